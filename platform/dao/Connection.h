@@ -1,0 +1,76 @@
+#pragma once
+// Internal to the store layer: one SQLite connection and what it caches.
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "Error.h"
+#include "Field.h"
+#include "Value.h"
+
+namespace dao {
+
+struct TableInfo {
+  QString schema;  // "main" or an attached file's alias
+  QString name;    // as the file spells it
+  std::vector<ColumnInfo> columns;
+  QHash<QString, int> byName;  // lower-case name -> index
+  int autoColumn = -1;
+  QString qualified() const;  // "schema"."name"
+};
+
+// A prepared statement that is reset (not finalized) when it goes out of
+// scope, so cached statements release their read lock at once.
+class Stmt {
+ public:
+  Stmt(sqlite3_stmt* s, bool owned) : s_(s), owned_(owned) {}
+  Stmt(Stmt&& o) noexcept : s_(o.s_), owned_(o.owned_) { o.s_ = nullptr; }
+  ~Stmt();
+  sqlite3_stmt* get() const { return s_; }
+  void bind(int index, const Value& v);
+  void bindAll(const QList<Value>& params);
+
+ private:
+  sqlite3_stmt* s_;
+  bool owned_;
+};
+
+class Connection {
+ public:
+  Connection(sqlite3* db, QString path) : db(db), path(std::move(path)) {}
+  ~Connection();
+
+  sqlite3* db;
+  QString path;
+  QStringList schemas{QStringLiteral("main")};
+  int transactionDepth = 0;  // BeginTrans nesting
+  int implicitWrites = 0;    // recordsets holding the write lock for Edit/AddNew
+
+  // Prepared once per connection and kept.
+  Stmt cached(const QString& sql);
+  // Prepared for one use.
+  Stmt prepare(const QString& sql);
+  void exec(const QString& sql);
+
+  std::shared_ptr<TableInfo> table(const QString& name);  // null when missing
+  void forgetTables() { tables_.clear(); }
+
+  // Takes and releases this station's write lock around one change.
+  void beginWrite();
+  void endWrite(bool commit);
+
+  [[noreturn]] void fail(int rc, const QString& sql) const;
+
+ private:
+  QHash<QString, sqlite3_stmt*> stmts_;
+  QHash<QString, std::shared_ptr<TableInfo>> tables_;
+};
+
+// Reads a column of a result row as the column's type says.
+Value ReadColumn(sqlite3_stmt* s, int col, FieldType type);
+
+}  // namespace dao

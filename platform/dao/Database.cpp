@@ -1,0 +1,362 @@
+#include "Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "Connection.h"
+#include "Dialect.h"
+#include "Paths.h"
+#include "Text.h"
+
+namespace dao {
+
+// ---- errors ---------------------------------------------------------------
+
+namespace {
+
+QString captured(const QString& msg, const char* pattern) {
+  const auto m = QRegularExpression(QLatin1String(pattern)).match(msg);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+Error mapError(int rc, const QString& msg, const QString& path, const QString& sql) {
+  const int primary = rc & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    return Error(err::Locked, QStringLiteral("Não foi possível atualizar: os dados estão bloqueados por outra "
+                                             "estação. Tente novamente em instantes."));
+  if (primary == SQLITE_FULL) return Error(err::DiskFull, QStringLiteral("Espaço insuficiente no disco."));
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+    return Error(err::UnrecognizedFormat, QStringLiteral("Formato de banco de dados não reconhecido: '%1'.").arg(path));
+  if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
+    return Error(err::CannotOpen, QStringLiteral("O arquivo '%1' não pode ser aberto ou gravado: falta permissão ou "
+                                                 "ele está em uso exclusivo.")
+                                      .arg(path));
+  if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+    return Error(err::DuplicateValue, QStringLiteral("As alterações não foram feitas porque criariam valores "
+                                                     "duplicados num campo que não os admite."));
+  if (QString t = captured(msg, "table \"?([^\" ]+)\"? already exists"); !t.isEmpty())
+    return Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(t));
+  if (QString f = captured(msg, "duplicate column name: (\\S+)"); !f.isEmpty())
+    return Error(err::FieldExists, QStringLiteral("O campo '%1' já existe na tabela.").arg(f));
+  if (QString t = captured(msg, "no such table: (\\S+)"); !t.isEmpty())
+    return Error(err::TableNotFound, QStringLiteral("A tabela '%1' não foi encontrada.").arg(t.section('.', -1)));
+  if (QString f = captured(msg, "no such column: (\\S+)"); !f.isEmpty())
+    return Error(err::TooFewParameters, QStringLiteral("Parâmetros insuficientes: o campo '%1' não existe.").arg(f));
+  if (msg.contains(QLatin1String("DateValue")))
+    return Error(err::CriteriaMismatch, QStringLiteral("Tipo de dados incompatível na expressão de critério: data "
+                                                       "inválida."));
+  if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
+    return Error(err::SyntaxError, QStringLiteral("Erro de sintaxe na instrução SQL: %1").arg(sql));
+  return Error(err::Generic, QStringLiteral("Erro do banco de dados: %1").arg(msg));
+}
+
+}  // namespace
+
+// ---- statements ---------------------------------------------------------
+
+Stmt::~Stmt() {
+  if (!s_) return;
+  if (owned_) sqlite3_finalize(s_);
+  else {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+}
+
+void Stmt::bind(int i, const Value& v) {
+  switch (v.type()) {
+    case Value::Type::Null: sqlite3_bind_null(s_, i); break;
+    case Value::Type::Bool: sqlite3_bind_int(s_, i, v.toBool() ? 1 : 0); break;
+    case Value::Type::Int: sqlite3_bind_int64(s_, i, v.toInt()); break;
+    case Value::Type::Double: sqlite3_bind_double(s_, i, v.toDouble()); break;
+    case Value::Type::Money: sqlite3_bind_int64(s_, i, v.toMoney().units()); break;
+    case Value::Type::Text: {
+      const QByteArray u = v.toString().toUtf8();
+      sqlite3_bind_text(s_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case Value::Type::Date: {
+      const QByteArray u = v.toDateTime().toString(QLatin1String(StoredDateFormat)).toUtf8();
+      sqlite3_bind_text(s_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+      break;
+    }
+  }
+}
+
+void Stmt::bindAll(const QList<Value>& params) {
+  const int expected = sqlite3_bind_parameter_count(s_);
+  if (expected != params.size())
+    throw Error(err::TooFewParameters,
+                QStringLiteral("Parâmetros incorretos: eram esperados %1, foram dados %2.").arg(expected).arg(params.size()));
+  for (int i = 0; i < params.size(); ++i) bind(i + 1, params[i]);
+}
+
+Value ReadColumn(sqlite3_stmt* s, int col, FieldType type) {
+  const int t = sqlite3_column_type(s, col);
+  if (t == SQLITE_NULL) return {};
+  auto text = [&] {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
+  };
+  switch (type) {
+    case FieldType::Currency:
+      if (t == SQLITE_INTEGER) return Money::fromUnits(sqlite3_column_int64(s, col));
+      if (t == SQLITE_FLOAT) return Money::fromDouble(sqlite3_column_double(s, col));
+      return Money::parse(text()).value_or(Money());
+    case FieldType::Date: {
+      const QString iso = text();
+      QDateTime d = QDateTime::fromString(iso, QLatin1String(StoredDateFormat));
+      if (!d.isValid()) d = QDateTime::fromString(iso, Qt::ISODate);
+      if (!d.isValid()) d = QDateTime(QDate::fromString(iso, Qt::ISODate), QTime(0, 0));
+      return d.isValid() ? Value(d) : Value();
+    }
+    case FieldType::YesNo: return sqlite3_column_int64(s, col) != 0;
+    case FieldType::AutoNumber:
+    case FieldType::Byte:
+    case FieldType::Short:
+    case FieldType::Long:
+      if (t == SQLITE_INTEGER) return qint64(sqlite3_column_int64(s, col));
+      return Value(text()).toInt();
+    case FieldType::Double: return sqlite3_column_double(s, col);
+    case FieldType::Text:
+    case FieldType::Memo: return text();
+    case FieldType::Unknown: break;
+  }
+  switch (t) {
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(s, col));
+    case SQLITE_FLOAT: return sqlite3_column_double(s, col);
+    default: return text();
+  }
+}
+
+// ---- connection ---------------------------------------------------------
+
+QString TableInfo::qualified() const {
+  return QStringLiteral("\"%1\".\"%2\"").arg(schema, QString(name).replace('"', QLatin1String("\"\"")));
+}
+
+Connection::~Connection() {
+  for (sqlite3_stmt* s : std::as_const(stmts_)) sqlite3_finalize(s);
+  if (transactionDepth > 0 || implicitWrites > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+}
+
+void Connection::fail(int rc, const QString& sql) const {
+  throw mapError(sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc,
+                 QString::fromUtf8(sqlite3_errmsg(db)), path, sql);
+}
+
+Stmt Connection::prepare(const QString& sql) {
+  sqlite3_stmt* s = nullptr;
+  const QByteArray u = sql.toUtf8();
+  const int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &s, nullptr);
+  if (rc != SQLITE_OK) fail(rc, sql);
+  return Stmt(s, true);
+}
+
+Stmt Connection::cached(const QString& sql) {
+  if (sqlite3_stmt* s = stmts_.value(sql)) return Stmt(s, false);
+  sqlite3_stmt* s = nullptr;
+  const QByteArray u = sql.toUtf8();
+  const int rc = sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  if (rc != SQLITE_OK) fail(rc, sql);
+  stmts_.insert(sql, s);
+  return Stmt(s, false);
+}
+
+void Connection::exec(const QString& sql) {
+  Stmt s = prepare(sql);
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) fail(rc, sql);
+}
+
+void Connection::beginWrite() {
+  if (transactionDepth == 0 && implicitWrites == 0) exec(QStringLiteral("BEGIN IMMEDIATE"));
+  ++implicitWrites;
+}
+
+void Connection::endWrite(bool commit) {
+  if (implicitWrites == 0) return;
+  if (--implicitWrites > 0 || transactionDepth > 0) return;
+  if (commit) {
+    exec(QStringLiteral("COMMIT"));
+  } else if (!sqlite3_get_autocommit(db)) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+std::shared_ptr<TableInfo> Connection::table(const QString& name) {
+  const QString key = name.toLower();
+  if (auto t = tables_.value(key)) return t;
+  for (const QString& schema : std::as_const(schemas)) {
+    QString actual;
+    {
+      Stmt s = cached(QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' AND name = ? "
+                                     "COLLATE NOCASE")
+                          .arg(schema));
+      s.bind(1, name);
+      if (sqlite3_step(s.get()) == SQLITE_ROW)
+        actual = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+    }
+    if (actual.isEmpty()) continue;
+    auto info = std::make_shared<TableInfo>();
+    info->schema = schema;
+    info->name = actual;
+    Stmt s = prepare(QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, QString(actual).replace('"', "\"\"")));
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+      const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1)));
+      const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 2)));
+      const bool pk = sqlite3_column_int(s.get(), 5) != 0;
+      ColumnInfo c = ColumnFromDeclared(col, type, pk);
+      if (c.type == FieldType::AutoNumber) info->autoColumn = int(info->columns.size());
+      info->byName.insert(col.toLower(), int(info->columns.size()));
+      info->columns.push_back(c);
+    }
+    tables_.insert(key, info);
+    return info;
+  }
+  return nullptr;
+}
+
+// ---- opening ------------------------------------------------------------
+
+namespace {
+
+QString resolveExisting(const QString& path) {
+  const QString native = NativePath(path);
+  const QString resolved = ResolvePath(native);
+  if (!resolved.isEmpty() && QFileInfo(resolved).isFile()) return resolved;
+  const QString folder = QFileInfo(native).path();
+  const QString resolvedFolder = ResolvePath(folder);
+  if (resolvedFolder.isEmpty() || !QFileInfo(resolvedFolder).isDir())
+    throw Error(err::InvalidPath, QStringLiteral("'%1' não é um caminho válido. Verifique se o nome do caminho está "
+                                                 "escrito corretamente e se você está conectado ao servidor no qual "
+                                                 "o arquivo se encontra.")
+                                      .arg(path));
+  throw Error(err::FileNotFound, QStringLiteral("Não foi possível localizar o arquivo '%1'.").arg(path));
+}
+
+std::shared_ptr<Connection> openConnection(const QString& file, int flags, const QString& shownPath) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    sqlite3_close_v2(db);
+    throw mapError(rc, msg, shownPath, {});
+  }
+  auto conn = std::make_shared<Connection>(db, file);
+  sqlite3_busy_timeout(db, BusyTimeoutMs);
+  sqlite3_extended_result_codes(db, 1);
+  RegisterTextFunctions(db);
+  // Reading the schema proves it is a database and not some other file.
+  sqlite3_stmt* s = nullptr;
+  int check = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
+  if (check == SQLITE_OK) check = sqlite3_step(s) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+  sqlite3_finalize(s);
+  if (check != SQLITE_OK) throw mapError(check, QString::fromUtf8(sqlite3_errmsg(db)), shownPath, {});
+  return conn;
+}
+
+}  // namespace
+
+Database OpenDatabase(const QString& path) {
+  const QString file = resolveExisting(path);
+  return Database(openConnection(file, SQLITE_OPEN_READWRITE, path));
+}
+
+Database CreateDatabase(const QString& path) {
+  const QString native = NativePath(path);
+  if (!ResolvePath(native).isEmpty())
+    throw Error(err::CannotOpen, QStringLiteral("O arquivo '%1' já existe.").arg(path));
+  if (!QFileInfo(QFileInfo(native).path()).isDir())
+    throw Error(err::InvalidPath, QStringLiteral("'%1' não é um caminho válido.").arg(path));
+  Database db(openConnection(native, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path));
+  // Rollback journal: stations on other computers share the file, and WAL
+  // needs shared memory on one host.
+  db.conn().exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+  return db;
+}
+
+// ---- database -----------------------------------------------------------
+
+Connection& Database::conn() const {
+  if (!conn_) throw Error(err::ObjectClosed, QStringLiteral("O banco de dados não está aberto."));
+  return *conn_;
+}
+
+sqlite3* Database::handle() const { return conn().db; }
+
+QString Database::path() const { return conn_ ? conn_->path : QString(); }
+
+void Database::Close() { conn_.reset(); }
+
+int Database::Execute(const QString& sql, const Params& params) {
+  Connection& c = conn();
+  const Statement st = Translate(sql);
+  Stmt s = c.prepare(st.sql);
+  s.bindAll(params);
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) c.fail(rc, sql);
+  if (st.kind != Statement::Kind::Delete) c.forgetTables();
+  return sqlite3_changes(c.db);
+}
+
+void Database::Attach(const QString& path) {
+  Connection& c = conn();
+  const QString file = resolveExisting(path);
+  QString alias = QFileInfo(file).completeBaseName();
+  alias.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+  for (const QString& s : std::as_const(c.schemas))
+    if (s.compare(alias, Qt::CaseInsensitive) == 0) return;  // already there
+  Stmt s = c.prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias));
+  s.bind(1, Value(file));
+  const int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_DONE) c.fail(rc, QStringLiteral("ATTACH"));
+  c.schemas.append(alias);
+  c.forgetTables();
+}
+
+void Database::BeginTrans() {
+  Connection& c = conn();
+  if (c.transactionDepth == 0 && c.implicitWrites == 0) c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+  else c.exec(QStringLiteral("SAVEPOINT t%1").arg(c.transactionDepth));
+  ++c.transactionDepth;
+}
+
+void Database::CommitTrans() {
+  Connection& c = conn();
+  if (c.transactionDepth == 0)
+    throw Error(3034, QStringLiteral("Foi tentado confirmar ou reverter uma transação sem iniciá-la."));
+  --c.transactionDepth;
+  if (sqlite3_get_autocommit(c.db)) return;  // already ended by a failure
+  if (c.transactionDepth == 0 && c.implicitWrites == 0) c.exec(QStringLiteral("COMMIT"));
+  else c.exec(QStringLiteral("RELEASE t%1").arg(c.transactionDepth));
+}
+
+void Database::Rollback() {
+  Connection& c = conn();
+  if (c.transactionDepth == 0)
+    throw Error(3034, QStringLiteral("Foi tentado confirmar ou reverter uma transação sem iniciá-la."));
+  --c.transactionDepth;
+  if (sqlite3_get_autocommit(c.db)) return;
+  if (c.transactionDepth == 0 && c.implicitWrites == 0) {
+    c.exec(QStringLiteral("ROLLBACK"));
+  } else {
+    c.exec(QStringLiteral("ROLLBACK TO t%1").arg(c.transactionDepth));
+    c.exec(QStringLiteral("RELEASE t%1").arg(c.transactionDepth));
+  }
+}
+
+bool Database::TableExists(const QString& table) { return conn().table(table) != nullptr; }
+
+QList<ColumnInfo> Database::Columns(const QString& table) {
+  auto info = conn().table(table);
+  if (!info) throw Error(err::TableNotFound, QStringLiteral("A tabela '%1' não foi encontrada.").arg(table));
+  return QList<ColumnInfo>(info->columns.begin(), info->columns.end());
+}
+
+}  // namespace dao

@@ -1,0 +1,89 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+#include "Error.h"
+#include "Field.h"
+#include "Value.h"
+
+namespace dao {
+
+class Connection;
+class Recordset;
+
+// Values for the ? placeholders of a statement, in order. Every value that
+// comes from outside (a typed name, a code, a date) goes here, never into
+// the statement's text. A Money parameter binds as the currency columns
+// store it, so compare it with currency columns only.
+using Params = QList<Value>;
+
+// One open database file (and the files attached to it). Copies share the
+// same connection; it closes when the last copy and recordset are gone.
+//
+// Several stations may use one file at once: a write waits for another
+// station's lock (up to a busy timeout) instead of failing at once, and an
+// edited row is re-read under the write lock, so a read-modify-write of one
+// row is never lost between stations.
+class Database {
+ public:
+  Database() = default;
+
+  // Runs a statement in the engine's dialect: DELETE * FROM ..., CREATE
+  // TABLE ..., ALTER TABLE ... ADD COLUMN / DROP COLUMN. Returns the number
+  // of rows it changed.
+  int Execute(const QString& sql, const Params& params = {});
+
+  // A cursor over a table (by name) or a SELECT text, on its first row.
+  // "SELECT * FROM t [WHERE ...] [ORDER BY ...]" and table names give
+  // updatable recordsets; any other SELECT gives a read-only one.
+  Recordset OpenRecordset(const QString& source, const Params& params = {});
+
+  // Makes another file of the same shop reachable through this connection,
+  // so that one transaction can span both. Its tables are then found by
+  // name as if they were in this file.
+  void Attach(const QString& path);
+
+  // All-or-nothing work over this file and its attached files. While a
+  // transaction is open the files are locked for writing by this station.
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback();
+
+  bool TableExists(const QString& table);
+  QList<ColumnInfo> Columns(const QString& table);
+
+  QString path() const;
+  bool isOpen() const { return conn_ != nullptr; }
+  void Close();
+
+  // For tests and set-up code: the connection as SQLite knows it.
+  sqlite3* handle() const;
+
+ private:
+  friend Database OpenDatabase(const QString&);
+  friend Database CreateDatabase(const QString&);
+  explicit Database(std::shared_ptr<Connection> c) : conn_(std::move(c)) {}
+  Connection& conn() const;
+  std::shared_ptr<Connection> conn_;
+};
+
+// Opens an existing database file; never creates one. File names match
+// without regard to case and "\" separators are accepted. A missing folder
+// fails with error 3044, a missing file with 3024, a file that is not a
+// database with 3343.
+Database OpenDatabase(const QString& path);
+
+// Creates a new empty database file (for the setup programs and tests);
+// fails when the file exists.
+Database CreateDatabase(const QString& path);
+
+// How long a station waits for another station's lock before it reports
+// the file as locked.
+inline constexpr int BusyTimeoutMs = 15000;
+
+}  // namespace dao
+
+#include "Recordset.h"

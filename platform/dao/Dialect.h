@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+namespace dao {
+
+// Translation of the engine's SQL dialect, as the windows write it, into
+// SQLite's: `DELETE * FROM`, `#m/d/yyyy#` dates, True/False, `&`, double-
+// quoted texts, and the table definitions (AUTOINCREMENT, TEXT(n), CURRENCY,
+// DATE, BYTE, INTEGER, LONG, YESNO ...). LIKE and DateValue() keep their
+// form: the connection registers the engine's meaning for them.
+struct Statement {
+  enum class Kind { Select, Delete, CreateTable, AlterTable, Other };
+  Kind kind = Kind::Other;
+  QString sql;  // SQLite text, with the caller's ? parameters in place
+
+  // Set for "SELECT * FROM <table> [WHERE ...] [ORDER BY ...]", the only
+  // form of recordset that can be updated.
+  bool simpleSelect = false;
+  QString table;
+  QString where;    // translated condition, empty when none
+  QString orderBy;  // translated ordering, empty when none
+};
+
+// Throws dao::Error (syntax error) for text it cannot read.
+Statement Translate(const QString& sql);
+
+// A condition alone, as FindFirst takes it ("CodBarras = ?").
+QString TranslateCondition(const QString& condition);
+
+// A column type of a table definition, as SQLite keeps it declared:
+// "TEXT(50) COLLATE PTBR", "CURRENCY", "INTEGER PRIMARY KEY AUTOINCREMENT".
+QString TranslateColumnType(const QString& jetType);
+
+}  // namespace dao

@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <compare>
+#include <optional>
+
+namespace dao {
+
+// An exact amount of money: a 64-bit count of ten-thousandths, as the
+// currency columns hold it. No binary floating point in storage or sums.
+class Money {
+ public:
+  static constexpr qint64 Scale = 10000;
+
+  constexpr Money() = default;
+  static constexpr Money fromUnits(qint64 units) { return Money(units); }
+  static constexpr Money fromInt(qint64 whole) { return Money(whole * Scale); }
+  // Rounded to four decimals, a half going to the even neighbour.
+  static Money fromDouble(double value);
+  // Reads "12,50", "-1.5", " 7 " (comma or point as the decimal separator,
+  // no thousands separator); more than four decimals round half to even.
+  static std::optional<Money> parse(QStringView text);
+
+  constexpr qint64 units() const { return units_; }
+  double toDouble() const { return double(units_) / Scale; }
+  // Plain decimal text with a comma and no trailing zero decimals: 12,5 and 12.
+  QString toPlainText() const;
+  // Always two decimals, further ones cut: 12,50.
+  QString toText2() const;
+
+  constexpr Money operator-() const { return Money(-units_); }
+  constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
+  constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
+  constexpr Money& operator+=(Money o) { units_ += o.units_; return *this; }
+  constexpr Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+  constexpr Money operator*(qint64 n) const { return Money(units_ * n); }
+  // Products and quotients round to four decimals, half to even.
+  Money operator*(Money o) const;
+  Money operator/(Money o) const;
+  Money operator/(qint64 n) const;
+
+  constexpr auto operator<=>(const Money&) const = default;
+
+ private:
+  constexpr explicit Money(qint64 units) : units_(units) {}
+  qint64 units_ = 0;
+};
+
+}  // namespace dao

@@ -1,0 +1,112 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "Field.h"
+#include "Value.h"
+
+namespace dao {
+
+class Recordset;
+
+// A field of the current row, read and written by name: rs["Qtde"].
+class FieldRef {
+ public:
+  FieldRef(Recordset* rs, int index) : rs_(rs), index_(index) {}
+  Value value() const;
+  operator Value() const { return value(); }
+  FieldRef& operator=(const Value& v);
+  FieldRef& operator=(const FieldRef& other) { return *this = other.value(); }
+
+  bool isNull() const { return value().isNull(); }
+  QString toString() const { return value().toString(); }
+  qint64 toInt() const { return value().toInt(); }
+  double toDouble() const { return value().toDouble(); }
+  Money toMoney() const { return value().toMoney(); }
+  bool toBool() const { return value().toBool(); }
+  QDateTime toDateTime() const { return value().toDateTime(); }
+  QDate toDate() const { return value().toDate(); }
+
+ private:
+  Recordset* rs_;
+  int index_;
+};
+
+// A keyset cursor: the keys of the rows are read when it opens, each row is
+// fetched when the cursor reaches it, so a recordset over a big table opens
+// at once and stays small. Rows added through it join its end; rows changed
+// by other stations show their new values when the cursor reaches them.
+class Recordset {
+ public:
+  Recordset();
+  Recordset(Recordset&&) noexcept;
+  Recordset& operator=(Recordset&&) noexcept;
+  ~Recordset();
+
+  // Past the last row / before the first (both on an empty recordset).
+  bool Eof() const;
+  bool Bof() const;
+  // The number of rows; 0 when empty.
+  int RecordCount() const;
+
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  void Move(int rows);
+  // 0-based position of the current row, -1 when there is none.
+  int AbsolutePosition() const;
+  void SetAbsolutePosition(int position);
+
+  // Moves to the first row that meets the condition ("CodBarras = ?");
+  // NoMatch() tells when there is none, and the cursor then stays put.
+  void FindFirst(const QString& criteria, const QList<Value>& params = {});
+  bool NoMatch() const;
+
+  // AddNew: a new row, whose AutoNumber can be read at once; Edit: the
+  // current row, re-read under a write lock; Update stores either one.
+  void AddNew();
+  void Edit();
+  void Update();
+  void CancelUpdate();
+  void Delete();
+  bool Editing() const;
+
+  // true (default): the row is locked from Edit to Update. false: Edit
+  // takes no lock and Update fails when another station changed the row.
+  bool LockEdits() const;
+  void SetLockEdits(bool pessimistic);
+
+  bool Updatable() const;
+  int FieldCount() const;
+  QString FieldName(int index) const;
+  ColumnInfo Column(int index) const;
+  // -1 when the recordset has no such field.
+  int FieldIndex(const QString& name) const;
+
+  FieldRef operator[](const QString& name);
+  FieldRef operator[](int index) { return FieldRef(this, index); }
+  Value value(const QString& name) const;
+  Value value(int index) const;
+  void setValue(const QString& name, const Value& v);
+  void setValue(int index, const Value& v);
+
+  void Close();
+
+  struct Impl;
+
+ private:
+  friend class Database;
+  explicit Recordset(std::unique_ptr<Impl> impl);
+  int indexOf(const QString& name) const;
+  std::unique_ptr<Impl> d;
+};
+
+inline Value FieldRef::value() const { return rs_->value(index_); }
+inline FieldRef& FieldRef::operator=(const Value& v) {
+  rs_->setValue(index_, v);
+  return *this;
+}
+
+}  // namespace dao

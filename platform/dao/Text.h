@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <string>
+
+struct sqlite3;
+
+namespace dao {
+
+// Text comparison as a Brazilian shop expects it: case and accents ignored
+// ("ÁGUA" equals "agua" and sorts among the A's). Used for =, <, ORDER BY
+// and LIKE on every text column.
+inline constexpr const char* TextCollation = "PTBR";
+
+// The base letter of a character, lower case and without its accent.
+char32_t FoldChar(char32_t c);
+// Compares two UTF-8 texts by their folded characters: <0, 0 or >0.
+int CompareFolded(const char* a, int na, const char* b, int nb);
+// LIKE with the engine's wildcards: * any run, ? any one character, # one
+// digit, [abc], [a-z] and [!abc]; case and accents ignored.
+bool LikeMatch(QStringView pattern, QStringView value);
+
+// How dates are kept in the files: ISO text, so that comparing and sorting
+// the stored text orders the dates.
+inline constexpr const char* StoredDateFormat = "yyyy-MM-dd HH:mm:ss";
+
+// Registers the collation, LIKE and the engine's DateValue() on a connection.
+void RegisterTextFunctions(sqlite3* db);
+
+}  // namespace dao

@@ -1,0 +1,29 @@
+#pragma once
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/dao/Database.h"
+
+// A fresh database file in a temporary folder.
+struct DbFixture {
+  QTemporaryDir dir;
+  QString path;
+  explicit DbFixture(const QString& name = QStringLiteral("Teste.mdb")) : path(dir.filePath(name)) {
+    dao::CreateDatabase(path).Close();
+  }
+  dao::Database open() const { return dao::OpenDatabase(path); }
+};
+
+// Runs `f` and checks that it fails with the engine's error `number`.
+template <typename F>
+bool failsWith(int number, F&& f) {
+  try {
+    f();
+  } catch (const dao::Error& e) {
+    if (e.number() == number) return true;
+    qWarning() << "expected error" << number << "got" << e.number() << e.description();
+    return false;
+  }
+  qWarning() << "expected error" << number << "but nothing failed";
+  return false;
+}

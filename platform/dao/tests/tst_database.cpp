@@ -1,0 +1,384 @@
+#include <QFile>
+#include <QtTest>
+
+#include "Fixture.h"
+
+using dao::Database;
+using dao::Money;
+using dao::Recordset;
+using dao::Value;
+namespace err = dao::err;
+
+class TstDatabase : public QObject {
+  Q_OBJECT
+
+  // A small product table as the upgrade makes them.
+  static void makeProducts(Database& db) {
+    db.Execute("CREATE TABLE Estoque (Cod AUTOINCREMENT, Produto TEXT(50), Valor CURRENCY, Data DATE, ES BYTE, "
+               "Qtde LONG, Ativo YESNO, CodBarras TEXT(20), CONSTRAINT ICod UNIQUE (Cod))");
+  }
+  static void addProduct(Database& db, const Value& name, const Value& price = Value(), const Value& code = Value()) {
+    Recordset rs = db.OpenRecordset("Estoque");
+    rs.AddNew();
+    rs["Produto"] = name;
+    rs["Valor"] = price;
+    rs["CodBarras"] = code;
+    rs.Update();
+  }
+  static QStringList names(Database& db, const QString& sql, const dao::Params& p = {}) {
+    QStringList out;
+    Recordset rs = db.OpenRecordset(sql, p);
+    while (!rs.Eof()) {
+      out << (rs["Produto"].isNull() ? QStringLiteral("<null>") : rs["Produto"].toString());
+      rs.MoveNext();
+    }
+    return out;
+  }
+
+ private slots:
+  void openingFailsAsTheEngineDoes() {
+    QTemporaryDir dir;
+    QVERIFY(failsWith(err::InvalidPath, [&] { dao::OpenDatabase(dir.filePath("naoexiste/MDBAux.mdb")); }));
+    QVERIFY(failsWith(err::FileNotFound, [&] { dao::OpenDatabase(dir.filePath("MDBAux.mdb")); }));
+    QVERIFY(!QFile::exists(dir.filePath("MDBAux.mdb")));  // never created by opening
+
+    QFile junk(dir.filePath("Lixo.mdb"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    QVERIFY(failsWith(err::UnrecognizedFormat, [&] { dao::OpenDatabase(junk.fileName()); }));
+    QVERIFY(failsWith(err::CannotOpen, [&] { dao::CreateDatabase(junk.fileName()); }));
+  }
+
+  void fileNamesIgnoreCaseAndBackslashes() {
+    QTemporaryDir dir;
+    dao::CreateDatabase(dir.filePath("MDBAUX.MDB")).Close();
+    Database db = dao::OpenDatabase(dir.path() + "\\MDBAux.mdb");
+    QVERIFY(db.path().endsWith("MDBAUX.MDB"));
+  }
+
+  void tableDefinitions() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    QVERIFY(failsWith(err::TableExists, [&] { makeProducts(db); }));
+    db.Execute("ALTER TABLE Estoque ADD COLUMN Grupo TEXT(30)");
+    QVERIFY(failsWith(err::FieldExists, [&] { db.Execute("ALTER TABLE ESTOQUE ADD COLUMN grupo TEXT(30)"); }));
+    db.Execute("ALTER TABLE Estoque DROP COLUMN Grupo");
+    QVERIFY(failsWith(err::TableNotFound, [&] { db.OpenRecordset("SELECT * FROM NaoHa"); }));
+
+    const auto cols = db.Columns("estoque");  // table names in any case
+    QCOMPARE(cols.size(), 8);
+    QCOMPARE(cols[0].type, dao::FieldType::AutoNumber);
+    QCOMPARE(cols[1].type, dao::FieldType::Text);
+    QCOMPARE(cols[1].width, 50);
+    QCOMPARE(cols[2].type, dao::FieldType::Currency);
+    QCOMPARE(cols[3].type, dao::FieldType::Date);
+    QCOMPARE(cols[4].type, dao::FieldType::Byte);
+    QCOMPARE(cols[6].type, dao::FieldType::YesNo);
+  }
+
+  void textComparesWithoutCaseOrAccent() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    for (const Value& v : {Value("zebra"), Value("ÁGUA"), Value(), Value(""), Value("Abacaxi"), Value("agua"),
+                           Value("Éclair"), Value("ameixa"), Value("D'Ávila")})
+      addProduct(db, v);
+    QCOMPARE(names(db, "SELECT * FROM Estoque ORDER BY Produto"),
+             QStringList({"<null>", "", "Abacaxi", "ÁGUA", "agua", "ameixa", "D'Ávila", "Éclair", "zebra"}));
+    QCOMPARE(names(db, "SELECT * FROM Estoque ORDER BY Produto DESC").first(), QStringLiteral("zebra"));
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = ?", {Value("Agua")}), QStringList({"ÁGUA", "agua"}));
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = 'AGUA'"), QStringList({"ÁGUA", "agua"}));
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto LIKE ?", {Value("a*")}),
+             QStringList({"ÁGUA", "Abacaxi", "agua", "ameixa"}));  // in the order added
+    // an apostrophe in a value is just a character
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = ?", {Value("d'avila")}), QStringList({"D'Ávila"}));
+    // Null is not "" and is never equal to anything
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = ''"), QStringList({""}));
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto Is Null"), QStringList({"<null>"}));
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto <> 'zebra'").size(), 7);
+    QCOMPARE(db.Execute("DELETE * FROM Estoque WHERE Produto LIKE 'A*'"), 4);
+  }
+
+  void datesByDateValueAreDayFirst() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    Recordset rs = db.OpenRecordset("Estoque");
+    const QList<QDateTime> dates = {QDateTime(QDate(2004, 2, 29), QTime(23, 59)), QDateTime(QDate(2004, 3, 1), QTime()),
+                                    QDateTime(QDate(2004, 3, 31), QTime(0, 0)), QDateTime(QDate(2004, 4, 1), QTime(8, 0))};
+    for (int i = 0; i < dates.size(); ++i) {
+      rs.AddNew();
+      rs["Produto"] = QString::number(i);
+      rs["Data"] = dates[i];
+      rs.Update();
+    }
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Data >= DateValue('1/3/2004') AND Data <= DateValue(?) ORDER BY "
+                       "Data DESC",
+                   {Value("31/03/2004")}),
+             QStringList({"2", "1"}));
+    QVERIFY(failsWith(err::CriteriaMismatch, [&] { db.OpenRecordset("SELECT * FROM Estoque WHERE Data >= DateValue('31/2/2004')"); }));
+    Recordset back = db.OpenRecordset("SELECT * FROM Estoque WHERE Produto = '3'");
+    QCOMPARE(back["Data"].toDateTime(), dates[3]);
+    QCOMPARE(back["Data"].toString(), QStringLiteral("01/04/2004 08:00:00"));
+  }
+
+  void valuesComeBackTyped() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    Recordset rs = db.OpenRecordset("Estoque");
+    rs.AddNew();
+    rs["Produto"] = "X";
+    rs["Valor"] = "19,99";
+    rs["ES"] = 2;
+    rs["Qtde"] = "12,5";  // whole numbers round half to even
+    rs["Ativo"] = true;
+    rs["Data"] = "5/3/2004";
+    rs.Update();
+    rs.MoveLast();
+    QCOMPARE(rs["Valor"].value().type(), Value::Type::Money);
+    QCOMPARE(rs["Valor"].toMoney(), Money::fromUnits(199900));
+    QCOMPARE(rs["ES"].value(), Value(2));
+    QCOMPARE(rs["Qtde"].value(), Value(12));
+    QCOMPARE(rs["Ativo"].value(), Value(true));
+    QCOMPARE(rs["Data"].toDate(), QDate(2004, 3, 5));
+    QVERIFY(rs["CodBarras"].isNull());
+
+    // currency sums stay exact through the file
+    for (int i = 0; i < 9; ++i) {
+      rs.AddNew();
+      rs["Valor"] = Money::fromUnits(1000);  // 0,10
+      rs.Update();
+    }
+    Money total;
+    Recordset all = db.OpenRecordset("SELECT * FROM Estoque WHERE Valor = ?", {Value(Money::fromUnits(1000))});
+    for (; !all.Eof(); all.MoveNext()) total += all["Valor"].toMoney();
+    QCOMPARE(total, *Money::parse(u"0,9"));
+  }
+
+  void assignmentRefusesWhatTheColumnCannotHold_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<int>("error");
+    QTest::newRow("text too long") << "CodBarras" << Value(QString(21, 'x')) << int(err::FieldTooSmall);
+    QTest::newRow("text at width") << "CodBarras" << Value(QString(20, 'x')) << 0;
+    QTest::newRow("word into number") << "Qtde" << Value("doze") << int(err::ConversionError);
+    QTest::newRow("empty into number") << "Qtde" << Value("") << int(err::ConversionError);
+    QTest::newRow("byte above 255") << "ES" << Value(256) << int(err::Overflow);
+    QTest::newRow("byte below 0") << "ES" << Value(-1) << int(err::Overflow);
+    QTest::newRow("long overflow") << "Qtde" << Value(3000000000LL) << int(err::Overflow);
+    QTest::newRow("word into currency") << "Valor" << Value("R$ 5") << int(err::ConversionError);
+    QTest::newRow("bad date") << "Data" << Value("31/02/2004") << int(err::ConversionError);
+    QTest::newRow("word into yes/no") << "Ativo" << Value("talvez") << int(err::ConversionError);
+    QTest::newRow("the counter") << "Cod" << Value(5) << 3164;
+    QTest::newRow("null anywhere") << "Qtde" << Value() << 0;
+  }
+  void assignmentRefusesWhatTheColumnCannotHold() {
+    QFETCH(QString, field);
+    QFETCH(Value, value);
+    QFETCH(int, error);
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    Recordset rs = db.OpenRecordset("Estoque");
+    rs.AddNew();
+    rs["Produto"] = "CANETA";
+    try {
+      rs[field] = value;
+      QCOMPARE(0, error);
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), error);
+      QVERIFY(!e.description().isEmpty());
+    }
+    // the refused field is skipped, the rest is stored
+    rs.Update();
+    Recordset back = db.OpenRecordset("Estoque");
+    QCOMPARE(back.RecordCount(), 1);
+    QCOMPARE(back["Produto"].toString(), QStringLiteral("CANETA"));
+  }
+
+  void cursorMoves() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    Recordset empty = db.OpenRecordset("Estoque");
+    QVERIFY(empty.Eof() && empty.Bof());
+    QCOMPARE(empty.RecordCount(), 0);
+    QVERIFY(failsWith(err::NoCurrentRecord, [&] { empty.MoveFirst(); }));
+    QVERIFY(failsWith(err::NoCurrentRecord, [&] { empty["Produto"].toString(); }));
+
+    for (const char* n : {"C", "A", "B", "D"}) addProduct(db, n);
+    Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    QCOMPARE(rs.RecordCount(), 4);
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("A"));
+    rs.MoveLast();
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("D"));
+    rs.MoveNext();
+    QVERIFY(rs.Eof() && !rs.Bof());
+    QVERIFY(failsWith(err::NoCurrentRecord, [&] { rs.MoveNext(); }));
+    rs.MovePrevious();
+    rs.Move(-2);
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("B"));
+    rs.Move(-5);
+    QVERIFY(rs.Bof() && !rs.Eof());
+    rs.MoveFirst();
+    rs.Move(2);
+    QCOMPARE(rs.AbsolutePosition(), 2);
+
+    // without an ORDER BY the last row is the one added last
+    addProduct(db, "0 NOVO");
+    Recordset byTable = db.OpenRecordset("SELECT * FROM Estoque");
+    byTable.MoveLast();
+    QCOMPARE(byTable["Produto"].toString(), QStringLiteral("0 NOVO"));
+  }
+
+  void addNewEditDelete() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addProduct(db, "PRIMEIRO");
+    Recordset rs = db.OpenRecordset("Estoque");
+    rs.AddNew();
+    const qint64 cod = rs["Cod"].toInt();  // the counter before Update
+    QCOMPARE(cod, 2);
+    rs["Produto"] = "SEGUNDO";
+    rs.Update();
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("PRIMEIRO"));  // the cursor stays where it was
+    rs.MoveLast();
+    QCOMPARE(rs["Cod"].toInt(), cod);
+    QCOMPARE(rs.RecordCount(), 2);
+
+    rs.AddNew();
+    rs["Produto"] = "DESISTIDO";
+    rs.CancelUpdate();
+    rs.AddNew();  // a counter is never given twice, even after a delete
+    QCOMPARE(rs["Cod"].toInt(), 3);
+    rs.CancelUpdate();
+
+    rs.MoveFirst();
+    rs.Edit();
+    rs["Produto"] = "PRIMEIRO ALTERADO";
+    rs.Update();
+    QCOMPARE(names(db, "SELECT * FROM Estoque ORDER BY Cod"), QStringList({"PRIMEIRO ALTERADO", "SEGUNDO"}));
+    QVERIFY(failsWith(err::UpdateWithoutEdit, [&] { rs["Produto"] = "sem Edit"; }));
+
+    rs.MoveLast();
+    rs.Delete();
+    QVERIFY(failsWith(err::RecordDeleted, [&] { rs["Produto"].toString(); }));
+    rs.MovePrevious();
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("PRIMEIRO ALTERADO"));
+    addProduct(db, "TERCEIRO");
+    Recordset again = db.OpenRecordset("Estoque");
+    again.MoveLast();
+    QVERIFY(again["Cod"].toInt() > cod);
+
+    // a row deleted by another station reads as deleted
+    Recordset stale = db.OpenRecordset("Estoque");
+    db.Execute("DELETE * FROM Estoque WHERE Produto = ?", {Value("PRIMEIRO ALTERADO")});
+    QVERIFY(failsWith(err::RecordDeleted, [&] { stale["Produto"].toString(); }));
+    QVERIFY(failsWith(err::RecordDeleted, [&] { stale.Edit(); }));
+  }
+
+  void findFirst() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addProduct(db, "CANETA", Money::fromInt(2), "789001");
+    addProduct(db, "BORRACHA", Money::fromInt(1), "789002");
+    addProduct(db, "LÁPIS", Money::fromInt(1), "789003");
+    Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    rs.FindFirst("CodBarras = ?", {Value("789001")});
+    QVERIFY(!rs.NoMatch());
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("CANETA"));
+    rs.FindFirst("Valor = ?", {Value(Money::fromInt(1))});  // first in the recordset's own order
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("BORRACHA"));
+    rs.FindFirst("Produto = 'lapis'");
+    QCOMPARE(rs["CodBarras"].toString(), QStringLiteral("789003"));
+    rs.FindFirst("CodBarras = ?", {Value("000")});
+    QVERIFY(rs.NoMatch());
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("LÁPIS"));  // stays put
+    // a row outside the recordset is not found
+    Recordset some = db.OpenRecordset("SELECT * FROM Estoque WHERE Valor = ?", {Value(Money::fromInt(1))});
+    some.FindFirst("Produto = 'CANETA'");
+    QVERIFY(some.NoMatch());
+  }
+
+  void readOnlyRecordsetForOtherQueries() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addProduct(db, "A", Money::fromInt(3));
+    Recordset rs = db.OpenRecordset("SELECT Produto, Valor FROM Estoque");
+    QCOMPARE(rs["Valor"].toMoney(), Money::fromInt(3));
+    QVERIFY(!rs.Updatable());
+    QVERIFY(failsWith(err::ReadOnly, [&] { rs.Edit(); }));
+  }
+
+  void transactionAcrossFiles() {
+    QTemporaryDir dir;
+    dao::CreateDatabase(dir.filePath("MDBEstoque.mdb")).Close();
+    dao::CreateDatabase(dir.filePath("MDBF.mdb")).Close();
+    {
+      Database a = dao::OpenDatabase(dir.filePath("MDBEstoque.mdb"));
+      makeProducts(a);
+      Database b = dao::OpenDatabase(dir.filePath("MDBF.mdb"));
+      b.Execute("CREATE TABLE CodVenda (Cod AUTOINCREMENT, Cx LONG, CONSTRAINT ICod UNIQUE (Cod))");
+    }
+    auto sale = [&](bool commit) {
+      Database db = dao::OpenDatabase(dir.filePath("MDBEstoque.mdb"));
+      db.Attach(dir.filePath("mdbf.MDB"));
+      db.BeginTrans();
+      Recordset v = db.OpenRecordset("CodVenda");
+      v.AddNew();
+      v["Cx"] = 1;
+      v.Update();
+      addProduct(db, "ITEM");
+      if (commit) db.CommitTrans();
+      else db.Rollback();
+    };
+    sale(false);
+    sale(true);
+    QCOMPARE(dao::OpenDatabase(dir.filePath("MDBEstoque.mdb")).OpenRecordset("Estoque").RecordCount(), 1);
+    QCOMPARE(dao::OpenDatabase(dir.filePath("MDBF.mdb")).OpenRecordset("CodVenda").RecordCount(), 1);
+  }
+
+  void twoConnectionsOnOneFile() {
+    DbFixture f;
+    Database a = f.open();
+    makeProducts(a);
+    addProduct(a, "CANETA");
+    Database b = f.open();
+    Recordset ra = a.OpenRecordset("Estoque");
+    Recordset rb = b.OpenRecordset("Estoque");
+
+    // a cursor shows what another station stored since it opened
+    rb.Edit();
+    rb["Qtde"] = 10;
+    rb.Update();
+    QCOMPARE(ra["Qtde"].toInt(), 10);
+
+    // a pessimistic Edit re-reads the row under the lock
+    rb.Edit();
+    rb["Qtde"] = rb["Qtde"].toInt() - 1;
+    rb.Update();
+    ra.Edit();
+    QCOMPARE(ra["Qtde"].toInt(), 9);
+    ra.CancelUpdate();
+
+    // optimistic: the conflict shows at Update and nothing is written
+    ra.SetLockEdits(false);
+    ra.Edit();
+    ra["Qtde"] = 100;
+    rb.Edit();
+    rb["Qtde"] = 5;
+    rb.Update();
+    QVERIFY(failsWith(err::WriteConflict, [&] { ra.Update(); }));
+    QVERIFY(!ra.Editing());
+    QCOMPARE(b.OpenRecordset("Estoque")["Qtde"].toInt(), 5);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstDatabase)
+#include "tst_database.moc"

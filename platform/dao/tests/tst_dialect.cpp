@@ -1,0 +1,107 @@
+#include <QtTest>
+
+#include "platform/dao/Dialect.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Text.h"
+
+using dao::Statement;
+
+class TstDialect : public QObject {
+  Q_OBJECT
+ private slots:
+  void translate_data() {
+    QTest::addColumn<QString>("jet");
+    QTest::addColumn<QString>("sqlite");
+    QTest::newRow("delete star") << "DELETE * FROM RelVendas" << "DELETE FROM RelVendas";
+    QTest::newRow("delete where") << "DELETE * FROM Aux WHERE Cod = ?" << "DELETE FROM Aux WHERE Cod = ?";
+    QTest::newRow("concatenation and booleans") << "SELECT * FROM T WHERE A = 'x' & B AND C = True"
+                                                << "SELECT * FROM T WHERE A = 'x' || B AND C = 1";
+    QTest::newRow("double-quoted text") << "SELECT * FROM T WHERE A = \"it's\"" << "SELECT * FROM T WHERE A = 'it''s'";
+    QTest::newRow("engine date is month first") << "SELECT * FROM T WHERE D >= #3/5/2004#"
+                                                << "SELECT * FROM T WHERE D >= '2004-03-05 00:00:00'";
+    QTest::newRow("bracketed name") << "SELECT * FROM [Minha Tabela]" << "SELECT * FROM \"Minha Tabela\"";
+    QTest::newRow("create table") << "CREATE TABLE VCli (Cod AUTOINCREMENT, CB TEXT(6), Valor CURRENCY, Data DATE, "
+                                     "Ut BYTE, Qt INTEGER, N LONG, Ok YESNO, CONSTRAINT ICod UNIQUE (Cod))"
+                                  << "CREATE TABLE \"VCli\" (\"Cod\" INTEGER PRIMARY KEY AUTOINCREMENT, \"CB\" TEXT(6) "
+                                     "COLLATE PTBR, \"Valor\" CURRENCY, \"Data\" DATE, \"Ut\" BYTE, \"Qt\" INTEGER, "
+                                     "\"N\" LONG, \"Ok\" YESNO)";
+    QTest::newRow("unique on another column stays") << "CREATE TABLE T (A TEXT, CONSTRAINT IA UNIQUE (A))"
+                                                    << "CREATE TABLE \"T\" (\"A\" TEXT(255) COLLATE PTBR, CONSTRAINT "
+                                                       "IA UNIQUE(A))";
+    QTest::newRow("add column") << "ALTER TABLE Estoque ADD COLUMN CodBarras TEXT(50)"
+                                << "ALTER TABLE \"Estoque\" ADD COLUMN \"CodBarras\" TEXT(50) COLLATE PTBR";
+    QTest::newRow("add without COLUMN") << "ALTER TABLE Estoque ADD Qtde DOUBLE"
+                                        << "ALTER TABLE \"Estoque\" ADD COLUMN \"Qtde\" DOUBLE";
+    QTest::newRow("drop column") << "ALTER TABLE Estoque DROP COLUMN Qtde" << "ALTER TABLE \"Estoque\" DROP COLUMN \"Qtde\"";
+  }
+  void translate() {
+    QFETCH(QString, jet);
+    QFETCH(QString, sqlite);
+    QCOMPARE(dao::Translate(jet).sql, sqlite);
+  }
+
+  void simpleSelectIsRecognised_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("simple");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("table only") << "SELECT * FROM Estoque " << true << "Estoque" << "" << "";
+    QTest::newRow("where and order") << "SELECT * FROM Vendas Where Data >= datevalue(?) ORDER BY Data, Hora DESC;"
+                                     << true << "Vendas" << "Data >= datevalue(?)" << "Data, Hora DESC";
+    QTest::newRow("double space") << "SELECT * FROM Estoque ORDER  BY Produto" << true << "Estoque" << ""
+                                  << "Produto";
+    QTest::newRow("join is read-only") << "SELECT * FROM A, B" << false << "" << "" << "";
+    QTest::newRow("columns are read-only") << "SELECT Cod FROM A" << false << "" << "" << "";
+    QTest::newRow("subquery in where stays simple") << "SELECT * FROM A WHERE X IN (SELECT Y FROM B ORDER BY Y)"
+                                                    << true << "A" << "X IN(SELECT Y FROM B ORDER BY Y)" << "";
+  }
+  void simpleSelectIsRecognised() {
+    QFETCH(QString, sql);
+    QFETCH(bool, simple);
+    const Statement st = dao::Translate(sql);
+    QCOMPARE(st.kind, Statement::Kind::Select);
+    QCOMPARE(st.simpleSelect, simple);
+    if (!simple) return;
+    QTEST(st.table, "table");
+    QTEST(st.where, "where");
+    QTEST(st.orderBy, "order");
+  }
+
+  void badTextIsASyntaxError() {
+    for (const char* sql : {"SELECT * FROM T WHERE A = 'open", "CREATE TABLE T (A WHATEVER)", "ALTER TABLE T RENAME X"}) {
+      try {
+        dao::Translate(QString::fromUtf8(sql));
+        QFAIL(sql);
+      } catch (const dao::Error& e) {
+        QCOMPARE(e.number(), dao::err::SyntaxError);
+      }
+    }
+  }
+
+  void like_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("match");
+    QTest::newRow("prefix") << "CAMI*" << "Camiseta Azul" << true;
+    QTest::newRow("prefix no") << "CAMI*" << "Bermuda" << false;
+    QTest::newRow("accent ignored") << "*acao*" << "PROMOÇÃO DE VERÃO" << false;
+    QTest::newRow("accent ignored 2") << "*çao*" << "Promoção" << true;
+    QTest::newRow("one char") << "A?UA" << "água" << true;
+    QTest::newRow("digit") << "X#" << "X7" << true;
+    QTest::newRow("digit no") << "X#" << "XA" << false;
+    QTest::newRow("set") << "[a-c]*" << "Bola" << true;
+    QTest::newRow("negated set") << "[!a-c]*" << "Bola" << false;
+    QTest::newRow("literal star") << "5[*]" << "5*" << true;
+    QTest::newRow("percent is literal") << "50%" << "50 reais" << false;
+    QTest::newRow("star alone matches empty") << "*" << "" << true;
+  }
+  void like() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, value);
+    QTEST(dao::LikeMatch(pattern, value), "match");
+  }
+};
+
+QTEST_APPLESS_MAIN(TstDialect)
+#include "tst_dialect.moc"

@@ -1,0 +1,65 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// Small text helpers that every window uses: money text, decimals, zero
+// padding, month names, typed dates, age, file test and the error hooks.
+//
+// Several of them take a text by reference and write a changed form back
+// into the caller's variable; the comment of each one says what it writes.
+// None of them keeps state, opens a database or shows a window.
+namespace store {
+
+// Removes the spaces (only spaces: tabs stay) at both ends of a text.
+QString AparaEspacos(const QString& texto);
+
+// The shop's money text: a decimal comma and exactly two decimals, further
+// decimals cut without rounding ("12,345" -> "12,34", "" -> "0,00").
+// Writes back the text trimmed, with every point made a comma.
+QString FormataValor(QString& texto);
+
+// The text up to its first comma or point and at most `decimais` characters
+// after it, cut without rounding; a text without separator comes back as is.
+QString TruncaDecimais(const QString& texto, int decimais);
+
+// Makes the first point of the text a comma (in place); further points stay.
+void PontoParaVirgula(QString& texto);
+
+// The number padded on the left with zeros to `largura` characters; a longer
+// text is not cut. A minus sign counts as a character (-5, 6 -> "0000-5").
+QString CompletaZeros(qint32 numero, int largura);
+
+// "Janeiro" ... "Dezembro" for 1 ... 12, an empty text for anything else.
+QString NomeMes(int mes);
+
+// 1 ... 12 for "JANEIRO" ... "DEZEMBRO" (exact, cedilla included), else 0.
+// Writes back the name trimmed and in capitals.
+int NumeroMes(QString& nome);
+
+// True for an empty text or the shape day/month/four-digit year with "/" or
+// "\" separators, day at most 31 and month at most 12. Writes back the text
+// trimmed.
+bool ValidaData(QString& data);
+
+// Drops the leading zero of the day and of the month of a day/month/four-digit
+// year date ("05/03/2004" -> "5/3/2004"). Writes back the repaired text.
+QString CorrigeData(QString& data);
+
+// Age in years of a day/month/year birth date as of `hoje`: "0" up to 365
+// days, else days / 365 with at most two decimals, cut without rounding
+// ("1,2", "2", "10,95"). Writes back the text trimmed. A text that is not a
+// date gives "0" and is reported to RegistraErro with "371".
+QString CalculaIdade(QString& nascimento, const QDate& hoje = QDate::currentDate());
+
+// True when a file or folder of that path exists; names match without regard
+// to case and "\" separators are accepted.
+bool ArquivoExiste(const QString& caminho);
+
+// Hooks the windows call; they have nothing to do on this system.
+void ExcluiClienteAuxiliar();
+void NotificaAbertura(int janela);
+void NotificaRenomeacao(const QString& novoNome, const QString& nomeAntigo);
+void RegistraErro(const QString& rotina);
+void RegistraErroLinha(const QString& rotina, int passo);
+
+}  // namespace store

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+// Settings of one installation, read from "Balcora.ini" in the program
+// folder (group "Instalacao"). Each one falls back to the value the system
+// is delivered with when the file, the key or its value is missing, so an
+// installation without the file behaves as delivered. The file is read on
+// every call: it is small and an edit takes effect without a restart.
+namespace store {
+
+// The access password the panels store when the password table is empty
+// (key "SenhaPadrao", delivered as "PORTEIRAFECHO").
+QString SenhaPadrao();
+
+// The code that allows changing a network station (key "CodigoRede",
+// delivered as "KIBU").
+QString CodigoRede();
+
+// The code that allows converting into a network station (key
+// "CodigoConversao", delivered as "KARPELO").
+QString CodigoConversao();
+
+// The path of the settings file (which need not exist).
+QString ArquivoInstalacao();
+
+}  // namespace store
