@@ -18,7 +18,6 @@ struct TableInfo {
   QString schema;  // "main" or an attached file's alias
   QString name;    // as the file spells it
   std::vector<ColumnInfo> columns;
-  QHash<QString, int> byName;  // lower-case name -> index
   int autoColumn = -1;
   QString qualified() const;  // "schema"."name"
 };
@@ -49,6 +48,7 @@ class Connection {
   QStringList schemas{QStringLiteral("main")};
   int transactionDepth = 0;  // BeginTrans nesting
   int implicitWrites = 0;    // recordsets holding the write lock for Edit/AddNew
+  qint64 changes = 0;        // grows with every write made through this connection
 
   // Prepared once per connection and kept.
   Stmt cached(const QString& sql);
@@ -72,5 +72,8 @@ class Connection {
 
 // Reads a column of a result row as the column's type says.
 Value ReadColumn(sqlite3_stmt* s, int col, FieldType type);
+Value DecodeInteger(qint64 v, FieldType type);
+Value DecodeFloat(double v, FieldType type);
+Value DecodeText(const char* text, int length, FieldType type);
 
 }  // namespace dao

@@ -77,7 +77,7 @@ void Stmt::bind(int i, const Value& v) {
       break;
     }
     case Value::Type::Date: {
-      const QByteArray u = v.toDateTime().toString(QLatin1String(StoredDateFormat)).toUtf8();
+      const QByteArray u = StoredDateText(v.toDate(), v.toTime()).toUtf8();
       sqlite3_bind_text(s_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
       break;
     }
@@ -92,40 +92,52 @@ void Stmt::bindAll(const QList<Value>& params) {
   for (int i = 0; i < params.size(); ++i) bind(i + 1, params[i]);
 }
 
-Value ReadColumn(sqlite3_stmt* s, int col, FieldType type) {
-  const int t = sqlite3_column_type(s, col);
-  if (t == SQLITE_NULL) return {};
-  auto text = [&] {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
-  };
+Value DecodeInteger(qint64 v, FieldType type) {
   switch (type) {
-    case FieldType::Currency:
-      if (t == SQLITE_INTEGER) return Money::fromUnits(sqlite3_column_int64(s, col));
-      if (t == SQLITE_FLOAT) return Money::fromDouble(sqlite3_column_double(s, col));
-      return Money::parse(text()).value_or(Money());
-    case FieldType::Date: {
-      const QString iso = text();
-      QDateTime d = QDateTime::fromString(iso, QLatin1String(StoredDateFormat));
-      if (!d.isValid()) d = QDateTime::fromString(iso, Qt::ISODate);
-      if (!d.isValid()) d = QDateTime(QDate::fromString(iso, Qt::ISODate), QTime(0, 0));
-      return d.isValid() ? Value(d) : Value();
-    }
-    case FieldType::YesNo: return sqlite3_column_int64(s, col) != 0;
+    case FieldType::Currency: return Money::fromUnits(v);
+    case FieldType::YesNo: return v != 0;
+    case FieldType::Double: return double(v);
+    case FieldType::Text:
+    case FieldType::Memo: return QString::number(v);
+    default: return v;
+  }
+}
+
+Value DecodeFloat(double v, FieldType type) {
+  switch (type) {
+    case FieldType::Currency: return Money::fromDouble(v);
+    case FieldType::YesNo: return v != 0;
     case FieldType::AutoNumber:
     case FieldType::Byte:
     case FieldType::Short:
-    case FieldType::Long:
-      if (t == SQLITE_INTEGER) return qint64(sqlite3_column_int64(s, col));
-      return Value(text()).toInt();
-    case FieldType::Double: return sqlite3_column_double(s, col);
+    case FieldType::Long: return Value(v).toInt();
     case FieldType::Text:
-    case FieldType::Memo: return text();
-    case FieldType::Unknown: break;
+    case FieldType::Memo: return DoubleText(v);
+    default: return v;
   }
-  switch (t) {
-    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(s, col));
-    case SQLITE_FLOAT: return sqlite3_column_double(s, col);
-    default: return text();
+}
+
+Value DecodeText(const char* text, int length, FieldType type) {
+  switch (type) {
+    case FieldType::Date: return ParseStoredDate(text, length);
+    case FieldType::Currency: return Money::parse(QString::fromUtf8(text, length)).value_or(Money());
+    case FieldType::AutoNumber:
+    case FieldType::Byte:
+    case FieldType::Short:
+    case FieldType::Long: return Value(QString::fromUtf8(text, length)).toInt();
+    case FieldType::Double: return Value(QString::fromUtf8(text, length)).toDouble();
+    case FieldType::YesNo: return Value(QString::fromUtf8(text, length)).toBool();
+    default: return QString::fromUtf8(text, length);
+  }
+}
+
+Value ReadColumn(sqlite3_stmt* s, int col, FieldType type) {
+  switch (sqlite3_column_type(s, col)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return DecodeInteger(sqlite3_column_int64(s, col), type);
+    case SQLITE_FLOAT: return DecodeFloat(sqlite3_column_double(s, col), type);
+    default:
+      return DecodeText(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col), type);
   }
 }
 
@@ -179,6 +191,7 @@ void Connection::beginWrite() {
 
 void Connection::endWrite(bool commit) {
   if (implicitWrites == 0) return;
+  ++changes;
   if (--implicitWrites > 0 || transactionDepth > 0) return;
   if (commit) {
     exec(QStringLiteral("COMMIT"));
@@ -211,7 +224,6 @@ std::shared_ptr<TableInfo> Connection::table(const QString& name) {
       const bool pk = sqlite3_column_int(s.get(), 5) != 0;
       ColumnInfo c = ColumnFromDeclared(col, type, pk);
       if (c.type == FieldType::AutoNumber) info->autoColumn = int(info->columns.size());
-      info->byName.insert(col.toLower(), int(info->columns.size()));
       info->columns.push_back(c);
     }
     tables_.insert(key, info);
@@ -300,6 +312,7 @@ int Database::Execute(const QString& sql, const Params& params) {
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
   }
+  ++c.changes;
   if (rc != SQLITE_DONE) c.fail(rc, sql);
   if (st.kind != Statement::Kind::Delete) c.forgetTables();
   return sqlite3_changes(c.db);
@@ -339,6 +352,7 @@ void Database::CommitTrans() {
 
 void Database::Rollback() {
   Connection& c = conn();
+  ++c.changes;
   if (c.transactionDepth == 0)
     throw Error(3034, QStringLiteral("Foi tentado confirmar ou reverter uma transação sem iniciá-la."));
   --c.transactionDepth;

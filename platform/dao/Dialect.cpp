@@ -39,7 +39,7 @@ QString jetDate(const QString& inside, const QString& sql) {
     if (!time.isValid()) time = QTime::fromString(parts[1], QStringLiteral("H:mm"));
   }
   if (!date.isValid() || !time.isValid()) syntaxError(sql);
-  return QDateTime(date, time).toString(QLatin1String(StoredDateFormat));
+  return StoredDateText(date, time);
 }
 
 QList<Tok> tokenize(const QString& sql) {

@@ -15,18 +15,38 @@ struct Recordset::Impl {
 
   // keyset (updatable) or rows held in memory (read-only)
   std::vector<qint64> keys;
+  bool keysSorted = false;  // keys in rowid order: positions found by binary search
+  std::unordered_map<qint64, qint64> positions;  // rowid -> position, built on first need
+  bool positionsValid = false;
   std::vector<ColumnInfo> columns;
-  QHash<QString, int> byName;
   std::vector<std::vector<Value>> rows;
 
   qint64 pos = 0;
   bool currentDeleted = false;
   bool noMatch = false;
+  QString lastCriteria, lastCriteriaSql;  // FindFirst in a loop translates once
   bool lockEdits = true;
 
-  bool loaded = false;
-  qint64 loadedKey = 0;
-  std::vector<Value> row;
+  // Rows are fetched in windows of consecutive positions: each fetch is
+  // one read of the file (a lock, a look at the journal, the header), so a
+  // walk pays it once per window instead of once per row.
+  // A window keeps the raw column values and one buffer for their texts;
+  // a value is decoded when it is read, so a walk that reads three fields
+  // of a wide row pays for three.
+  static constexpr int WindowSize = 128;
+  struct Cell {
+    int type = SQLITE_NULL;
+    qint64 i = 0;
+    double d = 0;
+    qsizetype offset = 0, length = 0;
+  };
+  std::vector<Cell> cells;     // row-major, columns.size() per row
+  std::vector<bool> present;   // false: the row is gone from the file
+  QByteArray texts;
+  qint64 windowRows = 0;
+  qint64 windowStart = -1;
+  qint64 windowChanges = -1;  // this connection's change count when fetched
+  qint64 lastPos = 0;
 
   enum class Mode { None, Editing, Adding } mode = Mode::None;
   bool holdsWrite = false;
@@ -34,6 +54,22 @@ struct Recordset::Impl {
   std::vector<bool> dirty;
   std::vector<Value> original;  // the row at an optimistic Edit
   qint64 newKey = 0;
+
+  // The position of a row in this recordset, -1 when it is not in it.
+  qint64 positionOf(qint64 key) {
+    if (keysSorted) {
+      const auto it = std::lower_bound(keys.begin(), keys.end(), key);
+      return it != keys.end() && *it == key ? qint64(it - keys.begin()) : -1;
+    }
+    if (!positionsValid) {
+      positions.clear();
+      positions.reserve(keys.size());
+      for (size_t i = 0; i < keys.size(); ++i) positions.emplace(keys[i], qint64(i));
+      positionsValid = true;
+    }
+    const auto it = positions.find(key);
+    return it == positions.end() ? -1 : it->second;
+  }
 
   qint64 count() const { return table ? qint64(keys.size()) : qint64(rows.size()); }
   bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < count(); }
@@ -62,17 +98,82 @@ struct Recordset::Impl {
     if (!hasCurrent()) throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
   }
 
-  const std::vector<Value>& current() {
-    requireCurrent();
-    if (!table) return rows[size_t(pos)];
-    const qint64 key = keys[size_t(pos)];
-    if (!loaded || loadedKey != key) {
-      loaded = false;
-      if (!fetch(key, row)) throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
-      loaded = true;
-      loadedKey = key;
+  QString windowSql() const {
+    QStringList cols{QStringLiteral("rowid")};
+    for (const auto& c : table->columns) cols << QStringLiteral("\"%1\"").arg(c.name);
+    QStringList marks;
+    for (int i = 0; i < WindowSize; ++i) marks << QStringLiteral("?");
+    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
+        .arg(cols.join(QLatin1Char(',')), table->qualified(), marks.join(QLatin1Char(',')));
+  }
+
+  void fetchWindow(qint64 p) {
+    // Walking backwards fetches the rows before p, walking forwards those
+    // after it; a jump (FindFirst, a bookmark) fetches the one row.
+    qint64 start = p;
+    qint64 size = WindowSize;
+    if (windowStart >= 0 && p + 1 == windowStart) start = std::max<qint64>(0, p - WindowSize + 1);
+    else if (p != 0 && p != windowStart + windowRows && p != lastPos + 1) size = 1;
+    const qint64 end = std::min<qint64>(count(), start + size);
+    QHash<qint64, int> slot;
+    Stmt s = conn->cached(windowSql());
+    for (qint64 i = start; i < end; ++i) {
+      sqlite3_bind_int64(s.get(), int(i - start + 1), keys[size_t(i)]);
+      slot.insert(keys[size_t(i)], int(i - start));
     }
-    return row;
+    for (qint64 i = end; i < start + WindowSize; ++i) sqlite3_bind_null(s.get(), int(i - start + 1));
+    const size_t width = columns.size();
+    windowRows = end - start;
+    cells.assign(size_t(windowRows) * width, Cell());
+    present.assign(size_t(windowRows), false);
+    texts.truncate(0);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      const int r = slot.value(sqlite3_column_int64(s.get(), 0));
+      present[size_t(r)] = true;
+      for (size_t c = 0; c < width; ++c) {
+        Cell& cell = cells[size_t(r) * width + c];
+        const int col = int(c + 1);
+        cell.type = sqlite3_column_type(s.get(), col);
+        if (cell.type == SQLITE_INTEGER) {
+          cell.i = sqlite3_column_int64(s.get(), col);
+        } else if (cell.type == SQLITE_FLOAT) {
+          cell.d = sqlite3_column_double(s.get(), col);
+        } else if (cell.type != SQLITE_NULL) {
+          const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), col));
+          cell.type = SQLITE_TEXT;
+          cell.offset = texts.size();
+          cell.length = sqlite3_column_bytes(s.get(), col);
+          texts.append(t, cell.length);
+        }
+      }
+    }
+    if (rc != SQLITE_DONE) conn->fail(rc, windowSql());
+    windowStart = start;
+    lastPos = p;
+    windowChanges = conn->changes;
+  }
+
+  void forgetWindow() {
+    windowStart = -1;
+    windowRows = 0;
+  }
+
+  Value currentValue(int column) {
+    requireCurrent();
+    if (!table) return rows[size_t(pos)][size_t(column)];
+    const bool inWindow = windowStart >= 0 && pos >= windowStart && pos < windowStart + windowRows &&
+                          windowChanges == conn->changes;
+    if (!inWindow) fetchWindow(pos);
+    const size_t r = size_t(pos - windowStart);
+    if (!present[r]) throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
+    const Cell& cell = cells[r * columns.size() + size_t(column)];
+    switch (cell.type) {
+      case SQLITE_NULL: return {};
+      case SQLITE_INTEGER: return DecodeInteger(cell.i, columns[size_t(column)].type);
+      case SQLITE_FLOAT: return DecodeFloat(cell.d, columns[size_t(column)].type);
+      default: return DecodeText(texts.constData() + cell.offset, int(cell.length), columns[size_t(column)].type);
+    }
   }
 
   void requireUpdatable() const {
@@ -101,6 +202,7 @@ struct Recordset::Impl {
 
   void moveTo(qint64 p) {
     cancel();
+    if (hasCurrent()) lastPos = pos;
     currentDeleted = false;
     pos = std::clamp<qint64>(p, -1, count());
   }
@@ -134,18 +236,20 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
     d->table = c.table(st.table);
     if (!d->table) throw Error(err::TableNotFound, QStringLiteral("A tabela '%1' não foi encontrada.").arg(st.table));
     d->columns = d->table->columns;
-    d->byName = d->table->byName;
     // Ties keep the order the rows were added in; without an ORDER BY the
-    // last row is the one added last.
+    // last row is the one added last. That order is made here rather than
+    // asked of SQLite, which would then walk the whole table in rowid order
+    // instead of using an index for the condition.
     QString keySql = QStringLiteral("SELECT rowid FROM %1").arg(d->table->qualified());
     if (!st.where.isEmpty()) keySql += QStringLiteral(" WHERE ") + st.where;
-    keySql += QStringLiteral(" ORDER BY ") + (st.orderBy.isEmpty() ? QString() : st.orderBy + QStringLiteral(", ")) +
-              QStringLiteral("rowid");
+    if (!st.orderBy.isEmpty()) keySql += QStringLiteral(" ORDER BY ") + st.orderBy + QStringLiteral(", rowid");
     Stmt s = c.prepare(keySql);
     s.bindAll(params);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) d->keys.push_back(sqlite3_column_int64(s.get(), 0));
     if (rc != SQLITE_DONE) c.fail(rc, source);
+    d->keysSorted = st.orderBy.isEmpty();
+    if (d->keysSorted && !std::is_sorted(d->keys.begin(), d->keys.end())) std::sort(d->keys.begin(), d->keys.end());
   } else {
     Stmt s = c.prepare(st.sql);
     s.bindAll(params);
@@ -154,7 +258,6 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
       ColumnInfo col;
       col.name = QString::fromUtf8(sqlite3_column_name(s.get(), i));
       if (const char* decl = sqlite3_column_decltype(s.get(), i)) col = ColumnFromDeclared(col.name, QString::fromUtf8(decl), false);
-      d->byName.insert(col.name.toLower(), i);
       d->columns.push_back(col);
     }
     int rc;
@@ -248,22 +351,19 @@ void Recordset::FindFirst(const QString& criteria, const QList<Value>& params) {
   auto& r = impl(d);
   r.requireUpdatable();
   r.cancel();
-  Stmt s = r.conn->prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2")
-                               .arg(r.table->qualified(), TranslateCondition(criteria)));
-  s.bindAll(params);
-  std::vector<qint64> matches;
-  int rc;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) matches.push_back(sqlite3_column_int64(s.get(), 0));
-  if (rc != SQLITE_DONE) r.conn->fail(rc, criteria);
-  qint64 found = -1;
-  if (matches.size() <= 8) {
-    for (size_t i = 0; i < r.keys.size() && found < 0; ++i)
-      if (std::find(matches.begin(), matches.end(), r.keys[i]) != matches.end()) found = qint64(i);
-  } else {
-    const std::unordered_set<qint64> set(matches.begin(), matches.end());
-    for (size_t i = 0; i < r.keys.size() && found < 0; ++i)
-      if (set.count(r.keys[i])) found = qint64(i);
+  if (criteria != r.lastCriteria) {
+    r.lastCriteriaSql = QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(r.table->qualified(), TranslateCondition(criteria));
+    r.lastCriteria = criteria;
   }
+  Stmt s = r.conn->cached(r.lastCriteriaSql);
+  s.bindAll(params);
+  qint64 found = -1;
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    const qint64 p = r.positionOf(sqlite3_column_int64(s.get(), 0));
+    if (p >= 0 && (found < 0 || p < found)) found = p;
+  }
+  if (rc != SQLITE_DONE) r.conn->fail(rc, criteria);
   r.noMatch = found < 0;
   if (found >= 0) r.moveTo(found);
 }
@@ -279,7 +379,14 @@ ColumnInfo Recordset::Column(int i) const {
     throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção."));
   return r.columns[size_t(i)];
 }
-int Recordset::FieldIndex(const QString& name) const { return impl(d).byName.value(name.toLower(), -1); }
+int Recordset::FieldIndex(const QString& name) const {
+  // A few columns: a scan without case beats lower-casing the name into a
+  // new string on every field read of a walk.
+  const auto& cols = impl(d).columns;
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
 
 int Recordset::indexOf(const QString& name) const {
   const int i = FieldIndex(name);
@@ -293,10 +400,10 @@ void Recordset::setValue(const QString& name, const Value& v) { setValue(indexOf
 
 Value Recordset::value(int i) const {
   auto& r = impl(d);
-  const ColumnInfo col = Column(i);
-  (void)col;
+  if (i < 0 || i >= int(r.columns.size()))
+    throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção."));
   if (r.mode != Impl::Mode::None) return r.buffer[size_t(i)];
-  return r.current()[size_t(i)];
+  return r.currentValue(i);
 }
 
 void Recordset::setValue(int i, const Value& v) {
@@ -365,9 +472,6 @@ void Recordset::Edit() {
     r.releaseWrite(false);
     throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
   }
-  r.row = fresh;
-  r.loaded = true;
-  r.loadedKey = key;
   r.buffer = fresh;
   r.original = std::move(fresh);
   r.dirty.assign(r.columns.size(), false);
@@ -408,9 +512,7 @@ void Recordset::Update() {
         if (rc != SQLITE_DONE) r.conn->fail(rc, QStringLiteral("Update"));
       }
       r.releaseWrite(true);
-      r.row = r.buffer;
-      r.loaded = true;
-      r.loadedKey = key;
+      r.forgetWindow();
     } else {
       QStringList names, marks;
       Params values;
@@ -430,6 +532,8 @@ void Recordset::Update() {
       if (rc != SQLITE_DONE) r.conn->fail(rc, QStringLiteral("Update"));
       const qint64 key = sqlite3_last_insert_rowid(r.conn->db);
       r.releaseWrite(true);
+      if (r.keysSorted && !r.keys.empty() && key < r.keys.back()) r.keysSorted = false;
+      if (r.positionsValid) r.positions.emplace(key, qint64(r.keys.size()));
       r.keys.push_back(key);
     }
   } catch (...) {
@@ -462,8 +566,10 @@ void Recordset::Delete() {
   const int rc = sqlite3_step(s.get());
   if (rc != SQLITE_DONE) r.conn->fail(rc, QStringLiteral("Delete"));
   if (sqlite3_changes(r.conn->db) == 0) throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
+  ++r.conn->changes;
   r.keys.erase(r.keys.begin() + r.pos);
-  r.loaded = false;
+  r.positionsValid = false;
+  r.forgetWindow();
   r.currentDeleted = true;
 }
 

@@ -181,11 +181,22 @@ void dateValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_error(ctx, "DateValue: data inválida", -1);
     return;
   }
-  const QByteArray iso = QDateTime(date, QTime(0, 0)).toString(QLatin1String(StoredDateFormat)).toUtf8();
+  const QByteArray iso = StoredDateText(date).toUtf8();
   sqlite3_result_text(ctx, iso.constData(), iso.size(), SQLITE_TRANSIENT);
 }
 
 }  // namespace
+
+QString StoredDateText(QDate date, QTime time) {
+  if (!time.isValid()) time = QTime(0, 0);
+  return QStringLiteral("%1-%2-%3 %4:%5:%6")
+      .arg(date.year(), 4, 10, QLatin1Char('0'))
+      .arg(date.month(), 2, 10, QLatin1Char('0'))
+      .arg(date.day(), 2, 10, QLatin1Char('0'))
+      .arg(time.hour(), 2, 10, QLatin1Char('0'))
+      .arg(time.minute(), 2, 10, QLatin1Char('0'))
+      .arg(time.second(), 2, 10, QLatin1Char('0'));
+}
 
 char32_t FoldChar(char32_t c) {
   if (c < TableSize) return foldTable()[c];

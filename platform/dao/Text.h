@@ -1,5 +1,7 @@
 #pragma once
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <string>
 
 struct sqlite3;
@@ -22,6 +24,7 @@ bool LikeMatch(QStringView pattern, QStringView value);
 // How dates are kept in the files: ISO text, so that comparing and sorting
 // the stored text orders the dates.
 inline constexpr const char* StoredDateFormat = "yyyy-MM-dd HH:mm:ss";
+QString StoredDateText(QDate date, QTime time = QTime(0, 0));
 
 // Registers the collation, LIKE and the engine's DateValue() on a connection.
 void RegisterTextFunctions(sqlite3* db);

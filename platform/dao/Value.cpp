@@ -16,6 +16,29 @@ QString DoubleText(double d) {
   return s;
 }
 
+Value ParseStoredDate(const char* t, int n) {
+  auto num = [&](int at, int len, bool* ok) {
+    int v = 0;
+    for (int i = at; i < at + len; ++i) {
+      if (i >= n || t[i] < '0' || t[i] > '9') {
+        *ok = false;
+        return 0;
+      }
+      v = v * 10 + (t[i] - '0');
+    }
+    return v;
+  };
+  bool ok = n >= 10 && t[4] == '-' && t[7] == '-';
+  const QDate date(num(0, 4, &ok), num(5, 2, &ok), num(8, 2, &ok));
+  QTime time(0, 0);
+  if (ok && n >= 19) time = QTime(num(11, 2, &ok), num(14, 2, &ok), num(17, 2, &ok));
+  if (!ok || !date.isValid() || !time.isValid()) {
+    const QDateTime d = QDateTime::fromString(QString::fromUtf8(t, n), Qt::ISODate);  // other ISO forms
+    return d.isValid() ? Value(d) : Value();
+  }
+  return Value(date, time);
+}
+
 QDateTime ParseDayFirst(QStringView text) {
   static const QRegularExpression re(QStringLiteral(
       R"(^\s*(\d{1,2})[/\\.-](\d{1,2})[/\\.-](\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
@@ -131,10 +154,27 @@ bool Value::toBool() const {
 
 QDateTime Value::toDateTime(bool* ok) const {
   QDateTime r;
-  if (type() == Type::Date) r = std::get<QDateTime>(v_);
-  else if (type() == Type::Text) r = ParseDayFirst(std::get<QString>(v_));
+  if (type() == Type::Date) {
+    const QDateTime& naive = std::get<QDateTime>(v_);
+    r = QDateTime(naive.date(), naive.time());
+  } else if (type() == Type::Text) {
+    r = ParseDayFirst(std::get<QString>(v_));
+  }
   if (ok) *ok = r.isValid();
   return r;
+}
+
+QDate Value::toDate(bool* ok) const {
+  if (type() == Type::Date) {
+    if (ok) *ok = true;
+    return std::get<QDateTime>(v_).date();
+  }
+  return toDateTime(ok).date();
+}
+
+QTime Value::toTime() const {
+  if (type() == Type::Date) return std::get<QDateTime>(v_).time();
+  return toDateTime().time();
 }
 
 }  // namespace dao

@@ -24,8 +24,11 @@ class Value {
   Value(Money m) : v_(m) {}
   Value(const QString& s) : v_(s) {}
   Value(const char* s) : v_(QString::fromUtf8(s)) {}
-  Value(QDate d) : v_(d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime()) {}
-  Value(const QDateTime& d) : v_(d) {}
+  // Dates are wall-clock values, as the shop typed them: kept without a
+  // time zone, so reading thousands of them costs no zone look-ups.
+  Value(QDate d) : v_(d.isValid() ? QDateTime(d, QTime(0, 0), Qt::UTC) : QDateTime()) {}
+  Value(QDate d, QTime t) : v_(d.isValid() ? QDateTime(d, t.isValid() ? t : QTime(0, 0), Qt::UTC) : QDateTime()) {}
+  Value(const QDateTime& d) : Value(d.date(), d.time()) {}
 
   Type type() const { return Type(v_.index()); }
   bool isNull() const { return v_.index() == 0; }
@@ -38,8 +41,10 @@ class Value {
   double toDouble(bool* ok = nullptr) const;
   Money toMoney(bool* ok = nullptr) const;
   bool toBool() const;
+  // In local time, as QDateTime::currentDateTime() gives it.
   QDateTime toDateTime(bool* ok = nullptr) const;
-  QDate toDate(bool* ok = nullptr) const { return toDateTime(ok).date(); }
+  QDate toDate(bool* ok = nullptr) const;
+  QTime toTime() const;
 
   bool operator==(const Value& o) const { return v_ == o.v_; }
 
@@ -51,6 +56,10 @@ class Value {
 
 // Reads a date typed day first: "5/3/2004", "05/03/2004 14:30", "5-3-04".
 QDateTime ParseDayFirst(QStringView text);
+
+// Reads a date as the files keep it ("2004-03-05 14:30:00", or the date
+// alone); Null when the text is no date.
+Value ParseStoredDate(const char* text, int length);
 
 // Text of a floating number as the shop writes it: comma, no thousands
 // separator, up to fifteen significant digits.

@@ -1,0 +1,316 @@
+// Builds a big shop (100,000 products, 1,000,000 cash-sale lines) and times
+// the recordset work of the windows through the store layer beside the same
+// work done with the bare SQLite C API in the same run. The bare figure is
+// the limit of this machine; the ratio is the layer's own overhead.
+//
+//   balcora_bench [folder]   (a temporary folder when none is given; an
+//                            existing shop in the folder is reused)
+#include <malloc.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Text.h"
+
+namespace {
+
+constexpr int Products = 100000;
+constexpr int SaleLines = 1000000;
+const QDate FirstDay(2025, 1, 1);
+constexpr int Days = 730;
+
+QTextStream out(stdout);
+
+void check(int rc, sqlite3* db) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    out << "sqlite: " << sqlite3_errmsg(db) << Qt::endl;
+    std::exit(1);
+  }
+}
+
+QString productName(int i) {
+  static const char* words[] = {"CAMISETA", "BERMUDA", "ÁGUA", "CAFÉ", "AÇÚCAR", "SABÃO", "CANETA", "CADERNO",
+                                "PILHA", "LÂMPADA", "MEIA", "TÊNIS", "BONÉ", "PRATO", "COPO", "TOALHA"};
+  const quint32 h = quint32(i) * 2654435761u;
+  return QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(words[h % 16]), QString::fromUtf8(words[(h >> 8) % 16])).arg(i);
+}
+
+QString barcode(int i) { return QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')); }
+
+void buildShop(const QString& path) {
+  {
+    dao::Database db = dao::CreateDatabase(path);
+    db.Execute("CREATE TABLE Estoque (Cod AUTOINCREMENT, Produto TEXT(150), QtMinima INTEGER, Valor CURRENCY, "
+               "Data DATE, ES BYTE, ESQt INTEGER, ValorCompra CURRENCY, CodBarras TEXT(100), Codigo TEXT(50), "
+               "Forn TEXT(100), Grupo TEXT(150), Qtde CURRENCY, CONSTRAINT ICod UNIQUE (Cod))");
+    db.Execute("CREATE TABLE Vendas (Cod AUTOINCREMENT, Produto TEXT(150), Valor CURRENCY, Qtde INTEGER, "
+               "Liquido CURRENCY, Hora TEXT(10), Data DATE, Pag TEXT(50), CodBarras TEXT(50), Cliente TEXT(150), "
+               "ValUnit CURRENCY, CodVenda LONG, Cx LONG, CxNome TEXT(150), CONSTRAINT ICod UNIQUE (Cod))");
+  }
+  sqlite3* db = nullptr;
+  check(sqlite3_open(QFile::encodeName(path).constData(), &db), db);
+  dao::RegisterTextFunctions(db);
+  check(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db);
+  sqlite3_stmt* s = nullptr;
+  check(sqlite3_prepare_v2(db, "INSERT INTO Estoque (Produto, QtMinima, Valor, Data, CodBarras, Qtde) "
+                               "VALUES (?,?,?,?,?,?)", -1, &s, nullptr), db);
+  for (int i = 0; i < Products; ++i) {
+    const QByteArray name = productName(i).toUtf8();
+    const QByteArray code = barcode(i).toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, 5);
+    sqlite3_bind_int64(s, 3, 10000LL * (1 + i % 500) + 9900);
+    sqlite3_bind_text(s, 4, "2025-01-01 00:00:00", -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 5, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 6, 10000LL * (i % 97));
+    check(sqlite3_step(s), db);
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  check(sqlite3_prepare_v2(db, "INSERT INTO Vendas (Produto, Valor, Qtde, Liquido, Hora, Data, Pag, CodBarras, "
+                               "ValUnit, CodVenda, Cx, CxNome) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &s, nullptr), db);
+  for (int i = 0; i < SaleLines; ++i) {
+    const int p = int((quint32(i) * 2246822519u) % Products);
+    const QByteArray name = productName(p).toUtf8();
+    const QByteArray code = barcode(p).toUtf8();
+    const QByteArray day = QDateTime(FirstDay.addDays(qint64(i) * Days / SaleLines), QTime(0, 0))
+                               .toString(QLatin1String(dao::StoredDateFormat)).toUtf8();
+    const qint64 price = 10000LL * (1 + p % 500) + 9900;
+    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, price);
+    sqlite3_bind_int(s, 3, 1 + i % 3);
+    sqlite3_bind_int64(s, 4, price * (1 + i % 3));
+    sqlite3_bind_text(s, 5, "14:32", -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 6, day.constData(), int(day.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 7, "DINHEIRO", -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 8, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 9, price);
+    sqlite3_bind_int(s, 10, 1 + i / 3);
+    sqlite3_bind_int(s, 11, 1 + i / 5000);
+    sqlite3_bind_text(s, 12, "MARIA", -1, SQLITE_STATIC);
+    check(sqlite3_step(s), db);
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  check(sqlite3_exec(db, "COMMIT; CREATE INDEX IEstoqueProduto ON Estoque (Produto); "
+                         "CREATE INDEX IEstoqueCodBarras ON Estoque (CodBarras); "
+                         "CREATE INDEX IVendasData ON Vendas (Data); PRAGMA journal_mode=DELETE",
+                     nullptr, nullptr, nullptr), db);
+  sqlite3_close(db);
+}
+
+// ---- measuring --------------------------------------------------------------
+
+qint64 statusKb(const char* key) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
+  return -1;
+}
+
+void resetPeak() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+struct Figure {
+  double ms = 0;
+  qint64 peakKb = -1;
+};
+
+// The peak memory that one run of the work adds, measured in a child
+// process that first gives back the memory its parent left free, so the
+// work's allocations show as new pages. Only for work that opens its own
+// connections (a connection must not cross a fork).
+qint64 peakOf(const std::function<void()>& work) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    malloc_trim(0);
+    resetPeak();
+    const qint64 before = statusKb("VmRSS:");
+    work();
+    const qint64 peak = statusKb("VmHWM:") - before;
+    (void)!write(fds[1], &peak, sizeof peak);
+    _exit(0);
+  }
+  close(fds[1]);
+  qint64 peak = -1;
+  if (read(fds[0], &peak, sizeof peak) != sizeof peak) peak = -1;
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  return peak;
+}
+
+// The best of `runs` timings and, when asked, the peak memory of one run.
+Figure measure(int runs, const std::function<void()>& work, bool withPeak = true) {
+  work();  // warm the page cache
+  Figure f;
+  f.ms = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    f.ms = std::min(f.ms, t.nsecsElapsed() / 1e6);
+  }
+  if (withPeak) f.peakKb = peakOf(work);
+  return f;
+}
+
+struct Bare {
+  sqlite3* db = nullptr;
+  explicit Bare(const QString& path) {
+    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    dao::RegisterTextFunctions(db);  // the schema's own collation
+  }
+  ~Bare() { sqlite3_close(db); }
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db);
+    return s;
+  }
+};
+
+void row(const QString& step, const Figure& layer, const Figure& bare) {
+  out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
+             .arg(step)
+             .arg(layer.ms, 0, 'f', 3)
+             .arg(bare.ms, 0, 'f', 3)
+             .arg(bare.ms > 0 ? layer.ms / bare.ms : 0, 0, 'f', 2)
+             .arg(layer.peakKb < 0 ? QStringLiteral("-") : QString::number(layer.peakKb) + QStringLiteral(" KB"))
+             .arg(bare.peakKb < 0 ? QStringLiteral("-") : QString::number(bare.peakKb) + QStringLiteral(" KB"))
+      << Qt::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  std::optional<QTemporaryDir> temp;
+  QString folder;
+  if (argc > 1) {
+    folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+  } else {
+    temp.emplace();
+    folder = temp->path();
+  }
+  const QString path = QDir(folder).filePath(QStringLiteral("MDBEstoque.mdb"));
+  if (!QFile::exists(path)) {
+    QElapsedTimer t;
+    t.start();
+    buildShop(path);
+    out << "built " << Products << " products and " << SaleLines << " sale lines in " << t.elapsed() << " ms"
+        << Qt::endl;
+  }
+
+  out << "| step | layer ms | bare ms | ratio | layer peak | bare peak |" << Qt::endl;
+  out << "|---|---|---|---|---|---|" << Qt::endl;
+
+  // 1. The product grid's query, to its last row.
+  QString lastLayer, lastBare;
+  const Figure l1 = measure(5, [&] {
+    dao::Database db = dao::OpenDatabase(path);
+    dao::Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    rs.MoveLast();
+    lastLayer = rs["Produto"].toString();
+  });
+  const Figure b1 = measure(5, [&] {
+    Bare b(path);
+    sqlite3_stmt* s = b.prepare("SELECT * FROM Estoque ORDER BY Produto");
+    std::string name;
+    while (sqlite3_step(s) == SQLITE_ROW)  // the name of each row kept until the last one
+      name.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), size_t(sqlite3_column_bytes(s, 1)));
+    lastBare = QString::fromStdString(name);
+    sqlite3_finalize(s);
+  });
+  row(QStringLiteral("SELECT * FROM Estoque ORDER BY Produto, MoveLast"), l1, b1);
+  if (lastLayer != lastBare) out << "  (last rows differ: " << lastLayer << " / " << lastBare << ")" << Qt::endl;
+
+  // 2. A barcode found in the product table (the counter's scan).
+  constexpr int Finds = 500;
+  QList<QString> codes;
+  for (int i = 0; i < Finds; ++i) codes << barcode(int(QRandomGenerator::global()->bounded(Products)));
+  dao::Database db = dao::OpenDatabase(path);
+  dao::Recordset products = db.OpenRecordset("Estoque");
+  qint64 sink = 0;
+  Figure l2 = measure(3, [&] {
+    for (const QString& code : codes) {
+      products.FindFirst("CodBarras = ?", {dao::Value(code)});
+      sink += products["Valor"].toMoney().units();
+    }
+  }, false);
+  Bare bare(path);
+  sqlite3_stmt* find = bare.prepare("SELECT * FROM Estoque WHERE CodBarras = ?");
+  Figure b2 = measure(3, [&] {
+    for (const QString& code : codes) {
+      const QByteArray u = code.toUtf8();
+      sqlite3_bind_text(find, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+      if (sqlite3_step(find) == SQLITE_ROW) sink += sqlite3_column_int64(find, 3);
+      sqlite3_reset(find);
+    }
+  }, false);
+  sqlite3_finalize(find);
+  l2.ms /= Finds;
+  b2.ms /= Finds;
+  row(QStringLiteral("FindFirst a barcode (each)"), l2, b2);
+
+  // 3. One month of sales by a DateValue range, walked to the end.
+  const QString from = QStringLiteral("1/3/2025"), to = QStringLiteral("31/3/2025");
+  qint64 layerTotal = 0, bareTotal = 0;
+  const Figure l3 = measure(5, [&] {
+    dao::Database d = dao::OpenDatabase(path);
+    dao::Recordset rs = d.OpenRecordset(
+        "SELECT * FROM Vendas WHERE Data >= DateValue(?) AND Data <= DateValue(?)", {dao::Value(from), dao::Value(to)});
+    qint64 total = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      total += rs["Liquido"].toMoney().units();
+      total += rs["Qtde"].toInt();
+      total += rs["Produto"].toString().size();
+    }
+    layerTotal = total;
+  });
+  const Figure b3 = measure(5, [&] {
+    Bare b(path);
+    sqlite3_stmt* s = b.prepare("SELECT * FROM Vendas WHERE Data >= DateValue(?) AND Data <= DateValue(?)");
+    const QByteArray f = from.toUtf8(), t = to.toUtf8();
+    sqlite3_bind_text(s, 1, f.constData(), int(f.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    qint64 total = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      total += sqlite3_column_int64(s, 4);
+      total += sqlite3_column_int64(s, 3);
+      total += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), sqlite3_column_bytes(s, 1)).size();
+    }
+    sqlite3_finalize(s);
+    bareTotal = total;
+  });
+  row(QStringLiteral("one month of Vendas by DateValue, walked"), l3, b3);
+  if (layerTotal != bareTotal) out << "  (totals differ: " << layerTotal << " / " << bareTotal << ")" << Qt::endl;
+
+  // 4. The size of a 100,000-row recordset held open.
+  const Figure l4 = measure(1, [&] {
+    dao::Database d = dao::OpenDatabase(path);
+    dao::Recordset rs = d.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    rs.MoveLast();
+    rs.MoveFirst();
+    sink += rs.RecordCount();
+  });
+  out << "\n100,000-row recordset: peak " << l4.peakKb << " KB" << Qt::endl;
+  return sink == 42 ? 1 : 0;
+}
