@@ -180,19 +180,6 @@ QString ValorExtenso(const QString& valor) {
   return reais.isEmpty() ? centavos : reais;
 }
 
-QString ValorExtensoMoeda(qint64 decimosMilesimos) {
-  const bool negativo = decimosMilesimos < 0;
-  // Through an unsigned value, so that the most negative count works too.
-  const quint64 absoluto = negativo ? quint64(0) - quint64(decimosMilesimos) : quint64(decimosMilesimos);
-  QString texto = QString::number(absoluto / 10000);
-  const quint64 fracao = absoluto % 10000;
-  if (fracao != 0) {
-    QString decimais = QString::number(fracao).rightJustified(4, u'0');
-    while (decimais.endsWith(u'0')) decimais.chop(1);
-    texto += u',' + decimais;
-  }
-  if (negativo) texto.prepend(u'-');
-  return ValorExtenso(texto);
-}
+QString ValorExtenso(dao::Money valor) { return ValorExtenso(valor.toPlainText()); }
 
 }  // namespace store

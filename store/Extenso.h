@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "platform/dao/Money.h"
+
 // An amount of money in Brazilian Portuguese words, in reais and centavos,
 // for the receipts that carry the amount in full ("Mil Duzentos e Trinta e
 // Quatro Reais e Cinquenta e Seis Centavos").
@@ -14,9 +16,9 @@ namespace store {
 // "Decilhões"); a longer integer part gives an empty text.
 QString ValorExtenso(const QString& valor);
 
-// The same for a fixed-point amount counted in ten-thousandths (12,5 is
-// 125000): written first as plain decimal text ("12,5", "12") and worded.
-QString ValorExtensoMoeda(qint64 decimosMilesimos);
+// The same for a currency value, written first as plain decimal text
+// ("12,5", "12") and worded.
+QString ValorExtenso(dao::Money valor);
 
 // The pieces the amount is built from. Each takes digit characters and gives
 // the words without leading or trailing blanks, or an empty text for zero or

@@ -108,7 +108,7 @@ void TstExtenso::moeda_data() {
 void TstExtenso::moeda() {
   QFETCH(qint64, decimosMilesimos);
   QFETCH(QString, palavras);
-  QCOMPARE(ValorExtensoMoeda(decimosMilesimos), palavras);
+  QCOMPARE(ValorExtenso(dao::Money::fromUnits(decimosMilesimos)), palavras);
 }
 
 void TstExtenso::pecas() {

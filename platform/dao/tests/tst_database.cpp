@@ -281,6 +281,39 @@ class TstDatabase : public QObject {
     QVERIFY(failsWith(err::RecordDeleted, [&] { stale.Edit(); }));
   }
 
+  void walksAcrossManyRows() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    {
+      Recordset rs = db.OpenRecordset("Estoque");
+      for (int i = 0; i < 300; ++i) {
+        rs.AddNew();
+        rs["Produto"] = QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+        rs["Qtde"] = i;
+        rs.Update();
+      }
+    }
+    Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto DESC");
+    int expected = 299;
+    for (; !rs.Eof(); rs.MoveNext()) QCOMPARE(rs["Qtde"].toInt(), expected--);
+    QCOMPARE(expected, -1);
+    rs.MoveLast();
+    for (expected = 0; !rs.Bof(); rs.MovePrevious()) QCOMPARE(rs["Qtde"].toInt(), expected++);
+    QCOMPARE(expected, 300);
+
+    // a change made through the same file shows at once in an open cursor
+    rs.SetAbsolutePosition(150);
+    QCOMPARE(rs["Qtde"].toInt(), 149);
+    Recordset other = db.OpenRecordset("SELECT * FROM Estoque WHERE Qtde = ?", {Value(149)});
+    other.Edit();
+    other["Qtde"] = 1000;
+    other.Update();
+    QCOMPARE(rs["Qtde"].toInt(), 1000);
+    rs.MoveNext();
+    QCOMPARE(rs["Qtde"].toInt(), 148);
+  }
+
   void findFirst() {
     DbFixture f;
     Database db = f.open();
