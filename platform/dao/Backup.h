@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+namespace dao {
+
+// Copies a database file that other stations may be writing, as one
+// consistent snapshot (SQLite's online backup), into `destination`. The copy
+// is written beside the destination under a temporary name, checked, and
+// only then renamed over it, so a failed copy never replaces a good one.
+// Throws dao::Error when the source cannot be read or the copy fails.
+void BackupDatabase(const QString& source, const QString& destination);
+
+// SQLite's own check of a file: "ok", or what is wrong with it.
+QString CheckDatabase(const QString& path);
+
+}  // namespace dao
