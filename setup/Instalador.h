@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+// The stand-in for the setup programs: writes the database files a new
+// installation starts with. The program never creates a database file itself;
+// it finds these and brings them up to date at its first start.
+namespace setup {
+
+// The folder already holds database files: a shop's data is never touched.
+class PastaOcupada : public std::runtime_error {
+ public:
+  PastaOcupada(const QString& pasta, const QStringList& arquivos);
+  const QStringList& arquivos() const { return arquivos_; }
+
+ private:
+  QStringList arquivos_;
+};
+
+// The database files (*.mdb, any case) that lie in a folder.
+QStringList ArquivosDeBanco(const QString& pasta);
+
+// Writes a new program folder (made when missing) with the eight database
+// files, holding exactly the delivered tables and columns of the catalogue
+// and nothing the upgrade makes. Throws PastaOcupada when the folder holds a
+// database file already, and dao::Error when a file cannot be written (the
+// files written so far are removed again).
+void InstalaPastaPrograma(const QString& pasta);
+
+}  // namespace setup

@@ -1,0 +1,85 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <span>
+
+#include "platform/dao/Field.h"
+#include "store/Pastas.h"
+
+// The shop's data model in one place: every table of the eight database
+// files, the file and folder it lives in, whether the setup delivers it, and
+// its columns with their engine types and where each one comes from.
+//
+// Windows name a table through here (`LocalDaTabela("Estoque")`) instead of
+// spelling a file name of their own, so a table that moves to another file or
+// folder moves for every reader and writer at once.
+//
+// The catalogue describes a file after the upgrade chain has run; the chain
+// (Versao.cpp) is written out statement by statement as the schema's history,
+// and the tests hold the two against each other.
+namespace store {
+
+// Where a column comes from.
+enum class Origem {
+  Entregue,    // in the file as the setup writes it
+  Criada,      // in the statement that creates the table
+  Adicionada,  // added later by an upgrade procedure (ALTER TABLE ... ADD COLUMN)
+};
+
+struct Coluna {
+  QStringView nome;
+  QStringView tipo;  // the engine's type: "TEXT(100)", "CURRENCY", "AUTOINCREMENT" ...
+  Origem origem;
+  // The upgrade procedure that adds the column, or re-creates a delivered
+  // one; empty otherwise.
+  QStringView procedimento = {};
+  // The type the setup delivers when the upgrade later changes it (only
+  // Estoque.Qtde, a whole number until the chain converts it to money).
+  QStringView tipoEntregue = {};
+
+  // The type the column has in a delivered file.
+  QStringView tipoNaEntrega() const { return tipoEntregue.isEmpty() ? tipo : tipoEntregue; }
+};
+
+struct Tabela {
+  QStringView nome;
+  Banco banco;
+  Pasta pasta;
+  // Delivered tables exist in the files the setup writes; every other table
+  // is made by `criadaPor`, a procedure of the upgrade.
+  bool entregue;
+  QStringView criadaPor;
+  std::span<const Coluna> colunas;
+
+  const Coluna* coluna(QStringView nome) const;
+  QStringList nomesDasColunas() const;
+};
+
+// Every table, in the order of the files. A table may appear in both folders
+// (the replenishment report's `Aux` of the program folder beside the shared
+// one); each entry is one table in one file.
+std::span<const Tabela> Catalogo();
+
+// The entry of a table by name (case ignored). When the table lives in both
+// folders, the data folder's entry comes first; pass the folder to choose.
+// nullptr when the catalogue has no such table.
+const Tabela* BuscaTabela(QStringView nome);
+const Tabela* BuscaTabela(QStringView nome, Pasta pasta);
+
+// Where a window finds a table. Throws dao::Error (table not found) for a name
+// that is not in the catalogue, so a misspelt name fails at once.
+struct Local {
+  Pasta pasta;
+  Banco banco;
+};
+Local LocalDaTabela(QStringView nome);
+
+// Opens the file that holds the table.
+dao::Database AbreBancoDaTabela(QStringView nome);
+
+// The type of a catalogue type text as the store reports it back through
+// dao::Database::Columns ("TEXT" without width is 255 wide).
+dao::ColumnInfo InfoDoTipo(QStringView nome, QStringView tipo);
+
+}  // namespace store

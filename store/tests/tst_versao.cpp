@@ -1,0 +1,335 @@
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "setup/LojaDeTeste.h"
+#include "store/Catalogo.h"
+#include "store/Pastas.h"
+#include "store/Versao.h"
+
+using namespace store;
+using setup::LojaDeTeste;
+
+namespace {
+
+constexpr Banco todos[] = {Banco::MDBAux,     Banco::MDBEstoque, Banco::MDBF,        Banco::BD25,
+                           Banco::BD30,       Banco::Relatorios, Banco::MDBBusiness, Banco::MDBVendas};
+
+// Holds every file of a folder that exists against the catalogue: exactly the
+// tables of the folder's roles (program, data or both), each with exactly its
+// columns, types and order.
+void ConfereComOCatalogo(const QString& pasta, QList<Pasta> papeis) {
+  for (Banco banco : todos) {
+    const QString caminho = CaminhoArquivo(pasta, NomeArquivo(banco));
+    if (!QFile::exists(caminho)) continue;
+    dao::Database db = dao::OpenDatabase(caminho);
+    QStringList esperadas;
+    for (const Tabela& t : Catalogo())
+      if (t.banco == banco && papeis.contains(t.pasta) && !esperadas.contains(t.nome.toString()))
+        esperadas << t.nome.toString();
+    esperadas.sort(Qt::CaseInsensitive);
+    QCOMPARE(setup::TabelasDoArquivo(db), esperadas);
+    for (const QString& nome : std::as_const(esperadas)) {
+      const Tabela* t = BuscaTabela(nome, papeis.contains(Pasta::Dados) ? Pasta::Dados : Pasta::Programa);
+      if (!t) t = BuscaTabela(nome);
+      QCOMPARE(setup::DescreveColunas(db.Columns(nome)), setup::ColunasEsperadas(*t));
+    }
+  }
+}
+
+QStringList Valores(dao::Database& db, const QString& sql, const char* campo) {
+  QStringList valores;
+  dao::Recordset rs = db.OpenRecordset(sql);
+  while (!rs.Eof()) {
+    valores << (rs[campo].isNull() ? QStringLiteral("<null>") : rs[campo].toString());
+    rs.MoveNext();
+  }
+  return valores;
+}
+
+int VersaoGravada(const LojaDeTeste& loja) {
+  dao::Database db = loja.abre(Banco::MDBAux);
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("Vers"));
+  rs.MoveLast();
+  return int(rs["Versao"].toInt());
+}
+
+QStringList Quantidades(const LojaDeTeste& loja) {
+  dao::Database db = loja.abre(Banco::MDBEstoque);
+  return Valores(db, QStringLiteral("SELECT * FROM Estoque ORDER BY Cod"), "Qtde");
+}
+
+// A few products of an older file, whose quantities are whole numbers.
+void CadastraProdutos(const LojaDeTeste& loja) {
+  dao::Database db = loja.abre(Banco::MDBEstoque);
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("Estoque"));
+  for (const dao::Value& qtde : {dao::Value(12), dao::Value(-3), dao::Value(), dao::Value(0)}) {
+    rs.AddNew();
+    rs["Produto"] = QStringLiteral("PRODUTO %1").arg(rs.RecordCount());
+    rs["Qtde"] = qtde;
+    rs.Update();
+  }
+}
+
+QStringList Instrucoes(const QList<FalhaAtualizacao>& falhas) {
+  QStringList l;
+  for (const auto& f : falhas) l << QStringLiteral("%1 [%2]").arg(f.instrucao).arg(f.erro);
+  return l;
+}
+
+bool SoJaExistia(const QList<FalhaAtualizacao>& falhas) {
+  for (const auto& f : falhas)
+    if (!f.jaExistia()) {
+      qWarning() << "falha inesperada:" << f.arquivo << f.instrucao << f.erro << f.descricao;
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+class TstVersao : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { PastaDados.clear(); }
+
+  void numeroDaVersao_data() {
+    QTest::addColumn<int>("maior");
+    QTest::addColumn<int>("menor");
+    QTest::addColumn<int>("revisao");
+    QTest::addColumn<int>("numero");
+    QTest::newRow("10.8.5") << 10 << 8 << 5 << 1085;
+    QTest::newRow("10.10.0") << 10 << 10 << 0 << 10100;
+    QTest::newRow("10.9.10") << 10 << 9 << 10 << 10910;
+    QTest::newRow("1.0.0") << 1 << 0 << 0 << 100;
+  }
+  void numeroDaVersao() {
+    QFETCH(int, maior);
+    QFETCH(int, menor);
+    QFETCH(int, revisao);
+    QFETCH(int, numero);
+    QCOMPARE(NumeroVersao(maior, menor, revisao), numero);
+  }
+
+  void versaoDoPrograma() {
+    QCOMPARE(TextoVersao(), QStringLiteral("10.8.5"));
+    QCOMPARE(NumeroVersaoPrograma(), 1085);
+  }
+
+  // A new installation's first start, with the data folder not read yet: the
+  // chain makes every table and column of the catalogue in the program
+  // folder's files, and only the add of CotacaoForn.Valor fails.
+  void primeiraPartidaCompletaOCatalogo() {
+    LojaDeTeste loja;
+    PastaDados.clear();
+
+    const Verificacao v = VerificaVersao();
+    QCOMPARE(v.versaoGuardada, VersaoNuncaAtualizada);
+    QVERIFY(v.rodouCadeia);
+    QCOMPARE(Instrucoes(v.falhas), QStringList{QStringLiteral("ALTER TABLE CotacaoForn ADD COLUMN Valor TEXT(15) [3380]")});
+    QVERIFY(v.versaoGravada);
+    QCOMPARE(PastaDados, loja.pasta);
+
+    ConfereComOCatalogo(loja.pasta, {Pasta::Programa, Pasta::Dados});
+    QCOMPARE(VersaoGravada(loja), 1085);
+
+    dao::Database aux = loja.abre(Banco::MDBAux);
+    QCOMPARE(Valores(aux, QStringLiteral("Vers"), "Versao"), QStringList{QStringLiteral("1085")});
+    QCOMPARE(Valores(aux, QStringLiteral("Pag"), "Nome"),
+             (QStringList{"CHEQUE", "DINHEIRO", "CARTÃO CRÉDITO", "CARTÃO DÉBITO"}));
+    dao::Recordset empresa = aux.OpenRecordset(QStringLiteral("Empresa"));
+    QCOMPARE(empresa.RecordCount(), 1);
+    QCOMPARE(empresa["Nome"].toString(), QStringLiteral("Nome da Empresa"));
+    QCOMPARE(empresa["End"].toString(), QStringLiteral("Endereço da Empresa"));
+    QCOMPARE(empresa["Tel"].toString(), QStringLiteral("Telefone da Empresa"));
+    QCOMPARE(empresa["Imp"].toInt(), 1);
+  }
+
+  // When the chain runs, by the stored version against the program's.
+  void quandoRodaACadeia_data() {
+    QTest::addColumn<QString>("vers");  // what `Vers` holds before the start
+    QTest::addColumn<int>("programa");
+    QTest::addColumn<bool>("roda");
+    QTest::newRow("sem Vers") << "sem tabela" << 1085 << true;
+    QTest::newRow("Vers vazia") << "vazia" << 1085 << true;
+    QTest::newRow("Versao nula") << "nula" << 1085 << true;
+    QTest::newRow("segunda partida") << "1085" << 1085 << false;
+    QTest::newRow("versao mais nova") << "1085" << 1086 << true;
+    QTest::newRow("versao mais antiga") << "1085" << 1084 << false;
+    QTest::newRow("10.10.0 depois de 10.9.10") << "10910" << 10100 << false;
+    QTest::newRow("programa 100 num arquivo novo") << "sem tabela" << 100 << false;
+  }
+  void quandoRodaACadeia() {
+    QFETCH(QString, vers);
+    QFETCH(int, programa);
+    QFETCH(bool, roda);
+    LojaDeTeste loja;
+    if (vers != QLatin1String("sem tabela")) {
+      dao::Database db = loja.abre(Banco::MDBAux);
+      db.Execute(QStringLiteral("CREATE TABLE Vers (Cod AUTOINCREMENT, Versao INTEGER, Data DATE, CONSTRAINT ICod UNIQUE (Cod))"));
+      if (vers != QLatin1String("vazia")) {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Vers"));
+        rs.AddNew();
+        rs["Versao"] = vers == QLatin1String("nula") ? dao::Value() : dao::Value(vers.toInt());
+        rs.Update();
+      }
+    }
+
+    const Verificacao v = VerificaVersao(programa);
+    QCOMPARE(v.rodouCadeia, roda);
+    QVERIFY(v.versaoGravada);
+    QCOMPARE(VersaoGravada(loja), programa);  // up or down
+    dao::Database estoque = loja.abre(Banco::MDBEstoque);
+    QCOMPARE(estoque.TableExists(QStringLiteral("VCli")), roda);
+  }
+
+  // A newer program runs the chain again over upgraded files: nothing but
+  // "exists" fails, nothing changes, and the default rows come back only to
+  // the table that was emptied.
+  void versaoMaisNovaRodaDeNovoSemEfeito_data() {
+    QTest::addColumn<QString>("esvaziada");
+    QTest::newRow("Pag esvaziada") << "Pag";
+    QTest::newRow("Empresa esvaziada") << "Empresa";
+  }
+  void versaoMaisNovaRodaDeNovoSemEfeito() {
+    QFETCH(QString, esvaziada);
+    const QString mexida = esvaziada == QLatin1String("Pag") ? QStringLiteral("Empresa") : QStringLiteral("Pag");
+    LojaDeTeste loja;
+    QVERIFY(VerificaVersao().versaoGravada);
+    CadastraProdutos(loja);
+    QStringList mexidaAntes;
+    {
+      dao::Database aux = loja.abre(Banco::MDBAux);
+      aux.Execute(QStringLiteral("DELETE * FROM ") + esvaziada);
+      dao::Recordset rs = aux.OpenRecordset(mexida);
+      rs.Edit();
+      rs["Nome"] = QStringLiteral("ALTERADO PELA LOJA");
+      rs.Update();
+      mexidaAntes = Valores(aux, mexida, "Nome");
+    }
+
+    const Verificacao v = VerificaVersao(NumeroVersaoPrograma() + 1);
+    QVERIFY(v.rodouCadeia);
+    QVERIFY(!v.falhas.isEmpty());
+    QVERIFY(SoJaExistia(v.falhas));
+    QVERIFY(v.versaoGravada);
+
+    ConfereComOCatalogo(loja.pasta, {Pasta::Programa, Pasta::Dados});
+    QCOMPARE(Quantidades(loja), (QStringList{"12", "-3", "<null>", "0"}));
+    dao::Database aux = loja.abre(Banco::MDBAux);
+    QCOMPARE(Valores(aux, mexida, "Nome"), mexidaAntes);
+    const QStringList padrao = esvaziada == QLatin1String("Pag")
+                                   ? QStringList{"CHEQUE", "DINHEIRO", "CARTÃO CRÉDITO", "CARTÃO DÉBITO"}
+                                   : QStringList{"Nome da Empresa"};
+    QCOMPARE(Valores(aux, esvaziada, "Nome"), padrao);
+  }
+
+  // An older file's whole-number quantities become money, Null staying Null;
+  // QtdeTemp keeps the copy and Qtde is the last column.
+  void quantidadesSobrevivemAConversao() {
+    LojaDeTeste loja;
+    CadastraProdutos(loja);
+
+    QVERIFY(VerificaVersao().versaoGravada);
+
+    QCOMPARE(Quantidades(loja), (QStringList{"12", "-3", "<null>", "0"}));
+    dao::Database db = loja.abre(Banco::MDBEstoque);
+    QCOMPARE(Valores(db, QStringLiteral("SELECT * FROM Estoque ORDER BY Cod"), "QtdeTemp"),
+             (QStringList{"12", "-3", "<null>", "0"}));
+    const auto colunas = db.Columns(QStringLiteral("Estoque"));
+    QCOMPARE(setup::DescreveColuna(colunas.last()), QStringLiteral("Qtde CURRENCY"));
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Qtde = ?"), {dao::Money::fromInt(12)});
+    QCOMPARE(rs.RecordCount(), 1);
+  }
+
+  // A failure after the quantity column was dropped (power gone, disk full)
+  // leaves every quantity where it was; the next start converts them.
+  void conversaoInterrompidaNaoPerdeQuantidades() {
+    LojaDeTeste loja;
+    CadastraProdutos(loja);
+    {
+      // Fails the first write of a quantity back from QtdeTemp, the moment
+      // when the products have no Qtde column at all.
+      dao::Database db = loja.abre(Banco::MDBEstoque);
+      QCOMPARE(sqlite3_exec(db.handle(),
+                            "CREATE TRIGGER Interrompe BEFORE UPDATE ON Estoque WHEN OLD.QtdeTemp IS NOT NULL "
+                            "BEGIN SELECT RAISE(ABORT, 'queda de energia'); END",
+                            nullptr, nullptr, nullptr),
+               SQLITE_OK);
+    }
+
+    const Verificacao v = VerificaVersao();
+    QCOMPARE(Instrucoes(v.falhas).filter(QStringLiteral("Qtde := ")).size(), 1);
+    QVERIFY(!v.versaoGravada);
+    QCOMPARE(VersaoGravada(loja), VersaoNuncaAtualizada);
+    QCOMPARE(Quantidades(loja), (QStringList{"12", "-3", "<null>", "0"}));
+    {
+      dao::Database db = loja.abre(Banco::MDBEstoque);
+      const QStringList colunas = setup::DescreveColunas(db.Columns(QStringLiteral("Estoque")));
+      QVERIFY(colunas.contains(QStringLiteral("Qtde LONG")));
+      QVERIFY(colunas.filter(QStringLiteral("QtdeTemp")).isEmpty());
+      QCOMPARE(sqlite3_exec(db.handle(), "DROP TRIGGER Interrompe", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    const Verificacao depois = VerificaVersao();
+    QVERIFY(depois.rodouCadeia);
+    QVERIFY(depois.versaoGravada);
+    ConfereComOCatalogo(loja.pasta, {Pasta::Programa, Pasta::Dados});
+    QCOMPARE(Quantidades(loja), (QStringList{"12", "-3", "<null>", "0"}));
+  }
+
+  // A file the chain could not reach (missing, locked by another station)
+  // leaves the stored version behind, so the next start runs the chain again.
+  void cadeiaIncompletaRodaNaProximaPartida() {
+    LojaDeTeste loja;
+    const QString mdbf = loja.caminho(Banco::MDBF);
+    QVERIFY(QFile::rename(mdbf, mdbf + QStringLiteral(".fora")));
+
+    const Verificacao v = VerificaVersao();
+    QVERIFY(v.rodouCadeia);
+    QVERIFY(!v.versaoGravada);
+    QVERIFY(!v.falhas.isEmpty());
+    for (const auto& f : v.falhas)
+      if (!f.jaExistia()) QCOMPARE(f.erro, dao::err::FileNotFound);
+    QCOMPARE(VersaoGravada(loja), VersaoNuncaAtualizada);
+
+    QVERIFY(QFile::rename(mdbf + QStringLiteral(".fora"), mdbf));
+    const Verificacao depois = VerificaVersao();
+    QVERIFY(depois.rodouCadeia);
+    QVERIFY(depois.versaoGravada);
+    ConfereComOCatalogo(loja.pasta, {Pasta::Programa, Pasta::Dados});
+    QCOMPARE(VersaoGravada(loja), 1085);
+  }
+
+  // A network station: its own program folder keeps only its own tables (and
+  // the replenishment report's work table); groups and both switches are the
+  // server's, in the data folder, which the server's chain made already.
+  void estacaoDeRedeUsaAsTabelasDoServidor() {
+    LojaDeTeste servidor;
+    QVERIFY(VerificaVersao().versaoGravada);
+
+    QTemporaryDir dirEstacao;
+    const QString estacao = dirEstacao.path();
+    setup::InstalaPastaPrograma(estacao);
+    // Turning a computer into a station removes its own shop files.
+    for (Banco b : {Banco::MDBEstoque, Banco::MDBF, Banco::BD25, Banco::BD30, Banco::MDBBusiness, Banco::MDBVendas})
+      QVERIFY(QFile::remove(CaminhoArquivo(estacao, NomeArquivo(b))));
+    DefinePastaPrograma(estacao);
+    PastaDados = servidor.pasta;
+
+    const Verificacao v = VerificaVersao();
+    QVERIFY(v.rodouCadeia);
+    QVERIFY(SoJaExistia(v.falhas));
+    QVERIFY(v.versaoGravada);
+
+    ConfereComOCatalogo(estacao, {Pasta::Programa});
+    ConfereComOCatalogo(servidor.pasta, {Pasta::Programa, Pasta::Dados});
+    for (const char* nome : {"Grupo", "SubGrupo", "VUEdit", "CxAux"}) QCOMPARE(LocalDaTabela(QString::fromUtf8(nome)).pasta, Pasta::Dados);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstVersao)
+#include "tst_versao.moc"
