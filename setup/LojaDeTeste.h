@@ -30,17 +30,7 @@ struct LojaDeTeste {
 };
 
 // The tables of a file, sorted, without the engine's own.
-inline QStringList TabelasDoArquivo(dao::Database& db) {
-  QStringList nomes;
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db.handle(),
-                     "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                     "ORDER BY name COLLATE NOCASE",
-                     -1, &s, nullptr);
-  while (sqlite3_step(s) == SQLITE_ROW) nomes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-  sqlite3_finalize(s);
-  return nomes;
-}
+inline QStringList TabelasDoArquivo(dao::Database& db) { return db.TableNames(); }
 
 // "Nome TEXT(150)", one per column in order, so a mismatch reads plainly.
 inline QString DescreveColuna(const dao::ColumnInfo& c) {

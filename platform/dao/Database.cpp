@@ -367,6 +367,16 @@ void Database::Rollback() {
 
 bool Database::TableExists(const QString& table) { return conn().table(table) != nullptr; }
 
+QStringList Database::TableNames() {
+  Connection& c = conn();
+  QStringList names;
+  Stmt s = c.prepare(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                    "'sqlite!_%' ESCAPE '!' ORDER BY name COLLATE NOCASE"));
+  while (sqlite3_step(s.get()) == SQLITE_ROW)
+    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+  return names;
+}
+
 QList<ColumnInfo> Database::Columns(const QString& table) {
   auto info = conn().table(table);
   if (!info) throw Error(err::TableNotFound, QStringLiteral("A tabela '%1' não foi encontrada.").arg(table));

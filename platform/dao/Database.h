@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <memory>
 
@@ -53,6 +54,8 @@ class Database {
   void Rollback();
 
   bool TableExists(const QString& table);
+  // The tables of this file (not of attached ones), sorted without case.
+  QStringList TableNames();
   QList<ColumnInfo> Columns(const QString& table);
 
   QString path() const;
