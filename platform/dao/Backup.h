@@ -13,4 +13,11 @@ void BackupDatabase(const QString& source, const QString& destination);
 // SQLite's own check of a file: "ok", or what is wrong with it.
 QString CheckDatabase(const QString& path);
 
+// Repairs what the engine can of a damaged file: when its check fails, the
+// readable rows are written into a fresh file that takes its place, and the
+// damaged file is kept beside it as "<name>.danificado". A file that passes
+// its check is left alone. Throws dao::Error when the file cannot be read at
+// all (missing, not a database).
+void RepairDatabase(const QString& path);
+
 }  // namespace dao
