@@ -1,0 +1,377 @@
+#include "DataControl.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "Dialogs.h"
+
+namespace forms {
+
+// ---- DataField / DataRecordset --------------------------------------------
+
+dao::Value DataField::value() const { return rs_->value(index_); }
+DataField& DataField::operator=(const dao::Value& v) {
+  rs_->setValue(index_, v);
+  return *this;
+}
+
+dao::Recordset& DataRecordset::rs() const {
+  if (!control_->open_)
+    throw dao::Error(dao::err::ObjectClosed, QStringLiteral("O objeto não está aberto."));
+  return control_->rs_;
+}
+
+int DataRecordset::indexOf(const QString& name) const {
+  const int i = rs().FieldIndex(name);
+  if (i < 0)
+    throw dao::Error(dao::err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: campo '%1'.").arg(name));
+  return i;
+}
+
+template <class F>
+void DataRecordset::move(F&& f) {
+  rs();
+  control_->beforeMove();
+  control_->onNewRow_ = false;
+  f(control_->rs_);
+  control_->afterMove();
+}
+
+void DataRecordset::MoveFirst() { move([](dao::Recordset& r) { r.MoveFirst(); }); }
+void DataRecordset::MoveLast() { move([](dao::Recordset& r) { r.MoveLast(); }); }
+void DataRecordset::MoveNext() {
+  // From the row being added, "next" is past the end, as from the last row.
+  if (control_->onNewRow_) throw dao::Error(dao::err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
+  move([](dao::Recordset& r) { r.MoveNext(); });
+}
+void DataRecordset::MovePrevious() { move([](dao::Recordset& r) { r.MovePrevious(); }); }
+void DataRecordset::Move(int rows) { move([rows](dao::Recordset& r) { r.Move(rows); }); }
+void DataRecordset::SetAbsolutePosition(int p) { move([p](dao::Recordset& r) { r.SetAbsolutePosition(p); }); }
+void DataRecordset::FindFirst(const QString& criteria, const dao::Params& params) {
+  move([&](dao::Recordset& r) { r.FindFirst(criteria, params); });
+}
+
+void DataRecordset::AddNew() {
+  rs();
+  control_->beforeMove();
+  control_->onNewRow_ = false;
+  control_->rs_.AddNew();
+  control_->fillBound();
+}
+
+void DataRecordset::Edit() {
+  dao::Recordset& r = rs();
+  r.Edit();
+  // What the grid or the boxes hold for the row goes into this edit.
+  for (const auto& [field, v] : control_->pending_) r.setValue(field, v);
+  control_->pending_.clear();
+}
+
+void DataRecordset::Update() {
+  dao::Recordset& r = rs();
+  const int before = r.RecordCount();
+  r.Update();
+  control_->pending_.clear();
+  control_->storedRow(before, r.AbsolutePosition());
+  control_->fillBound();
+}
+
+void DataRecordset::CancelUpdate() {
+  dao::Recordset& r = rs();
+  r.CancelUpdate();
+  control_->discardPending();
+}
+
+void DataRecordset::Delete() {
+  dao::Recordset& r = rs();
+  const int row = r.AbsolutePosition();
+  control_->pending_.clear();
+  r.Delete();
+  emit control_->RowRemoved(row);
+  control_->fillBound();
+}
+
+dao::Value DataRecordset::value(int index) const {
+  dao::Recordset& r = rs();
+  if (!r.Editing())
+    if (const dao::Value* p = control_->Pending(control_->CurrentRow(), index)) return *p;
+  if (control_->onNewRow_ && !r.Editing()) {
+    r.Column(index);  // a bad index fails as usual
+    return {};
+  }
+  return r.value(index);
+}
+
+// ---- DataControl ----------------------------------------------------------
+
+DataControl::DataControl(QWidget* parent) : QWidget(parent) {
+  auto* bar = new QHBoxLayout(this);
+  bar->setContentsMargins(0, 0, 0, 0);
+  bar->setSpacing(0);
+  auto arrow = [&](const QString& text, auto&& go) {
+    auto* b = new QToolButton(this);
+    b->setText(text);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, this, [this, go] {
+      if (!open_ || rs_.RecordCount() == 0) return;
+      try {
+        go();
+      } catch (const dao::Error& e) {
+        MsgBox(e.description(), vbCritical);
+      }
+    });
+    arrows_ << b;
+    return b;
+  };
+  bar->addWidget(arrow(QStringLiteral("|<"), [this] { proxy_.MoveFirst(); }));
+  bar->addWidget(arrow(QStringLiteral("<"), [this] {
+    if (CurrentRow() > 0) MoveTo(CurrentRow() - 1);
+  }));
+  caption_ = new QLabel(this);
+  caption_->setAlignment(Qt::AlignCenter);
+  bar->addWidget(caption_, 1);
+  bar->addWidget(arrow(QStringLiteral(">"), [this] {
+    if (CurrentRow() + 1 < rs_.RecordCount()) MoveTo(CurrentRow() + 1);
+  }));
+  bar->addWidget(arrow(QStringLiteral(">|"), [this] { proxy_.MoveLast(); }));
+}
+
+DataControl::~DataControl() {
+  rs_.Close();
+  db_.Close();
+}
+
+QString DataControl::Caption() const { return caption_->text(); }
+void DataControl::SetCaption(const QString& caption) { caption_->setText(caption); }
+
+DataRecordset& DataControl::Recordset() { return proxy_; }
+
+void DataControl::Refresh() {
+  if (open_) {
+    try {
+      UpdateRecord();
+    } catch (const dao::Error& e) {
+      MsgBox(e.description(), vbCritical);
+      discardPending();
+    }
+  }
+  if (!db_.isOpen() || openPath_ != DatabaseName) {
+    db_ = dao::OpenDatabase(DatabaseName);
+    openPath_ = DatabaseName;
+  }
+  dao::Recordset fresh = db_.OpenRecordset(RecordSource, Parameters);
+  rs_ = std::move(fresh);
+  open_ = true;
+  onNewRow_ = false;
+  pending_.clear();
+  emit Reopened();
+  afterMove();
+}
+
+void DataControl::Close() {
+  if (open_) {
+    try {
+      UpdateRecord();
+    } catch (const dao::Error& e) {
+      MsgBox(e.description(), vbCritical);
+    }
+  }
+  pending_.clear();
+  rs_.Close();
+  db_.Close();
+  db_ = dao::Database();
+  openPath_.clear();
+  const bool wasOpen = open_;
+  open_ = false;
+  onNewRow_ = false;
+  if (wasOpen) {
+    emit Reopened();
+    fillBound();
+  }
+}
+
+int DataControl::CurrentRow() const {
+  if (!open_) return -1;
+  if (onNewRow_) return rs_.RecordCount();
+  return rs_.AbsolutePosition();
+}
+
+void DataControl::beforeMove() { UpdateRecord(); }
+
+void DataControl::afterMove() {
+  fillBound();
+  emit Reposition();
+}
+
+void DataControl::MoveTo(int row) {
+  if (!open_) return;
+  beforeMove();
+  const int n = rs_.RecordCount();
+  if (row >= n) {
+    if (n > 0 && !rs_.Eof()) {
+      rs_.MoveLast();
+      rs_.MoveNext();
+    }
+    onNewRow_ = true;
+  } else {
+    onNewRow_ = false;
+    rs_.SetAbsolutePosition(std::max(row, 0));
+  }
+  afterMove();
+}
+
+void DataControl::UpdateRecord() {
+  if (!open_ || pending_.empty()) return;
+  const int before = rs_.RecordCount();
+  if (onNewRow_) {
+    rs_.AddNew();
+  } else {
+    if (rs_.AbsolutePosition() < 0) {  // the row is gone; nothing to store it in
+      pending_.clear();
+      return;
+    }
+    rs_.Edit();
+  }
+  try {
+    for (const auto& [field, v] : pending_) rs_.setValue(field, v);
+    rs_.Update();
+  } catch (...) {
+    if (rs_.Editing()) rs_.CancelUpdate();
+    throw;
+  }
+  pending_.clear();
+  if (onNewRow_) {
+    // The stored row stays current, where the grid shows it.
+    onNewRow_ = false;
+    if (rs_.RecordCount() > before) rs_.SetAbsolutePosition(before);
+  }
+  storedRow(before, rs_.AbsolutePosition());
+}
+
+void DataControl::storedRow(int countBefore, int row) {
+  const int now = rs_.RecordCount();
+  if (now > countBefore) emit RowsAdded(countBefore, now - countBefore);
+  if (row >= 0) emit RowChanged(row);
+}
+
+void DataControl::discardPending() {
+  pending_.clear();
+  fillBound();
+  if (CurrentRow() >= 0) emit RowChanged(CurrentRow());
+}
+
+void DataControl::UpdateControls() { discardPending(); }
+
+void DataControl::SetPending(int field, const dao::Value& v) {
+  if (!open_ || CurrentRow() < 0) throw dao::Error(dao::err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
+  pending_[field] = dao::CoerceForColumn(rs_.Column(field), v);
+  fillBound();
+  emit RowChanged(CurrentRow());
+}
+
+const dao::Value* DataControl::Pending(int row, int field) const {
+  if (pending_.empty() || row != CurrentRow()) return nullptr;
+  auto it = pending_.find(field);
+  return it == pending_.end() ? nullptr : &it->second;
+}
+
+bool DataControl::ReadRow(int row, std::vector<dao::Value>& out) {
+  if (!open_ || rs_.Editing()) return false;
+  const int n = rs_.RecordCount();
+  if (row < 0 || row >= n) return false;
+  const int current = rs_.AbsolutePosition();
+  const bool eof = rs_.Eof();
+  const bool bof = rs_.Bof();
+  if (current < 0 && !eof && !bof) return false;  // just deleted: moving away would lose that
+  const int width = rs_.FieldCount();
+  out.assign(size_t(width), dao::Value());
+  if (current != row) rs_.SetAbsolutePosition(row);
+  try {
+    for (int i = 0; i < width; ++i) out[size_t(i)] = rs_.value(i);
+  } catch (const dao::Error&) {
+    // deleted by another station: shown empty
+  }
+  if (current >= 0) {
+    if (current != row) rs_.SetAbsolutePosition(current);
+  } else if (eof) {
+    rs_.MoveLast();
+    rs_.MoveNext();
+  } else {
+    rs_.MoveFirst();
+    rs_.MovePrevious();
+  }
+  return true;
+}
+
+// ---- bound boxes ----------------------------------------------------------
+
+void DataControl::Bind(QLineEdit* box, const QString& field) {
+  bindings_ << Binding{box, field};
+  connect(box, &QLineEdit::textChanged, this, [this, box, field](const QString& text) {
+    boundEdited(box, field, dao::Value(text));
+  });
+  fillBound();
+}
+
+void DataControl::Bind(QCheckBox* box, const QString& field) {
+  bindings_ << Binding{box, field};
+  connect(box, &QCheckBox::toggled, this, [this, box, field](bool on) { boundEdited(box, field, dao::Value(on)); });
+  fillBound();
+}
+
+void DataControl::Bind(QLabel* label, const QString& field) {
+  bindings_ << Binding{label, field};
+  fillBound();
+}
+
+void DataControl::boundEdited(QWidget* w, const QString& field, const dao::Value& typed) {
+  Q_UNUSED(w);
+  if (filling_ || !open_ || CurrentRow() < 0) return;
+  const int i = rs_.FieldIndex(field);
+  if (i < 0) return;
+  dao::Value v = typed;
+  // An emptied box clears a number or a date; a text field keeps "".
+  const dao::FieldType type = rs_.Column(i).type;
+  if (v.type() == dao::Value::Type::Text && v.toString().isEmpty() && type != dao::FieldType::Text &&
+      type != dao::FieldType::Memo && type != dao::FieldType::Unknown)
+    v = dao::Value();
+  // Checked against the column when the row is stored, not at each key.
+  if (rs_.Editing()) {
+    rs_.setValue(i, v);
+  } else {
+    pending_[i] = v;
+    emit RowChanged(CurrentRow());
+  }
+}
+
+void DataControl::fillBound() {
+  if (bindings_.isEmpty()) return;
+  filling_ = true;
+  const int row = CurrentRow();
+  for (const Binding& b : bindings_) {
+    if (!b.widget) continue;
+    dao::Value v;
+    if (open_ && row >= 0) {
+      const int i = rs_.FieldIndex(b.field);
+      if (i >= 0) {
+        try {
+          v = proxy_.value(i);
+        } catch (const dao::Error&) {
+        }
+      }
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(b.widget)) {
+      line->setText(v.toString());
+      line->setCursorPosition(0);
+    } else if (auto* check = qobject_cast<QCheckBox*>(b.widget)) {
+      check->setChecked(v.toBool());
+    } else if (auto* label = qobject_cast<QLabel*>(b.widget)) {
+      label->setText(v.toString());
+    }
+  }
+  filling_ = false;
+}
+
+}  // namespace forms

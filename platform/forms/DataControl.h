@@ -1,0 +1,190 @@
+#pragma once
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <vector>
+
+#include "platform/dao/Database.h"
+
+class QCheckBox;
+class QLineEdit;
+class QToolButton;
+
+namespace forms {
+
+class DataControl;
+class DataRecordset;
+
+// A field of the data control's current row: rs["Nome"]. Reads see what
+// the bound grid or boxes hold for the row before it is stored.
+class DataField {
+ public:
+  DataField(DataRecordset* rs, int index) : rs_(rs), index_(index) {}
+  dao::Value value() const;
+  operator dao::Value() const { return value(); }
+  DataField& operator=(const dao::Value& v);
+  DataField& operator=(const DataField& other) { return *this = other.value(); }
+
+  bool isNull() const { return value().isNull(); }
+  QString toString() const { return value().toString(); }
+  qint64 toInt() const { return value().toInt(); }
+  double toDouble() const { return value().toDouble(); }
+  dao::Money toMoney() const { return value().toMoney(); }
+  bool toBool() const { return value().toBool(); }
+  QDateTime toDateTime() const { return value().toDateTime(); }
+  QDate toDate() const { return value().toDate(); }
+
+ private:
+  DataRecordset* rs_;
+  int index_;
+};
+
+// The data control's recordset as the window's code uses it. Same calls as
+// dao::Recordset; moves store the current row's pending edits first and
+// then tell the bound grid and boxes, and changes of rows reach them too.
+class DataRecordset {
+ public:
+  bool Eof() const { return rs().Eof(); }
+  bool Bof() const { return rs().Bof(); }
+  int RecordCount() const { return rs().RecordCount(); }
+
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  void Move(int rows);
+  int AbsolutePosition() const { return rs().AbsolutePosition(); }
+  void SetAbsolutePosition(int position);
+  void FindFirst(const QString& criteria, const dao::Params& params = {});
+  bool NoMatch() const { return rs().NoMatch(); }
+
+  void AddNew();
+  void Edit();
+  void Update();
+  void CancelUpdate();
+  void Delete();
+  bool Editing() const { return rs().Editing(); }
+  bool Updatable() const { return rs().Updatable(); }
+
+  int FieldCount() const { return rs().FieldCount(); }
+  QString FieldName(int index) const { return rs().FieldName(index); }
+  dao::ColumnInfo Column(int index) const { return rs().Column(index); }
+  int FieldIndex(const QString& name) const { return rs().FieldIndex(name); }
+
+  DataField operator[](const QString& name) { return DataField(this, indexOf(name)); }
+  DataField operator[](int index) { return DataField(this, index); }
+  dao::Value value(const QString& name) const { return value(indexOf(name)); }
+  dao::Value value(int index) const;
+  void setValue(const QString& name, const dao::Value& v) { setValue(indexOf(name), v); }
+  void setValue(int index, const dao::Value& v) { rs().setValue(index, v); }
+
+  // The cursor itself, bypassing the bound controls.
+  dao::Recordset& raw() { return rs(); }
+
+ private:
+  friend class DataControl;
+  explicit DataRecordset(DataControl* control) : control_(control) {}
+  dao::Recordset& rs() const;
+  int indexOf(const QString& name) const;
+  template <class F>
+  void move(F&& f);
+  DataControl* control_;
+};
+
+// A cursor on a table or a SELECT of one database file, shown by the
+// controls bound to it. It keeps its file open while its window is loaded.
+//
+// Edits made in bound boxes and grids wait as the current row's pending
+// values and are stored (Edit/Update, or AddNew/Update on the new row) when
+// the row is left, the control is refreshed or its window closes.
+class DataControl : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DataControl(QWidget* parent = nullptr);
+  ~DataControl() override;
+
+  // Path of the database file.
+  QString DatabaseName;
+  // A table name or a SELECT text, with values for its ? placeholders.
+  QString RecordSource;
+  dao::Params Parameters;
+
+  // Stores pending edits, opens the file if needed and reads RecordSource
+  // again; the first row becomes current.
+  void Refresh();
+  bool IsOpen() const { return open_; }
+  DataRecordset& Recordset();
+  dao::Database& Database() { return db_; }
+
+  // Stores the pending edits of the current row now (throws dao::Error).
+  void UpdateRecord();
+  // Drops the pending edits and shows the current row again.
+  void UpdateControls();
+  // Stores pending edits (a failure is shown, not thrown) and releases the
+  // recordset and the file.
+  void Close();
+
+  // Boxes showing a field of the current row; what is typed in them is
+  // stored with the row.
+  void Bind(QLineEdit* box, const QString& field);
+  void Bind(QCheckBox* box, const QString& field);
+  void Bind(QLabel* label, const QString& field);
+
+  QString Caption() const;
+  void SetCaption(const QString& caption);
+
+  // ---- for bound grids ----
+  // The current row: a position, RecordCount() on the row being added,
+  // -1 when there is none.
+  int CurrentRow() const;
+  // Stores pending edits and makes `row` current; RecordCount() enters the
+  // row being added. Throws dao::Error when the edits cannot be stored.
+  void MoveTo(int row);
+  // A value typed for a field of the current row; checked against the
+  // column at once (throws dao::Error).
+  void SetPending(int field, const dao::Value& v);
+  bool HasPending() const { return !pending_.empty(); }
+  // The pending value of a field of `row`, when there is one.
+  const dao::Value* Pending(int row, int field) const;
+  // Reads a whole row for display without disturbing the current row;
+  // false when the cursor cannot move now (an Edit under way).
+  bool ReadRow(int row, std::vector<dao::Value>& out);
+
+ signals:
+  // The current row changed (by the user or by code) or was re-read.
+  void Reposition();
+  // A new recordset replaced the old one.
+  void Reopened();
+  // Rows joined the end / a row was removed / a row's values changed.
+  void RowsAdded(int first, int count);
+  void RowRemoved(int row);
+  void RowChanged(int row);
+
+ private:
+  friend class DataRecordset;
+  struct Binding {
+    QPointer<QWidget> widget;
+    QString field;
+  };
+  void beforeMove();
+  void afterMove();
+  void fillBound();
+  void boundEdited(QWidget* w, const QString& field, const dao::Value& v);
+  void storedRow(int countBefore, int row);
+  void discardPending();
+
+  dao::Database db_;
+  QString openPath_;
+  dao::Recordset rs_;
+  DataRecordset proxy_{this};
+  bool open_ = false;
+  bool onNewRow_ = false;
+  std::map<int, dao::Value> pending_;
+  QList<Binding> bindings_;
+  bool filling_ = false;
+  QLabel* caption_ = nullptr;
+  QList<QToolButton*> arrows_;
+};
+
+}  // namespace forms

@@ -1,0 +1,55 @@
+#pragma once
+#include <QString>
+
+namespace forms {
+
+// Buttons, icons and answers of the message box, with the values the
+// windows were written against.
+enum MsgBoxStyle : int {
+  vbOKOnly = 0,
+  vbOKCancel = 1,
+  vbAbortRetryIgnore = 2,
+  vbYesNoCancel = 3,
+  vbYesNo = 4,
+  vbRetryCancel = 5,
+  vbCritical = 16,
+  vbQuestion = 32,
+  vbExclamation = 48,
+  vbInformation = 64,
+  vbDefaultButton1 = 0,
+  vbDefaultButton2 = 256,
+  vbDefaultButton3 = 512,
+};
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// The parts of a `buttons` argument.
+inline int MsgBoxButtons(int style) { return style & 0x0F; }
+inline int MsgBoxIcon(int style) { return style & 0x70; }
+inline int MsgBoxDefault(int style) { return style & 0x300; }
+
+// Shows a message and waits for the answer. An empty title shows the
+// program's title.
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});
+
+// Asks for a line of text; Cancel gives an empty text.
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+
+// The title of boxes that name none: "Balcora" unless the program sets
+// another (the launcher is a program of its own).
+QString AppTitle();
+void SetAppTitle(const QString& title);
+
+// Where boxes go. The program shows Qt dialogs; tests install a scripted
+// seam that records the boxes and answers them. Titles arrive resolved.
+class DialogSeam {
+ public:
+  virtual ~DialogSeam() = default;
+  virtual int MsgBox(const QString& prompt, int buttons, const QString& title) = 0;
+  virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+};
+
+// Installs a seam and returns the one it replaces; nullptr puts the real
+// dialogs back.
+DialogSeam* SetDialogSeam(DialogSeam* seam);
+
+}  // namespace forms

@@ -1,0 +1,147 @@
+#include "Form.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QTimer>
+#include <map>
+
+#include "DataControl.h"
+#include "Events.h"
+
+namespace forms {
+
+namespace {
+
+std::map<std::type_index, QPointer<Form>>& registry() {
+  static std::map<std::type_index, QPointer<Form>> forms;
+  return forms;
+}
+
+QPointer<Form>& lastActive() {
+  static QPointer<Form> form;
+  return form;
+}
+
+bool forcingUnload = false;
+
+}  // namespace
+
+namespace detail {
+Form* findInstance(std::type_index type) {
+  auto it = registry().find(type);
+  return it == registry().end() ? nullptr : it->second.data();
+}
+void addInstance(std::type_index type, Form* f) { registry()[type] = f; }
+}  // namespace detail
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+Form::~Form() {
+  if (lastActive() == this) lastActive() = nullptr;
+}
+
+void Form::Load() {
+  if (loaded_ || loading_) return;
+  loading_ = true;
+  CreateControls();
+  loaded_ = true;
+  loading_ = false;
+  Form_Load();
+}
+
+bool Form::Unload() {
+  if (!loaded_ || unloading_) return true;
+  unloading_ = true;
+  int Cancel = 0;
+  Form_Unload(Cancel);
+  if (Cancel != 0 && !forcingUnload) {
+    unloading_ = false;
+    return false;
+  }
+  // Bound rows edited in the window are stored before its files close.
+  for (DataControl* data : findChildren<DataControl*>()) data->Close();
+  hide();
+  if (lastActive() == this) lastActive() = nullptr;
+  destroyControls();
+  loaded_ = false;
+  unloading_ = false;
+  return true;
+}
+
+void Form::destroyControls() {
+  detail::ForgetFocus(this);
+  delete layout();
+  // A handler of one of these controls may be running (a "Sair" button
+  // unloading its window), so they are detached now, so that the next load
+  // finds only new controls by name, and deleted once control returns to
+  // the event loop.
+  const QObjectList kids = children();
+  for (QObject* o : kids) {
+    if (o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w->isWindow() && w->isVisible()) continue;  // a box still open; it goes with its caller
+      w->hide();
+      w->setParent(nullptr);
+    } else {
+      if (auto* t = qobject_cast<QTimer*>(o)) t->stop();
+      o->setParent(nullptr);
+    }
+    o->deleteLater();
+  }
+}
+
+void Form::Show() {
+  Load();
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+  NoteActivated(this);
+}
+
+void Form::Hide() { hide(); }
+
+bool Form::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) NoteActivated(this);
+  return QWidget::event(e);
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  if (!loaded_ || unloading_ || Unload())
+    e->accept();
+  else
+    e->ignore();
+}
+
+Form* ActiveForm() { return lastActive(); }
+
+void NoteActivated(Form* f) {
+  if (!f || !f->loaded_ || lastActive() == f) return;
+  QPointer<Form> previous = lastActive();
+  lastActive() = f;
+  if (previous && previous->loaded_) previous->Form_Deactivate();
+  // A Deactivate handler may have moved on to yet another window.
+  if (lastActive() == f && f->loaded_) f->Form_Activate();
+}
+
+QList<Form*> AllForms() {
+  QList<Form*> list;
+  for (auto& [type, f] : registry())
+    if (f) list << f.data();
+  return list;
+}
+
+void UnloadAll() {
+  forcingUnload = true;
+  for (Form* f : AllForms()) f->Unload();
+  forcingUnload = false;
+}
+
+void DestroyAll() {
+  UnloadAll();
+  for (Form* f : AllForms()) delete f;
+  registry().clear();
+  lastActive() = nullptr;
+}
+
+}  // namespace forms

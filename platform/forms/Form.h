@@ -1,0 +1,115 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <typeindex>
+
+namespace forms {
+
+// A window of the program. A subclass builds its controls in
+// CreateControls() into member pointers (objectName = the member's name)
+// and puts its behaviour in the Form_ hooks.
+//
+// A window is loaded (controls built, Form_Load run) and unloaded (Form_Unload
+// run, controls destroyed) any number of times during a run; the Form object
+// itself lives on, so its member variables keep their values from one
+// opening to the next while its controls come back as designed.
+class Form : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Form(QWidget* parent = nullptr);
+  ~Form() override;
+
+  bool Loaded() const { return loaded_; }
+  // Builds the controls and runs Form_Load, unless already loaded.
+  void Load();
+  // Runs Form_Unload; unless it cancels, hides the window and destroys its
+  // controls. false when cancelled.
+  bool Unload();
+  // Loads if needed, shows without blocking and brings the window forward.
+  void Show();
+  void Hide();
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+ protected:
+  virtual void CreateControls() {}
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_Deactivate() {}
+  virtual void Form_Unload(int& Cancel) { Q_UNUSED(Cancel); }
+
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  friend void NoteActivated(Form*);
+  void destroyControls();
+  bool loaded_ = false;
+  bool loading_ = false;
+  bool unloading_ = false;
+};
+
+// The window the user last moved to among ours (message boxes and other
+// programs do not count), nullptr when none.
+Form* ActiveForm();
+
+// Runs Form_Deactivate on the window left and Form_Activate on `f` when `f`
+// is not already the active one. Qt's window activation ends here too.
+void NoteActivated(Form* f);
+
+namespace detail {
+Form* findInstance(std::type_index type);
+void addInstance(std::type_index type, Form* f);
+}  // namespace detail
+
+// The single instance of a window class, created (not loaded) on first use.
+template <class F>
+F& Instance() {
+  if (Form* f = detail::findInstance(typeid(F))) return static_cast<F&>(*f);
+  F* f = new F;
+  detail::addInstance(typeid(F), f);
+  return *f;
+}
+
+// The single instance, loaded without showing when it is not loaded: code
+// that fills a control of a closed window opens it silently.
+template <class F>
+F& Get() {
+  F& f = Instance<F>();
+  if (!f.Loaded()) f.Load();
+  return f;
+}
+
+template <class F>
+F& Show() {
+  F& f = Instance<F>();
+  f.Show();
+  return f;
+}
+
+inline void Show(Form& f) { f.Show(); }
+
+template <class F>
+bool IsLoaded() {
+  Form* f = detail::findInstance(typeid(F));
+  return f && f->Loaded();
+}
+
+template <class F>
+bool Unload() {
+  Form* f = detail::findInstance(typeid(F));
+  return !f || f->Unload();
+}
+
+// Every window instance that exists, loaded or not.
+QList<Form*> AllForms();
+
+// Unloads every loaded window; Form_Unload runs but cannot cancel.
+void UnloadAll();
+
+// Unloads and deletes every instance, so window variables start over: the
+// end of the program and the start of each test.
+void DestroyAll();
+
+}  // namespace forms

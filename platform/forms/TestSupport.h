@@ -1,0 +1,140 @@
+#pragma once
+// Helpers for tests that drive windows as a user would. Header-only, so
+// the program itself does not link Qt Test.
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include "Dialogs.h"
+
+namespace forms {
+
+// One box a window showed.
+struct ShownBox {
+  bool input = false;  // InputBox rather than MsgBox
+  QString prompt;
+  int buttons = vbOKOnly;  // MsgBoxButtons(style): vbOKOnly, vbYesNo, ...
+  int icon = 0;            // vbCritical, vbQuestion, vbExclamation, vbInformation or 0
+  QString title;           // as shown: "Balcora" when the code gave none
+  QString defaultText;     // InputBox
+};
+
+// Answers message and input boxes from a queue while it lives, and records
+// every box. A box with no answer queued (or whose text does not contain
+// the expected words) is a failure: by default the running test fails at
+// once; in RecordOnly mode it is only listed in Failures(). Answers still
+// queued at the end are a failure too. An instance with nothing queued
+// asserts that no box is shown.
+class ScriptedDialogs final : public DialogSeam {
+ public:
+  enum Mode { FailTest, RecordOnly };
+
+  explicit ScriptedDialogs(Mode mode = FailTest) : mode_(mode) { previous_ = SetDialogSeam(this); }
+  ~ScriptedDialogs() override {
+    SetDialogSeam(previous_);
+    if (!queue_.isEmpty()) fail(QStringLiteral("%1 box(es) expected but not shown, the next: \"%2\"")
+                                    .arg(queue_.size())
+                                    .arg(queue_.head().contains));
+  }
+  ScriptedDialogs(const ScriptedDialogs&) = delete;
+  ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+  // The next MsgBox gets `result` (vbOK, vbYes, vbNo, ...); when `contains`
+  // is given, its text must contain it.
+  ScriptedDialogs& Answer(int result, const QString& contains = {}) {
+    queue_.enqueue({false, result, {}, contains});
+    return *this;
+  }
+  // The next InputBox gets `text` ("" is Cancel).
+  ScriptedDialogs& AnswerInput(const QString& text, const QString& contains = {}) {
+    queue_.enqueue({true, 0, text, contains});
+    return *this;
+  }
+  // OK-only boxes that nothing was queued for are answered OK without a
+  // failure (still recorded).
+  ScriptedDialogs& AllowOkBoxes(bool allow = true) {
+    allowOk_ = allow;
+    return *this;
+  }
+
+  const QList<ShownBox>& Boxes() const { return boxes_; }
+  QStringList Prompts() const {
+    QStringList list;
+    for (const ShownBox& b : boxes_) list << b.prompt;
+    return list;
+  }
+  const QStringList& Failures() const { return failures_; }
+  int Pending() const { return queue_.size(); }
+
+  int MsgBox(const QString& prompt, int buttons, const QString& title) override {
+    boxes_ << ShownBox{false, prompt, MsgBoxButtons(buttons), MsgBoxIcon(buttons), title, {}};
+    if (queue_.isEmpty() || queue_.head().input) {
+      if (allowOk_ && MsgBoxButtons(buttons) == vbOKOnly) return vbOK;
+      fail(QStringLiteral("unexpected message box: \"%1\"").arg(prompt));
+      switch (MsgBoxButtons(buttons)) {
+        case vbOKOnly: return vbOK;
+        case vbYesNo: return vbNo;
+        default: return vbCancel;
+      }
+    }
+    const Scripted s = queue_.dequeue();
+    if (!s.contains.isEmpty() && !prompt.contains(s.contains))
+      fail(QStringLiteral("message box \"%1\" shown where one with \"%2\" was expected").arg(prompt, s.contains));
+    return s.result;
+  }
+
+  QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
+    boxes_ << ShownBox{true, prompt, vbOKCancel, 0, title, defaultText};
+    if (queue_.isEmpty() || !queue_.head().input) {
+      fail(QStringLiteral("unexpected input box: \"%1\"").arg(prompt));
+      return {};
+    }
+    const Scripted s = queue_.dequeue();
+    if (!s.contains.isEmpty() && !prompt.contains(s.contains))
+      fail(QStringLiteral("input box \"%1\" shown where one with \"%2\" was expected").arg(prompt, s.contains));
+    return s.text;
+  }
+
+ private:
+  struct Scripted {
+    bool input;
+    int result;
+    QString text;
+    QString contains;
+  };
+  void fail(const QString& message) {
+    failures_ << message;
+    if (mode_ == FailTest) QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+  }
+
+  Mode mode_;
+  DialogSeam* previous_ = nullptr;
+  QQueue<Scripted> queue_;
+  QList<ShownBox> boxes_;
+  QStringList failures_;
+  bool allowOk_ = false;
+};
+
+namespace test {
+
+// Types `text` into `w` one key event per character, carrying the
+// character's text, so KeyPress handlers run; accented letters go as
+// Qt::Key_unknown (QTest::keyClicks refuses them).
+inline void TypeText(QWidget* w, const QString& text) {
+  for (const QChar ch : text) {
+    Qt::Key key = Qt::Key_unknown;
+    const ushort c = ch.unicode();
+    if (c == '\n' || c == '\r') key = Qt::Key_Return;
+    else if (c == ' ') key = Qt::Key_Space;
+    else if (c > 32 && c < 127) key = Qt::Key(QChar(c).toUpper().unicode());
+    const QString t = key == Qt::Key_Return ? QStringLiteral("\r") : QString(ch);
+    QTest::sendKeyEvent(QTest::Press, w, key, t, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, w, key, t, Qt::NoModifier);
+  }
+}
+
+}  // namespace test
+}  // namespace forms

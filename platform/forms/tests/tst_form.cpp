@@ -1,0 +1,186 @@
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TestSupport.h"
+
+namespace {
+
+QStringList events;  // what the windows' hooks did, in order
+
+template <char Name>
+class FJanela : public forms::Form {
+ public:
+  QLineEdit* Text1 = nullptr;
+  QPushButton* CSair = nullptr;
+  int Aberturas = 0;    // a window variable: survives unloads
+  int CancelaSaida = 0;  // what Form_Unload answers
+
+ protected:
+  void CreateControls() override {
+    auto* l = new QVBoxLayout(this);
+    Text1 = new QLineEdit(QStringLiteral("inicial"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    CSair = new QPushButton(QStringLiteral("&Sair"), this);
+    CSair->setObjectName(QStringLiteral("CSair"));
+    l->addWidget(Text1);
+    l->addWidget(CSair);
+    connect(CSair, &QPushButton::clicked, this, [this] { CSair_Click(); });
+  }
+  void Form_Load() override {
+    ++Aberturas;
+    events << QStringLiteral("%1:Load").arg(Name);
+  }
+  void Form_Activate() override { events << QStringLiteral("%1:Activate").arg(Name); }
+  void Form_Deactivate() override { events << QStringLiteral("%1:Deactivate").arg(Name); }
+  void Form_Unload(int& Cancel) override {
+    events << QStringLiteral("%1:Unload").arg(Name);
+    Cancel = CancelaSaida;
+  }
+  void CSair_Click() {
+    if (forms::MsgBox(QStringLiteral("Deseja sair?"), forms::vbYesNo + forms::vbQuestion) == forms::vbYes) Unload();
+  }
+};
+using FA = FJanela<'A'>;
+using FB = FJanela<'B'>;
+
+void sendToWindow(QWidget* w, QEvent::Type type) {
+  QEvent e(type);
+  QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+class TstForm : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { events.clear(); }
+  void cleanup() { forms::DestroyAll(); }
+
+  void getLoadsWithoutShowingOnce() {
+    QVERIFY(!forms::IsLoaded<FA>());
+    FA& a = forms::Get<FA>();
+    QVERIFY(forms::IsLoaded<FA>());
+    QVERIFY(!a.isVisible());
+    QCOMPARE(&forms::Get<FA>(), &a);
+    QCOMPARE(events, QStringList{"A:Load"});
+    QCOMPARE(a.findChild<QLineEdit*>("Text1"), a.Text1);
+    QVERIFY(forms::ActiveForm() == nullptr);  // loading is not activating
+  }
+
+  void reloadRestoresControlsKeepsVariables() {
+    FA& a = forms::Get<FA>();
+    a.Text1->setText(QStringLiteral("digitado"));
+    QVERIFY(forms::Unload<FA>());
+    QVERIFY(!forms::IsLoaded<FA>());
+    QCOMPARE(a.findChildren<QLineEdit*>().size(), 0);
+
+    FA& again = forms::Get<FA>();
+    QCOMPARE(&again, &a);
+    QCOMPARE(again.Text1->text(), QStringLiteral("inicial"));
+    QCOMPARE(again.findChildren<QLineEdit*>().size(), 1);
+    QCOMPARE(again.Aberturas, 2);
+    QCOMPARE(events, (QStringList{"A:Load", "A:Unload", "A:Load"}));
+
+    forms::DestroyAll();  // a new run starts the variables over
+    QCOMPARE(forms::Get<FA>().Aberturas, 1);
+  }
+
+  void unloadCanBeCancelledAlsoFromTitleBar() {
+    FA& a = forms::Show<FA>();
+    a.CancelaSaida = 1;
+    QVERIFY(!a.Unload());
+    QVERIFY(!a.close());
+    QVERIFY(a.Loaded());
+    QVERIFY(a.isVisible());
+    a.CancelaSaida = 0;
+    QVERIFY(a.close());
+    QVERIFY(!a.Loaded());
+    QVERIFY(!a.isVisible());
+    QCOMPARE(events.count("A:Unload"), 3);
+  }
+
+  void buttonUnloadingItsWindowAfterAQuestion_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("stillLoaded");
+    QTest::newRow("Sim") << int(forms::vbYes) << false;
+    QTest::newRow("Não") << int(forms::vbNo) << true;
+  }
+  void buttonUnloadingItsWindowAfterAQuestion() {
+    QFETCH(int, answer);
+    QFETCH(bool, stillLoaded);
+    FA& a = forms::Show<FA>();
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(answer, QStringLiteral("sair"));
+    QTest::mouseClick(a.CSair, Qt::LeftButton);
+    QCOMPARE(a.Loaded(), stillLoaded);
+    QCOMPARE(dialogs.Boxes().size(), 1);
+    const forms::ShownBox& box = dialogs.Boxes().first();
+    QCOMPARE(box.buttons, int(forms::vbYesNo));
+    QCOMPARE(box.icon, int(forms::vbQuestion));
+    QCOMPARE(box.title, QStringLiteral("Balcora"));
+    // The controls deleted from inside their own click go on the next turn
+    // of the event loop; the window loads again at once meanwhile.
+    QCOMPARE(forms::Get<FA>().findChildren<QPushButton*>("CSair").size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void showBringsTheOneInstanceForward() {
+    FA& a = forms::Show<FA>();
+    QVERIFY(a.isVisible());
+    QCOMPARE(forms::ActiveForm(), &a);
+    QCOMPARE(&forms::Show<FA>(), &a);  // already in front: no second Activate
+    FB& b = forms::Show<FB>();
+    QCOMPARE(forms::ActiveForm(), &b);
+    forms::Show(a);
+    QCOMPARE(forms::ActiveForm(), &a);
+    QCOMPARE(events, (QStringList{"A:Load", "A:Activate", "B:Load", "A:Deactivate", "B:Activate", "B:Deactivate",
+                                  "A:Activate"}));
+  }
+
+  void activationOnlyBetweenOurWindows() {
+    FA& a = forms::Show<FA>();
+    FB& b = forms::Show<FB>();
+    events.clear();
+
+    // A box of ours over B, then back to B: no activation.
+    QDialog box(&b);
+    box.show();
+    box.activateWindow();
+    sendToWindow(&box, QEvent::WindowActivate);
+    box.hide();
+    sendToWindow(&b, QEvent::WindowActivate);
+    // Another program in front (no active window of ours), then back.
+    sendToWindow(&b, QEvent::WindowDeactivate);
+    sendToWindow(&b, QEvent::WindowActivate);
+    QVERIFY(events.isEmpty());
+
+    // The user clicks A: the platform activates it.
+    sendToWindow(&a, QEvent::WindowActivate);
+    QCOMPARE(events, (QStringList{"B:Deactivate", "A:Activate"}));
+
+    // Unloading the active window leaves none active; the next one activates.
+    events.clear();
+    a.Unload();
+    sendToWindow(&b, QEvent::WindowActivate);
+    QCOMPARE(events, (QStringList{"A:Unload", "B:Activate"}));
+  }
+
+  void activationFollowsRealWindowActivation() {
+    FA& a = forms::Show<FA>();
+    FB& b = forms::Show<FB>();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&b));
+    events.clear();
+    a.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&a));
+    QCOMPARE(events, (QStringList{"B:Deactivate", "A:Activate"}));
+  }
+};
+
+QTEST_MAIN(TstForm)
+#include "tst_form.moc"
