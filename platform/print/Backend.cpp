@@ -1,0 +1,155 @@
+#include "Backend.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include "Printer.h"
+
+namespace print {
+
+PrintError::PrintError(QString description) : description_(std::move(description)), what_(description_.toUtf8()) {}
+
+void RenderDocument(const Document& doc, QPagedPaintDevice& device) {
+  QPainter painter;
+  if (!painter.begin(&device)) throw PrintError(QStringLiteral("Não foi possível iniciar a impressão."));
+  const double scale = device.logicalDpiX() / TwipsPerInch;
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (qsizetype i = 0; i < doc.pages.size(); ++i) {
+    if (i > 0 && !device.newPage()) {
+      painter.end();
+      throw PrintError(QStringLiteral("Não foi possível começar uma nova página."));
+    }
+    painter.save();
+    painter.scale(scale, scale);
+    PaintPage(painter, doc.pages[i]);
+    painter.restore();
+  }
+  if (!painter.end()) throw PrintError(QStringLiteral("A impressão não pôde ser concluída."));
+}
+
+QSizeF PrintableTwips(const QPageLayout& layout) {
+  return layout.paintRect(QPageLayout::Point).size() * TwipsPerPoint;
+}
+
+QPageLayout DefaultPageLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0.25, 0.25, 0.25, 0.25),
+                     QPageLayout::Inch);
+}
+
+QString PdfFolder() {
+  QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (docs.isEmpty()) docs = QDir::homePath();
+  return QDir(docs).filePath(QStringLiteral("Balcora/Impressos"));
+}
+
+// ---- PDF ------------------------------------------------------------------
+
+PdfBackend::PdfBackend(QString folder, QString prefix) : folder_(std::move(folder)), prefix_(std::move(prefix)) {}
+
+QSizeF PdfBackend::pageSize() const { return PrintableTwips(DefaultPageLayout()); }
+
+void PdfBackend::WriteFile(const Document& doc, const QString& path) {
+  {
+    QPdfWriter writer(path);
+    writer.setPageLayout(DefaultPageLayout());
+    writer.setResolution(600);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Balcora"));
+    RenderDocument(doc, writer);
+  }
+  if (QFileInfo(path).size() <= 0)
+    throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(path)));
+}
+
+void PdfBackend::Send(const Document& doc) {
+  QDir dir(folder_);
+  if (!dir.mkpath(QStringLiteral(".")))
+    throw PrintError(
+        QStringLiteral("Não foi possível criar a pasta %1 para salvar o documento.").arg(QDir::toNativeSeparators(folder_)));
+  const QString stem = prefix_ + QLatin1Char('-') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString path = dir.filePath(stem + QStringLiteral(".pdf"));
+  for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1-%2.pdf").arg(stem).arg(n));
+  WriteFile(doc, path);
+  lastPath_ = path;
+}
+
+QString PdfBackend::lastNotice() const {
+  if (lastPath_.isEmpty()) return {};
+  return QStringLiteral("Nenhuma impressora encontrada. O documento foi salvo em: %1").arg(QDir::toNativeSeparators(lastPath_));
+}
+
+// ---- the system's printer -------------------------------------------------
+
+SystemBackend::SystemBackend() = default;
+
+QSizeF SystemBackend::pageSize() const {
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return PrintableTwips(DefaultPageLayout());
+  QPrinter printer(info, QPrinter::HighResolution);
+  const QSizeF size = PrintableTwips(printer.pageLayout());
+  return size.isEmpty() ? PrintableTwips(DefaultPageLayout()) : size;
+}
+
+void SystemBackend::Send(const Document& doc) {
+  lastPath_.clear();
+  notice_.clear();
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  QString refused;
+  if (!info.isNull()) {
+    try {
+      QPrinter printer(info, QPrinter::HighResolution);
+      printer.setDocName(doc.title);
+      RenderDocument(doc, printer);
+      return;
+    } catch (const PrintError& e) {
+      refused = QStringLiteral("A impressora %1 não aceitou o documento (%2).").arg(info.printerName(), e.description());
+    }
+  }
+  PdfBackend pdf(PdfFolder());
+  pdf.Send(doc);
+  lastPath_ = pdf.lastOutputPath();
+  notice_ = refused.isEmpty()
+                ? pdf.lastNotice()
+                : refused + QStringLiteral(" O documento foi salvo em: ") + QDir::toNativeSeparators(lastPath_);
+}
+
+// ---- recording --------------------------------------------------------------
+
+RecordingBackend::RecordingBackend(QSizeF pageSize)
+    : pageSize_(pageSize.isEmpty() ? PrintableTwips(DefaultPageLayout()) : pageSize) {}
+
+void RecordingBackend::Send(const Document& doc) {
+  if (!failure_.isEmpty()) {
+    const QString f = std::exchange(failure_, QString());
+    throw PrintError(f);
+  }
+  documents_ << doc;
+}
+
+QList<Page> RecordingBackend::pages() const {
+  QList<Page> out;
+  for (const Document& d : documents_) out << d.pages;
+  return out;
+}
+
+QStringList RecordingBackend::texts() const {
+  QStringList out;
+  for (const Page& p : pages()) out << p.texts();
+  return out;
+}
+
+ScopedBackend::ScopedBackend(Backend& backend) : previous_(&DefaultPrinter().backend()) {
+  DefaultPrinter().SetBackend(&backend);
+}
+
+ScopedBackend::~ScopedBackend() { DefaultPrinter().SetBackend(previous_); }
+
+}  // namespace print

@@ -1,0 +1,197 @@
+#include "Printer.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace print {
+
+namespace {
+
+NoticeHandler& noticeHandler() {
+  static NoticeHandler handler;
+  return handler;
+}
+
+Backend& systemBackend() {
+  static SystemBackend backend;
+  return backend;
+}
+
+// Screen forms are measured at 96 pixels to the inch.
+constexpr double TwipsPerScreenPixel = TwipsPerInch / 96.0;
+
+}  // namespace
+
+void SetNoticeHandler(NoticeHandler handler) { noticeHandler() = std::move(handler); }
+
+Printer::Printer(Backend* backend) : backend_(backend ? backend : &systemBackend()) {}
+
+void Printer::SetFontSize(double points) {
+  if (points > 0) font_.size = points;
+}
+
+Backend& Printer::backend() const { return *backend_; }
+
+void Printer::SetBackend(Backend* backend) {
+  backend_ = backend ? backend : &systemBackend();
+  reset();
+}
+
+void Printer::reset() {
+  doc_ = Document();
+  font_ = FontSpec();
+  colour_ = Qt::black;
+  drawWidth_ = 1;
+  x_ = y_ = 0;
+}
+
+double Printer::ScaleWidth() const { return doc_.pages.isEmpty() ? backend_->pageSize().width() : doc_.pageSize.width(); }
+
+double Printer::ScaleHeight() const {
+  return doc_.pages.isEmpty() ? backend_->pageSize().height() : doc_.pageSize.height();
+}
+
+double Printer::TextWidth(const QString& text) const {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return print::TextWidth(font_, t);
+}
+
+double Printer::TextHeight(const QString& text) const {
+  const qsizetype lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))).size();
+  return LineHeight(font_) * double(lines);
+}
+
+void Printer::ensurePage() {
+  if (!doc_.pages.isEmpty()) return;
+  doc_.pageSize = backend_->pageSize();
+  doc_.pages.append(print::Page());
+}
+
+void Printer::newLine() {
+  x_ = 0;
+  y_ += LineHeight(font_);
+}
+
+void Printer::PrintPart(const QString& text) {
+  ensurePage();
+  const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+  const double h = LineHeight(font_);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) newLine();
+    // A line that would cross the bottom of the page starts the next page,
+    // unless it is the first line of its page (a font taller than the page).
+    if (y_ + h > ScaleHeight() && y_ > 0) NewPage();
+    const QString& line = lines[i];
+    const double w = print::TextWidth(font_, line);
+    if (!line.isEmpty()) {
+      Item item;
+      item.kind = Item::Kind::Text;
+      item.rect = QRectF(x_, y_, w, h);
+      item.text = line;
+      item.font = font_;
+      item.colour = colour_;
+      doc_.pages.last().items.append(item);
+    }
+    x_ += w;
+  }
+}
+
+void Printer::Print(const QString& text) {
+  PrintPart(text);
+  newLine();
+}
+
+void Printer::Tab(int column) {
+  ensurePage();
+  const double target = qMax(0, column - 1) * AverageCharWidth(font_);
+  if (x_ > target + 0.5) newLine();
+  x_ = target;
+}
+
+void Printer::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, colour_); }
+
+void Printer::Line(double x1, double y1, double x2, double y2, const QColor& colour) {
+  ensurePage();
+  Item item;
+  item.kind = Item::Kind::Line;
+  item.line = QLineF(x1, y1, x2, y2);
+  item.colour = colour;
+  item.lineWidth = drawWidth_;
+  doc_.pages.last().items.append(item);
+  x_ = x2;
+  y_ = y2;
+}
+
+void Printer::PaintPicture(const QImage& image, double x, double y, double width, double height) {
+  ensurePage();
+  if (image.isNull()) return;
+  // Resolutions are kept in dots per metre; 96 dpi comes back as 3780, so
+  // round to a tenth of a dot per inch before turning pixels into twips.
+  auto dpi = [](int dotsPerMeter) { return dotsPerMeter > 0 ? qRound(dotsPerMeter * 0.254) / 10.0 : 96.0; };
+  const double ownW = image.width() * TwipsPerInch / dpi(image.dotsPerMeterX());
+  const double ownH = image.height() * TwipsPerInch / dpi(image.dotsPerMeterY());
+  Item item;
+  item.kind = Item::Kind::Picture;
+  item.rect = QRectF(x, y, width > 0 ? width : ownW, height > 0 ? height : ownH);
+  item.image = image;
+  doc_.pages.last().items.append(item);
+}
+
+void Printer::NewPage() {
+  ensurePage();
+  doc_.pages.append(print::Page());
+  x_ = y_ = 0;
+}
+
+void Printer::KillDoc() {
+  doc_ = Document();
+  x_ = y_ = 0;
+}
+
+void Printer::EndDoc() {
+  if (doc_.pages.isEmpty()) return;
+  const Document doc = std::exchange(doc_, Document());
+  x_ = y_ = 0;
+  send(doc);
+}
+
+void Printer::send(const Document& doc) {
+  backend_->Send(doc);
+  const QString notice = backend_->lastNotice();
+  if (notice.isEmpty()) return;
+  if (noticeHandler())
+    noticeHandler()(notice);
+  else
+    qInfo().noquote() << notice;
+}
+
+void Printer::PrintForm(QWidget* window) {
+  if (!window) throw PrintError(QStringLiteral("Não há janela para imprimir."));
+  const QImage image = window->grab().toImage();
+  if (image.isNull()) throw PrintError(QStringLiteral("Não foi possível obter a imagem da janela."));
+  Document doc;
+  doc.title = window->windowTitle().isEmpty() ? QStringLiteral("Balcora") : window->windowTitle();
+  doc.pageSize = backend_->pageSize();
+  double w = window->width() * TwipsPerScreenPixel;
+  double h = window->height() * TwipsPerScreenPixel;
+  const double fit = qMin(1.0, qMin(doc.pageSize.width() / w, doc.pageSize.height() / h));
+  Item item;
+  item.kind = Item::Kind::Picture;
+  item.rect = QRectF(0, 0, w * fit, h * fit);
+  item.image = image;
+  doc.pages.append(print::Page());
+  doc.pages.last().items.append(item);
+  send(doc);
+}
+
+QString Printer::LastOutputPath() const { return backend_->lastOutputPath(); }
+QString Printer::LastNotice() const { return backend_->lastNotice(); }
+
+class Printer& DefaultPrinter() {
+  static class Printer printer;
+  return printer;
+}
+
+}  // namespace print

@@ -1,0 +1,91 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include "Backend.h"
+#include "Document.h"
+
+class QWidget;
+
+namespace print {
+
+// How a column shows its field.
+enum class Align { Left, Center, Right };
+enum class Format {
+  Text,   // the field as text
+  Money,  // two decimals with a comma ("1234,50"); a text that is no number stays as it is
+  Date,   // dd/MM/yyyy
+};
+
+struct ReportColumn {
+  QString caption;
+  QString field;
+  double width = 1440;  // twips
+  Align align = Align::Left;
+  Format format = Format::Text;
+  bool total = false;  // summed (as money) on the totals line
+};
+
+// What a report file stands for: its title, where its rows come from and
+// how each column shows them.
+struct ReportLayout {
+  QString title;
+  // The database file the rows come from when the caller names none: a
+  // file name looked for beside the report file ("Relatorios.mdb").
+  QString databaseFile;
+  QString table;
+  QString orderBy;  // optional ORDER BY text, e.g. "Cod"
+  QList<ReportColumn> columns;
+  QString totalsCaption = QStringLiteral("Total");
+};
+
+// A report with its rows read and formatted, before it is laid out on pages.
+struct RenderedReport {
+  QString title;
+  QStringList captions;
+  QList<QStringList> rows;
+  QStringList totals;  // empty when no column is totalled
+  QList<ReportColumn> columns;
+};
+
+// Runs report files the way every window starts them (preview window as the
+// destination, the report file's path, run). The file name picks one of our
+// layouts; nothing of the file itself is read, so it need not exist.
+//
+// Every failure (unknown report, missing database, table or field) throws
+// PrintError with a Portuguese description naming the report.
+class ReportRunner {
+ public:
+  // `name` is the report file's name ("RptSugRep.rpt"), matched without
+  // regard to case.
+  void RegisterLayout(const QString& name, const ReportLayout& layout);
+  bool HasLayout(const QString& reportFile) const;
+  ReportLayout Layout(const QString& reportFile) const;
+
+  // Reads the rows and opens the preview window, from which the user prints
+  // or saves a PDF. Returns the window (deleted when closed) without waiting.
+  // `databasePath` empty: the layout's databaseFile beside the report file.
+  QWidget* Run(const QString& reportFilePath, const QString& databasePath = {});
+
+  // Sends the report straight to the global printer (no preview).
+  void Print(const QString& reportFilePath, const QString& databasePath = {});
+
+  // The rows read and formatted, without any window.
+  RenderedReport Render(const QString& reportFilePath, const QString& databasePath = {}) const;
+
+  // Lays a rendered report out on pages of the given printable size (twips):
+  // title and date on the first page, column captions on every page, page
+  // numbers at the foot, totals after the last row.
+  static Document Paginate(const RenderedReport& report, QSizeF pageSize);
+
+ private:
+  QHash<QString, ReportLayout> layouts_;
+};
+
+// The runner the windows use; reports/ registers its layouts into it.
+ReportRunner& Reports();
+
+}  // namespace print

@@ -1,0 +1,251 @@
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "platform/print/Printer.h"
+
+using print::Item;
+using Kind = print::Item::Kind;
+
+class TstPrinter : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir home_;
+
+  static QByteArray head(const QString& path, int n) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+  }
+  static QByteArray tail(const QString& path, int n) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    f.seek(qMax<qint64>(0, f.size() - n));
+    return f.readAll();
+  }
+
+ private slots:
+  void initTestCase() {
+    // Documents saved by the fallback go under the home folder: keep them
+    // in a temporary one.
+    qputenv("HOME", home_.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  void textsLandAtTheCurrentPositionWithTheCurrentFont() {
+    print::ScopedRecording rec;
+    auto& p = print::Printer();
+    p.SetFontName("Courier New");
+    p.SetFontSize(12);
+    p.SetFontBold(true);
+    p.SetCurrentY(2000);
+    p.SetCurrentX(1000);
+    p.Print(QStringLiteral("RELAÇÃO DE PRODUTOS "));
+    const double h = p.TextHeight();
+    QCOMPARE(p.CurrentX(), 0.0);
+    QCOMPARE(p.CurrentY(), 2000 + h);
+
+    p.SetFontBold(false);
+    p.SetFontSize(10);
+    p.SetForeColor(QColor(255, 0, 0));
+    p.Print("linha 2\r\nlinha 3\nlinha 4");
+    p.Print();  // an empty line only moves down
+    p.Print(" ");
+    QVERIFY(rec.documents().isEmpty());  // nothing goes out before EndDoc
+    p.EndDoc();
+    QCOMPARE(p.CurrentY(), 0.0);
+
+    QCOMPARE(rec.documents().size(), 1);
+    const QList<Item> items = rec.pages().at(0).items;
+    QCOMPARE(rec.texts(), QStringList({QStringLiteral("RELAÇÃO DE PRODUTOS "), "linha 2", "linha 3", "linha 4", " "}));
+    QCOMPARE(items[0].rect.topLeft(), QPointF(1000, 2000));
+    QCOMPARE(items[0].font, (print::FontSpec{"Courier New", 12, true}));
+    QCOMPARE(items[0].colour, QColor(Qt::black));
+    const double h10 = print::LineHeight(print::FontSpec{"Courier New", 10});
+    QVERIFY(h10 > 0 && h10 < h);
+    for (int i = 1; i <= 3; ++i) {
+      QCOMPARE(items[i].rect.topLeft(), QPointF(0, 2000 + h + (i - 1) * h10));
+      QCOMPARE(items[i].colour, QColor(255, 0, 0));
+      QCOMPARE(items[i].font.size, 10.0);
+    }
+    QCOMPARE(items[4].rect.top(), 2000 + h + 4 * h10);  // after the empty line
+  }
+
+  void partsAndPrintColumnsShareALine() {
+    print::ScopedRecording rec;
+    auto& p = print::Printer();
+    const double col = print::AverageCharWidth(p.Font());
+    QVERIFY(col > 0);
+    p.PrintPart("Produto");
+    p.Tab(25);
+    p.Print("Quantidade - Valor");
+    p.PrintPart(QString(40, 'x'));  // already past column 25
+    p.Tab(25);
+    p.Print("123");
+    p.EndDoc();
+
+    const QList<Item> t = rec.pages().at(0).ofKind(Kind::Text);
+    QCOMPARE(t.size(), 4);
+    QCOMPARE(t[0].rect.topLeft(), QPointF(0, 0));
+    QCOMPARE(t[1].rect.topLeft(), QPointF(24 * col, 0));
+    QCOMPARE(t[2].rect.top(), t[1].rect.bottom());
+    QCOMPARE(t[3].rect.topLeft(), QPointF(24 * col, t[2].rect.bottom()));  // the next line's column
+  }
+
+  void linesPicturesAndPages() {
+    print::ScopedRecording rec;
+    auto& p = print::Printer();
+    p.Line(100, 200, 5000, 200);
+    QCOMPARE(p.CurrentX(), 5000.0);
+    p.Line(0, 0, 0, 300, QColor(0, 192, 0));
+    QImage picture(96, 48, QImage::Format_RGB32);  // no resolution: taken as 96 dpi
+    picture.fill(Qt::white);
+    p.PaintPicture(picture, 300, 400);
+    QImage fine(300, 150, QImage::Format_RGB32);
+    fine.setDotsPerMeterX(qRound(300 / 0.0254));
+    fine.setDotsPerMeterY(qRound(300 / 0.0254));
+    p.PaintPicture(fine, 0, 0);
+    p.PaintPicture(picture, 10, 20, 2000, 500);
+    p.NewPage();
+    QCOMPARE(p.Page(), 2);
+    QCOMPARE(p.CurrentY(), 0.0);
+    p.Print("segunda");
+    p.EndDoc();
+
+    const QList<print::Page> pages = rec.pages();
+    QCOMPARE(pages.size(), 2);
+    const QList<Item> lines = pages[0].ofKind(Kind::Line);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].line, QLineF(100, 200, 5000, 200));
+    QCOMPARE(lines[0].colour, QColor(Qt::black));
+    QCOMPARE(lines[1].colour, QColor(0, 192, 0));
+    const QList<Item> pics = pages[0].ofKind(Kind::Picture);
+    QCOMPARE(pics.size(), 3);
+    QCOMPARE(pics[0].rect, QRectF(300, 400, 1440, 720));
+    QCOMPARE(pics[1].rect, QRectF(0, 0, 1440, 720));
+    QCOMPARE(pics[2].rect, QRectF(10, 20, 2000, 500));
+    QCOMPARE(pages[1].texts(), QStringList{"segunda"});
+  }
+
+  void aLineThatDoesNotFitGoesToTheNextPage() {
+    print::ScopedRecording rec(QSizeF(6000, 1500));
+    auto& p = print::Printer();
+    QCOMPARE(p.ScaleWidth(), 6000.0);
+    QCOMPARE(p.ScaleHeight(), 1500.0);
+    const int perPage = int(1500 / p.TextHeight());
+    QVERIFY(perPage >= 2);
+    QString text;
+    for (int i = 1; i <= 2 * perPage + 1; ++i) text += QStringLiteral("linha %1\r\n").arg(i);
+    text.chop(2);
+    p.Print(text);
+    p.EndDoc();
+
+    const QList<print::Page> pages = rec.pages();
+    QCOMPARE(pages.size(), 3);
+    QCOMPARE(pages[0].texts().size(), perPage);
+    QCOMPARE(pages[2].texts(), QStringList{QStringLiteral("linha %1").arg(2 * perPage + 1)});
+    QCOMPARE(pages[1].items.first().rect.top(), 0.0);
+    for (const print::Page& page : pages)
+      for (const Item& i : page.items) QVERIFY(i.rect.bottom() <= 1500);
+  }
+
+  void killedFailedAndEmptyDocuments() {
+    print::ScopedRecording rec;
+    auto& p = print::Printer();
+    p.EndDoc();  // nothing drawn: nothing sent
+    QVERIFY(rec.documents().isEmpty());
+
+    p.Print("descartado");
+    p.KillDoc();
+    p.EndDoc();
+    QVERIFY(rec.documents().isEmpty());
+
+    p.Print("falha");
+    rec.failNextSend(QStringLiteral("Impressora desligada"));
+    try {
+      p.EndDoc();
+      QFAIL("EndDoc should fail");
+    } catch (const print::PrintError& e) {
+      QCOMPARE(e.description(), QStringLiteral("Impressora desligada"));
+    }
+    p.Print("depois");  // a failed document leaves nothing behind
+    p.EndDoc();
+    QCOMPARE(rec.texts(), QStringList{"depois"});
+  }
+
+  void aWindowPrintsAsItsImageOnOnePage() {
+    print::ScopedRecording rec;
+    QWidget window;
+    window.setWindowTitle("Recibo");
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel("Recebemos de Fulano", &window));
+    window.resize(400, 200);
+    print::Printer().Print("em andamento");  // a document in progress is left alone
+    print::Printer().PrintForm(&window);
+    QCOMPARE(rec.documents().size(), 1);
+    const print::Document& doc = rec.documents().at(0);
+    QCOMPARE(doc.pages.size(), 1);
+    const QList<Item> pics = doc.pages[0].ofKind(Kind::Picture);
+    QCOMPARE(pics.size(), 1);
+    QCOMPARE(pics[0].rect, QRectF(0, 0, 400 * 15, 200 * 15));
+    QVERIFY(!pics[0].image.isNull());
+
+    window.resize(2000, 600);  // wider than the page: scaled down, shape kept
+    print::Printer().PrintForm(&window);
+    const QRectF big = rec.documents().at(1).pages[0].items[0].rect;
+    QCOMPARE(big.width(), rec.pageSize().width());
+    QCOMPARE(qRound(big.height()), qRound(rec.pageSize().width() * 600 / 2000));
+
+    print::Printer().EndDoc();
+    QCOMPARE(rec.documents().size(), 3);
+    QCOMPARE(rec.documents().at(2).pages[0].texts(), QStringList{"em andamento"});
+  }
+
+  void withoutAPrinterDocumentsBecomePdfFiles() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Impressos");  // created on demand
+    print::PdfBackend pdf(folder);
+    print::ScopedBackend scope(pdf);
+    QStringList notices;
+    print::SetNoticeHandler([&](const QString& n) { notices << n; });
+
+    QStringList paths;
+    for (int i = 0; i < 2; ++i) {
+      print::Printer().Print(QStringLiteral("CONTAS A PAGAR %1").arg(i));
+      print::Printer().Line(0, 500, 3000, 500);
+      print::Printer().NewPage();
+      print::Printer().Print("Valor R$ 10,00");
+      print::Printer().EndDoc();
+      paths << print::Printer().LastOutputPath();
+    }
+    print::SetNoticeHandler(nullptr);
+
+    QVERIFY(paths[0] != paths[1]);  // two documents in one second keep both files
+    for (const QString& path : paths) {
+      QVERIFY(path.startsWith(folder));
+      QVERIFY(path.endsWith(".pdf"));
+      QCOMPARE(head(path, 4), QByteArray("%PDF"));
+      QVERIFY(tail(path, 32).contains("%%EOF"));
+    }
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices[1], QStringLiteral("Nenhuma impressora encontrada. O documento foi salvo em: ") + paths[1]);
+    QCOMPARE(print::Printer().LastNotice(), notices[1]);
+  }
+
+  void theSystemPrinterFallsBackToDocuments() {
+    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this computer has a default printer");
+    print::SystemBackend system;
+    print::ScopedBackend scope(system);
+    print::Printer().Print("teste");
+    print::Printer().EndDoc();
+    const QString path = print::Printer().LastOutputPath();
+    QVERIFY(path.startsWith(QDir(home_.path()).filePath("Documents/Balcora/Impressos/")));
+    QCOMPARE(head(path, 4), QByteArray("%PDF"));
+    QVERIFY(print::Printer().LastNotice().contains(path));
+  }
+};
+
+QTEST_MAIN(TstPrinter)
+#include "tst_printer.moc"
