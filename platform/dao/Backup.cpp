@@ -8,6 +8,7 @@
 
 #include "Connection.h"
 #include "Database.h"
+#include "Text.h"
 
 namespace dao {
 
@@ -43,6 +44,7 @@ void BackupDatabase(const QString& source, const QString& destination) {
     sqlite3_close(to);
     throw copyError(destination, why);
   }
+  RegisterTextFunctions(to);  // the copy's check reads its indexes, which use our collation
   sqlite3_backup* b = sqlite3_backup_init(to, "main", from.handle(), "main");
   int rc = SQLITE_ERROR;
   if (b) {

@@ -12,6 +12,7 @@ class TstBackup : public QObject {
     {
       dao::Database db = f.open();
       db.Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(50))");
+      db.Execute("CREATE INDEX INome ON T (Nome)");  // an index in the shop's collation
       dao::Recordset rs = db.OpenRecordset("T");
       rs.AddNew();
       rs["Nome"] = "ANTES";
