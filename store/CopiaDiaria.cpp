@@ -5,6 +5,8 @@
 
 #include "platform/dao/Backup.h"
 #include "platform/dao/Error.h"
+#include "platform/shell/Shell.h"
+#include "store/Pastas.h"
 
 namespace store {
 
@@ -42,6 +44,10 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
     if (antiga.exists()) antiga.removeRecursively();
   }
   return resultado;
+}
+
+ResultadoCopia BackupDiario() {
+  return BackupDiarioEm(shell::FixedFolder(shell::Folder::DailyCopies), PastaPrograma(), QDate::currentDate());
 }
 
 }  // namespace store

@@ -22,4 +22,8 @@ QString TextoDataCopia(QDate dia);
 // when every copy of the day is good.
 ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPrograma, QDate hoje);
 
+// The daily copy of this computer: the program folder into the fixed folder
+// of daily copies.
+ResultadoCopia BackupDiario();
+
 }  // namespace store

@@ -1,0 +1,43 @@
+#include "Aplicacao.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "platform/dao/Error.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/print/Backend.h"
+#include "reports/Relatorios.h"
+#include "store/FRede.h"
+
+namespace app {
+
+Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("Balcora"));
+  setOrganizationName(QStringLiteral("Balcora"));
+}
+
+bool Aplicacao::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const dao::Error& e) {
+    forms::MsgBox(QStringLiteral("Ocorreu um erro no banco de dados (%1): %2").arg(e.number()).arg(e.description()),
+                  forms::vbCritical);
+  } catch (const print::PrintError& e) {
+    forms::MsgBox(QStringLiteral("Erro de impressão: ") + e.description(), forms::vbCritical);
+  } catch (const std::exception& e) {
+    forms::MsgBox(QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromLocal8Bit(e.what()), forms::vbCritical);
+  }
+  return false;
+}
+
+void Prepara(QApplication& app) {
+  auto* qtbase = new QTranslator(&app);
+  if (qtbase->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(qtbase);
+  reports::RegistraRelatorios();
+  print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });
+  store::MarcaInstancia();
+}
+
+}  // namespace app

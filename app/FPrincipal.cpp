@@ -1,0 +1,345 @@
+#include "FPrincipal.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include "app/EstoqueMinimo.h"
+#include "platform/dao/Database.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/print/Printer.h"
+#include "platform/print/ReportRunner.h"
+#include "store/Configuracao.h"
+#include "store/CopiaDiaria.h"
+#include "store/FRede.h"
+#include "store/Funcoes.h"
+#include "store/Modulo.h"
+#include "store/Pastas.h"
+#include "store/Versao.h"
+
+namespace app {
+
+using forms::MsgBox;
+
+namespace {
+
+QLabel* rotulo(QWidget* parent, const char* name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QLatin1String(name));
+  return l;
+}
+
+QWidget* caixaDoStatus(QWidget* parent, const QString& titulo, QLabel* valor) {
+  auto* box = new QWidget(parent);
+  auto* v = new QVBoxLayout(box);
+  v->setContentsMargins(6, 2, 6, 2);
+  v->setSpacing(0);
+  auto* t = new QLabel(titulo, box);
+  t->setStyleSheet(QStringLiteral("font-size: 7pt; color: #555;"));
+  v->addWidget(t);
+  v->addWidget(valor);
+  return box;
+}
+
+QString maiusculoAparado(const QString& s) { return store::AparaEspacos(s).toUpper(); }
+
+}  // namespace
+
+QString SimboloMoedaDoComputador() {
+  const QLocale local;
+  const QString formatado = local.toCurrencyString(2.0);
+  for (qsizetype i = 0; i < formatado.size(); ++i)
+    if (formatado.at(i).isSpace()) return formatado.left(i).trimmed();
+  // No blank after the symbol ("$2.00", "2,00 €" without a space): the
+  // amount must not become the symbol.
+  return local.currencySymbol();
+}
+
+void FPrincipal::CreateControls() {
+  setObjectName(QStringLiteral("FPrincipal"));
+  SetCaption(QStringLiteral("Balcora - Gestão de Lojas e Controle de Estoque"));
+  setStyleSheet(QStringLiteral("app--FPrincipal { background: white; }"));
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 0);
+  raiz->setSpacing(0);
+
+  MenuBar = new QMenuBar(this);
+  MenuBar->setObjectName(QStringLiteral("MenuBar"));
+  MArq = MenuBar->addMenu(QStringLiteral("Estoque"));
+  MArq->setObjectName(QStringLiteral("MArq"));
+  MSugRep = MArq->addAction(QStringLiteral("Relatório de Sugestão de Reposição de Estoque"));
+  MSugRep->setObjectName(QStringLiteral("MSugRep"));
+  MRelatorios = MenuBar->addMenu(QStringLiteral("Relatórios"));
+  MRelatorios->setObjectName(QStringLiteral("MRelatorios"));
+  MQtdeMin = MRelatorios->addAction(QStringLiteral("Relatório de &Produtos Abaixo da Qtde Mínima"));
+  MQtdeMin->setObjectName(QStringLiteral("MQtdeMin"));
+  MSugRep2 = MRelatorios->addAction(QStringLiteral("Relatório de Sugestão de Reposição de Estoque"));
+  MSugRep2->setObjectName(QStringLiteral("MSugRep2"));
+  raiz->setMenuBar(MenuBar);
+
+  Frame1 = new QWidget(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setLayout(new QHBoxLayout);
+  Frame1->layout()->setContentsMargins(4, 4, 4, 4);
+  raiz->addWidget(Frame1);
+
+  // The below-minimum list on the right, hidden until a product qualifies.
+  auto* meio = new QHBoxLayout;
+  meio->addStretch(1);
+  auto* painel = new QVBoxLayout;
+  Label22 = rotulo(this, "Label22", QStringLiteral("Lista de Produtos que estão abaixo da quantidade mínima"));
+  Label22->setAlignment(Qt::AlignCenter);
+  Label22->setFrameShape(QFrame::Box);
+  Text2 = new QPlainTextEdit(this);
+  Text2->setObjectName(QStringLiteral("Text2"));
+  Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
+  CAtualizaQtMin = new QPushButton(QStringLiteral("Atualizar os Dados"), this);
+  CAtualizaQtMin->setObjectName(QStringLiteral("CAtualizaQtMin"));
+  CImpQtMin = new QPushButton(QStringLiteral("Imprimir"), this);
+  CImpQtMin->setObjectName(QStringLiteral("CImpQtMin"));
+  auto* botoes = new QHBoxLayout;
+  botoes->addWidget(CAtualizaQtMin);
+  botoes->addWidget(CImpQtMin);
+  painel->addWidget(Label22);
+  painel->addWidget(Text2, 1);
+  painel->addLayout(botoes);
+  meio->addLayout(painel);
+  meio->setContentsMargins(8, 8, 8, 8);
+  raiz->addLayout(meio, 1);
+  for (QWidget* w : {static_cast<QWidget*>(Label22), static_cast<QWidget*>(Text2),
+                     static_cast<QWidget*>(CAtualizaQtMin), static_cast<QWidget*>(CImpQtMin)})
+    w->hide();
+  Label22->setFixedWidth(300);
+  Text2->setFixedWidth(300);
+
+  // The status strip.
+  Frame2 = new QWidget(this);
+  Frame2->setObjectName(QStringLiteral("Frame2"));
+  auto* faixa = new QHBoxLayout(Frame2);
+  faixa->setContentsMargins(4, 2, 4, 2);
+  Label1 = rotulo(Frame2, "Label1", QStringLiteral("Balcora"));
+  Label2 = rotulo(Frame2, "Label2", QStringLiteral("Gestão de Lojas e Controle de Estoque"));
+  Label5 = rotulo(Frame2, "Label5", QStringLiteral("Software Balcora"));
+  Label23 = rotulo(Frame2, "Label23", QStringLiteral("Estação: Servidor"));
+  Label23->setFrameShape(QFrame::Box);
+  Label21 = rotulo(Frame2, "Label21", QStringLiteral("2.0"));
+  Label15 = rotulo(Frame2, "Label15", QStringLiteral("01/01/2001"));
+  Label14 = rotulo(Frame2, "Label14", QStringLiteral("00:00"));
+  auto* fornecedor = new QVBoxLayout;
+  fornecedor->addWidget(Label1);
+  fornecedor->addWidget(Label2);
+  faixa->addLayout(fornecedor);
+  faixa->addStretch(1);
+  faixa->addWidget(Label5);
+  faixa->addWidget(Label23);
+  faixa->addWidget(caixaDoStatus(Frame2, QStringLiteral("VERSÃO"), Label21));
+  faixa->addWidget(caixaDoStatus(Frame2, QStringLiteral("Data"), Label15));
+  faixa->addWidget(caixaDoStatus(Frame2, QStringLiteral("Hora"), Label14));
+  raiz->addWidget(Frame2);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(300);
+  connect(Timer1, &QTimer::timeout, this,
+          [this] { Label14->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
+
+  connect(MQtdeMin, &QAction::triggered, this, &FPrincipal::MQtdeMin_Click);
+  connect(MSugRep, &QAction::triggered, this, &FPrincipal::MSugRep_Click);
+  connect(MSugRep2, &QAction::triggered, this, &FPrincipal::MSugRep_Click);
+  connect(CAtualizaQtMin, &QPushButton::clicked, this, &FPrincipal::CAtualizaQtMin_Click);
+  connect(CImpQtMin, &QPushButton::clicked, this, &FPrincipal::CImpQtMin_Click);
+}
+
+void FPrincipal::Form_Load() {
+  store::DefineJanelaPrincipal({[this] { CarregaLoad(); },
+                                [this](const QString& texto) { Label23->setText(texto); },
+                                [this] {
+                                  setEnabled(true);
+                                  Show();
+                                }});
+  Timer1->start();
+  SequenciaPartida();
+}
+
+void FPrincipal::CarregaLoad() { SequenciaPartida(); }
+
+// The start-up sequence. Its three stretches handle failures each in its
+// own way; a failure while the data folder is read rebuilds the schema and
+// runs the sequence once more, handling nothing the second time.
+void FPrincipal::SequenciaPartida() {
+  const QString programa = store::PastaPrograma();
+  store::PastaDados = programa;
+  bool repetindo = false;
+  for (;;) {
+    dao::Database aux = store::AbreBanco(store::Pasta::Programa, store::Banco::MDBAux);
+
+    try {  // stretch A: the data folder, the schema, the version
+      dao::Recordset caminho = aux.OpenRecordset(QStringLiteral("SELECT * FROM Caminho"));
+      if (caminho.RecordCount() > 0) {
+        const dao::Value v = caminho["Caminho"].value();
+        store::PastaDados = v.isNull() ? programa : v.toString();
+      } else if (!store::ArquivoExiste(store::CaminhoArquivo(programa, QStringLiteral("MDBEstoque.MDB")))) {
+        return;  // no data here and no path stored: the activation sends the user to the set-up
+      } else {
+        store::PastaDados = programa;
+      }
+      store::PastaDados = store::SemSeparadorFinal(store::PastaDados);
+      Label23->setText(maiusculoAparado(store::PastaDados) == maiusculoAparado(programa)
+                           ? QStringLiteral("Estação: SERVIDOR")
+                           : QStringLiteral("Estação: REDE LOCAL"));
+      store::VerificaVersao();
+      Label21->setText(QStringLiteral("%1.%2%3").arg(store::VersaoMaior()).arg(store::VersaoMenor()).arg(store::VersaoRevisao()));
+    } catch (const dao::Error&) {
+      if (repetindo) throw;
+      store::AtualizaBanco();
+      repetindo = true;
+      continue;
+    }
+    break;
+  }
+
+  try {  // stretch B: the shop's stock can be reached
+    dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    estoque.OpenRecordset(QStringLiteral("SELECT * FROM Estoque ORDER BY Produto"));
+    MQtdeMin_Click();
+  } catch (const dao::Error& e) {
+    if (repetindo) throw;
+    if (e.number() == dao::err::InvalidPath) forms::Show<store::FRede>();
+    return;
+  }
+
+  // stretch C: each step on its own
+  auto passo = [&](auto&& f) {
+    try {
+      f();
+    } catch (const dao::Error&) {
+      if (repetindo) throw;
+    }
+  };
+  passo([&] {
+    const store::ResultadoCopia copia = store::BackupDiario();
+    if (!copia.falhas.isEmpty()) MsgBox(QStringLiteral("Falha na cópia!!!"), forms::vbCritical);
+  });
+  passo([&] {
+    dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+    store::SimboloMoeda = store::LeConfiguracao(aux, QStringLiteral("Moeda"), QStringLiteral("Nome"),
+                                                QStringLiteral("R$"))
+                              .toString();
+    const QString doComputador = SimboloMoedaDoComputador();
+    if (maiusculoAparado(doComputador) == maiusculoAparado(store::SimboloMoeda)) return;
+    MsgBox(QStringLiteral("A configuração de moeda do seu computador (windows) não é a mesma do sistema! Seu "
+                          "computador está em [ ") +
+               doComputador + QStringLiteral(" ] e o sistema está em [ ") + store::SimboloMoeda +
+               QStringLiteral(" ]. Este sistema irá ajustar automaticamente a moeda dele também para [ ") +
+               doComputador +
+               QStringLiteral(" ]. Caso não seja esta a moeda que você irá utilizar favor ajustá-la nas "
+                              "configurações regionais do seu computador!!!"),
+           forms::vbCritical);
+    store::GravaConfiguracao(aux, QStringLiteral("Moeda"), QStringLiteral("Nome"), doComputador);
+    store::SimboloMoeda = doComputador;
+  });
+}
+
+// Every return to the main window refreshes what the other windows read.
+void FPrincipal::Form_Activate() {
+  auto pula = [](auto&& f) {
+    try {
+      f();
+    } catch (const dao::Error&) {
+    }
+  };
+  pula([] {
+    dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+    store::PermiteEditarVU =
+        quint8(store::LeConfiguracao(aux, QStringLiteral("VUEdit"), QStringLiteral("Edit1"), 0).toInt());
+  });
+  store::CodCaixa = 0;
+  pula([] {
+    dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
+    dao::Recordset cx = f.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Fechou = 0"));
+    if (cx.RecordCount() == 0) return;
+    cx.MoveLast();
+    store::CodCaixa = qint32(cx["Cod"].toInt());
+    if (!cx["Nome"].isNull()) store::NomeCaixa = cx["Nome"].toString();
+  });
+  Label15->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  Label14->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+  setEnabled(true);
+
+  try {  // the shop's databases must be reachable
+    dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    estoque.OpenRecordset(QStringLiteral("Estoque"));
+    estoque.OpenRecordset(QStringLiteral("Vendas"));
+  } catch (const dao::Error&) {
+    MsgBox(QStringLiteral("Você deve configurar o caminho da rede !!!"));
+    forms::Show<store::FRede>();
+    return;
+  }
+
+  if (!isMaximized()) showMaximized();
+  pula([] {
+    dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+    store::SimboloMoeda =
+        store::LeConfiguracao(aux, QStringLiteral("Moeda"), QStringLiteral("Nome"), QStringLiteral("R$")).toString();
+  });
+  pula([] {
+    dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
+    const dao::Value hab = store::LeConfiguracao(f, QStringLiteral("CxAux"), QStringLiteral("Hab"), 0);
+    if (!hab.isNull()) store::CaixaHabilitado = quint8(hab.toInt());
+  });
+}
+
+void FPrincipal::MostraPainelQtdeMinima() {
+  for (QWidget* w : {static_cast<QWidget*>(Label22), static_cast<QWidget*>(Text2),
+                     static_cast<QWidget*>(CAtualizaQtMin), static_cast<QWidget*>(CImpQtMin)})
+    w->show();
+}
+
+void FPrincipal::MQtdeMin_Click() {
+  const ListaQtdeMinima lista = MontaListaQtdeMinima();
+  if (lista.algumListado) MostraPainelQtdeMinima();
+  Text2->setPlainText(lista.texto);
+}
+
+void FPrincipal::CAtualizaQtMin_Click() {
+  Text2->clear();
+  try {
+    MQtdeMin_Click();
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível ler o estoque: ") + e.description(), forms::vbCritical);
+    return;
+  }
+  MsgBox(QStringLiteral(" Atualizado com Sucesso!!!"), forms::vbOKOnly, QStringLiteral("Balcora"));
+}
+
+void FPrincipal::CImpQtMin_Click() {
+  try {
+    auto& impressora = print::DefaultPrinter();
+    impressora.Print(Text2->toPlainText());
+    impressora.EndDoc();
+  } catch (const print::PrintError& e) {
+    MsgBox(e.description(), forms::vbCritical);
+  }
+}
+
+void FPrincipal::MSugRep_Click() {
+  try {
+    PreencheSugestaoReposicao();
+    print::Reports().Run(store::CaminhoArquivo(store::PastaDados, QStringLiteral("RptSugRep.rpt")),
+                         store::CaminhoBanco(store::Pasta::Programa, store::Banco::Relatorios));
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível preparar o relatório: ") + e.description(), forms::vbCritical);
+  } catch (const print::PrintError& e) {
+    MsgBox(e.description(), forms::vbCritical);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,169 @@
+#include <QDir>
+#include <QtTest>
+
+#include "app/FPrincipal.h"
+#include "platform/forms/TestSupport.h"
+#include "platform/print/Backend.h"
+#include "platform/print/ReportRunner.h"
+#include "platform/shell/Shell.h"
+#include "reports/Relatorios.h"
+#include "setup/LojaDeTeste.h"
+#include "store/Configuracao.h"
+#include "store/CopiaDiaria.h"
+#include "store/FRede.h"
+#include "store/Modulo.h"
+#include "store/Versao.h"
+
+using forms::ScriptedDialogs;
+
+class TstFPrincipal : public QObject {
+  Q_OBJECT
+
+  static void guardaCaminho(setup::LojaDeTeste& programa, const QString& caminho) {
+    dao::Database aux = programa.abre(store::Banco::MDBAux);
+    store::AtualizaBanco();  // makes table Caminho
+    store::GravaConfiguracao(aux, "Caminho", "Caminho", caminho);
+  }
+
+ private slots:
+  void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+  void cleanup() { forms::DestroyAll(); }
+
+  void serverStationStarts() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    ScriptedDialogs caixas;  // no box at all
+    auto& principal = forms::Show<app::FPrincipal>();
+    QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: SERVIDOR"));
+    QCOMPARE(principal.Label21->text(), QStringLiteral("10.85"));
+    QCOMPARE(principal.Label15->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    QCOMPARE(store::PastaDados, loja.pasta);
+    QCOMPARE(store::SimboloMoeda, QStringLiteral("R$"));
+    QVERIFY(!principal.Text2->isVisible());  // no product below its minimum
+    // the daily copy of the program folder was taken
+    const QDir hoje(QDir(shell::FixedFolder(shell::Folder::DailyCopies))
+                        .filePath(store::TextoDataCopia(QDate::currentDate())));
+    QVERIFY(hoje.entryList(QDir::Files).contains("MDBEstoque.mdb"));
+    principal.resize(1024, 700);
+    principal.grab().save(QDir::temp().filePath("balcora-principal.png"));
+  }
+
+  void currencyOfTheComputerWins() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    store::AtualizaBanco();
+    dao::Database aux = loja.abre(store::Banco::MDBAux);
+    store::GravaConfiguracao(aux, "Moeda", "Nome", "US$");
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "Seu computador está em [ R$ ] e o sistema está em [ US$ ]");
+    forms::Show<app::FPrincipal>();
+    QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+    QVERIFY(caixas.Boxes().first().prompt.endsWith("favor ajustá-la nas configurações regionais do seu computador!!!"));
+    QCOMPARE(store::SimboloMoeda, QStringLiteral("R$"));
+    QCOMPARE(store::LeConfiguracao(aux, "Moeda", "Nome", "?").toString(), QStringLiteral("R$"));
+  }
+
+  void networkStationUsesTheStoredPath() {
+    setup::LojaDeTeste servidor;
+    setup::LojaDeTeste estacao;  // now the program folder
+    shell::ScopedFixedFolders fixas(estacao.dir.filePath("fixas"));
+    guardaCaminho(estacao, servidor.pasta + "/");
+    ScriptedDialogs caixas;
+    auto& principal = forms::Show<app::FPrincipal>();
+    QCOMPARE(store::PastaDados, servidor.pasta);
+    QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: REDE LOCAL"));
+  }
+
+  void unreachableDataFolderSendsToTheSetUp() {
+    setup::LojaDeTeste servidor;
+    setup::LojaDeTeste estacao;
+    shell::ScopedFixedFolders fixas(estacao.dir.filePath("fixas"));
+    guardaCaminho(estacao, estacao.dir.filePath("servidor-desligado"));
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "Você deve configurar o caminho da rede !!!");
+    auto& principal = forms::Show<app::FPrincipal>();
+    QVERIFY(forms::IsLoaded<store::FRede>());
+    QCOMPARE(caixas.Boxes().first().icon, 0);
+    auto& rede = forms::Get<store::FRede>();
+    QCOMPARE(rede.Text5->text(), estacao.dir.filePath("servidor-desligado"));
+    QVERIFY(rede.Text6->text().isEmpty());  // the code is never filled in for the user
+
+    // a path without the shop's files is refused
+    rede.Text5->setText(estacao.dir.filePath("outra"));
+    caixas.Answer(forms::vbOK, "Este caminho para o Servidor é Inválido!!! Tente Novamente...");
+    rede.CAplicarRede->click();
+    QVERIFY(rede.Label4->text().startsWith("Erro: "));
+
+    // the right path without the code is refused
+    rede.Text5->setText("  " + servidor.pasta + "  ");
+    caixas.Answer(forms::vbOK, "Código de Modificação inválido!!!");
+    rede.CAplicarRede->click();
+    QCOMPARE(caixas.Boxes().last().title, QStringLiteral("Quimbrel"));
+
+    // with the code, the path is stored trimmed and the start-up runs again
+    rede.Text6->setText(" kibu ");
+    caixas.Answer(forms::vbOK, "Configurado com sucesso!!! O caminho do Servidor é :   " + servidor.pasta + "  ");
+    rede.CAplicarRede->click();
+    QVERIFY(!forms::IsLoaded<store::FRede>());
+    QCOMPARE(store::PastaDados, servidor.pasta);
+    QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: REDE LOCAL"));
+    dao::Database aux = estacao.abre(store::Banco::MDBAux);
+    QCOMPARE(store::LeConfiguracao(aux, "Caminho", "Caminho", "").toString(), servidor.pasta);
+  }
+
+  void belowMinimumList() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    store::AtualizaBanco();
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      dao::Recordset rs = db.OpenRecordset("Estoque");
+      rs.AddNew();
+      rs["Produto"] = "CANETA AZUL";
+      rs["Qtde"] = 2;
+      rs["QtMinima"] = 5;
+      rs.Update();
+    }
+    ScriptedDialogs caixas;
+    auto& principal = forms::Show<app::FPrincipal>();
+    QVERIFY(principal.Text2->isVisible());
+    QCOMPARE(principal.Text2->toPlainText(), QStringLiteral("\nCANETA AZUL       ->   2"));
+    principal.Text2->setPlainText("apagado");
+    caixas.Answer(forms::vbOK, " Atualizado com Sucesso!!!");
+    principal.CAtualizaQtMin->click();
+    QVERIFY(principal.Text2->toPlainText().contains("CANETA AZUL"));
+
+    // its print is the list as the box shows it
+    print::ScopedRecording impresso;
+    principal.Text2->setPlainText("\nCANETA AZUL       ->   2\nanotado à mão");
+    principal.CImpQtMin->click();
+    QCOMPARE(impresso.texts(), QStringList({"CANETA AZUL       ->   2", "anotado à mão"}));
+  }
+
+  void replenishmentReport() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    reports::RegistraRelatorios();
+    store::AtualizaBanco();
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      dao::Recordset rs = db.OpenRecordset("Estoque");
+      rs.AddNew();
+      rs["Produto"] = "CADERNO";
+      rs["Qtde"] = 4;
+      rs["QtIdeal"] = 10;
+      rs.Update();
+    }
+    ScriptedDialogs caixas;
+    auto& principal = forms::Show<app::FPrincipal>();
+    principal.MSugRep->trigger();
+    const print::RenderedReport r = print::Reports().Render(store::CaminhoArquivo(loja.pasta, "RptSugRep.rpt"),
+                                                            loja.caminho(store::Banco::Relatorios));
+    QCOMPARE(r.rows, QList<QStringList>({{"CADERNO", "4", "10", "6"}}));
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle().contains("Reposição")) w->close();
+  }
+};
+
+QTEST_MAIN(TstFPrincipal)
+#include "tst_fprincipal.moc"

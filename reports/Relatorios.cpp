@@ -1,0 +1,36 @@
+#include "Relatorios.h"
+
+#include "platform/print/ReportRunner.h"
+
+namespace reports {
+
+namespace {
+
+print::ReportColumn coluna(const char* titulo, const char* campo, double largura,
+                           print::Align alinhamento = print::Align::Left) {
+  print::ReportColumn c;
+  c.caption = QString::fromUtf8(titulo);
+  c.field = QString::fromUtf8(campo);
+  c.width = largura;
+  c.align = alinhamento;
+  return c;
+}
+
+}  // namespace
+
+void RegistraRelatorios() {
+  print::ReportRunner& runner = print::Reports();
+
+  // The replenishment suggestion: the products below their ideal stock.
+  print::ReportLayout sugestao;
+  sugestao.title = QStringLiteral("Sugestão de Reposição de Estoque");
+  sugestao.databaseFile = QStringLiteral("Relatorios.mdb");
+  sugestao.table = QStringLiteral("Aux");
+  sugestao.orderBy = QStringLiteral("Cod");
+  sugestao.columns = {coluna("Produto", "Aux4", 6000), coluna("Qtde Atual", "Aux1", 1500, print::Align::Right),
+                      coluna("Qtde Ideal", "Aux2", 1500, print::Align::Right),
+                      coluna("Qtde a Comprar", "Aux3", 1800, print::Align::Right)};
+  runner.RegisterLayout(QStringLiteral("RptSugRep.rpt"), sugestao);
+}
+
+}  // namespace reports

@@ -1,0 +1,64 @@
+#pragma once
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <functional>
+
+#include "platform/forms/Form.h"
+
+namespace store {
+
+// What the network-station set-up needs of the main window, which lives in
+// another part of the program: run its start-up again, set its station
+// label, show it again.
+struct JanelaPrincipal {
+  std::function<void()> carregaLoad;
+  std::function<void(const QString&)> rotuloEstacao;
+  std::function<void()> mostra;
+};
+void DefineJanelaPrincipal(JanelaPrincipal janela);
+
+// True when another copy of the program was already running on this
+// computer when this one started (see MarcaInstancia).
+bool OutraInstanciaEmExecucao();
+// Called once at program start.
+void MarcaInstancia();
+
+// "Configuração de Rede": points this computer at the folder that holds the
+// shop's databases, and repairs the program folder's files.
+class FRede : public forms::Form {
+  Q_OBJECT
+ public:
+  // Opens the path's MDBBusiness.mdb; on failure shows the engine's error
+  // in Label4 and gives false.
+  bool TestaConexao(const QString& caminho);
+
+  void CAplicarRede_Click();
+  void CTestar_Click();
+  void MCons_Click();
+  void Label1_Click();
+
+  QMenuBar* MenuBar = nullptr;
+  QMenu* MBDs = nullptr;
+  QAction* MCons = nullptr;
+  QLabel* Label11 = nullptr;
+  QLineEdit* Text6 = nullptr;   // the modification code
+  QLabel* Label13 = nullptr;
+  QLineEdit* Text5 = nullptr;   // the server path
+  QPushButton* CAplicarRede = nullptr;
+  QPushButton* CCancelarRede = nullptr;
+  QPushButton* CTestar = nullptr;
+  QPushButton* Command4 = nullptr;
+  QLabel* Label4 = nullptr;     // the last test error
+  QLabel* Label2 = nullptr;     // the hint
+  QPushButton* Label1 = nullptr;  // the invisible spot that creates table Caminho
+
+ protected:
+  void CreateControls() override;
+  void Form_Activate() override;
+  void Form_Unload(int& Cancel) override;
+};
+
+}  // namespace store
