@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 bash tools/build.sh
-echo "Balcora: compilado; a janela principal ainda não existe nesta versão."
+# The build lays out the program folder build/Balcora with the delivered
+# database files (never over an existing shop) and the program itself.
+exec build/Balcora/Balcora "$@"
