@@ -223,7 +223,9 @@ void DataControl::MoveTo(int row) {
 }
 
 void DataControl::UpdateRecord() {
-  if (!open_ || pending_.empty()) return;
+  if (!open_) return;
+  emit BeforeStore();
+  if (pending_.empty()) return;
   const int before = rs_.RecordCount();
   if (onNewRow_) {
     rs_.AddNew();

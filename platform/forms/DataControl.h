@@ -154,6 +154,9 @@ class DataControl : public QWidget {
  signals:
   // The current row changed (by the user or by code) or was re-read.
   void Reposition();
+  // Pending edits are about to be stored: editors still open hand over
+  // what they hold.
+  void BeforeStore();
   // A new recordset replaced the old one.
   void Reopened();
   // Rows joined the end / a row was removed / a row's values changed.

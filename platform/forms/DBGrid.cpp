@@ -1,0 +1,438 @@
+#include "DBGrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+
+#include "DataControl.h"
+#include "Dialogs.h"
+
+namespace forms {
+
+// ---- display formats ------------------------------------------------------
+
+namespace {
+
+bool isDateFormat(const QString& lower) {
+  return lower == QLatin1String("short date") || lower == QLatin1String("long date") ||
+         lower == QLatin1String("general date") || lower == QLatin1String("short time") || lower.contains(QLatin1String("dd")) ||
+         lower.contains(QLatin1String("yy")) || lower.contains(QLatin1String("hh")) || lower.contains(QLatin1String("nn"));
+}
+
+// The date letters of the old formats in Qt's: "mm" is minutes after an
+// hour or before seconds, the month elsewhere; "nn" is minutes.
+QString qtDateFormat(const QString& format) {
+  const QString lower = format.toLower();
+  if (lower == QLatin1String("short date") || lower == QLatin1String("long date")) return QStringLiteral("dd/MM/yyyy");
+  if (lower == QLatin1String("short time")) return QStringLiteral("HH:mm");
+  QString out;
+  QChar lastLetter;
+  for (int i = 0; i < format.size();) {
+    const QChar c = format[i].toLower();
+    int run = 1;
+    while (i + run < format.size() && format[i + run].toLower() == c) ++run;
+    if (c == QLatin1Char('m')) {
+      int j = i + run;
+      while (j < format.size() && !format[j].isLetter()) ++j;
+      const bool minutes = lastLetter == QLatin1Char('h') || (j < format.size() && format[j].toLower() == QLatin1Char('s'));
+      out += QString(run, minutes ? QLatin1Char('m') : QLatin1Char('M'));
+    } else if (c == QLatin1Char('n')) {
+      out += QString(run, QLatin1Char('m'));
+    } else if (c == QLatin1Char('h')) {
+      out += QString(run, QLatin1Char('H'));
+    } else if (c == QLatin1Char('d') || c == QLatin1Char('y') || c == QLatin1Char('s')) {
+      out += QString(run, c);
+    } else if (c.isLetter()) {
+      out += QLatin1Char('\'') + format.mid(i, run) + QLatin1Char('\'');
+    } else {
+      out += format.mid(i, run);
+    }
+    if (c.isLetter()) lastLetter = c;
+    i += run;
+  }
+  return out;
+}
+
+QString numberText(dao::Money m, int decimals, bool thousands) {
+  decimals = std::clamp(decimals, 0, 4);
+  qint64 scale = 1;
+  for (int i = decimals; i < 4; ++i) scale *= 10;
+  const bool negative = m.units() < 0;
+  const qint64 magnitude = negative ? -m.units() : m.units();
+  const qint64 rounded = (magnitude + scale / 2) / scale;  // half away from zero
+  qint64 unit = 1;
+  for (int i = 0; i < decimals; ++i) unit *= 10;
+  QString whole = QString::number(rounded / unit);
+  if (thousands)
+    for (int i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char('.'));
+  QString text = whole;
+  if (decimals > 0) text += QLatin1Char(',') + QString::number(rounded % unit).rightJustified(decimals, QLatin1Char('0'));
+  if (negative && rounded != 0) text.prepend(QLatin1Char('-'));
+  return text;
+}
+
+}  // namespace
+
+QString FormatValue(const dao::Value& v, const QString& format) {
+  if (v.isNull()) return {};
+  const QString f = format.trimmed();
+  if (f.isEmpty()) return v.toString();
+  const QString lower = f.toLower();
+  if (lower == QLatin1String("general date")) return v.toString();
+  if (isDateFormat(lower)) {
+    bool ok = true;
+    const QDateTime d = v.toDateTime(&ok);
+    if (!ok || !d.isValid()) return v.toString();
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(d, qtDateFormat(f));
+  }
+  int decimals = -1;
+  bool thousands = false;
+  QString prefix;
+  if (lower == QLatin1String("currency")) {
+    decimals = 2;
+    thousands = true;
+    prefix = QStringLiteral("R$ ");
+  } else if (lower == QLatin1String("fixed")) {
+    decimals = 2;
+  } else if (lower == QLatin1String("standard")) {
+    decimals = 2;
+    thousands = true;
+  } else if (f.contains(QLatin1Char('0')) || f.contains(QLatin1Char('#'))) {
+    const int point = f.indexOf(QLatin1Char('.'));
+    decimals = 0;
+    if (point >= 0)
+      for (int i = point + 1; i < f.size() && (f[i] == QLatin1Char('0') || f[i] == QLatin1Char('#')); ++i) ++decimals;
+    thousands = f.left(point < 0 ? f.size() : point).contains(QLatin1Char(','));
+  }
+  if (decimals < 0) return v.toString();
+  bool ok = true;
+  const dao::Money m = v.toMoney(&ok);
+  if (!ok) return v.toString();
+  return prefix + numberText(m, decimals, thousands);
+}
+
+// ---- model ----------------------------------------------------------------
+
+RecordsetModel::RecordsetModel(DBGrid* grid, DataControl* data) : QAbstractTableModel(grid), grid_(grid), data_(data) {
+  if (data) {
+    connect(data, &DataControl::Reopened, this, &RecordsetModel::Reset);
+    connect(data, &DataControl::RowsAdded, this, &RecordsetModel::rowsAdded);
+    connect(data, &DataControl::RowRemoved, this, &RecordsetModel::rowRemoved);
+    connect(data, &DataControl::RowChanged, this, &RecordsetModel::rowChanged);
+    connect(data, &DataControl::Reposition, this, [this] {
+      // rows asked for while the cursor could not move are shown now
+      if (missed_ && count_ > 0 && columnCount() > 0) {
+        missed_ = false;
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+      }
+    });
+  }
+  Reset();
+}
+
+void RecordsetModel::Reset() {
+  beginResetModel();
+  cache_.clear();
+  fields_.clear();
+  count_ = 0;
+  missed_ = false;
+  if (data_ && data_->IsOpen()) {
+    DataRecordset& rs = data_->Recordset();
+    count_ = rs.RecordCount();
+    if (grid_->columns_.isEmpty()) {
+      for (int i = 0; i < rs.FieldCount(); ++i) fields_.push_back(i);
+    } else {
+      for (const GridColumn& c : grid_->columns_) fields_.push_back(rs.FieldIndex(c.DataField));
+    }
+  }
+  endResetModel();
+}
+
+void RecordsetModel::resync() const {
+  if (resyncQueued_) return;
+  resyncQueued_ = true;
+  QMetaObject::invokeMethod(
+      const_cast<RecordsetModel*>(this),
+      [this] {
+        auto* self = const_cast<RecordsetModel*>(this);
+        self->resyncQueued_ = false;
+        self->Reset();
+        self->grid_->followControl();
+      },
+      Qt::QueuedConnection);
+}
+
+int RecordsetModel::NewRow() const {
+  if (!grid_->allowAddNew_ || !data_ || !data_->IsOpen() || !data_->Recordset().Updatable()) return -1;
+  return count_;
+}
+
+int RecordsetModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || !data_ || !data_->IsOpen()) return 0;
+  // Rows added or deleted behind the control's back (through the raw
+  // cursor) are caught up with on the next turn of the event loop.
+  if (data_->Recordset().RecordCount() != count_) resync();
+  return count_ + (NewRow() >= 0 ? 1 : 0);
+}
+
+int RecordsetModel::columnCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return grid_->columns_.isEmpty() ? int(fields_.size()) : grid_->columns_.size();
+}
+
+int RecordsetModel::FieldOf(int column) const {
+  return column >= 0 && column < int(fields_.size()) ? fields_[size_t(column)] : -1;
+}
+
+const std::vector<dao::Value>* RecordsetModel::row(int r) const {
+  auto it = cache_.constFind(r);
+  if (it != cache_.constEnd()) return &it.value();
+  std::vector<dao::Value> values;
+  if (!data_->ReadRow(r, values)) {
+    missed_ = true;
+    return nullptr;
+  }
+  ++rowsRead_;
+  if (cache_.size() > 4096) cache_.clear();  // a view shows a few dozen rows; keep the cache small
+  return &cache_.insert(r, std::move(values)).value();
+}
+
+QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || !data_ || !data_->IsOpen()) return {};
+  const int field = FieldOf(index.column());
+  if (field < 0) return {};
+  if (role == Qt::TextAlignmentRole) {
+    switch (data_->Recordset().Column(field).type) {
+      case dao::FieldType::AutoNumber:
+      case dao::FieldType::Byte:
+      case dao::FieldType::Short:
+      case dao::FieldType::Long:
+      case dao::FieldType::Currency:
+      case dao::FieldType::Double: return int(Qt::AlignRight | Qt::AlignVCenter);
+      default: return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+  }
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  dao::Value v;
+  if (const dao::Value* pending = data_->Pending(index.row(), field)) {
+    v = *pending;
+  } else if (index.row() >= count_) {
+    return {};  // the row being added
+  } else {
+    const std::vector<dao::Value>* values = row(index.row());
+    if (!values) return {};
+    v = (*values)[size_t(field)];
+  }
+  if (role == Qt::EditRole) return v.toString();
+  const QString format = grid_->columns_.isEmpty() ? QString() : grid_->columns_[index.column()].NumberFormat;
+  return FormatValue(v, format);
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Vertical) return section == NewRow() ? QVariant(QStringLiteral("*")) : QVariant(QString());
+  if (!grid_->columns_.isEmpty()) return section < grid_->columns_.size() ? grid_->columns_[section].Caption : QString();
+  const int field = FieldOf(section);
+  return field >= 0 ? data_->Recordset().FieldName(field) : QString();
+}
+
+Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const int field = FieldOf(index.column());
+  if (field < 0 || !data_ || !data_->IsOpen() || !data_->Recordset().Updatable()) return f;
+  if (!grid_->columns_.isEmpty() && grid_->columns_[index.column()].Locked) return f;
+  if (data_->Recordset().Column(field).type == dao::FieldType::AutoNumber) return f;
+  const bool newRow = index.row() == NewRow();
+  if (newRow || grid_->allowUpdate_) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+  const int field = FieldOf(index.column());
+  try {
+    if (index.row() != data_->CurrentRow()) data_->MoveTo(index.row());
+    dao::Value v(value.toString());
+    const dao::FieldType type = data_->Recordset().Column(field).type;
+    if (value.toString().isEmpty() && type != dao::FieldType::Text && type != dao::FieldType::Memo) v = dao::Value();
+    data_->SetPending(field, v);
+  } catch (const dao::Error& e) {
+    MsgBox(e.description(), vbCritical);
+    return false;
+  }
+  return true;
+}
+
+void RecordsetModel::rowsAdded(int first, int count) {
+  cache_.clear();
+  if (NewRow() >= 0 && first == count_) {
+    // The row being added became a stored row; a new empty one follows it.
+    beginInsertRows({}, count_ + 1, count_ + count);
+    count_ += count;
+    endInsertRows();
+    emit dataChanged(index(first, 0), index(first + count - 1, std::max(0, columnCount() - 1)));
+    emit headerDataChanged(Qt::Vertical, first, count_);
+  } else {
+    beginInsertRows({}, count_, count_ + count - 1);
+    count_ += count;
+    endInsertRows();
+  }
+}
+
+void RecordsetModel::rowRemoved(int r) {
+  if (r < 0 || r >= count_) {
+    Reset();
+    return;
+  }
+  cache_.clear();
+  beginRemoveRows({}, r, r);
+  --count_;
+  endRemoveRows();
+}
+
+void RecordsetModel::rowChanged(int r) {
+  cache_.remove(r);
+  if (r >= 0 && r < rowCount() && columnCount() > 0) emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+}
+
+// ---- grid -----------------------------------------------------------------
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  // Fixed row heights: the view never measures rows it does not show.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  verticalHeader()->setMinimumWidth(16);
+  model_ = new RecordsetModel(this, nullptr);
+  setModel(model_);
+}
+
+void DBGrid::SetDataSource(DataControl* data) {
+  if (data_) disconnect(data_, nullptr, this, nullptr);
+  data_ = data;
+  auto* old = model_;
+  model_ = new RecordsetModel(this, data);
+  setModel(model_);
+  delete old;
+  if (data) {
+    connect(data, &DataControl::Reposition, this, &DBGrid::followControl);
+    connect(data, &DataControl::BeforeStore, this, [this] {
+      // an open cell editor hands its text over before the row is stored
+      if (state() != QAbstractItemView::EditingState) return;
+      for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+      }
+    });
+  }
+  applyWidths();
+  followControl();
+}
+
+void DBGrid::rebuild() {
+  model_->Reset();
+  applyWidths();
+  followControl();
+}
+
+void DBGrid::SetColumns(const QList<GridColumn>& columns) {
+  columns_ = columns;
+  rebuild();
+}
+
+void DBGrid::SetAllowAddNew(bool allow) {
+  allowAddNew_ = allow;
+  rebuild();
+}
+
+void DBGrid::applyWidths() {
+  for (int i = 0; i < columns_.size(); ++i)
+    if (columns_[i].Width > 0) setColumnWidth(i, columns_[i].Width);
+}
+
+void DBGrid::followControl() {
+  if (!data_ || !data_->IsOpen() || model_->columnCount() == 0) return;
+  const int row = data_->CurrentRow();
+  if (row < 0 || row >= model_->rowCount()) return;  // past either end: the grid keeps its cell
+  const QModelIndex current = currentIndex();
+  const int col = current.isValid() ? current.column() : 0;
+  if (!current.isValid() || current.row() != row) {
+    syncing_ = true;
+    const QModelIndex target = model_->index(row, col);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    syncing_ = false;
+    scrollTo(target);
+  }
+  noteCurrent(row, col);
+}
+
+void DBGrid::noteCurrent(int row, int col) {
+  if (row == lastRow_ && col == lastCol_) return;
+  const int lastRow = lastRow_;
+  const int lastCol = lastCol_;
+  lastRow_ = row;
+  lastCol_ = col;
+  emit RowColChange(lastRow, lastCol);
+}
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (syncing_ || !current.isValid()) return;
+  if (data_ && data_->IsOpen() && current.row() != data_->CurrentRow()) {
+    try {
+      data_->MoveTo(current.row());
+    } catch (const dao::Error& e) {
+      MsgBox(e.description(), vbCritical);
+      // The row that could not be stored stays current.
+      QMetaObject::invokeMethod(this, &DBGrid::followControl, Qt::QueuedConnection);
+      return;
+    }
+  }
+  noteCurrent(current.row(), current.column());
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* e) {
+  if (data_ && data_->IsOpen() && state() != QAbstractItemView::EditingState) {
+    if (e->key() == Qt::Key_Delete && allowDelete_ && data_->Recordset().Updatable()) {
+      const int row = data_->CurrentRow();
+      if (row >= 0 && row < data_->Recordset().RecordCount()) {
+        try {
+          syncing_ = true;
+          data_->Recordset().Delete();
+          syncing_ = false;
+          const int n = data_->Recordset().RecordCount();
+          if (n > 0) data_->MoveTo(std::min(row, n - 1));
+        } catch (const dao::Error& err) {
+          syncing_ = false;
+          MsgBox(err.description(), vbCritical);
+        }
+      }
+      e->accept();
+      return;
+    }
+    if (e->key() == Qt::Key_Escape && data_->HasPending()) {
+      data_->UpdateControls();  // the row's edits are dropped
+      e->accept();
+      return;
+    }
+  }
+  QTableView::keyPressEvent(e);
+}
+
+int DBGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+void DBGrid::SetRow(int row) {
+  if (data_) data_->MoveTo(row);
+}
+int DBGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+void DBGrid::SetCol(int col) {
+  const int row = Row() >= 0 ? Row() : 0;
+  setCurrentIndex(model_->index(row, col));
+}
+QString DBGrid::Text() const { return currentIndex().data(Qt::DisplayRole).toString(); }
+QString DBGrid::CellText(int row, int col) const { return model_->index(row, col).data(Qt::DisplayRole).toString(); }
+
+}  // namespace forms

@@ -1,0 +1,129 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPointer>
+#include <QTableView>
+#include <vector>
+
+#include "platform/dao/Value.h"
+
+namespace forms {
+
+class DataControl;
+class DBGrid;
+
+// Text of a value in a display format: "" (as the value reads),
+// "0.00" / "#,##0.00" / "Currency" (numbers: decimals, thousands with "."),
+// "dd/mm/yyyy", "hh:mm", "Short Date", ... (dates; "mm" is the month unless
+// it follows hours).
+QString FormatValue(const dao::Value& v, const QString& format);
+
+// One column of a bound grid.
+struct GridColumn {
+  QString Caption;
+  QString DataField;
+  QString NumberFormat;
+  int Width = 0;        // pixels; 0 keeps the default
+  bool Locked = false;  // shown, not editable
+};
+
+// The rows of a data control's recordset for a view. Nothing is read up
+// front: the row count comes from the recordset, and each row is read when
+// the view asks for it (the recordset itself fetches rows in windows).
+class RecordsetModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  RecordsetModel(DBGrid* grid, DataControl* data);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  // Rows read from the recordset so far (each read once while cached).
+  int RowsRead() const { return rowsRead_; }
+  // The row being added, below the stored ones; -1 when the grid adds none.
+  int NewRow() const;
+  // The recordset field of a grid column, -1 when it has none.
+  int FieldOf(int column) const;
+  void Reset();
+
+ private:
+  const std::vector<dao::Value>* row(int r) const;
+  void rowsAdded(int first, int count);
+  void rowRemoved(int r);
+  void rowChanged(int r);
+  void resync() const;
+
+  DBGrid* grid_;
+  QPointer<DataControl> data_;
+  int count_ = 0;
+  std::vector<int> fields_;  // field index of each grid column
+  mutable QHash<int, std::vector<dao::Value>> cache_;
+  mutable int rowsRead_ = 0;
+  mutable bool missed_ = false;
+  mutable bool resyncQueued_ = false;
+};
+
+// A grid bound to a data control: the grid and the control share the
+// current row, rows edited in the grid are stored when the user or code
+// leaves them, the control refreshes or the window closes, and RowColChange
+// follows every move of the current cell, by the user or by code.
+class DBGrid : public QTableView {
+  Q_OBJECT
+ public:
+  explicit DBGrid(QWidget* parent = nullptr);
+
+  void SetDataSource(DataControl* data);
+  DataControl* DataSource() const { return data_; }
+
+  // The columns shown; none set shows every field under its own name.
+  void SetColumns(const QList<GridColumn>& columns);
+  const QList<GridColumn>& Columns() const { return columns_; }
+
+  bool AllowUpdate() const { return allowUpdate_; }
+  void SetAllowUpdate(bool allow) { allowUpdate_ = allow; }
+  bool AllowAddNew() const { return allowAddNew_; }
+  void SetAllowAddNew(bool allow);
+  bool AllowDelete() const { return allowDelete_; }
+  void SetAllowDelete(bool allow) { allowDelete_ = allow; }
+
+  // Current row and column; setting the row moves the data control.
+  int Row() const;
+  void SetRow(int row);
+  int Col() const;
+  void SetCol(int col);
+  // Text of the current cell / of any cell, as shown.
+  QString Text() const;
+  QString CellText(int row, int col) const;
+
+  RecordsetModel* Model() const { return model_; }
+
+ signals:
+  void RowColChange(int LastRow, int LastCol);
+
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  friend class RecordsetModel;
+  void followControl();
+  void noteCurrent(int row, int col);
+  void rebuild();
+  void applyWidths();
+
+  QPointer<DataControl> data_;
+  RecordsetModel* model_ = nullptr;
+  QList<GridColumn> columns_;
+  bool allowUpdate_ = true;
+  bool allowAddNew_ = false;
+  bool allowDelete_ = false;
+  bool syncing_ = false;
+  int lastRow_ = -1;
+  int lastCol_ = -1;
+};
+
+}  // namespace forms

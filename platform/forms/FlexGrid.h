@@ -1,0 +1,54 @@
+#pragma once
+#include <QTableWidget>
+
+namespace forms {
+
+// A grid of texts filled from code. Rows and Cols count the fixed (title)
+// rows and columns too, which are drawn apart and cannot be selected.
+class FlexGrid : public QTableWidget {
+  Q_OBJECT
+ public:
+  explicit FlexGrid(QWidget* parent = nullptr);
+
+  int Rows() const { return rowCount(); }
+  void SetRows(int rows);
+  int Cols() const { return columnCount(); }
+  void SetCols(int cols);
+  int FixedRows() const { return fixedRows_; }
+  void SetFixedRows(int rows);
+  int FixedCols() const { return fixedCols_; }
+  void SetFixedCols(int cols);
+
+  QString TextMatrix(int row, int col) const;
+  void SetTextMatrix(int row, int col, const QString& text);
+
+  int ColWidth(int col) const { return columnWidth(col); }
+  void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+  int RowHeight(int row) const { return rowHeight(row); }
+  void SetRowHeight(int row, int height) { setRowHeight(row, height); }
+  void SetColAlignment(int col, Qt::Alignment alignment);
+
+  int Row() const { return currentRow(); }
+  void SetRow(int row) { setCurrentCell(row, std::max(currentColumn(), fixedCols_)); }
+  int Col() const { return currentColumn(); }
+  void SetCol(int col) { setCurrentCell(std::max(currentRow(), fixedRows_), col); }
+  // Text of the current cell.
+  QString Text() const { return TextMatrix(Row(), Col()); }
+  void SetText(const QString& text) { SetTextMatrix(Row(), Col(), text); }
+
+  // A row from tab-separated texts, at the end or at `index`.
+  void AddItem(const QString& tabSeparated, int index = -1);
+  void RemoveItem(int row);
+  // Empties every cell, keeping the rows and columns.
+  void Clear();
+
+ private:
+  QTableWidgetItem* cell(int row, int col);
+  void styleCell(int row, int col);
+  void restyle();
+  int fixedRows_ = 1;
+  int fixedCols_ = 1;
+  QHash<int, Qt::Alignment> alignments_;
+};
+
+}  // namespace forms

@@ -1,0 +1,301 @@
+#include <sqlite3.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "platform/dao/Database.h"
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/DataControl.h"
+#include "platform/forms/FlexGrid.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TestSupport.h"
+
+namespace {
+
+QString dbPath;
+
+// A list window: a grid and a name box bound to one data control.
+class FLista : public forms::Form {
+ public:
+  forms::DataControl* Data1 = nullptr;
+  forms::DBGrid* DBGrid1 = nullptr;
+  QLineEdit* Text1 = nullptr;
+  QList<QPair<int, int>> rowColChanges;  // (LastRow, LastCol) of each RowColChange
+
+ protected:
+  void CreateControls() override {
+    auto* l = new QVBoxLayout(this);
+    Data1 = new forms::DataControl(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->DatabaseName = dbPath;
+    Data1->RecordSource = QStringLiteral("SELECT * FROM T ORDER BY Cod");
+    DBGrid1 = new forms::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetDataSource(Data1);
+    DBGrid1->SetColumns({{QStringLiteral("Produto"), QStringLiteral("Nome")},
+                         {QStringLiteral("Preço"), QStringLiteral("Valor"), QStringLiteral("#,##0.00")},
+                         {QStringLiteral("Data"), QStringLiteral("Quando"), QStringLiteral("dd/mm/yyyy")}});
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Data1->Bind(Text1, QStringLiteral("Nome"));
+    l->addWidget(Data1);
+    l->addWidget(DBGrid1);
+    l->addWidget(Text1);
+    connect(DBGrid1, &forms::DBGrid::RowColChange, this, [this](int r, int c) { rowColChanges << qMakePair(r, c); });
+  }
+  void Form_Load() override { Data1->Refresh(); }
+};
+
+// What another station reads from the file.
+QString storedName(int cod) {
+  dao::Database db = dao::OpenDatabase(dbPath);
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM T WHERE Cod = ?"), {cod});
+  return rs.Eof() ? QStringLiteral("<none>") : rs.value("Nome").toString();
+}
+int storedCount() {
+  dao::Database db = dao::OpenDatabase(dbPath);
+  return db.OpenRecordset(QStringLiteral("T")).RecordCount();
+}
+
+// The cell editor open now (closed ones linger until deleted).
+QLineEdit* openEditor(forms::DBGrid* grid) {
+  for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+    if (!e->isHidden()) return e;
+  return nullptr;
+}
+
+// Opens the cell editor as a double click would, types, and leaves it open.
+QLineEdit* typeInCell(forms::DBGrid* grid, int row, int col, const QString& text) {
+  const QModelIndex index = grid->model()->index(row, col);
+  grid->setCurrentIndex(index);
+  grid->edit(index);
+  QLineEdit* editor = openEditor(grid);
+  if (!editor) return nullptr;
+  editor->selectAll();
+  forms::test::TypeText(editor, text);
+  return editor;
+}
+
+}  // namespace
+
+class TstDataGrid : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir;
+
+ private slots:
+  void init() {
+    dbPath = dir.filePath(QStringLiteral("Lista%1.mdb").arg(QTest::currentTestFunction()));
+    QFile::remove(dbPath);
+    dao::Database db = dao::CreateDatabase(dbPath);
+    db.Execute(QStringLiteral("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(50), Valor CURRENCY, Quando DATE)"));
+    const QDate day(2004, 3, 5);
+    db.Execute(QStringLiteral("INSERT INTO T (Nome, Valor, Quando) VALUES (?, ?, ?)"),
+               {"Arroz", dao::Money::fromUnits(12345000), day});
+    db.Execute(QStringLiteral("INSERT INTO T (Nome, Valor, Quando) VALUES (?, ?, ?)"), {"Feijão", dao::Money::fromInt(7), day});
+    db.Execute(QStringLiteral("INSERT INTO T (Nome, Valor) VALUES (?, ?)"), {"Sal", dao::Money::fromUnits(-5)});
+  }
+  void cleanup() { forms::DestroyAll(); }
+
+  void gridShowsCaptionsAndFormats() {
+    FLista& f = forms::Get<FLista>();
+    auto* grid = f.findChild<forms::DBGrid*>("DBGrid1");
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Preço"));
+    QCOMPARE(grid->CellText(0, 0), QStringLiteral("Arroz"));
+    QCOMPARE(grid->CellText(0, 1), QStringLiteral("1.234,50"));
+    QCOMPARE(grid->CellText(1, 1), QStringLiteral("7,00"));
+    QCOMPARE(grid->CellText(2, 1), QStringLiteral("0,00"));  // -0,0005 rounds to zero, no sign
+    QCOMPARE(grid->CellText(0, 2), QStringLiteral("05/03/2004"));
+    QCOMPARE(grid->CellText(2, 2), QString());
+    QCOMPARE(grid->Row(), 0);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Arroz"));
+  }
+
+  void formatValueCases_data() {
+    QTest::addColumn<dao::Value>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("money 2 decimals rounds") << dao::Value(dao::Money::fromUnits(12345)) << "0.00" << "1,23";
+    QTest::newRow("half away from zero") << dao::Value(dao::Money::fromUnits(-12350)) << "0.00" << "-1,24";
+    QTest::newRow("thousands") << dao::Value(1234567.891) << "#,##0.00" << "1.234.567,89";
+    QTest::newRow("whole") << dao::Value(qint64(42)) << "0" << "42";
+    QTest::newRow("currency") << dao::Value(dao::Money::fromInt(1500)) << "Currency" << "R$ 1.500,00";
+    QTest::newRow("no format") << dao::Value(dao::Money::fromUnits(125000)) << "" << "12,5";
+    QTest::newRow("date and minutes") << dao::Value(QDate(2004, 3, 5), QTime(14, 7)) << "dd/mm/yyyy hh:mm" << "05/03/2004 14:07";
+    QTest::newRow("month name") << dao::Value(QDate(2004, 3, 5)) << "dd/mmm" << "05/mar.";
+    QTest::newRow("null") << dao::Value() << "0.00" << "";
+    QTest::newRow("text kept") << dao::Value("abc") << "0.00" << "abc";
+  }
+  void formatValueCases() {
+    QFETCH(dao::Value, value);
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QCOMPARE(forms::FormatValue(value, format), text);
+  }
+
+  void editedRowIsStoredWhenTheUserLeavesIt() {
+    FLista& f = forms::Get<FLista>();
+    forms::DBGrid* grid = f.DBGrid1;
+    QLineEdit* editor = typeInCell(grid, 0, 0, QStringLiteral("Açúcar"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the view commits an editor on the next turn
+    QCOMPARE(grid->CellText(0, 0), QStringLiteral("Açúcar"));
+    QCOMPARE(storedName(1), QStringLiteral("Arroz"));  // not yet: the row is still current
+    QCOMPARE(f.Data1->Recordset()["Nome"].toString(), QStringLiteral("Açúcar"));  // code sees the edit
+
+    f.rowColChanges.clear();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(storedName(1), QStringLiteral("Açúcar"));
+    QCOMPARE(f.Data1->CurrentRow(), 1);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Feijão"));
+    QCOMPARE(f.rowColChanges, (QList<QPair<int, int>>{{0, 0}}));
+  }
+
+  void editsAreStoredWhenCodeMovesRefreshesOrTheWindowCloses() {
+    FLista& f = forms::Get<FLista>();
+    // typed in the bound box, stored by a move from code
+    QTest::keyClick(f.Text1, Qt::Key_End);
+    forms::test::TypeText(f.Text1, QStringLiteral(" integral"));
+    QCOMPARE(f.DBGrid1->CellText(0, 0), QStringLiteral("Arroz integral"));
+    f.Data1->Recordset().MoveNext();
+    QCOMPARE(storedName(1), QStringLiteral("Arroz integral"));
+
+    // an editor still open when the control refreshes
+    QVERIFY(typeInCell(f.DBGrid1, 1, 0, QStringLiteral("Feijão preto")));
+    f.Data1->Refresh();
+    QCOMPARE(storedName(2), QStringLiteral("Feijão preto"));
+
+    // an editor still open when the window closes; a bad value is refused
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK);
+      QVERIFY(typeInCell(f.DBGrid1, 2, 1, QStringLiteral("muito")));
+      QTest::keyClick(openEditor(f.DBGrid1), Qt::Key_Return);
+      QCoreApplication::processEvents();
+      QCOMPARE(dialogs.Boxes().size(), 1);
+      QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbCritical));
+    }
+    QVERIFY(typeInCell(f.DBGrid1, 2, 0, QStringLiteral("Sal grosso")));
+    QVERIFY(f.Unload());
+    QCOMPARE(storedName(3), QStringLiteral("Sal grosso"));
+    // the file was released with the window
+    QVERIFY(!f.findChild<forms::DataControl*>());
+  }
+
+  void rowColChangeFollowsCodeMoves() {
+    FLista& f = forms::Get<FLista>();
+    QCOMPARE(f.rowColChanges, (QList<QPair<int, int>>{{-1, -1}}));  // the first row on loading
+    f.rowColChanges.clear();
+    forms::DataRecordset& rs = f.Data1->Recordset();
+    rs.MoveNext();
+    rs.MoveLast();
+    rs.MoveLast();  // no move, no event
+    rs.FindFirst(QStringLiteral("Nome = ?"), {"Arroz"});
+    QCOMPARE(f.rowColChanges, (QList<QPair<int, int>>{{0, 0}, {1, 0}, {2, 0}}));
+    QCOMPARE(f.DBGrid1->Row(), 0);
+    f.DBGrid1->SetRow(2);
+    QCOMPARE(rs.AbsolutePosition(), 2);
+    QCOMPARE(rs["Nome"].toString(), QStringLiteral("Sal"));
+    rs.MoveNext();  // past the end: the grid keeps its row
+    QVERIFY(rs.Eof());
+    QCOMPARE(f.DBGrid1->Row(), 2);
+  }
+
+  void reloadRestoresTheDesignedQuery() {
+    FLista& f = forms::Get<FLista>();
+    f.Data1->RecordSource = QStringLiteral("SELECT * FROM T WHERE Nome = 'Sal'");
+    f.Data1->Refresh();
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 1);
+    f.Unload();
+    QCOMPARE(forms::Get<FLista>().DBGrid1->model()->rowCount(), 3);
+  }
+
+  void gridAddsAndDeletesRows() {
+    FLista& f = forms::Get<FLista>();
+    f.DBGrid1->SetAllowAddNew(true);
+    f.DBGrid1->SetAllowDelete(true);
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 4);  // an empty row to type a new one in
+    QCOMPARE(f.DBGrid1->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("*"));
+    QLineEdit* editor = typeInCell(f.DBGrid1, 3, 0, QStringLiteral("Café"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(storedCount(), 3);
+    QTest::keyClick(f.DBGrid1, Qt::Key_Up);
+    QCOMPARE(storedCount(), 4);
+    QCOMPARE(storedName(4), QStringLiteral("Café"));
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 5);
+    QCOMPARE(f.DBGrid1->CellText(3, 0), QStringLiteral("Café"));
+
+    f.DBGrid1->SetRow(0);
+    QTest::keyClick(f.DBGrid1, Qt::Key_Delete);
+    QCOMPARE(storedName(1), QStringLiteral("<none>"));
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 4);
+    QCOMPARE(f.DBGrid1->CellText(0, 0), QStringLiteral("Feijão"));
+    QCOMPARE(f.Text1->text(), QStringLiteral("Feijão"));
+
+    // rows added by code join the grid too
+    forms::DataRecordset& rs = f.Data1->Recordset();
+    rs.AddNew();
+    rs["Nome"] = QStringLiteral("Óleo");
+    rs.Update();
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 5);
+    QCOMPARE(f.DBGrid1->CellText(3, 0), QStringLiteral("Óleo"));
+  }
+
+  void bigTableOpensWithoutReadingEveryRow() {
+    {
+      dao::Database db = dao::OpenDatabase(dbPath);
+      char* err = nullptr;
+      const int rc = sqlite3_exec(db.handle(),
+                                  "WITH RECURSIVE n(x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) "
+                                  "INSERT INTO T (Cod, Nome) SELECT x, 'Produto ' || x FROM n",
+                                  nullptr, nullptr, &err);
+      QVERIFY2(rc == SQLITE_OK, err);
+    }
+    FLista& f = forms::Show<FLista>();
+    f.resize(500, 400);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.grab();  // paints the visible rows
+    forms::RecordsetModel* model = f.DBGrid1->Model();
+    QCOMPARE(model->rowCount(), 100000);
+    QVERIFY(model->RowsRead() > 0);
+    QVERIFY2(model->RowsRead() < 100, qPrintable(QString::number(model->RowsRead())));
+
+    f.Data1->Recordset().MoveLast();
+    f.grab();
+    QCOMPARE(f.DBGrid1->Row(), 99999);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Produto 100000"));
+    QCOMPARE(f.DBGrid1->CellText(99999, 0), QStringLiteral("Produto 100000"));
+    QVERIFY2(model->RowsRead() < 200, qPrintable(QString::number(model->RowsRead())));
+  }
+
+  void flexGridFilledFromCode() {
+    forms::FlexGrid grid;
+    grid.SetCols(3);
+    grid.SetRows(1);
+    grid.SetTextMatrix(0, 1, QStringLiteral("Data"));
+    grid.AddItem(QStringLiteral("\t05/03/2004\t10,00"));
+    grid.AddItem(QStringLiteral("\t06/03/2004"));
+    grid.SetColWidth(1, 90);
+    QCOMPARE(grid.Rows(), 3);
+    QCOMPARE(grid.TextMatrix(1, 2), QStringLiteral("10,00"));
+    QCOMPARE(grid.TextMatrix(2, 2), QString());
+    QCOMPARE(grid.ColWidth(1), 90);
+    QVERIFY(!(grid.item(0, 1)->flags() & Qt::ItemIsSelectable));  // a fixed title row
+    QVERIFY(grid.item(1, 1)->flags() & Qt::ItemIsSelectable);
+    grid.SetRows(2);
+    QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("05/03/2004"));
+    grid.SetTextMatrix(5, 5, QStringLiteral("fora"));  // outside: ignored
+    grid.Clear();
+    QCOMPARE(grid.TextMatrix(0, 1), QString());
+    QCOMPARE(grid.Rows(), 2);
+  }
+};
+
+QTEST_MAIN(TstDataGrid)
+#include "tst_datagrid.moc"
