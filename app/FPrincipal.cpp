@@ -162,6 +162,7 @@ void FPrincipal::Form_Load() {
   store::DefineJanelaPrincipal({[this] { CarregaLoad(); },
                                 [this](const QString& texto) { Label23->setText(texto); },
                                 [this] {
+                                  if (!Loaded()) return;  // the program is ending
                                   setEnabled(true);
                                   Show();
                                 }});

@@ -111,6 +111,60 @@ class TstFPrincipal : public QObject {
     QCOMPARE(store::LeConfiguracao(aux, "Caminho", "Caminho", "").toString(), servidor.pasta);
   }
 
+  void computerCurrencySymbol_data() {
+    QTest::addColumn<QLocale>("local");
+    QTest::addColumn<QString>("simbolo");
+    QTest::newRow("Brasil") << QLocale(QLocale::Portuguese, QLocale::Brazil) << "R$";
+    QTest::newRow("no blank after the symbol") << QLocale(QLocale::English, QLocale::UnitedStates) << "$";
+  }
+  void computerCurrencySymbol() {
+    QFETCH(QLocale, local);
+    QLocale::setDefault(local);
+    QTEST(app::SimboloMoedaDoComputador(), "simbolo");
+  }
+
+  void aFailedSaveOfThePathIsReported() {
+    setup::LojaDeTeste servidor;
+    setup::LojaDeTeste estacao;
+    shell::ScopedFixedFolders fixas(estacao.dir.filePath("fixas"));
+    {
+      // the path table in its short shape: 100 characters
+      dao::Database aux = estacao.abre(store::Banco::MDBAux);
+      aux.Execute("CREATE TABLE Caminho (Cod AUTOINCREMENT, Caminho TEXT(100), UsuRede TEXT(50))");
+    }
+    ScriptedDialogs caixas;
+    forms::Show<app::FPrincipal>();
+    auto& rede = forms::Show<store::FRede>();
+    const QString longo = servidor.dir.filePath(QString(120, 'x'));
+    QDir().mkpath(longo);
+    QVERIFY(QFile::copy(servidor.caminho(store::Banco::MDBBusiness), longo + "/MDBBusiness.mdb"));
+    rede.Text5->setText(longo);
+    rede.Text6->setText("KIBU");
+    caixas.Answer(forms::vbOK, "Ocorreu um erro número 00015 Linha 7  O campo 'Caminho' é pequeno demais");
+    rede.CAplicarRede->click();
+    QVERIFY(forms::IsLoaded<store::FRede>());  // still open to try again, no success claimed
+    QCOMPARE(store::PastaDados, estacao.pasta);
+  }
+
+  void repairAndPathTableOfTheSetUp() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    ScriptedDialogs caixas;
+    forms::Show<app::FPrincipal>();
+    auto& rede = forms::Show<store::FRede>();
+    rede.MCons->trigger();  // sound files: nothing to say
+    QVERIFY(!QFile::exists(loja.caminho(store::Banco::MDBF) + ".danificado"));
+    caixas.Answer(forms::vbOK, "OK ");
+    rede.Label1->click();  // the table exists already: the message comes all the same
+    rede.Text5->setText(loja.pasta);
+    caixas.Answer(forms::vbOK, "Conexão Válida !!!");
+    rede.CTestar->click();
+    rede.Text5->setText(loja.dir.filePath("nada"));
+    caixas.Answer(forms::vbOK, "Conexão INVÁLIDA !!!");
+    rede.CTestar->click();
+    QVERIFY(rede.Label4->text().startsWith("Erro: "));
+  }
+
   void belowMinimumList() {
     setup::LojaDeTeste loja;
     shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
