@@ -6,7 +6,10 @@
 #include "platform/dao/Error.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Backend.h"
+#include "finance/Registro.h"
 #include "reports/Relatorios.h"
+#include "sales/Registro.h"
+#include "stock/Registro.h"
 #include "store/FRede.h"
 
 namespace app {
@@ -36,6 +39,9 @@ void Prepara(QApplication& app) {
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(qtbase);
   reports::RegistraRelatorios();
+  stock::RegistraJanelas();
+  sales::RegistraJanelas();
+  finance::RegistraJanelas();
   print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });
   store::MarcaInstancia();
 }

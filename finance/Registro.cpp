@@ -1,0 +1,5 @@
+#include "Registro.h"
+
+namespace finance {
+void RegistraJanelas() {}
+}  // namespace finance

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace finance {
+// Registers the finance and cash-register windows with the window registry.
+void RegistraJanelas();
+}

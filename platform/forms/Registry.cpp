@@ -1,0 +1,33 @@
+#include "Registry.h"
+
+#include <QHash>
+
+namespace forms {
+
+namespace {
+QHash<QString, Opener>& openers() {
+  static QHash<QString, Opener> map;
+  return map;
+}
+}  // namespace
+
+WindowRegistry& WindowRegistry::Instance() {
+  static WindowRegistry registry;
+  return registry;
+}
+
+void RegisterWindow(const QString& name, Opener open) {
+  openers().insert(name.toLower(), std::move(open));
+  emit WindowRegistry::Instance().Registered(name);
+}
+
+bool IsRegistered(const QString& name) { return openers().contains(name.toLower()); }
+
+bool OpenRegistered(const QString& name) {
+  const auto it = openers().constFind(name.toLower());
+  if (it == openers().cend()) return false;
+  (*it)();
+  return true;
+}
+
+}  // namespace forms

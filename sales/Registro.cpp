@@ -1,0 +1,5 @@
+#include "Registro.h"
+
+namespace sales {
+void RegistraJanelas() {}
+}  // namespace sales

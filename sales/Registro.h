@@ -1,0 +1,6 @@
+#pragma once
+
+namespace sales {
+// Registers the sales windows with the window registry.
+void RegistraJanelas();
+}

@@ -1,0 +1,5 @@
+#include "Registro.h"
+
+namespace stock {
+void RegistraJanelas() {}
+}  // namespace stock

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace stock {
+// Registers the stock windows with the window registry.
+void RegistraJanelas();
+}
