@@ -1,0 +1,55 @@
+#include "Caixa.h"
+
+#include "store/Funcoes.h"
+#include "store/Pastas.h"
+
+namespace finance {
+
+dao::Database AbreCaixaComVendas() {
+  dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
+  f.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque));
+  return f;
+}
+
+QString TextoValor(dao::Money valor) {
+  QString texto = valor.toPlainText();
+  return store::FormataValor(texto);
+}
+
+dao::Money Centavos(dao::Money valor) { return dao::Money::parse(TextoValor(valor)).value_or(dao::Money()); }
+
+std::optional<dao::Money> LeValorMovimento(const dao::Value& valor) {
+  bool ok = false;
+  const dao::Money m = valor.toMoney(&ok);
+  if (!ok) return std::nullopt;
+  return m;
+}
+
+dao::Money SomaEntradas(dao::Database& f, qint32 caixa) {
+  dao::Money soma;
+  dao::Recordset vendas = f.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cx = ?"), {caixa});
+  for (; !vendas.Eof(); vendas.MoveNext())
+    if (!vendas["Valor"].isNull()) soma += vendas["Valor"].toMoney();
+  dao::Recordset prazo =
+      f.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo WHERE Cx = ? AND Pago = 'SIM'"), {caixa});
+  for (; !prazo.Eof(); prazo.MoveNext())
+    if (!prazo["Valor"].isNull() && !prazo["ValParc"].isNull()) soma += prazo["ValParc"].toMoney();
+  return soma;
+}
+
+void Movimentos::Soma(qint64 cod, const dao::Value& valor, const dao::Value& retirada) {
+  if (valor.isNull()) {
+    contados << cod;
+    return;
+  }
+  const std::optional<dao::Money> m = LeValorMovimento(valor);
+  if (!m) {
+    ++ilegiveis;
+    return;
+  }
+  if (!retirada.isNull() && retirada.toInt() == 0) colocado += *m;
+  else retirado += *m;
+  contados << cod;
+}
+
+}  // namespace finance

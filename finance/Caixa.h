@@ -1,0 +1,44 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "platform/dao/Database.h"
+
+// What the three cash-register windows share: the files they read, the
+// money text they show and the sums of a register.
+namespace finance {
+
+// The shop's MDBF.mdb (registers, movements, instalments) with MDBEstoque.mdb
+// (cash-sale lines) attached, so that one transaction sees both.
+dao::Database AbreCaixaComVendas();
+
+// An amount as these windows show and store it: two decimals, further ones
+// cut without rounding (what FormataValor makes of the amount's text).
+QString TextoValor(dao::Money valor);
+dao::Money Centavos(dao::Money valor);
+
+// The amount of a movement row, stored as text with a decimal comma.
+// Empty when the text is no amount.
+std::optional<dao::Money> LeValorMovimento(const dao::Value& valor);
+
+// Money that entered a register by sales: its cash-sale lines and the
+// received instalments of its credit sales. `f` reaches `Vendas` and
+// `VPrazo` (AbreCaixaComVendas). The sum is exact; the windows cut it.
+dao::Money SomaEntradas(dao::Database& f, qint32 caixa);
+
+// Withdrawals and deposits added up row by row.
+struct Movimentos {
+  dao::Money retirado;
+  dao::Money colocado;
+  // Rows whose amount was counted (or that carry none): a closing deletes
+  // these and only these.
+  QList<qint64> contados;
+  // Rows whose amount cannot be read: neither counted nor deleted.
+  int ilegiveis = 0;
+
+  // One row: `Retirada` 0 is money put in, anything else money taken out.
+  void Soma(qint64 cod, const dao::Value& valor, const dao::Value& retirada);
+};
+
+}  // namespace finance

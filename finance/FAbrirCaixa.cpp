@@ -1,0 +1,192 @@
+#include "FAbrirCaixa.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "finance/Caixa.h"
+#include "finance/Janelas.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Events.h"
+#include "store/Funcoes.h"
+#include "store/Modulo.h"
+#include "store/Pastas.h"
+
+namespace finance {
+
+using forms::MsgBox;
+
+namespace {
+const QString kCaixaAberto =
+    QStringLiteral("Há um caixa aberto. Para poder abrir outro caixa você deve antes fechar este!!! ");
+
+// Open means Fechou = 0, as the main window's query has it: a row whose
+// Fechou is empty is not taken for the open register.
+bool Aberto(const dao::Value& fechou) { return !fechou.isNull() && fechou.toInt() == 0; }
+}  // namespace
+
+void FAbrirCaixa::CreateControls() {
+  setObjectName(QStringLiteral("FAbrirCaixa"));
+  SetCaption(QString());
+  auto* g = new QGridLayout(this);
+  Label1 = Rotulo(this, "Label1", QStringLiteral("Data"));
+  Label2 = Rotulo(this, "Label2", QString());
+  Label3 = Rotulo(this, "Label3", QStringLiteral("Hora"));
+  Label4 = Rotulo(this, "Label4", QString());
+  Label8 = Rotulo(this, "Label8", QStringLiteral("Cód. do Caixa"));
+  Label7 = Rotulo(this, "Label7", QString());
+  Negrito(Label7);
+  Label5 = Rotulo(this, "Label5", QStringLiteral("Funcionário / Responsável"));
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setEditable(true);
+  Combo1->setInsertPolicy(QComboBox::NoInsert);
+  Label6 = Rotulo(this, "Label6", QStringLiteral("Valor de Abertura (R$):"));
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  CAbrir = new QPushButton(QStringLiteral("&Abrir"), this);
+  CAbrir->setObjectName(QStringLiteral("CAbrir"));
+  CSair = new QPushButton(QStringLiteral("&Sair"), this);
+  CSair->setObjectName(QStringLiteral("CSair"));
+  Data1 = new forms::DataControl(this);
+  Data1->setObjectName(QStringLiteral("Data1"));
+  Data1->hide();
+
+  g->addWidget(Label1, 0, 0);
+  g->addWidget(Label2, 0, 1);
+  g->addWidget(Label3, 0, 2);
+  g->addWidget(Label4, 0, 3);
+  g->addWidget(Label8, 1, 0);
+  g->addWidget(Label7, 1, 1);
+  g->addWidget(Label5, 2, 0, 1, 4);
+  g->addWidget(Combo1, 3, 0, 1, 4);
+  g->addWidget(Label6, 4, 0, 1, 2);
+  g->addWidget(Text1, 4, 2, 1, 2);
+  g->addWidget(CAbrir, 5, 2);
+  g->addWidget(CSair, 5, 3);
+
+  forms::OnLostFocus(Text1, [this] { Text1_LostFocus(); });
+  connect(CAbrir, &QPushButton::clicked, this, [this] { CAbrir_Click(); });
+  connect(CSair, &QPushButton::clicked, this, [this] { CSair_Click(); });
+  Centraliza(this);
+}
+
+void FAbrirCaixa::Form_Load() {
+  // What the opening stores is the moment the window was loaded.
+  const QDateTime agora = QDateTime::currentDateTime();
+  Label2->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")));
+  Label4->setText(agora.time().toString(QStringLiteral("hh:mm:ss")));
+  try {
+    dao::Database vendas = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBVendas);
+    dao::Recordset rs = vendas.OpenRecordset(QStringLiteral("SELECT * FROM CadFuncionarios ORDER BY Nome"));
+    Combo1->clear();
+    for (; !rs.Eof(); rs.MoveNext())
+      if (!rs["Nome"].isNull()) Combo1->addItem(rs["Nome"].toString());
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+  } catch (const dao::Error&) {
+    // Without the list the name can still be typed.
+  }
+}
+
+void FAbrirCaixa::Form_Activate() {
+  // Read again at every activation: another station may have opened a
+  // register since this window was loaded.
+  try {
+    Data1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF);
+    Data1->RecordSource = QStringLiteral("SELECT * FROM CX ORDER BY Cod");
+    Data1->Refresh();
+  } catch (const dao::Error& e) {
+    MsgBox(e.description(), forms::vbCritical);
+    Unload();
+    return;
+  }
+  forms::DataRecordset& rs = Data1->Recordset();
+  if (rs.Eof()) {
+    Label7->setText(QStringLiteral("00001"));
+    return;
+  }
+  rs.MoveLast();
+  if (Aberto(rs.value(QStringLiteral("Fechou")))) {
+    MsgBox(kCaixaAberto);
+    Unload();
+    return;
+  }
+  Label7->setText(store::CompletaZeros(qint32(rs.value(QStringLiteral("Cod")).toInt() + 1), 5));
+}
+
+void FAbrirCaixa::Text1_LostFocus() {
+  QString texto = Text1->text();
+  if (store::AparaEspacos(texto).isEmpty()) return;
+  Text1->setText(store::FormataValor(texto));
+}
+
+void FAbrirCaixa::CAbrir_Click() {
+  const QString texto = store::AparaEspacos(Text1->text());
+  if (texto.isEmpty()) {
+    MsgBox(QStringLiteral("Insira o valor de abertura do caixa!!!"), forms::vbCritical);
+    forms::SetFocus(Text1);
+    return;
+  }
+  const std::optional<dao::Money> valor = dao::Money::parse(texto);
+  if (!valor) {
+    MsgBox(QStringLiteral("Insira um valor numérico de abertura do caixa!!!"), forms::vbCritical);
+    forms::SetFocus(Text1);
+    return;
+  }
+
+  // The test for an open register and the new row are one write
+  // transaction on the file as it is now, so that two stations clicking at
+  // once cannot both open one.
+  qint32 cod = 0;
+  bool havia = false;
+  try {
+    dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
+    f.BeginTrans();
+    try {
+      dao::Recordset cx = f.OpenRecordset(QStringLiteral("SELECT * FROM Cx ORDER BY Cod"));
+      if (!cx.Eof()) {
+        cx.MoveLast();
+        havia = Aberto(cx["Fechou"]);
+      }
+      if (!havia) {
+        cx.AddNew();
+        cx["Nome"] = Combo1->currentText();
+        cx["Data1"] = dao::ParseDayFirst(Label2->text()).date();
+        cx["Hora1"] = Label4->text();
+        cx["Val1"] = *valor;
+        cx["Fechou"] = 0;
+        cod = qint32(cx["Cod"].toInt());
+        cx.Update();
+        f.CommitTrans();
+      } else {
+        f.Rollback();
+      }
+    } catch (...) {
+      f.Rollback();
+      throw;
+    }
+  } catch (const dao::Error& e) {
+    MsgBox(e.description(), forms::vbCritical);
+    return;
+  }
+  if (havia) {
+    MsgBox(kCaixaAberto);
+    return;
+  }
+
+  store::CodCaixa = cod;
+  store::NomeCaixa = store::AparaEspacos(Combo1->currentText()).toUpper();
+  try {
+    Data1->Refresh();
+  } catch (const dao::Error&) {
+    // the row is stored; the window closes below anyway
+  }
+  MsgBox(QStringLiteral("Efetuado com Sucesso!!!"));
+  Unload();
+}
+
+void FAbrirCaixa::CSair_Click() { Unload(); }
+
+}  // namespace finance

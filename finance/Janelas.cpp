@@ -1,0 +1,42 @@
+#include "Janelas.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace finance {
+
+QLabel* Rotulo(QWidget* parent, const char* nome, const QString& texto) {
+  auto* l = new QLabel(texto, parent);
+  l->setObjectName(QLatin1String(nome));
+  return l;
+}
+
+void Negrito(QWidget* w, qreal pontos) {
+  QFont f = w->font();
+  f.setBold(true);
+  if (pontos > 0) f.setPointSizeF(pontos);
+  w->setFont(f);
+}
+
+void Moldura(QLabel* l, const QColor& fundo) {
+  l->setFrameShape(QFrame::Box);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  l->setMinimumWidth(110);
+  if (fundo.isValid()) {
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, fundo);
+    l->setPalette(p);
+  }
+}
+
+void Centraliza(QWidget* janela) {
+  janela->adjustSize();
+  if (QScreen* tela = QGuiApplication::primaryScreen()) {
+    QRect r = janela->frameGeometry();
+    r.moveCenter(tela->availableGeometry().center());
+    janela->move(r.topLeft());
+  }
+}
+
+}  // namespace finance

@@ -1,0 +1,16 @@
+#pragma once
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+// Small helpers for building the finance windows' controls.
+namespace finance {
+
+QLabel* Rotulo(QWidget* parent, const char* nome, const QString& texto);
+void Negrito(QWidget* w, qreal pontos = 0);
+// A bordered value label, optionally on a coloured background.
+void Moldura(QLabel* l, const QColor& fundo = QColor());
+// Places a window in the middle of the screen.
+void Centraliza(QWidget* janela);
+
+}  // namespace finance
