@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/EstoqueMinimo.h"
+#include "app/Interacao.h"
+#include "app/PainelSenha.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Printer.h"
@@ -73,22 +75,12 @@ void FPrincipal::CreateControls() {
 
   MenuBar = new QMenuBar(this);
   MenuBar->setObjectName(QStringLiteral("MenuBar"));
-  MArq = MenuBar->addMenu(QStringLiteral("Estoque"));
-  MArq->setObjectName(QStringLiteral("MArq"));
-  MSugRep = MArq->addAction(QStringLiteral("Relatório de Sugestão de Reposição de Estoque"));
-  MSugRep->setObjectName(QStringLiteral("MSugRep"));
-  MRelatorios = MenuBar->addMenu(QStringLiteral("Relatórios"));
-  MRelatorios->setObjectName(QStringLiteral("MRelatorios"));
-  MQtdeMin = MRelatorios->addAction(QStringLiteral("Relatório de &Produtos Abaixo da Qtde Mínima"));
-  MQtdeMin->setObjectName(QStringLiteral("MQtdeMin"));
-  MSugRep2 = MRelatorios->addAction(QStringLiteral("Relatório de Sugestão de Reposição de Estoque"));
-  MSugRep2->setObjectName(QStringLiteral("MSugRep2"));
+  CriaMenus();
   raiz->setMenuBar(MenuBar);
 
   Frame1 = new QWidget(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->setLayout(new QHBoxLayout);
-  Frame1->layout()->setContentsMargins(4, 4, 4, 4);
+  CriaBarraDeFerramentas();
   raiz->addWidget(Frame1);
 
   // The below-minimum list on the right, hidden until a product qualifies.
@@ -133,11 +125,15 @@ void FPrincipal::CreateControls() {
   Label21 = rotulo(Frame2, "Label21", QStringLiteral("2.0"));
   Label15 = rotulo(Frame2, "Label15", QStringLiteral("01/01/2001"));
   Label14 = rotulo(Frame2, "Label14", QStringLiteral("00:00"));
+  LabelBackup = rotulo(Frame2, "LabelBackup", QStringLiteral("Realizando Back Up..."));
+  LabelBackup->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+  LabelBackup->hide();
   auto* fornecedor = new QVBoxLayout;
   fornecedor->addWidget(Label1);
   fornecedor->addWidget(Label2);
   faixa->addLayout(fornecedor);
   faixa->addStretch(1);
+  faixa->addWidget(LabelBackup);
   faixa->addWidget(Label5);
   faixa->addWidget(Label23);
   faixa->addWidget(caixaDoStatus(Frame2, QStringLiteral("VERSÃO"), Label21));
@@ -151,11 +147,10 @@ void FPrincipal::CreateControls() {
   connect(Timer1, &QTimer::timeout, this,
           [this] { Label14->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
 
-  connect(MQtdeMin, &QAction::triggered, this, &FPrincipal::MQtdeMin_Click);
-  connect(MSugRep, &QAction::triggered, this, &FPrincipal::MSugRep_Click);
-  connect(MSugRep2, &QAction::triggered, this, &FPrincipal::MSugRep_Click);
-  connect(CAtualizaQtMin, &QPushButton::clicked, this, &FPrincipal::CAtualizaQtMin_Click);
-  connect(CImpQtMin, &QPushButton::clicked, this, &FPrincipal::CImpQtMin_Click);
+  connect(CAtualizaQtMin, &QPushButton::clicked, this, Protegido([this] { CAtualizaQtMin_Click(); }));
+  connect(CImpQtMin, &QPushButton::clicked, this, Protegido([this] { CImpQtMin_Click(); }));
+
+  CriaPaineis();
 }
 
 void FPrincipal::Form_Load() {
@@ -257,10 +252,12 @@ void FPrincipal::Form_Activate() {
     } catch (const dao::Error&) {
     }
   };
-  pula([] {
+  pula([this] {
     dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
-    store::PermiteEditarVU =
-        quint8(store::LeConfiguracao(aux, QStringLiteral("VUEdit"), QStringLiteral("Edit1"), 0).toInt());
+    const dao::Value edit1 = store::LeConfiguracao(aux, QStringLiteral("VUEdit"), QStringLiteral("Edit1"), 0);
+    if (edit1.isNull()) return;
+    MarcaVUEdit(edit1.toInt() != 0);
+    store::PermiteEditarVU = quint8(edit1.toInt());
   });
   store::CodCaixa = 0;
   pula([] {
@@ -271,6 +268,7 @@ void FPrincipal::Form_Activate() {
     store::CodCaixa = qint32(cx["Cod"].toInt());
     if (!cx["Nome"].isNull()) store::NomeCaixa = cx["Nome"].toString();
   });
+  Frame4->Recolhe();
   Label15->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   Label14->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
   setEnabled(true);
@@ -296,6 +294,7 @@ void FPrincipal::Form_Activate() {
     const dao::Value hab = store::LeConfiguracao(f, QStringLiteral("CxAux"), QStringLiteral("Hab"), 0);
     if (!hab.isNull()) store::CaixaHabilitado = quint8(hab.toInt());
   });
+  MarcaCaixa(store::CaixaHabilitado);
 }
 
 void FPrincipal::MostraPainelQtdeMinima() {

@@ -2,6 +2,7 @@
 
 #include "app/Aplicacao.h"
 #include "app/FPrincipal.h"
+#include "app/Interacao.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Form.h"
 #include "store/FRede.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int fim = aplicacao.exec();
-  forms::DestroyAll();
+  // "Sair" ends at once: the windows vanish without their unload steps.
+  if (!app::SaidaImediata()) forms::DestroyAll();
   return fim;
 }

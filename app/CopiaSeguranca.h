@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The backup of the shop's databases into one zip archive.
+namespace app {
+
+// The archive's name in the folder the user chooses.
+inline const QString kArquivoBackup = QStringLiteral("BackUp_Balcora.zip");
+
+struct ResultadoBackup {
+  bool ok = false;
+  QString arquivo;       // the archive's path
+  QStringList bancos;    // file names archived
+  QString erro;          // why it failed, in Portuguese
+};
+
+// Archives every database file (*.mdb, any case) of `pastaDados` into
+// `pastaDestino`/BackUp_Balcora.zip. Each file is first copied as one
+// consistent snapshot into a temporary folder (other stations may be
+// writing), and the archive replaces a previous one only once it is whole:
+// a failure of any file leaves the previous archive as it was. Runs on any
+// thread; touches no window.
+ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino);
+
+}  // namespace app

@@ -1,0 +1,196 @@
+#include "app/PainelSenha.h"
+
+#include "app/Interacao.h"
+#include "platform/dao/Database.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Events.h"
+#include "store/Funcoes.h"
+#include "store/Instalacao.h"
+#include "store/Pastas.h"
+#include "store/Senha.h"
+
+namespace app {
+
+using forms::MsgBox;
+
+namespace {
+
+constexpr int kTamanhoMaximo = 30;
+
+dao::Recordset UltimaLinha(dao::Database& aux, const QString& tabela) {
+  dao::Recordset rs = aux.OpenRecordset(QStringLiteral("SELECT * FROM ") + tabela);
+  if (rs.RecordCount() == 0) {
+    rs.AddNew();
+    rs[tabela] = store::HashSenha(store::SenhaPadrao());
+    rs.Update();
+  }
+  rs.MoveLast();
+  return rs;
+}
+
+QString TextoDoCampo(const dao::Value& v) { return v.isNull() ? QString() : v.toString(); }
+
+QLineEdit* caixaDeSenha(QWidget* parent, const char* nome) {
+  auto* t = new QLineEdit(parent);
+  t->setObjectName(QLatin1String(nome));
+  t->setEchoMode(QLineEdit::Password);
+  t->setMaxLength(kTamanhoMaximo);
+  t->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 43; background: white; color: black; }"));
+  return t;
+}
+
+QLabel* rotuloBranco(QWidget* parent, const QString& texto) {
+  auto* l = new QLabel(texto, parent);
+  l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  return l;
+}
+
+QPushButton* botao(QWidget* parent, const QString& texto) {
+  auto* b = new QPushButton(texto, parent);
+  b->setStyleSheet(QStringLiteral("QPushButton { background: #e8e8e8; color: black; }"));
+  return b;
+}
+
+}  // namespace
+
+QString SenhaGravada(const QString& tabela) {
+  dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+  dao::Recordset rs = UltimaLinha(aux, tabela);
+  return TextoDoCampo(rs[tabela].value());
+}
+
+PainelSenha::PainelSenha(QWidget* parent, const QString& titulo, const QColor& fundo, const QString& tabela,
+                         int alturaFechada, int alturaAberta)
+    : QGroupBox(titulo, parent), tabela_(tabela), alturaFechada_(alturaFechada), alturaAberta_(alturaAberta) {
+  setAutoFillBackground(true);
+  setStyleSheet(QStringLiteral("app--PainelSenha { background: %1; border: 1px solid black; margin-top: 0px; "
+                               "padding-top: 18px; font-size: 12pt; font-weight: bold; }"
+                               "app--PainelSenha::title { color: white; subcontrol-origin: padding; left: 8px; top: 2px; }")
+                    .arg(fundo.name()));
+
+  LabelDigite = rotuloBranco(this, QStringLiteral("Digite a Senha"));
+  LabelDigite->setGeometry(Px(240), Px(480), Px(1095), Px(255) + 2);
+  Senha = caixaDeSenha(this, "Senha");
+  Senha->setGeometry(Px(1560), Px(480), Px(2895), Px(285) + 4);
+  CCancelar = botao(this, QStringLiteral("&Cancelar"));
+  CCancelar->setGeometry(Px(1560), Px(840), Px(1455), Px(255) + 6);
+  COk = botao(this, QStringLiteral("&Ok"));
+  COk->setGeometry(Px(3000), Px(840), Px(1455), Px(255) + 6);
+  CModificar = botao(this, QStringLiteral("&Modificar a Senha"));
+  CModificar->setGeometry(Px(3000), Px(1140), Px(1455), Px(255) + 6);
+
+  Area = new QWidget(this);
+  Area->setGeometry(Px(360), Px(1560), Px(4215), Px(615) + 6);
+  LabelAtual = rotuloBranco(Area, QStringLiteral("Senha Atual"));
+  LabelAtual->setGeometry(0, 0, Px(975) + 10, Px(255) + 2);
+  Atual = caixaDeSenha(Area, "Atual");
+  Atual->setGeometry(Px(1200), 0, Px(2895), Px(285) + 4);
+  LabelNova = rotuloBranco(Area, QStringLiteral("Nova Senha"));
+  LabelNova->setGeometry(0, Px(390), Px(975) + 10, Px(255) + 2);
+  Nova = caixaDeSenha(Area, "Nova");
+  Nova->setGeometry(Px(1200), Px(390), Px(2895), Px(285) + 4);
+  CVoltar = botao(this, QStringLiteral("&Cancelar"));
+  CVoltar->setGeometry(Px(1560), Px(2280), Px(1455), Px(255) + 6);
+  CAplicar = botao(this, QStringLiteral("&Aplicar"));
+  CAplicar->setGeometry(Px(3000), Px(2280), Px(1455), Px(255) + 6);
+
+  resize(Px(4815), Px(alturaAberta_) + 6);
+  connect(COk, &QPushButton::clicked, this, Protegido([this] { Confere(); }));
+  connect(CCancelar, &QPushButton::clicked, this, &QWidget::hide);
+  connect(CModificar, &QPushButton::clicked, this, &PainelSenha::AbreArea);
+  connect(CVoltar, &QPushButton::clicked, this, &PainelSenha::FechaArea);
+  connect(CAplicar, &QPushButton::clicked, this, Protegido([this] { Aplica(); }));
+  hide();
+}
+
+// The area is shown or hidden together with the panel's height, so that
+// its boxes cannot take the focus while they are cut off.
+void PainelSenha::defineAltura(int twips) {
+  areaAberta_ = twips >= alturaAberta_;
+  for (QWidget* w : {Area, static_cast<QWidget*>(CVoltar), static_cast<QWidget*>(CAplicar)})
+    w->setVisible(areaAberta_);
+  resize(Px(4815), Px(twips) + 6);
+}
+
+void PainelSenha::Pede() {
+  show();
+  raise();
+  forms::SetFocus(Senha);
+}
+
+void PainelSenha::Confere() {
+  const QString gravada = SenhaGravada(tabela_);
+  // A blank field is left as it is: "Modificar a Senha" accepts an empty
+  // current password then and stores a new one.
+  if (store::AparaEspacos(gravada).isEmpty()) return;
+  if (!store::ConfereSenha(Senha->text(), gravada)) {
+    MsgBox(QStringLiteral("Senha inválida!!!"), forms::vbCritical);
+    Senha->clear();
+    forms::SetFocus(Senha);
+    return;
+  }
+  hide();
+  Senha->clear();
+  if (AoAceitar) AoAceitar();
+}
+
+void PainelSenha::AbreArea() {
+  defineAltura(alturaAberta_);
+  forms::SetFocus(Atual);
+}
+
+void PainelSenha::FechaArea() { defineAltura(alturaFechada_); }
+
+void PainelSenha::Aplica() {
+  const QString atual = Atual->text();
+  const QString nova = Nova->text();
+  try {
+    dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+    dao::Recordset rs = UltimaLinha(aux, tabela_);
+    const dao::Value anterior = rs[tabela_].value();
+    if (!store::ConfereSenha(atual, TextoDoCampo(anterior))) {
+      MsgBox(QStringLiteral("Senha Atual Inválida!!!"), forms::vbCritical);
+      forms::SetFocus(Atual);
+      Atual->clear();
+      Nova->clear();
+      return;
+    }
+    // Only a form that gives the typed password back is stored: a password
+    // the panel would then refuse would lock the shop out of its windows.
+    const QString forma = store::HashSenha(nova);
+    bool confere = store::ConfereSenha(nova, forma);
+    if (confere) {
+      rs.Edit();
+      rs[tabela_] = forma;
+      rs.Update();
+      dao::Recordset lida = UltimaLinha(aux, tabela_);
+      confere = store::ConfereSenha(nova, TextoDoCampo(lida[tabela_].value()));
+      if (!confere) {  // the file did not keep it as written: the old one stays
+        lida.Edit();
+        lida[tabela_] = anterior;
+        lida.Update();
+      }
+    }
+    if (!confere) {
+      MsgBox(QStringLiteral("Esta senha não pode ser usada, pois não seria aceita depois de gravada. "
+                            "A senha anterior continua valendo. Digite outra senha!!!"),
+             forms::vbCritical);
+      Nova->clear();
+      forms::SetFocus(Nova);
+      return;
+    }
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível gravar a nova senha: %1 A senha anterior continua valendo!!!")
+               .arg(e.description()),
+           forms::vbCritical);
+    return;
+  }
+  MsgBox(QStringLiteral("Senha Atualizada com Sucesso!!!"), forms::vbInformation);
+  Atual->clear();
+  Nova->clear();
+  FechaArea();
+  Senha->clear();
+  forms::SetFocus(Senha);
+}
+
+}  // namespace app
