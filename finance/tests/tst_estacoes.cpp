@@ -1,0 +1,142 @@
+#include <QProcess>
+#include <QtTest>
+
+#include "Loja.h"
+
+// Several stations share the data folder: each process here is a station
+// with its own cash-register window.
+namespace {
+
+class Estacao {
+ public:
+  Estacao(const QStringList& args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p_.setProcessEnvironment(env);
+    p_.setProcessChannelMode(QProcess::SeparateChannels);
+    p_.setReadChannel(QProcess::StandardOutput);
+    p_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/finance_caixa_estacao"), args);
+  }
+  ~Estacao() {
+    if (p_.state() != QProcess::NotRunning) {
+      p_.kill();
+      p_.waitForFinished();
+    }
+  }
+
+  // Waits for a line that starts with `inicio` and gives it.
+  QString espera(const QString& inicio) {
+    for (;;) {
+      for (const QString& linha : linhas())
+        if (linha.startsWith(inicio)) return linha;
+      if (p_.state() == QProcess::NotRunning || !p_.waitForReadyRead(120000)) {
+        saida_ += QString::fromUtf8(p_.readAllStandardOutput());
+        for (const QString& linha : linhas())
+          if (linha.startsWith(inicio)) return linha;
+        qWarning().noquote() << QString::fromUtf8(p_.readAllStandardError());
+        return {};
+      }
+      saida_ += QString::fromUtf8(p_.readAllStandardOutput());
+    }
+  }
+  void sinal() { p_.write("VAI\n"); }
+  bool termina() {
+    if (espera(QStringLiteral("FIM")).isEmpty()) return false;
+    return p_.waitForFinished(120000) && p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0;
+  }
+  QStringList caixas() const {
+    QStringList c;
+    for (const QString& linha : linhas())
+      if (linha.startsWith(QStringLiteral("CAIXA "))) c << linha.section(QLatin1Char(' '), 2);
+    return c;
+  }
+
+ private:
+  QStringList linhas() const { return saida_.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+  QProcess p_;
+  QString saida_;
+};
+
+const QString kCaixaAberto =
+    QStringLiteral("Há um caixa aberto. Para poder abrir outro caixa você deve antes fechar este!!! ");
+
+}  // namespace
+
+class TstEstacoes : public QObject {
+  Q_OBJECT
+ private slots:
+  // Both windows were loaded while no register was open, and both users
+  // click "Abrir" at once.
+  void soUmCaixaAbre() {
+    LojaCaixa l;
+    Estacao a({QStringLiteral("abrir"), l.loja.pasta, QStringLiteral("100")});
+    Estacao b({QStringLiteral("abrir"), l.loja.pasta, QStringLiteral("200")});
+    QCOMPARE(a.espera(QStringLiteral("PRONTO")), QStringLiteral("PRONTO 00001"));
+    QCOMPARE(b.espera(QStringLiteral("PRONTO")), QStringLiteral("PRONTO 00001"));
+    a.sinal();
+    b.sinal();
+    QVERIFY(a.termina());
+    QVERIFY(b.termina());
+
+    const QStringList todas = a.caixas() + b.caixas();
+    QCOMPARE(todas.size(), 2);
+    QCOMPARE(todas.count(QStringLiteral("Efetuado com Sucesso!!!")), 1);
+    QCOMPARE(todas.count(kCaixaAberto), 1);
+    dao::Database f = l.mdbf();
+    dao::Recordset cx = f.OpenRecordset(QStringLiteral("Cx"));
+    QCOMPARE(cx.RecordCount(), 1);
+    QCOMPARE(cx["Fechou"].toInt(), 0);
+    const bool venceuA = a.caixas().first() == QStringLiteral("Efetuado com Sucesso!!!");
+    QCOMPARE(cx["Val1"].toMoney(), LojaCaixa::reais(venceuA ? "100" : "200"));
+  }
+
+  // A deposit recorded at another station while the closing window stands
+  // open is counted by the closing, not deleted unseen.
+  void movimentoDuranteOFechamento() {
+    LojaCaixa l;
+    l.caixa("100");
+    l.movimento(QStringLiteral("10,00"), 0);
+    Estacao fecha({QStringLiteral("fechar"), l.loja.pasta});
+    QCOMPARE(fecha.espera(QStringLiteral("PRONTO")), QStringLiteral("PRONTO 110,00"));
+    Estacao coloca({QStringLiteral("colocar"), l.loja.pasta, QStringLiteral("5")});
+    QVERIFY(coloca.termina());
+    QCOMPARE(l.contaMovimentos(), 2);
+    fecha.sinal();
+    QVERIFY(fecha.termina());
+    QCOMPARE(fecha.caixas(), QStringList{QStringLiteral("Caixa Fechado com Sucesso!!!")});
+
+    dao::Database f = l.mdbf();
+    dao::Recordset cx = f.OpenRecordset(QStringLiteral("Cx"));
+    QCOMPARE(cx["Fechou"].toInt(), 1);
+    QCOMPARE(cx["ValCol"].toMoney(), LojaCaixa::reais("15"));
+    QCOMPARE(cx["ValCx"].toMoney(), LojaCaixa::reais("115"));
+    QCOMPARE(l.contaMovimentos(), 0);
+  }
+
+  // One station opens and closes registers over and over while another
+  // records deposits of 1,00: every deposit ends in exactly one closed
+  // register or still waits for the next closing.
+  void nenhumMovimentoSePerdeEntreFechamentos() {
+    LojaCaixa l;
+    const int depositos = 150;
+    Estacao ciclos({QStringLiteral("ciclos"), l.loja.pasta, QStringLiteral("25")});
+    Estacao coloca({QStringLiteral("colocar"), l.loja.pasta, QStringLiteral("1"), QString::number(depositos)});
+    QVERIFY(coloca.termina());
+    QVERIFY(ciclos.termina());
+
+    dao::Database f = l.mdbf();
+    dao::Money contado;
+    int fechados = 0;
+    for (dao::Recordset cx = f.OpenRecordset(QStringLiteral("Cx")); !cx.Eof(); cx.MoveNext()) {
+      QCOMPARE(cx["Fechou"].toInt(), 1);
+      QCOMPARE(cx["ValCx"].toMoney(), cx["ValCol"].toMoney());  // opened with 0, nothing taken out
+      contado += cx["ValCol"].toMoney();
+      ++fechados;
+    }
+    QCOMPARE(fechados, 25);
+    QCOMPARE(contado + dao::Money::fromInt(l.contaMovimentos()), dao::Money::fromInt(depositos));
+  }
+};
+
+QTEST_GUILESS_MAIN(TstEstacoes)
+#include "tst_estacoes.moc"
