@@ -1,5 +1,10 @@
 #include "Registro.h"
 
+#include "platform/forms/Registry.h"
+#include "sales/FVendas.h"
+
 namespace sales {
-void RegistraJanelas() {}
+void RegistraJanelas() {
+  forms::RegisterWindow(QStringLiteral("FVendas"), [] { forms::Show<sales::FVendas>(); });
+}
 }  // namespace sales

@@ -1,0 +1,254 @@
+#include "FRecibo.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Events.h"
+#include "platform/print/Printer.h"
+#include "store/Modulo.h"
+
+namespace sales {
+
+namespace {
+
+// Designed in twips; 15 twips make a pixel.
+void place(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(left / 15, top / 15, width / 15, height / 15);
+}
+
+template <class W>
+W* make(QWidget* parent, const char* name) {
+  auto* w = new W(parent);
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption) {
+  auto* l = make<QLabel>(parent, name);
+  l->setText(caption);
+  return l;
+}
+
+void greyBordered(QLabel* l) {
+  l->setFrameShape(QFrame::Box);
+  l->setAutoFillBackground(true);
+  l->setStyleSheet(QStringLiteral("background:#c0c0c0; font-weight:bold;"));
+}
+
+void failure(const QString& description) {
+  forms::MsgBox(QStringLiteral("Erro: ") + description +
+                    QStringLiteral(". A impressora não está configurada ou não há uma impressora padrão definida no "
+                                   "sistema!!!"),
+                forms::vbCritical, QStringLiteral("Balcora"));
+}
+
+}  // namespace
+
+void AcrescentaLinha(QPlainTextEdit* box, const QString& linha) {
+  box->setPlainText(box->toPlainText() + linha + QLatin1Char('\n'));
+}
+
+void FRecibo::CreateControls() {
+  SetCaption(QStringLiteral("Recibo"));
+  setObjectName(QStringLiteral("FRecibo"));
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  setAutoFillBackground(true);
+  setStyleSheet(QStringLiteral("sales--FRecibo { background: white; }"));
+  resize(12000 / 15, 9000 / 15);
+
+  Label1 = label(this, "Label1", QStringLiteral("RECIBO DE VENDA"));
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setStyleSheet(QStringLiteral("font-family:'Times New Roman'; font-weight:bold; color:grey;"));
+  place(Label1, 240, 0, 6615, 255);
+  Text1 = make<QPlainTextEdit>(this, "Text1");
+  place(Text1, 240, 240, 6615, 1455);
+
+  const struct {
+    QLabel** l;
+    const char* name;
+    const char* caption;
+    int left, width;
+  } headings[] = {{&Label3, "Label3", "PRODUTO", 240, 3375},
+                  {&Label4, "Label4", "QTDE", 3600, 855},
+                  {&Label5, "Label5", "UNID. (R$)", 4440, 1215},
+                  {&Label6, "Label6", "TOTAL (R$)", 5640, 1215}};
+  for (const auto& h : headings) {
+    *h.l = label(this, h.name, QString::fromUtf8(h.caption));
+    greyBordered(*h.l);
+    place(*h.l, h.left, 1680, h.width, 255);
+  }
+  const struct {
+    QPlainTextEdit** box;
+    const char* name;
+    const char* design;
+    int left, width;
+  } columns[] = {{&TProduto, "TProduto", "Produto", 240, 3375},
+                 {&TQtde, "TQtde", "Qtde", 3600, 855},
+                 {&TValor, "TValor", "Valor", 4440, 1215},
+                 {&TTotal, "TTotal", "Total", 5640, 1215}};
+  for (const auto& c : columns) {
+    *c.box = make<QPlainTextEdit>(this, c.name);
+    (*c.box)->setPlainText(QString::fromLatin1(c.design));
+    place(*c.box, c.left, 1920, c.width, 6735);
+  }
+  TProduto->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+  Label8 = label(this, "Label8", QStringLiteral(" DESCONTO 100%"));
+  greyBordered(Label8);
+  place(Label8, 240, 8640, 4215, 375);
+  Label8->hide();
+  Label7 = label(this, "Label7", QStringLiteral("TOTAL FINAL R$ 0,00"));
+  greyBordered(Label7);
+  Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  place(Label7, 4440, 8640, 2415, 375);
+  Frame2 = make<QGroupBox>(this, "Frame2");
+  Frame2->setTitle(QStringLiteral("   IPI: R$ 0,00   "));
+  place(Frame2, 4440, 8400, 2415, 255);
+  Frame2->hide();
+
+  Label9 = label(this, "Label9", QStringLiteral("Código da Venda:"));
+  Label9->setAlignment(Qt::AlignCenter);
+  place(Label9, 7200, 1680, 2295, 255);
+  Label10 = label(this, "Label10", QStringLiteral("0"));
+  Label10->setAlignment(Qt::AlignCenter);
+  place(Label10, 7200, 1980, 2295, 255);
+  Text3 = make<QPlainTextEdit>(this, "Text3");
+  Text3->setFrameShape(QFrame::NoFrame);
+  place(Text3, 7080, 2400, 3855, 5535);
+  Text2 = make<QPlainTextEdit>(this, "Text2");
+  Text2->setFrameShape(QFrame::NoFrame);
+  Text2->setPlainText(QStringLiteral("Obs.:  \n"));
+  place(Text2, 7200, 8400, 3255, 615);
+
+  CImprimir = make<QPushButton>(this, "CImprimir");
+  CImprimir->setText(QStringLiteral("Imprimir& Tela"));
+  place(CImprimir, 7560, 0, 1455, 495);
+  CImprimeVendas = make<QPushButton>(this, "CImprimeVendas");
+  CImprimeVendas->setText(QStringLiteral("Imprimir &Ticket"));
+  place(CImprimeVendas, 7560, 480, 1455, 495);
+  CSair = make<QPushButton>(this, "CSair");
+  CSair->setText(QStringLiteral("&Sair"));
+  place(CSair, 7560, 1080, 1455, 495);
+
+  Frame1 = make<QGroupBox>(this, "Frame1");
+  Frame1->setTitle(QStringLiteral("Selecione o Número de Cópias que Deseja Imprimir"));
+  Frame1->setStyleSheet(QStringLiteral("QGroupBox { background: #c0ffc0; }"));
+  place(Frame1, 3000, 3600, 3855, 975);
+  Combo1 = make<QComboBox>(Frame1, "Combo1");
+  Combo1->setEditable(true);
+  place(Combo1, 480, 360, 735, 315);
+  CImprimir2 = make<QPushButton>(Frame1, "CImprimir2");
+  CImprimir2->setText(QStringLiteral("Imprimir"));
+  place(CImprimir2, 1320, 360, 1095, 375);
+  CCancImprimir2 = make<QPushButton>(Frame1, "CCancImprimir2");
+  CCancImprimir2->setText(QStringLiteral("Fechar"));
+  place(CCancImprimir2, 2520, 360, 1095, 375);
+  Frame1->hide();
+
+  LProduto = make<QListWidget>(this, "LProduto");
+  place(LProduto, 360, 4080, 4455, 2400);
+  LProduto->hide();
+
+  connect(CImprimir, &QPushButton::clicked, this, [this] { CImprimir_Click(); });
+  connect(CImprimir2, &QPushButton::clicked, this, [this] { CImprimir2_Click(); });
+  connect(CCancImprimir2, &QPushButton::clicked, this, [this] { CCancImprimir2_Click(); });
+  connect(CImprimeVendas, &QPushButton::clicked, this, [this] { CImprimeVendas_Click(); });
+  connect(CSair, &QPushButton::clicked, this, [this] { CSair_Click(); });
+  connect(Combo1, &QComboBox::activated, this, [this] { forms::SetFocus(CImprimir2); });
+  forms::OnKeyPress(Combo1, [this](int& KeyAscii) {
+    if (KeyAscii == 13) {
+      KeyAscii = 0;
+      CImprimir2_Click();
+    }
+  });
+}
+
+void FRecibo::Form_Activate() {
+  Combo1->clear();
+  Combo1->setEditText(QString());
+  for (int i = 1; i <= 10; ++i) Combo1->addItem(QString::number(i));
+  Combo1->setCurrentIndex(-1);
+  Combo1->setEditText(QString());
+  Label5->setText(QStringLiteral("UNID. (") + store::SimboloMoeda + QLatin1Char(')'));
+  Label6->setText(QStringLiteral("TOTAL (") + store::SimboloMoeda + QLatin1Char(')'));
+}
+
+void FRecibo::Form_Deactivate() { LProduto->clear(); }
+
+void FRecibo::Form_Unload(int& Cancel) {
+  Q_UNUSED(Cancel);
+  LProduto->clear();
+}
+
+void FRecibo::CImprimir_Click() {
+  Frame1->move(6570 / 15, 2160 / 15);
+  Frame1->show();
+  Frame1->raise();
+  forms::SetFocus(Combo1);
+}
+
+void FRecibo::CCancImprimir2_Click() { Frame1->hide(); }
+
+void FRecibo::CImprimir2_Click() {
+  int copias = -1;
+  {
+    bool ok = false;
+    const QString texto = Combo1->currentText().trimmed();
+    const qint64 n = texto.toLongLong(&ok);
+    if (!ok)
+      failure(QStringLiteral("Tipo incompatível"));
+    else if (n < 0 || n > 255)
+      failure(QStringLiteral("Estouro"));
+    else
+      copias = int(n);
+  }
+  CImprimir->hide();
+  CImprimeVendas->hide();
+  CSair->hide();
+  for (int i = 1; i <= copias; ++i) {
+    QCoreApplication::processEvents();
+    try {
+      print::DefaultPrinter().PrintForm(this);
+    } catch (const print::PrintError& e) {
+      failure(e.description());
+    }
+    QCoreApplication::processEvents();
+  }
+  CImprimeVendas->show();
+  CImprimir->show();
+  CSair->show();
+  Frame1->hide();
+}
+
+void FRecibo::CImprimeVendas_Click() {
+  CImprimeVendas->setEnabled(false);
+  auto& p = print::DefaultPrinter();
+  p.Print(QStringLiteral(" "));
+  p.Print(QStringLiteral("Cód. da Venda: ") + Label10->text());
+  p.Print(Label1->text());
+  // A block's closing line break leaves an empty line, as it stands in the box.
+  for (const QString& linha : Text1->toPlainText().split(QLatin1Char('\n'))) p.Print(linha);
+  p.Print(QStringLiteral(" "));
+  for (int i = 0; i < LProduto->count(); ++i) p.Print(LProduto->item(i)->text());
+  p.Print(QStringLiteral(" "));
+  p.Print(Label7->text());
+  p.Print(QStringLiteral("--------------------"));
+  for (const QString& linha : Text3->toPlainText().split(QLatin1Char('\n'))) p.Print(linha);
+  p.Print(QStringLiteral("--------------------"));
+  try {
+    p.EndDoc();
+  } catch (const print::PrintError& e) {
+    failure(e.description());
+  }
+  LProduto->clear();
+}
+
+void FRecibo::CSair_Click() { Unload(); }
+
+}  // namespace sales

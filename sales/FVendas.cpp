@@ -1,0 +1,1287 @@
+#include "FVendas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTime>
+
+#include "platform/dao/Database.h"
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/DataControl.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Events.h"
+#include "sales/FRecibo.h"
+#include "store/Funcoes.h"
+#include "store/Modulo.h"
+#include "store/Versao.h"
+
+namespace sales {
+
+namespace {
+
+const QString Titulo = QStringLiteral("Balcora");
+constexpr qint16 QtdeMaxima = 32767;
+
+void place(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(left / 15, top / 15, width / 15, height / 15);
+}
+
+template <class W>
+W* make(QWidget* parent, const char* name) {
+  auto* w = new W(parent);
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width = 1215,
+              int height = 255) {
+  auto* l = make<QLabel>(parent, name);
+  l->setText(caption);
+  place(l, left, top, width, height);
+  return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int left, int top, int width, int height = 285) {
+  auto* b = make<QLineEdit>(parent, name);
+  place(b, left, top, width, height);
+  return b;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                    int height) {
+  auto* b = make<QPushButton>(parent, name);
+  b->setText(caption);
+  place(b, left, top, width, height);
+  return b;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                 int height) {
+  auto* f = make<QGroupBox>(parent, name);
+  f->setTitle(caption);
+  place(f, left, top, width, height);
+  return f;
+}
+
+// The money text of the shop: decimal comma, exactly two decimals, cut.
+QString fv(QString texto) { return store::FormataValor(texto); }
+QString fv(dao::Money m) { return fv(m.toPlainText()); }
+
+// A box or label read as money: blank or not a number counts as 0.
+dao::Money le(const QString& texto, bool* numero = nullptr) {
+  const QString t = texto.trimmed();
+  const std::optional<dao::Money> m = t.isEmpty() ? std::nullopt : dao::Money::parse(t);
+  if (numero) *numero = m.has_value();
+  return m.value_or(dao::Money());
+}
+
+// Half to the even neighbour, as the stock checks round the stock.
+qint64 arredondaPar(dao::Money m) {
+  const qint64 u = m.units();
+  qint64 q = u / dao::Money::Scale;
+  qint64 r = u % dao::Money::Scale;
+  if (r < 0) {
+    r += dao::Money::Scale;
+    --q;
+  }
+  if (r > dao::Money::Scale / 2 || (r == dao::Money::Scale / 2 && (q & 1))) ++q;
+  return q;
+}
+
+// A whole quantity the slots can hold, or nothing.
+std::optional<qint16> quantidade(const QString& texto) {
+  static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,5}$"));
+  const QString t = texto.trimmed();
+  if (!digitos.match(t).hasMatch()) return std::nullopt;
+  const int n = t.toInt();
+  if (n < 1 || n > QtdeMaxima) return std::nullopt;
+  return qint16(n);
+}
+
+// Typed text for LIKE: the engine's wildcards stand for themselves.
+QString literalLike(const QString& texto) {
+  QString out;
+  for (const QChar c : texto) {
+    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+      out += QLatin1Char('[') + c + QLatin1Char(']');
+    else
+      out += c;
+  }
+  return out;
+}
+
+QString corta(const QString& texto, int largura) { return texto.size() > largura ? texto.left(largura) : texto; }
+
+const QString Tracos28 = QString(28, QLatin1Char('-'));
+const QString Tracos79 = QString(79, QLatin1Char('-'));
+
+}  // namespace
+
+// ---------------------------------------------------------------- controls --
+
+void FVendas::CreateControls() {
+  setObjectName(QStringLiteral("FVendas"));
+  SetCaption(QStringLiteral("Vendas"));
+  setStyleSheet(QStringLiteral("sales--FVendas { background: #d4d0c8; }"));
+  setAutoFillBackground(true);
+  resize(10800 / 15 + 20, 8400 / 15 + 40);
+
+  criaMenu();
+  QWidget* area = make<QWidget>(this, "Area");
+  area->setGeometry(0, 24, 10800 / 15 + 20, 8400 / 15);
+
+  Frame9 = frame(area, "Frame9", {}, 0, 0, 6855, 480);
+  Frame9->setFlat(true);
+  Label38 = label(Frame9, "Label38", QStringLiteral("Código do Caixa: 01"), 0, 60, 1335);
+  Label41 = label(Frame9, "Label41", {}, 1335, 60, 1815);
+  Label39 = label(Frame9, "Label39", QStringLiteral("Nome do Caixa: "), 3240, 60, 1215);
+  Label40 = label(Frame9, "Label40", {}, 4455, 60, 2400);
+  Frame9->hide();
+
+  Label28 = label(area, "Label28", QStringLiteral("Cliente:"), 120, 480, 735);
+  Combo1 = make<QComboBox>(area, "Combo1");
+  Combo1->setEditable(true);
+  place(Combo1, 840, 480, 2775, 315);
+  Label29 = label(area, "Label29", QStringLiteral("Vendedor:"), 3720, 480, 855);
+  Combo2 = make<QComboBox>(area, "Combo2");
+  Combo2->setEditable(true);
+  place(Combo2, 4560, 480, 2295, 315);
+  for (QWidget* w : {static_cast<QWidget*>(Label28), static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Label29),
+                     static_cast<QWidget*>(Combo2)})
+    w->hide();
+
+  Frame1 = frame(area, "Frame1", {}, 0, 840, 6855, 3375);
+  Label1 = label(Frame1, "Label1", QStringLiteral("Localizar Produto"), 120, 120, 1455);
+  Text1 = box(Frame1, "Text1", 1560, 120, 2055);
+  COk1 = button(Frame1, "COk1", QStringLiteral("OK"), 3660, 120, 495, 285);
+  Label17 = label(Frame1, "Label17", QStringLiteral("Código de Barras"), 4200, 120, 1335);
+  Text7 = box(Frame1, "Text7", 4200, 420, 1935);
+  COk2 = button(Frame1, "COk2", QStringLiteral("OK"), 6180, 420, 495, 285);
+  Data1 = make<forms::DataControl>(Frame1, "Data1");
+  Data1->hide();
+  DBGrid1 = make<forms::DBGrid>(Frame1, "DBGrid1");
+  place(DBGrid1, 120, 780, 6615, 2160);
+  DBGrid1->SetAllowUpdate(false);
+  DBGrid1->SetColumns({{QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 220, true},
+                       {QStringLiteral("Qtde. Disp."), QStringLiteral("Qtde"), {}, 70, true},
+                       {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 80, true},
+                       {QStringLiteral("Cód. Barras"), QStringLiteral("CodBarras"), {}, 100, true}});
+  DBGrid1->SetDataSource(Data1);
+  Op1[0] = make<QRadioButton>(Frame1, "Op1_0");
+  Op1[0]->setText(QStringLiteral("Enviar para Lista de Compras"));
+  place(Op1[0], 120, 3000, 2655, 255);
+  Op1[1] = make<QRadioButton>(Frame1, "Op1_1");
+  Op1[1]->setText(QStringLiteral("Somente Consultar"));
+  place(Op1[1], 2880, 3000, 1935, 255);
+  CAd = button(Frame1, "CAd", QStringLiteral("Adicionar [F2]"), 5160, 2960, 1575, 345);
+  CAd->setToolTip(QStringLiteral("Preencher com Produto"));
+
+  Frame2 = frame(area, "Frame2", QStringLiteral(" Itens "), 0, 4260, 6855, 2520);
+  Label2 = label(Frame2, "Label2", QStringLiteral("Produto"), 120, 240, 2000);
+  Text2 = box(Frame2, "Text2", 120, 480, 6615);
+  Text2->setReadOnly(true);
+  Label3 = label(Frame2, "Label3", QStringLiteral("Valor Unitário (R$)"), 120, 840, 1935);
+  Text3 = box(Frame2, "Text3", 120, 1080, 1575);
+  Text3->setReadOnly(true);
+  Label4 = label(Frame2, "Label4", QStringLiteral("Quantidade"), 1800, 840, 1215);
+  Text4 = box(Frame2, "Text4", 1800, 1080, 1215);
+  Label5 = label(Frame2, "Label5", QStringLiteral("Valor Total (R$)"), 3120, 840, 1575);
+  Text5 = box(Frame2, "Text5", 3120, 1080, 1575);
+  Text5->setReadOnly(true);
+  Text16 = box(Frame2, "Text16", 4800, 1080, 735);
+  Text16->hide();
+  Text9 = box(Frame2, "Text9", 5640, 1080, 735);
+  Text9->hide();
+  CLimpar = button(Frame2, "CLimpar", QStringLiteral("Limpar [F9]"), 120, 1680, 1575, 495);
+  CAdicionar = button(Frame2, "CAdicionar", QStringLiteral("Adicionar a Lista de Compras >> [F3]"), 1800, 1680, 4935, 495);
+
+  Label42 = label(area, "Label42", QStringLiteral("Código da Venda:"), 6960, 0, 3735);
+  Label42->setStyleSheet(QStringLiteral("font-weight:bold;"));
+  Label42->hide();
+  Label6 = label(area, "Label6", QStringLiteral("Lista de Compras"), 6960, 240, 3735);
+  List1 = make<QListWidget>(area, "List1");
+  place(List1, 6960, 480, 3735, 5175);
+  Frame3 = frame(area, "Frame3", QStringLiteral(" Pagamento "), 6960, 5700, 3735, 615);
+  Label13 = label(Frame3, "Label13", QStringLiteral("R$"), 1200, 240, 495);
+  Label7 = label(Frame3, "Label7", QStringLiteral("0,00"), 1800, 240, 1815);
+  Label7->setStyleSheet(QStringLiteral("font-weight:bold;"));
+  CPagar = button(area, "CPagar", QStringLiteral("Pagar >> [F4]"), 6960, 6360, 1815, 495);
+  CSair = button(area, "CSair", QStringLiteral("&Sair"), 8880, 6360, 1815, 495);
+  CCancelarItem = button(area, "CCancelarItem", QStringLiteral("Cancelar Item [F11]"), 6960, 6900, 1815, 495);
+  CCancCompra = button(area, "CCancCompra", QStringLiteral("Cancelar Compra [F12]"), 8880, 6900, 1815, 495);
+
+  criaPainelPagamento(area);
+  criaCabecalho();
+  Label45 = label(area, "Label45", {}, 0, 8160, 2000);
+
+  Data2 = make<forms::DataControl>(Frame5, "Data2");
+  Data2->hide();
+  Data4 = make<forms::DataControl>(Frame12, "Data4");
+  Data4->hide();
+  DBGrid3->SetDataSource(Data4);
+
+  ligaEventos();
+}
+
+void FVendas::criaPainelPagamento(QWidget* parent) {
+  Frame4 = frame(parent, "Frame4", QStringLiteral(" Pagamento "), 6960, 480, 3735, 5895);
+  Frame4->setAutoFillBackground(true);
+  Label22 = label(Frame4, "Label22", QStringLiteral("Total S/ Desc.: "), 225, 360, 1575);
+  Label21 = label(Frame4, "Label21", QStringLiteral("R$"), 1800, 360, 495);
+  Label23 = label(Frame4, "Label23", QStringLiteral("0,00"), 2400, 360);
+  Label11 = label(Frame4, "Label11", QStringLiteral("Valor Pago: "), 600, 840, 1335);
+  Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label16 = label(Frame4, "Label16", QStringLiteral("R$"), 2040, 840, 375);
+  Text6 = box(Frame4, "Text6", 2400, 840, 1215, 360);
+  Label20 = label(Frame4, "Label20", QStringLiteral("Desconto: "), 840, 1320, 1455);
+  Label20->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Text11 = box(Frame4, "Text11", 2400, 1320, 375);
+  Text11->setAlignment(Qt::AlignCenter);
+  Label19 = label(Frame4, "Label19", QStringLiteral("%"), 2760, 1320, 255);
+  Label24 = label(Frame4, "Label24", QStringLiteral("Desconto (R$):"), 240, 1680, 2055);
+  Label24->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Text12 = box(Frame4, "Text12", 2400, 1680, 1215);
+  Label46 = label(Frame4, "Label46", QStringLiteral("Valor do IPI (R$): "), 120, 1920, 2175);
+  Label46->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Text23 = box(Frame4, "Text23", 2400, 1920, 1215);
+  Label46->hide();
+  Text23->hide();
+  Label9 = label(Frame4, "Label9", QStringLiteral("Total C/ Desc.: "), 480, 2280, 1575);
+  Label14 = label(Frame4, "Label14", QStringLiteral("R$"), 2040, 2280, 375);
+  Label8 = label(Frame4, "Label8", QStringLiteral("0,00"), 2400, 2280);
+  Label12 = label(Frame4, "Label12", QStringLiteral("Troco: "), 1320, 2640, 735);
+  Label15 = label(Frame4, "Label15", QStringLiteral("R$"), 2040, 2640, 375);
+  Label10 = label(Frame4, "Label10", QStringLiteral("0,00"), 2400, 2640);
+  CValeCli = button(Frame4, "CValeCli", QStringLiteral("Pagar com Vale"), 120, 3000, 1095, 495);
+  CValeCli->hide();
+  CCancelar = button(Frame4, "CCancelar", QStringLiteral("Ca&ncelar"), 1320, 3000, 1095, 495);
+  CConcluir = button(Frame4, "CConcluir", QStringLiteral("Concluir [F5]"), 2400, 3000, 1095, 495);
+  Check3 = make<QCheckBox>(Frame4, "Check3");
+  Check3->setText(QStringLiteral("Mostrar o Campo \"'Valor do IPI\""));
+  place(Check3, 120, 3600, 3375, 195);
+  Frame13 = frame(Frame4, "Frame13", QStringLiteral(" Forma de Pagamento "), 120, 3840, 3375, 615);
+  Combo6 = make<QComboBox>(Frame13, "Combo6");
+  Combo6->setEditable(true);
+  place(Combo6, 240, 240, 2055, 300);
+  CPagAdd = button(Frame13, "CPagAdd", QStringLiteral("Editar"), 2640, 240, 615, 255);
+  CPagAdd->setToolTip(QStringLiteral("Adicionar Forma de Pagamento"));
+
+  // The voucher entry and the credit sale belong to their own work; they
+  // stand in the panel, inactive, until then.
+  Frame10 = frame(Frame4, "Frame10", QStringLiteral(" Digite o Código e o Valor do Vale "), 600, 3840, 3375, 1575);
+  label(Frame10, "Label43", QStringLiteral("Código"), 120, 240, 2055);
+  Text21 = box(Frame10, "Text21", 120, 480, 2055, 375);
+  label(Frame10, "Label44", QStringLiteral("Valor (R$)"), 2280, 240, 855);
+  Text22 = box(Frame10, "Text22", 2280, 480, 855, 375);
+  CValeCanc = button(Frame10, "CValeCanc", QStringLiteral("Cancelar"), 120, 960, 1335, 495);
+  CValeOk = button(Frame10, "CValeOk", QStringLiteral("Ok"), 1800, 960, 1335, 495);
+  Frame10->hide();
+  CValeCli->setEnabled(false);
+  Check2 = make<QCheckBox>(Frame4, "Check2");
+  Check2->setText(QStringLiteral("Venda a Prazo"));
+  place(Check2, 1680, 5520, 1935, 195);
+  Check2->setEnabled(false);
+  Check2->hide();
+  Frame4->hide();
+
+  Frame12 = frame(parent, "Frame12", QStringLiteral(" Cadastrar Formas de Pagamento "), 0, 0, 3735, 2415);
+  Frame12->setAutoFillBackground(true);
+  DBGrid3 = make<forms::DBGrid>(Frame12, "DBGrid3");
+  place(DBGrid3, 120, 240, 3375, 1575);
+  DBGrid3->SetColumns({{QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 200}});
+  DBGrid3->SetAllowAddNew(false);
+  DBGrid3->SetAllowDelete(false);
+  CPagFechar2 = button(Frame12, "CPagFechar2", QStringLiteral("Fechar"), 120, 1920, 735, 375);
+  CPagDel = button(Frame12, "CPagDel", QStringLiteral("Deletar"), 840, 1920, 855, 375);
+  CPagDel->setToolTip(QStringLiteral("Deletar Forma de Pagamento"));
+  CPagDel->setStyleSheet(QStringLiteral("background: #ffc0cb;"));
+  CPagSalvar = button(Frame12, "CPagSalvar", QStringLiteral("Salvar"), 1680, 1920, 855, 375);
+  CPagAdd2 = button(Frame12, "CPagAdd2", QStringLiteral("Adicionar"), 2520, 1920, 975, 375);
+  Frame12->hide();
+}
+
+void FVendas::criaCabecalho() {
+  QWidget* area = Frame1->parentWidget();
+  Frame5 = frame(area, "Frame5", QStringLiteral(" Dados da Empresa (Cabeçalho) "), 0, 6840, 6855, 1335);
+  label(Frame5, "Label25", QStringLiteral("Nome da Empresa:"), 120, 240, 1455);
+  Text13 = box(Frame5, "Text13", 1560, 240, 5175);
+  label(Frame5, "Label26", QStringLiteral("Endereço:"), 120, 600, 1455);
+  Text14 = box(Frame5, "Text14", 1560, 600, 5175);
+  label(Frame5, "Label27", QStringLiteral("Telefone:"), 120, 960, 1455);
+  Text15 = box(Frame5, "Text15", 1560, 960, 2415);
+  Check1 = make<QCheckBox>(Frame5, "Check1");
+  Check1->setText(QStringLiteral("&Imprimir no Recibo"));
+  place(Check1, 4200, 960, 2055, 255);
+}
+
+void FVendas::criaMenu() {
+  auto* barra = new QMenuBar(this);
+  barra->setObjectName(QStringLiteral("MenuBar"));
+  QMenu* arquivo = barra->addMenu(QStringLiteral("Arquivo"));
+  auto item = [&](QAction*& a, const char* name, const QString& caption, Qt::Key key) {
+    a = arquivo->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (key != Qt::Key_unknown) a->setShortcut(QKeySequence(key));
+  };
+  item(CAdd, "CAdd", QStringLiteral("Adicionar Produto"), Qt::Key_F2);
+  item(MAddLista, "MAddLista", QStringLiteral("Adicionar à Lista de Compras >>"), Qt::Key_F3);
+  item(MPagar, "MPagar", QStringLiteral("Pagar"), Qt::Key_F4);
+  item(MConcluir, "MConcluir", QStringLiteral("Concluir"), Qt::Key_F5);
+  arquivo->addSeparator()->setObjectName(QStringLiteral("Mt"));
+  item(MLimpar, "MLimpar", QStringLiteral("Limpar"), Qt::Key_F9);
+  item(MCancItem, "MCancItem", QStringLiteral("Cancelar Item"), Qt::Key_F11);
+  item(MCancCompra, "MCancCompra", QStringLiteral("Cancelar Compra"), Qt::Key_F12);
+  for (QAction* a : arquivo->actions()) addAction(a);  // the keys work while the menu is closed
+}
+
+void FVendas::ligaEventos() {
+  auto click = [this](QPushButton* b, void (FVendas::*f)()) { connect(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); }); };
+  auto menu = [this](QAction* a, void (FVendas::*f)()) { connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); }); };
+  click(COk1, &FVendas::COk1_Click);
+  click(COk2, &FVendas::COk2_Click);
+  click(CAd, &FVendas::CAd_Click);
+  click(CLimpar, &FVendas::CLimpar_Click);
+  click(CAdicionar, &FVendas::CAdicionar_Click);
+  click(CPagar, &FVendas::CPagar_Click);
+  click(CSair, &FVendas::CSair_Click);
+  click(CCancelarItem, &FVendas::CCancelarItem_Click);
+  click(CCancCompra, &FVendas::CCancCompra_Click);
+  click(CCancelar, &FVendas::CCancelar_Click);
+  click(CConcluir, &FVendas::CConcluir_Click);
+  click(CPagAdd, &FVendas::CPagAdd_Click);
+  click(CPagAdd2, &FVendas::CPagAdd2_Click);
+  click(CPagSalvar, &FVendas::CPagSalvar_Click);
+  click(CPagDel, &FVendas::CPagDel_Click);
+  connect(CPagFechar2, &QPushButton::clicked, Frame12, &QWidget::hide);
+  menu(CAdd, &FVendas::CAd_Click);
+  menu(MAddLista, &FVendas::CAdicionar_Click);
+  menu(MPagar, &FVendas::CPagar_Click);
+  menu(MConcluir, &FVendas::CConcluir_Click);
+  menu(MLimpar, &FVendas::CLimpar_Click);
+  menu(MCancItem, &FVendas::CCancelarItem_Click);
+  menu(MCancCompra, &FVendas::CCancCompra_Click);
+
+  connect(DBGrid1, &forms::DBGrid::RowColChange, this, [this](int, int) {
+    if (DBGrid1->Col() != 0) DBGrid1->SetCol(0);
+    ProdutoGrade = DBGrid1->CellText(DBGrid1->Row(), 0);
+  });
+  connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1_Escolhe(); });
+  forms::OnKeyPress(DBGrid1, [this](int& KeyAscii) {
+    if (KeyAscii == 13) {
+      DBGrid1->SetCol(0);
+      QCoreApplication::processEvents();
+      DBGrid1_Escolhe();
+    }
+    KeyAscii = 0;
+  });
+
+  forms::OnKeyPress(Text1, [this](int& KeyAscii) {
+    if (KeyAscii == 13) {
+      KeyAscii = 0;
+      COk1_Click();
+    }
+  });
+  forms::OnKeyPress(Text7, [this](int& KeyAscii) {
+    if (KeyAscii == 13) {
+      KeyAscii = 0;
+      COk2_Click();
+    }
+    store::FormPronto = true;
+  });
+  for (int i = 0; i < 2; ++i)
+    connect(Op1[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+      ModoCodBarras = quint8(i);
+      forms::SetFocus(Text7);
+    });
+
+  forms::OnKeyPress(Text3, [](int& KeyAscii) {
+    if (KeyAscii == '.') KeyAscii = ',';
+    else if ((KeyAscii >= 'A' && KeyAscii <= 'Z') || (KeyAscii >= 'a' && KeyAscii <= 'z') || KeyAscii == '$')
+      KeyAscii = 0;
+  });
+  connect(Text3, &QLineEdit::textChanged, this, [this] { text3Change(); });
+  forms::OnGotFocus(Text3, [this] {
+    if (Text4->text().trimmed().isEmpty()) Text4->setText(QStringLiteral("1"));
+  });
+  forms::OnLostFocus(Text3, [this] { Text3->setText(fv(Text3->text())); });
+  forms::OnKeyPress(Text4, [this](int& KeyAscii) {
+    if (KeyAscii == 13) {
+      KeyAscii = 0;
+      forms::SetFocus(CAdicionar);
+    }
+  });
+  connect(Text4, &QLineEdit::textChanged, this, [this] { text4Change(); });
+
+  // payment panel
+  forms::OnKeyPress(Text11, [](int& KeyAscii) {
+    if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 13 && KeyAscii != 8) KeyAscii = 0;
+  });
+  connect(Text11, &QLineEdit::textChanged, this, [this] { text11Change(); });
+  forms::OnLostFocus(Text11, [this] {
+    if (Text11->text().trimmed().isEmpty()) Text11->setText(QStringLiteral("0"));
+  });
+  connect(Text12, &QLineEdit::textChanged, this, [this] { AplicarDesc(); });
+  forms::OnLostFocus(Text12, [this] { text12LostFocus(); });
+  connect(Text23, &QLineEdit::textChanged, this, [this] { text23Change(); });
+  connect(Text6, &QLineEdit::textChanged, this, [this] { text6Change(); });
+  forms::OnKeyPress(Text6, [](int& KeyAscii) {
+    if (KeyAscii == '.') KeyAscii = ',';
+  });
+  forms::OnKeyPress(Text12, [](int& KeyAscii) {
+    if (KeyAscii == '.') KeyAscii = ',';
+  });
+  forms::OnKeyPress(Text23, [](int& KeyAscii) {
+    if (KeyAscii == '.') KeyAscii = ',';
+  });
+  connect(Check3, &QCheckBox::toggled, this, [this] { check3Click(); });
+  connect(Check1, &QCheckBox::toggled, this, [this] { check1Click(); });
+  connect(Combo6, &QComboBox::activated, this, [this] { Combo6_Click(); });
+}
+
+// ------------------------------------------------------ loading, activation --
+
+void FVendas::Form_Load() {
+  Data1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+  Data2->DatabaseName = store::CaminhoBanco(store::Pasta::Programa, store::Banco::MDBAux);
+  Data1->RecordSource = QStringLiteral("SELECT * FROM Estoque ORDER BY Produto");
+  Data2->RecordSource = QStringLiteral("SELECT * FROM Empresa");
+  Data1->Refresh();
+  Data2->Refresh();
+  Data2->Bind(Text13, QStringLiteral("Nome"));
+  Data2->Bind(Text14, QStringLiteral("End"));
+  Data2->Bind(Text15, QStringLiteral("Tel"));
+  if (Data2->Recordset().RecordCount() > 0) {
+    Data2->Recordset().MoveLast();
+    Check1->setChecked(Data2->Recordset()["Imp"].toInt() == 1);
+  }
+  ProximoItem = 1;
+  ModoCodBarras = 0;
+  Op1[0]->setChecked(true);
+}
+
+void FVendas::Form_Activate() {
+  if (store::PermiteEditarVU == 1) Text3->setReadOnly(false);
+  Label45->setText(QStringLiteral("%1.%2%3").arg(store::VersaoMaior()).arg(store::VersaoMenor()).arg(store::VersaoRevisao()));
+  Label7->setText(QStringLiteral("0,00"));
+  List1->clear();
+  Data4->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBAux);
+  Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
+  Data4->Refresh();
+  LimpaListas();
+  totaisAtuais_ = false;
+  ValeAceito = 0;
+  ValeCodigo.clear();
+  ValeValor = dao::Money();
+
+  Frame9->show();
+  Label41->setText(store::CodCaixa == 0 ? QStringLiteral("Não há caixa aberto") : store::CompletaZeros(store::CodCaixa, 5));
+  Label40->setText(store::NomeCaixa.trimmed().isEmpty() ? QStringLiteral("Não há caixa aberto") : store::NomeCaixa);
+  if (store::CaixaHabilitado != 1) {
+    Label41->setText(QStringLiteral("------"));
+    Label40->setText(QStringLiteral("Caixa Desabilitado"));
+  } else if (store::CodCaixa == 0) {
+    forms::MsgBox(QStringLiteral("Caixa não Aberto!!! Favor abrir um caixa para efetuar as vendas!!!"), forms::vbCritical,
+                  Titulo);
+    Unload();
+    return;
+  } else {
+    CValeCli->show();
+  }
+
+  Label3->setText(QStringLiteral("Valor Unitário"));
+  Label5->setText(QStringLiteral("Valor Total"));
+  for (QLabel* l : {Label13, Label14, Label15, Label16, Label21}) l->setText(store::SimboloMoeda);
+  Label24->setText(QStringLiteral("Desconto (") + store::SimboloMoeda + QStringLiteral("):"));
+  ItemAceito = 1;
+  forms::SetFocus(Text7);
+
+  for (QWidget* w : {static_cast<QWidget*>(Label28), static_cast<QWidget*>(Label29), static_cast<QWidget*>(Combo1),
+                     static_cast<QWidget*>(Combo2)})
+    w->show();
+  preencheCombo(Combo1, store::Banco::MDBBusiness, QStringLiteral("SELECT * FROM CadPacientes ORDER BY Nome"));
+  preencheCombo(Combo2, store::Banco::MDBVendas, QStringLiteral("SELECT * FROM CadFuncionarios ORDER BY Nome"));
+  CarregaCombo6();
+
+  Check2->show();
+  try {
+    dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+    dao::Recordset rs = aux.OpenRecordset(QStringLiteral("MostraIPI"));
+    if (rs.RecordCount() == 0) {
+      rs.AddNew();
+      rs["Mostra"] = 0;
+      rs.Update();
+    }
+    rs.MoveLast();
+    const bool mostra = rs["Mostra"].toInt() == 1;
+    rs.Close();
+    aux.Close();
+    Label46->hide();
+    Text23->hide();
+    Check3->setChecked(mostra);
+    Label46->setVisible(mostra);
+    Text23->setVisible(mostra);
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0013"));
+  }
+  store::FormPronto = true;
+}
+
+void FVendas::preencheCombo(QComboBox* combo, store::Banco banco, const QString& sql) {
+  combo->clear();
+  combo->setEditText(QString());
+  try {
+    dao::Database db = store::AbreBanco(store::Pasta::Dados, banco);
+    dao::Recordset rs = db.OpenRecordset(sql);
+    for (; !rs.Eof(); rs.MoveNext())
+      if (!rs["Nome"].isNull()) combo->addItem(rs["Nome"].toString());
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0013"));
+  }
+  combo->setCurrentIndex(-1);
+  combo->setEditText(QString());
+}
+
+void FVendas::CSair_Click() { Unload(); }
+
+// -------------------------------------------------------- slots and list --
+
+QStringList FVendas::linhasDoItem(int i, int tracos, bool comMoeda) const {
+  const QString moeda = comMoeda ? store::SimboloMoeda + QLatin1Char(' ') : QString();
+  return {QStringLiteral("Produto        : ") + ItemProduto[size_t(i)],
+          QStringLiteral("Valor Unit.    : ") + moeda + fv(ItemValUnit[size_t(i)]),
+          QStringLiteral("Quantidade  : ") + QString::number(ItemQtde[size_t(i)]),
+          QStringLiteral("Valor Total   : ") + moeda + fv(ItemValUnit[size_t(i)] * ItemQtde[size_t(i)]),
+          QString(tracos, QLatin1Char('-'))};
+}
+
+int FVendas::slotDoProduto(const QString& codigo) const {
+  const int ultimo = qMin<int>(ProximoItem, MaxItens);
+  for (int i = 1; i <= ultimo; ++i)
+    if (!ItemCodProd[size_t(i)].trimmed().isEmpty() && ItemCodProd[size_t(i)] == codigo) return i;
+  return 0;
+}
+
+void FVendas::CAdicionar_Click() {
+  Text3->setText(fv(Text3->text()));
+  if (Text4->text().trimmed().isEmpty()) Text4->setText(QStringLiteral("1"));
+  if (Text2->text().trimmed().isEmpty()) {
+    forms::MsgBox(QStringLiteral("O campo Produto não pode ser deixado em branco!!!"), forms::vbCritical, Titulo);
+    forms::SetFocus(Text2);
+    return;
+  }
+  // The slots hold whole quantities up to 32767; anything else would be
+  // cut or overflow when stored.
+  const std::optional<qint16> qtde = quantidade(Text4->text());
+  if (!qtde) {
+    forms::MsgBox(QStringLiteral("Quantidade inválida!!! Digite um número inteiro de 1 a 32767!!!"), forms::vbCritical,
+                  Titulo);
+    forms::SetFocus(Text4);
+    return;
+  }
+  ItemAceito = 1;
+
+  // The stock as the grid holds it at the product being entered.
+  dao::Value estoque;
+  bool temLinhas = false;
+  try {
+    forms::DataRecordset& rs = Data1->Recordset();
+    temLinhas = rs.RecordCount() > 0;
+    if (temLinhas && !rs.Eof() && !rs.Bof()) estoque = rs["Qtde"].value();
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0012"));
+  }
+  if (temLinhas && !estoque.isNull() && arredondaPar(estoque.toMoney()) < *qtde) {
+    forms::MsgBox(QStringLiteral("Este produto não possui estoque para esta venda!!!"), forms::vbOKOnly, Titulo);
+    ItemAceito = 0;
+    return;
+  }
+
+  const int existente = slotDoProduto(Text16->text());
+  if (existente > 0) {
+    const int nova = int(ItemQtde[size_t(existente)]) + *qtde;
+    if (temLinhas && !estoque.isNull() && estoque.toMoney() < dao::Money::fromInt(nova)) {
+      forms::MsgBox(QStringLiteral("Este produto não pode mais ser adicionado!!!"), forms::vbOKOnly, Titulo);
+      return;
+    }
+    if (nova > QtdeMaxima) {
+      forms::MsgBox(QStringLiteral("Quantidade inválida!!! Um item pode ter no máximo 32767 unidades!!!"),
+                    forms::vbCritical, Titulo);
+      return;
+    }
+  } else if (ProximoItem > MaxItens) {
+    forms::MsgBox(QStringLiteral("A lista de compras está cheia!!! Uma venda pode ter no máximo 100 itens; conclua esta "
+                                 "venda e continue em outra!!!"),
+                  forms::vbCritical, Titulo);
+    return;
+  }
+
+  Text6->setText(QString());
+  FRecibo& recibo = forms::Get<FRecibo>();
+  if (existente > 0) {
+    ItemQtde[size_t(existente)] = qint16(ItemQtde[size_t(existente)] + *qtde);
+    List1->clear();
+    for (int i = 1; i < ProximoItem; ++i) {
+      if (ItemProduto[size_t(i)].trimmed().isEmpty()) continue;
+      const QStringList linhas = linhasDoItem(i, 28, true);
+      List1->addItems(linhas);
+      recibo.LProduto->addItems(linhas);
+    }
+  } else {
+    const QString moeda = store::SimboloMoeda + QLatin1Char(' ');
+    List1->addItems({QStringLiteral("Produto        : ") + Text2->text(),
+                     QStringLiteral("Valor Unit.    : ") + moeda + Text3->text(),
+                     QStringLiteral("Quantidade  : ") + Text4->text().trimmed(),
+                     QStringLiteral("Valor Total   : ") + moeda + Text5->text(), Tracos28});
+    recibo.LProduto->addItems({QStringLiteral("Produto        : ") + Text2->text(),
+                               QStringLiteral("Valor Unit.    : ") + Text3->text(),
+                               QStringLiteral("Quantidade  : ") + Text4->text().trimmed(),
+                               QStringLiteral("Valor Total   : ") + Text5->text(), Tracos28});
+    const size_t i = size_t(ProximoItem);
+    ItemProduto[i] = Text2->text();
+    ItemQtde[i] = *qtde;
+    ItemValUnit[i] = dao::Money::fromDouble(le(Text5->text()).toDouble() / double(*qtde));
+    ItemCusto[i] = le(Text9->text());
+    ItemCodProd[i] = Text16->text();
+    ++ProximoItem;
+  }
+  List1->scrollToBottom();
+  CalculaTotalItens();
+  for (QLineEdit* b : {Text2, Text3, Text4, Text5}) b->clear();
+  forms::SetFocus(Text1);
+}
+
+void FVendas::CalculaTotalItens() {
+  dao::Money total;
+  const int ultimo = qMin<int>(ProximoItem, MaxItens);
+  for (int i = 1; i <= ultimo; ++i)
+    if (!ItemProduto[size_t(i)].trimmed().isEmpty()) total += ItemValUnit[size_t(i)] * ItemQtde[size_t(i)];
+  Label7->setText(fv(total));
+  totaisAtuais_ = false;
+}
+
+void FVendas::MontaLista() {
+  List1->clear();
+  for (int i = 1; i < ProximoItem; ++i)
+    if (!ItemProduto[size_t(i)].trimmed().isEmpty()) List1->addItems(linhasDoItem(i, 79, true));
+  CalculaTotalItens();
+}
+
+void FVendas::ExcluirItem(QString& Produto) {
+  const QString nome = Produto.trimmed().toUpper();
+  for (int i = 1; i < ProximoItem; ++i) {
+    if (ItemProduto[size_t(i)].trimmed().toUpper() != nome) continue;
+    ItemProduto[size_t(i)].clear();
+    ItemQtde[size_t(i)] = 0;
+    ItemValUnit[size_t(i)] = dao::Money();
+    ItemCusto[size_t(i)] = dao::Money();
+    ItemCodProd[size_t(i)].clear();
+  }
+  MontaLista();
+}
+
+void FVendas::LimpaListas() {
+  for (size_t i = 1; i <= MaxItens; ++i) {
+    ItemProduto[i].clear();
+    ItemQtde[i] = 0;
+    ItemValUnit[i] = dao::Money();
+    ItemCusto[i] = dao::Money();
+    ItemCodProd[i].clear();
+  }
+}
+
+void FVendas::CCancelarItem_Click() {
+  QListWidgetItem* sel = List1->currentItem();
+  const QString linha = sel && sel->isSelected() ? sel->text() : QString();
+  if (linha.left(7).compare(QStringLiteral("PRODUTO"), Qt::CaseInsensitive) != 0) {
+    forms::MsgBox(linha + QStringLiteral(" não é um item válido!!! Selecione um item válido para poder exclui-lo da lista!!!"),
+                  forms::vbCritical, Titulo);
+    return;
+  }
+  if (forms::MsgBox(QStringLiteral("Tem certeza que deseja excluir ") + linha + QStringLiteral(" ?"), forms::vbYesNo,
+                    Titulo) != forms::vbYes)
+    return;
+  QString nome = linha.mid(7).trimmed();
+  if (nome.startsWith(QLatin1Char(':'))) nome.remove(0, 1);
+  ExcluirItem(nome);
+}
+
+void FVendas::CCancCompra_Click() {
+  if (forms::MsgBox(QStringLiteral("Tem certeza que deseja cancelar a compra?"), forms::vbYesNo,
+                    QStringLiteral("Estoque Quelmora")) != forms::vbYes)
+    return;
+  LimpaListas();
+  List1->clear();
+  Label7->setText(QStringLiteral("0,00"));
+  totaisAtuais_ = false;
+  Frame4->hide();
+  forms::SetFocus(Text1);
+  ProximoItem = 1;
+}
+
+// ------------------------------------------------------------ lookups --
+
+void FVendas::COk1_Click() {
+  Text1->setText(Text1->text().trimmed().toUpper());
+  if (!store::FormPronto) return;
+  const QString texto = Text1->text();
+  bool achou = false;
+  try {
+    forms::DataRecordset& rs = Data1->Recordset();
+    rs.MoveFirst();
+    rs.FindFirst(QStringLiteral("Produto LIKE ?"), {literalLike(texto) + QLatin1Char('*')});
+    achou = rs["Produto"].toString().left(texto.size()) == texto;
+  } catch (const dao::Error&) {
+  }
+  if (!achou) forms::MsgBox(QStringLiteral("Produto não encontrado!!!"), forms::vbCritical, Titulo);
+  Text1->clear();
+  forms::SetFocus(Text1);
+}
+
+void FVendas::CAd_Click() {
+  DBGrid1->SetCol(0);
+  QCoreApplication::processEvents();
+  store::FormPronto = false;
+  try {
+    forms::DataRecordset& rs = Data1->Recordset();
+    if (rs.RecordCount() > 0) {
+      ProdutoGrade = rs["Produto"].toString();
+      const dao::Value qtde = rs["Qtde"].value();
+      if (qtde.isNull() || qtde.toMoney() <= dao::Money()) {
+        forms::MsgBox(QStringLiteral("Não há estoque para este produto!!!"), forms::vbCritical, Titulo);
+        ItemAceito = 0;
+        store::FormPronto = true;
+        return;
+      }
+      Text2->setText(ProdutoGrade);
+      if (!rs["Valor"].isNull()) Text3->setText(fv(rs["Valor"].toMoney()));
+      Text9->setText(QStringLiteral("0"));
+      if (!rs["ValorCompra"].isNull()) Text9->setText(rs["ValorCompra"].toMoney().toPlainText());
+      if (!rs["Cod"].isNull()) Text16->setText(rs["Cod"].toString());
+      Text4->setText(QStringLiteral("1"));
+    }
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0011"));
+  }
+  Text1->clear();
+  Text4->clear();
+  forms::SetFocus(Text4);
+  store::FormPronto = true;
+}
+
+void FVendas::DBGrid1_Escolhe() {
+  try {
+    forms::DataRecordset& rs = Data1->Recordset();
+    if (rs.RecordCount() == 0) return;
+    Text2->setText(rs["Produto"].toString());
+    if (!rs["Valor"].isNull()) Text3->setText(rs["Valor"].toMoney().toPlainText());
+    Text9->setText(QStringLiteral("0"));
+    if (!rs["ValorCompra"].isNull()) Text9->setText(rs["ValorCompra"].toMoney().toPlainText());
+    if (!rs["Cod"].isNull()) Text16->setText(rs["Cod"].toString());
+    Text4->setText(QStringLiteral("1"));
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0014"));
+  }
+}
+
+void FVendas::COk2_Click() {
+  ItemAceito = 1;
+  if (Text7->text().trimmed().isEmpty()) return;
+  Text16->clear();
+  forms::DataRecordset& rs = Data1->Recordset();
+  if (ModoCodBarras == 1) {
+    try {
+      rs.MoveFirst();
+      rs.FindFirst(QStringLiteral("CodBarras LIKE ?"), {literalLike(Text7->text().trimmed().toUpper()) + QLatin1Char('*')});
+    } catch (const dao::Error&) {
+    }
+    QCoreApplication::processEvents();
+    store::FormPronto = true;
+    return;
+  }
+  store::FormPronto = false;
+  try {
+    rs.MoveFirst();
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("500"));
+  }
+  if (Text7->text().endsWith(QLatin1Char('.'))) Text7->setText(Text7->text().chopped(1));
+  const QString codigo = Text7->text().trimmed().toUpper();
+  dao::Value achado;
+  try {
+    rs.FindFirst(QStringLiteral("CodBarras = ?"), {codigo});
+    achado = rs["CodBarras"].value();
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("500"));
+  }
+  if (achado.toString().trimmed().toUpper() != codigo) {
+    forms::MsgBox(QStringLiteral("Produto não encontrado!!!"), forms::vbCritical, Titulo);
+    Text7->clear();
+    forms::SetFocus(Text7);
+    store::FormPronto = true;
+    return;
+  }
+  if (achado.isNull()) {
+    forms::MsgBox(QStringLiteral("Cód de Barras não encontrado!!!"), forms::vbCritical, Titulo);
+    store::FormPronto = true;
+    return;
+  }
+  QCoreApplication::processEvents();
+  CAd_Click();
+  CAd_Click();
+  CAdicionar_Click();
+  if (ItemAceito == 0) {
+    forms::MsgBox(QStringLiteral("Este produto não possui estoque para esta venda!!!"), forms::vbOKOnly, Titulo);
+    ItemAceito = 1;
+    store::FormPronto = true;
+    return;
+  }
+  Text7->clear();
+  forms::SetFocus(Text7);
+  store::FormPronto = true;
+}
+
+void FVendas::CLimpar_Click() {
+  for (QLineEdit* b : {Text2, Text3, Text4, Text5}) b->clear();
+}
+
+void FVendas::text3Change() {
+  bool numero = false;
+  const dao::Money unit = le(Text3->text(), &numero);
+  if (!numero || Text4->text().trimmed().isEmpty()) return;
+  bool qn = false;
+  const dao::Money q = le(Text4->text(), &qn);
+  if (qn) Text5->setText(fv(unit * q));
+}
+
+void FVendas::text4Change() {
+  if (Text3->text().trimmed().isEmpty()) return;
+  const dao::Money unit = le(Text3->text());
+  if (Text4->text().trimmed().isEmpty()) {
+    Text5->setText(fv(unit));
+    return;
+  }
+  bool qn = false;
+  const dao::Money q = le(Text4->text(), &qn);
+  // A quantity that is no number has no line total.
+  Text5->setText(qn ? fv(unit * q) : QString());
+}
+
+// ------------------------------------------------------- payment panel --
+
+void FVendas::CPagar_Click() {
+  if (List1->count() == 0) {
+    forms::MsgBox(QStringLiteral("Não há itens na lista de compras!!!"), forms::vbOKOnly, Titulo);
+    return;
+  }
+  Frame4->show();
+  Frame4->raise();
+  Label8->setText(Label7->text());
+  Label23->setText(Label7->text());
+  forms::SetFocus(Text6);
+  Text11->setText(QStringLiteral("0"));
+  Text12->setText(QString());
+  totaisAtuais_ = true;
+}
+
+void FVendas::CCancelar_Click() { Frame4->hide(); }
+
+void FVendas::text11Change() {
+  const dao::Money bruto = le(Label23->text());
+  const dao::Money perc = le(Text11->text());
+  const double desconto = (bruto * perc).toDouble() / 100.0;
+  Text12->setText(fv(dao::DoubleText(desconto)));
+}
+
+void FVendas::AplicarDesc() {
+  const dao::Money liquido = le(Label23->text()) - le(Text12->text());
+  Label8->setText(fv(liquido));
+  bool pagoNumero = false;
+  const dao::Money pago = le(Text6->text(), &pagoNumero);
+  Label10->setText(pagoNumero ? fv(pago - liquido) : QStringLiteral("0,00"));
+}
+
+void FVendas::text12LostFocus() {
+  const dao::Money bruto = le(Label23->text());
+  if (bruto == dao::Money()) return;
+  const dao::Money valor = le(Text12->text());
+  Text11->setText((dao::Money::fromInt(100) * valor / bruto).toPlainText());
+}
+
+void FVendas::text23Change() {
+  const dao::Money liquido = le(Label23->text()) - le(Text12->text()) + le(Text23->text());
+  Label8->setText(fv(liquido));
+  bool pagoNumero = false;
+  const dao::Money pago = le(Text6->text(), &pagoNumero);
+  Label10->setText(pagoNumero ? fv(pago - liquido) : QStringLiteral("0,00"));
+}
+
+void FVendas::text6Change() {
+  const QString t = Text6->text().trimmed();
+  bool numero = false;
+  const dao::Money pago = le(t, &numero);
+  if (!t.isEmpty() && !numero) {
+    Label10->setText(QStringLiteral("0,00"));
+    return;
+  }
+  Label10->setText(fv(pago - le(Label8->text())));
+}
+
+void FVendas::check3Click() {
+  try {
+    dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+    dao::Recordset rs = aux.OpenRecordset(QStringLiteral("MostraIPI"));
+    if (rs.RecordCount() > 0) {
+      rs.MoveLast();
+      rs.Edit();
+      rs["Mostra"] = Check3->isChecked() ? 1 : 0;
+      rs.Update();
+    }
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0013"));
+  }
+  Label46->setVisible(Check3->isChecked());
+  Text23->setVisible(Check3->isChecked());
+}
+
+void FVendas::check1Click() {
+  if (!store::FormPronto) return;
+  try {
+    forms::DataRecordset& rs = Data2->Recordset();
+    if (rs.RecordCount() == 0) return;
+    rs.MoveLast();
+    rs.Edit();
+    rs["Imp"] = Check1->isChecked() ? 1 : 0;
+    rs.Update();
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0013"));
+  }
+}
+
+// The panel's totals for the list as it stands now, keeping a discount
+// given as a percentage: what the panel shows when it is opened, without
+// showing it.
+void FVendas::recalculaTotais() {
+  Label23->setText(Label7->text());
+  Label8->setText(Label7->text());
+  if (Text11->text().trimmed().isEmpty()) Text11->setText(QStringLiteral("0"));
+  if (le(Text11->text()) != dao::Money()) text11Change();
+  AplicarDesc();
+  if (!Text23->text().trimmed().isEmpty()) text23Change();
+  totaisAtuais_ = true;
+}
+
+// ------------------------------------------------------- payment forms --
+
+void FVendas::CarregaCombo6() {
+  Combo6->clear();
+  Combo6->setEditText(QString());
+  try {
+    Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
+    Data4->Refresh();
+    forms::DataRecordset& rs = Data4->Recordset();
+    if (rs.RecordCount() == 0) return;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+      if (!rs["Nome"].isNull()) Combo6->addItem(rs["Nome"].toString());
+    rs.MoveFirst();
+    Combo6->setCurrentIndex(-1);
+    Combo6->setEditText(QStringLiteral("DINHEIRO"));
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0013"));
+  }
+}
+
+void FVendas::Combo6_Click() {
+  Text6->setText(QString());
+  if (Combo6->currentText().trimmed().toUpper().left(6) == QStringLiteral("CARTÃO")) Text6->setText(Label8->text());
+}
+
+void FVendas::CPagAdd_Click() {
+  Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
+  Data4->Refresh();
+  Frame12->move(6960 / 15, 5880 / 15 - Frame12->height());
+  Frame12->show();
+  Frame12->raise();
+}
+
+void FVendas::CPagAdd2_Click() {
+  try {
+    forms::DataRecordset& rs = Data4->Recordset();
+    rs.AddNew();
+    rs["Nome"] = QString();
+    rs.Update();
+    Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
+    Data4->Refresh();
+    if (Data4->Recordset().RecordCount() > 0) Data4->Recordset().MoveFirst();
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    return;
+  }
+  forms::SetFocus(DBGrid3);
+  CPagAdd2->setEnabled(false);
+  CPagFechar2->setEnabled(false);
+}
+
+void FVendas::CPagSalvar_Click() {
+  try {
+    Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
+    Data4->Refresh();
+    CPagAdd2->setEnabled(true);
+    CPagFechar2->setEnabled(true);
+    dao::Recordset& rs = Data4->Recordset().raw();
+    for (rs.MoveFirst(); !rs.Eof();) {
+      const dao::Value nome = rs["Nome"].value();
+      if (!nome.isNull() && !nome.toString().trimmed().isEmpty()) {
+        rs.Edit();
+        rs["Nome"] = nome.toString().trimmed().toUpper();
+        rs.Update();
+        rs.MoveNext();
+      } else {
+        rs.Delete();
+        rs.MoveNext();
+      }
+    }
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+  }
+  CarregaCombo6();
+  forms::MsgBox(QStringLiteral("Salvo com Sucesso!!!"), forms::vbOKOnly, Titulo);
+}
+
+void FVendas::CPagDel_Click() {
+  const QString nome = DBGrid3->Text();
+  if (forms::MsgBox(QStringLiteral("Tem certeza que deseja deletar a forma de pagamento '") + nome + QStringLiteral("'?"),
+                    forms::vbCritical + forms::vbYesNo, Titulo) != forms::vbYes)
+    return;
+  try {
+    Data4->Database().Execute(QStringLiteral("DELETE * FROM Pag WHERE Nome = ?"), {nome});
+    Data4->Refresh();
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+  }
+  CarregaCombo6();
+}
+
+// -------------------------------------------------------- concluding --
+
+void FVendas::CConcluir_Click() {
+  if (!Text6->text().trimmed().isEmpty()) Text6->setText(fv(Text6->text()));
+
+  bool temItem = false;
+  for (int i = 1; i < ProximoItem && !temItem; ++i)
+    temItem = !ItemProduto[size_t(i)].trimmed().isEmpty() && !ItemCodProd[size_t(i)].trimmed().isEmpty();
+  // Nothing to sell: no sale number is used up and no receipt offered.
+  if (!temItem) {
+    forms::MsgBox(QStringLiteral("Não há itens na lista de compras!!!"), forms::vbOKOnly, Titulo);
+    forms::SetFocus(Text7);
+    return;
+  }
+  // The panel may never have been opened for the list as it stands: the
+  // totals that the sale and the receipt carry are worked out first.
+  if (!totaisAtuais_) recalculaTotais();
+
+  qint32 numero = 0;
+  if (!gravaVenda(numero)) return;
+
+  Label42->setText(QStringLiteral("Cód. da Venda: ") + QString::number(numero));
+  Label42->show();
+  try {
+    Data1->Refresh();
+  } catch (const dao::Error&) {
+  }
+  Frame4->hide();
+  forms::SetFocus(Text7);
+  const int resposta = forms::MsgBox(QStringLiteral("Deseja imprimir recibo?"), forms::vbYesNo, Titulo);
+  if (resposta == forms::vbYes) {
+    preencheRecibo(numero);
+  } else {
+    List1->clear();
+    forms::SetFocus(Text7);
+  }
+  LimpaListas();
+  ProximoItem = 1;
+  totaisAtuais_ = false;
+  Check2->setChecked(false);
+  Text23->setText(QString());
+}
+
+// The whole sale in one transaction over both files: the number, every
+// stock decrement, every line and the voucher. Any failure leaves no trace
+// and keeps the items at the counter for another try.
+bool FVendas::gravaVenda(qint32& numero) {
+  try {
+    dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
+    db.BeginTrans();
+    try {
+      dao::Recordset cv = db.OpenRecordset(QStringLiteral("SELECT * FROM CodVenda WHERE Cod = 0"));
+      cv.AddNew();
+      cv["Data"] = QDate::currentDate();
+      cv["Cx"] = store::CodCaixa;
+      cv["CxNome"] = corta(store::NomeCaixa, 150);
+      numero = qint32(cv["Cod"].toInt());
+      cv.Update();
+      cv.Close();
+      VendaVista(db, numero);
+      db.CommitTrans();
+    } catch (...) {
+      try {
+        db.Rollback();
+      } catch (const dao::Error&) {
+      }
+      throw;
+    }
+  } catch (const dao::Error& e) {
+    numero = 0;
+    forms::MsgBox(QStringLiteral("Não foi possível gravar a venda!!! ") + e.description() +
+                      QStringLiteral(" Nada foi gravado: os itens continuam na lista para que a venda seja concluída "
+                                     "novamente."),
+                  forms::vbCritical, Titulo);
+    return false;
+  }
+  // The voucher went with this sale.
+  ValeAceito = 0;
+  ValeCodigo.clear();
+  ValeValor = dao::Money();
+  return true;
+}
+
+void FVendas::VendaVista(dao::Database& db, qint32 CodigoVenda) {
+  const QString percTexto = Text11->text().trimmed();
+  const bool comDesc = !percTexto.isEmpty() && percTexto != QStringLiteral("0");
+  bool percNumero = false;
+  const dao::Money perc = le(percTexto, &percNumero);
+  const double p = percNumero ? perc.toDouble() : 0.0;
+  // Stored with two decimals at most, and fewer when a large percentage
+  // would not fit the field's five characters.
+  QString percGuardada = QStringLiteral("0");
+  if (comDesc) {
+    for (int casas = 2; casas >= 0; --casas) {
+      percGuardada = le(store::TruncaDecimais(percTexto, casas)).toPlainText();
+      if (percGuardada.size() <= 5) break;
+    }
+  }
+  const dao::Money valDesc = comDesc ? le(Text12->text()) : dao::Money();
+  const bool semLiquido = Label8->text().trimmed().isEmpty();
+  if (Combo6->currentText().trimmed().isEmpty()) Combo6->setEditText(QStringLiteral("DINHEIRO"));
+  const QString pag = corta(Combo6->currentText(), 255);
+  const QString rev = corta(Combo2->currentText(), 150);
+  const QString cliente = corta(Combo1->currentText(), 150);
+  const QDateTime agora = QDateTime::currentDateTime();
+  const QDate hoje = agora.date();
+  bool valePendente = ValeAceito == 1;
+
+  dao::Recordset vendas = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cod = 0"));
+  for (int i = 1; i < ProximoItem; ++i) {
+    const size_t s = size_t(i);
+    if (ItemProduto[s].trimmed().isEmpty()) continue;
+    const QString codigo = ItemCodProd[s].trimmed();
+    if (codigo.isEmpty()) continue;
+    bool codNumero = false;
+    const qint64 cod = codigo.toLongLong(&codNumero);
+    if (codNumero) {
+      dao::Recordset est = db.OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Cod = ?"), {cod});
+      if (!est.Eof()) {
+        est.Edit();
+        const dao::Value q = est["Qtde"].value();
+        if (!q.isNull()) est["Qtde"] = q.toMoney() - dao::Money::fromInt(ItemQtde[s]);
+        est.Update();
+      }
+    }
+    const dao::Money total = ItemValUnit[s] * ItemQtde[s];
+    vendas.AddNew();
+    vendas["Produto"] = corta(ItemProduto[s].trimmed(), 50).trimmed().toUpper();
+    vendas["CodProd"] = codNumero ? dao::Value(cod) : dao::Value();
+    vendas["Valor"] = semLiquido ? dao::Money()
+                                 : dao::Money::fromDouble(total.toDouble() - (total * dao::Money::fromDouble(p)).toDouble() / 100.0);
+    vendas["Qtde"] = int(ItemQtde[s]);
+    vendas["Liquido"] = ItemCusto[s] * ItemQtde[s];
+    vendas["Hora"] = agora.time().toString(QStringLiteral("HH:mm:ss"));
+    vendas["Data"] = hoje;
+    vendas["StData"] = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    vendas["CodBarras"] = corta(codigo, 50);
+    vendas["Mes"] = hoje.month();
+    vendas["Ano"] = hoje.year();
+    vendas["Rev"] = rev;
+    vendas["Cliente"] = cliente;
+    vendas["CodVenda"] = CodigoVenda;
+    vendas["Cx"] = store::CodCaixa;
+    vendas["CxNome"] = corta(store::NomeCaixa, 150);
+    vendas["Pag"] = pag;
+    vendas["ValUnit"] = ItemValUnit[s];
+    vendas["Total"] = total.toPlainText();
+    vendas["ComDesc"] = comDesc ? 1 : 0;
+    vendas["ValDesc"] = valDesc;
+    vendas["PercDesc"] = percGuardada;
+    if (valePendente) {
+      dao::Recordset vale = db.OpenRecordset(QStringLiteral("SELECT * FROM VCli WHERE CB = ?"), {ValeCodigo});
+      if (vale.RecordCount() > 0) {
+        vale.MoveLast();
+        vale.Edit();
+        vale["Ut"] = 1;
+        vale.Update();
+      }
+      vendas["ValeObs"] = corta(QStringLiteral("Pago com vale no valor de R$ ") + ValeValor.toPlainText() +
+                                    QStringLiteral(". Código do Vale = ") + ValeCodigo,
+                                150);
+      valePendente = false;
+    }
+    vendas.Update();
+  }
+}
+
+void FVendas::preencheRecibo(qint32 numero) {
+  FRecibo& r = forms::Get<FRecibo>();
+  const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  if (Check1->isChecked()) {
+    r.Text1->clear();
+    r.Text1->setPlainText(Text13->text() + QLatin1Char('\n') + Text14->text() + QLatin1Char('\n') + Text15->text() +
+                          QLatin1Char('\n') + QStringLiteral("Data: ") + hoje + QLatin1Char('\n'));
+    AcrescentaLinha(r.Text1, QStringLiteral("Cliente: ") + Combo1->currentText());
+  }
+  for (QPlainTextEdit* b : {r.TProduto, r.TQtde, r.TValor, r.TTotal}) b->clear();
+  r.LProduto->clear();
+  for (int i = 1; i < ProximoItem; ++i) {
+    const size_t s = size_t(i);
+    if (ItemProduto[s].trimmed().isEmpty()) continue;
+    AcrescentaLinha(r.TProduto, ItemProduto[s]);
+    AcrescentaLinha(r.TQtde, QString::number(ItemQtde[s]));
+    AcrescentaLinha(r.TValor, fv(ItemValUnit[s]));
+    AcrescentaLinha(r.TTotal, fv(ItemValUnit[s] * ItemQtde[s]));
+  }
+  r.Label7->setText(QStringLiteral("TOTAL FINAL: R$ ") + Label8->text());
+  const QString perc = Text11->text().trimmed();
+  if (!perc.isEmpty() && arredondaPar(le(perc)) >= 1) {
+    r.Label8->setText(QStringLiteral(" DESCONTO UTILIZADO: ") + Text11->text() + QStringLiteral("%"));
+    r.Label8->show();
+  } else if ((perc == QStringLiteral("0") || perc.isEmpty()) && !Text12->text().trimmed().isEmpty()) {
+    r.Label8->setText(QStringLiteral(" DESCONTO: R$ ") + fv(Text12->text()));
+    r.Label8->show();
+  }
+  for (int i = 0; i < List1->count(); ++i) r.LProduto->addItem(List1->item(i)->text());
+  r.Label10->setText(store::CompletaZeros(numero, 6));
+  r.LProduto->addItem(QStringLiteral("TOTAL: R$ ") + Label8->text());
+  if (!Text23->text().trimmed().isEmpty()) {
+    r.Frame2->setTitle(QStringLiteral("   Valor do IPI: R$ ") + fv(Text23->text()) + QStringLiteral("   "));
+    r.Frame2->show();
+  }
+  forms::SetFocus(Text7);
+  QString detalhes = QStringLiteral("Forma de Pagamento: ") + Combo6->currentText() + QLatin1Char('\n');
+  if (!Text12->text().trimmed().isEmpty()) detalhes += QStringLiteral("Desconto: R$ ") + Text12->text() + QLatin1Char('\n');
+  if (!Combo2->currentText().trimmed().isEmpty())
+    detalhes += QStringLiteral("Vendedor: ") + Combo2->currentText() + QLatin1Char('\n');
+  r.Text3->setPlainText(detalhes);
+  r.Show();
+}
+
+}  // namespace sales

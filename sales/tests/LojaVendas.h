@@ -1,0 +1,120 @@
+#pragma once
+// A shop for the counter's tests: a new installation brought up to date,
+// a few products, and the shared state the main window would have set.
+#include <QLineEdit>
+#include <QString>
+
+#include "platform/dao/Database.h"
+#include "platform/forms/DataControl.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/TestSupport.h"
+#include "sales/FVendas.h"
+#include "setup/LojaDeTeste.h"
+#include "store/Modulo.h"
+#include "store/Versao.h"
+
+namespace sales::test {
+
+struct Produto {
+  QString nome;
+  QString codBarras;
+  dao::Money valor;
+  dao::Money custo;
+  dao::Value qtde;  // Null: stock unknown
+};
+
+inline dao::Money M(const char* texto) { return *dao::Money::parse(QString::fromUtf8(texto)); }
+
+struct LojaVendas : setup::LojaDeTeste {
+  LojaVendas() {
+    store::VerificaVersao();
+    store::SimboloMoeda = QStringLiteral("R$");
+    store::CaixaHabilitado = 0;
+    store::CodCaixa = 0;
+    store::NomeCaixa.clear();
+    store::PermiteEditarVU = 0;
+    store::FormPronto = true;
+  }
+
+  // Adds products and returns the code (Estoque.Cod) of the last one.
+  qint64 produtos(const QList<Produto>& lista) {
+    dao::Database db = abre(store::Banco::MDBEstoque);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Estoque"));
+    qint64 cod = 0;
+    for (const Produto& p : lista) {
+      rs.AddNew();
+      cod = rs["Cod"].toInt();
+      rs["Produto"] = p.nome;
+      rs["CodBarras"] = p.codBarras;
+      rs["Valor"] = p.valor;
+      rs["ValorCompra"] = p.custo;
+      rs["Qtde"] = p.qtde;
+      rs.Update();
+    }
+    return cod;
+  }
+
+  qint64 cod(const QString& nome) const {
+    dao::Database db = abre(store::Banco::MDBEstoque);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Produto = ?"), {nome});
+    return rs.Eof() ? 0 : rs["Cod"].toInt();
+  }
+
+  dao::Value estoque(const QString& nome) const {
+    dao::Database db = abre(store::Banco::MDBEstoque);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Produto = ?"), {nome});
+    return rs["Qtde"].value();
+  }
+
+  int linhas(store::Banco banco, const QString& tabela) const {
+    dao::Database db = abre(banco);
+    return db.OpenRecordset(QStringLiteral("SELECT * FROM ") + tabela).RecordCount();
+  }
+
+  void cabecalho(const QString& nome, const QString& end, const QString& tel, int imp) {
+    dao::Database db = abre(store::Banco::MDBAux);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Empresa"));
+    if (rs.RecordCount() == 0)
+      rs.AddNew();
+    else {
+      rs.MoveLast();
+      rs.Edit();
+    }
+    rs["Nome"] = nome;
+    rs["End"] = end;
+    rs["Tel"] = tel;
+    rs["Imp"] = imp;
+    rs.Update();
+  }
+
+  void nomes(store::Banco banco, const QString& tabela, const QList<dao::Value>& nomes) {
+    dao::Database db = abre(banco);
+    dao::Recordset rs = db.OpenRecordset(tabela);
+    for (const dao::Value& n : nomes) {
+      rs.AddNew();
+      rs["Nome"] = n;
+      rs.Update();
+    }
+  }
+};
+
+// What a cashier does at the counter.
+inline void bipa(FVendas& f, const QString& codigo) { forms::test::TypeText(f.Text7, codigo + QLatin1Char('\r')); }
+
+inline void digita(QLineEdit* box, const QString& texto) {
+  forms::SetFocus(box);
+  box->selectAll();
+  box->del();
+  forms::test::TypeText(box, texto);
+}
+
+// Finds a product by the start of its name, fills the item with F2, types
+// the quantity and adds it with F3.
+inline void adicionaPorNome(FVendas& f, const QString& inicio, const QString& qtde) {
+  forms::test::TypeText(f.Text1, inicio + QLatin1Char('\r'));
+  f.CAdd->trigger();
+  digita(f.Text4, qtde);
+  f.MAddLista->trigger();
+}
+
+}  // namespace sales::test
