@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include "LojaVendas.h"
@@ -231,6 +232,391 @@ class TstFVendas : public QObject {
              << "Vendedor: JOÃO" << QString(20, QLatin1Char('-'));
     QCOMPARE(ticket, esperado);
     QCOMPARE(r.LProduto->count(), 0);
+  }
+
+  // The register strip, and the refusal to sell when the register is in
+  // use and none is open.
+  void theCashRegisterAtEveryActivation_data() {
+    QTest::addColumn<int>("habilitado");
+    QTest::addColumn<int>("codCaixa");
+    QTest::addColumn<QString>("codigo");  // Label41; empty: refused
+    QTest::addColumn<QString>("nome");    // Label40
+    QTest::newRow("caixa 7 aberto") << 1 << 7 << "00007" << "ANA";
+    QTest::newRow("caixa 123456") << 1 << 123456 << "123456" << "ANA";
+    QTest::newRow("uso desligado") << 0 << 7 << "------" << "Caixa Desabilitado";
+    QTest::newRow("nenhum aberto") << 1 << 0 << "" << "";
+  }
+  void theCashRegisterAtEveryActivation() {
+    QFETCH(int, habilitado);
+    QFETCH(int, codCaixa);
+    QFETCH(QString, codigo);
+    QFETCH(QString, nome);
+    LojaVendas loja;
+    tresProdutos(loja);
+    store::CaixaHabilitado = quint8(habilitado);
+    store::CodCaixa = codCaixa;
+    store::NomeCaixa = QStringLiteral("ANA");
+    forms::ScriptedDialogs dialogs;
+    if (codigo.isEmpty())
+      dialogs.Answer(forms::vbOK, QStringLiteral("Caixa não Aberto!!! Favor abrir um caixa para efetuar as vendas!!!"));
+    FVendas& f = forms::Show<FVendas>();
+    if (codigo.isEmpty()) {
+      QCOMPARE(dialogs.Boxes().size(), 1);
+      QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbCritical));
+      QVERIFY(!f.Loaded());
+      QVERIFY(!f.isVisible());
+      return;
+    }
+    QCOMPARE(f.Label41->text(), codigo);
+    QCOMPARE(f.Label40->text(), nome);
+    QVERIFY(f.Loaded());
+  }
+
+  // Every activation starts an empty list; the next item goes into the slot
+  // after the last one used.
+  void anotherActivationEmptiesTheList() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    FVendas& f = forms::Show<FVendas>();
+    bipa(f, QStringLiteral("7891000000011"));
+    bipa(f, QStringLiteral("7891000000028"));
+    forms::Show<FRecibo>();
+    forms::Show<FVendas>();
+    QCOMPARE(f.List1->count(), 0);
+    QCOMPARE(f.Label7->text(), QStringLiteral("0,00"));
+    bipa(f, QStringLiteral("7891000000011"));
+    QCOMPARE(f.ProximoItem, qint16(4));
+    QCOMPARE(f.ItemProduto[3], QStringLiteral("CAMISETA AZUL"));
+    QCOMPARE(f.ItemQtde[3], qint16(1));  // not merged into the emptied slot 1
+  }
+
+  // F5 with nothing listed uses up no sale number and offers no receipt.
+  void anEmptySaleTakesNoNumber() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    FVendas& f = forms::Show<FVendas>();
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("Não há itens na lista de compras!!!"));
+      f.MConcluir->trigger();
+    }
+    // Items listed and then cancelled leave an empty sale too.
+    bipa(f, QStringLiteral("7891000000011"));
+    f.List1->setCurrentRow(0);
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja excluir Produto        : CAMISETA AZUL ?"))
+          .Answer(forms::vbOK, QStringLiteral("Não há itens na lista de compras!!!"));
+      f.MCancItem->trigger();
+      f.MConcluir->trigger();
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 0);
+    QVERIFY(!f.Label42->isVisibleTo(&f));
+    QVERIFY(!forms::Instance<FRecibo>().isVisible());
+  }
+
+  // Concluding without the panel's totals for the list as it stands: the
+  // totals are worked out first, keeping a discount given as a percentage.
+  void concludingWorksTheTotalsOutFirst_data() {
+    QTest::addColumn<bool>("abriuPainel");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("valores");
+    QTest::newRow("painel nunca aberto") << false << "30,00" << QStringList{"25", "5"};
+    // 10 % given on 25,00, then another item added: 10 % of 30,00.
+    QTest::newRow("item depois do desconto") << true << "27,00" << QStringList{"22,5", "4,5"};
+  }
+  void concludingWorksTheTotalsOutFirst() {
+    QFETCH(bool, abriuPainel);
+    QFETCH(QString, total);
+    QFETCH(QStringList, valores);
+    LojaVendas loja;
+    tresProdutos(loja);
+    FVendas& f = forms::Show<FVendas>();
+    bipa(f, QStringLiteral("7891000000011"));
+    bipa(f, QStringLiteral("7891000000011"));
+    if (abriuPainel) {
+      f.MPagar->trigger();
+      digita(f.Text11, QStringLiteral("10"));
+      QCOMPARE(f.Label8->text(), QStringLiteral("22,50"));
+      f.CCancelar->click();
+    }
+    bipa(f, QStringLiteral("7891000000028"));
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbYes, QStringLiteral("Deseja imprimir recibo?"));
+      f.MConcluir->trigger();
+    }
+    QCOMPARE(forms::Instance<FRecibo>().Label7->text(), "TOTAL FINAL: R$ " + total);
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset v = est.OpenRecordset(QStringLiteral("SELECT * FROM Vendas ORDER BY Cod"));
+    QCOMPARE(v["Valor"].toMoney().toPlainText(), valores[0]);
+    v.MoveNext();
+    QCOMPARE(v["Valor"].toMoney().toPlainText(), valores[1]);
+  }
+
+  // A write that fails half-way leaves no trace in any table, tells the
+  // user, and keeps the items so the sale can be concluded again.
+  void aFailingWriteLeavesNoTrace() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    {
+      dao::Database est = loja.abre(store::Banco::MDBEstoque);
+      dao::Recordset vale = est.OpenRecordset(QStringLiteral("VCli"));
+      vale.AddNew();
+      vale["CB"] = QStringLiteral("000123");
+      vale["Valor"] = M("10");
+      vale["Ut"] = 0;
+      vale.Update();
+      // The third line of the sale cannot be written.
+      QCOMPARE(sqlite3_exec(est.handle(),
+                            "CREATE TRIGGER Falha BEFORE INSERT ON Vendas WHEN NEW.Produto = 'CAFÉ TORRADO 500G' "
+                            "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END",
+                            nullptr, nullptr, nullptr),
+               SQLITE_OK);
+    }
+    FVendas& f = forms::Show<FVendas>();
+    listaDaVenda(f);
+    f.MPagar->trigger();
+    f.ValeCodigo = QStringLiteral("000123");  // a voucher accepted for this sale
+    f.ValeValor = M("10");
+    f.ValeAceito = 1;
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("Não foi possível gravar a venda!!!"));
+      f.MConcluir->trigger();
+      QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbCritical));
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 0);
+    for (const char* p : {"CAMISETA AZUL", "BONÉ VERMELHO", "CAFÉ TORRADO 500G"})
+      QCOMPARE(loja.estoque(QString::fromUtf8(p)).toMoney(), M("10"));
+    {
+      dao::Database est = loja.abre(store::Banco::MDBEstoque);
+      QCOMPARE(est.OpenRecordset(QStringLiteral("VCli"))["Ut"].toInt(), 0);
+    }
+    QCOMPARE(f.ProximoItem, qint16(4));
+    QCOMPARE(f.List1->count(), 15);
+    QVERIFY(!f.Label42->isVisibleTo(&f));
+    QCOMPARE(f.ValeAceito, quint8(1));
+
+    // Once the file takes writes again, the same sale goes through, with
+    // the number that the failed attempt did not use up.
+    {
+      dao::Database est = loja.abre(store::Banco::MDBEstoque);
+      est.Execute(QStringLiteral("DROP TRIGGER Falha"));
+    }
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      f.MConcluir->trigger();
+    }
+    QCOMPARE(f.Label42->text(), QStringLiteral("Cód. da Venda: 1"));
+    QCOMPARE(f.List1->count(), 0);
+    QCOMPARE(loja.estoque(QStringLiteral("CAFÉ TORRADO 500G")).toMoney(), M("7"));
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    QCOMPARE(est.OpenRecordset(QStringLiteral("VCli"))["Ut"].toInt(), 1);
+    dao::Recordset v = est.OpenRecordset(QStringLiteral("SELECT * FROM Vendas ORDER BY Cod"));
+    QCOMPARE(v.RecordCount(), 3);
+    QCOMPARE(v["ValeObs"].toString(), QStringLiteral("Pago com vale no valor de R$ 10. Código do Vale = 000123"));
+    v.MoveNext();
+    QVERIFY(v["ValeObs"].isNull());
+    QCOMPARE(f.ValeAceito, quint8(0));
+  }
+
+  // What the item slots refuse, each with a message and nothing changed.
+  void itemsTheSlotsRefuse_data() {
+    QTest::addColumn<QString>("estoque");  // "" : unknown (Null)
+    QTest::addColumn<QStringList>("quantidades");  // added one after the other
+    QTest::addColumn<QString>("mensagem");         // of the last add; "" accepted
+    QTest::addColumn<int>("qtdeFinal");
+    QTest::newRow("sem estoque para 6") << "5" << QStringList{"6"} << "Este produto não possui estoque para esta venda!!!" << 0;
+    QTest::newRow("3 e mais 3") << "5" << QStringList{"3", "3"} << "Este produto não pode mais ser adicionado!!!" << 3;
+    QTest::newRow("3 e mais 2") << "5" << QStringList{"3", "2"} << "" << 5;
+    QTest::newRow("2,5 não dá 3") << "2,5" << QStringList{"3"} << "Este produto não possui estoque para esta venda!!!" << 0;
+    QTest::newRow("3,5 dá 4") << "3,5" << QStringList{"4"} << "" << 4;
+    QTest::newRow("estoque desconhecido") << "" << QStringList{"500"} << "" << 500;
+    QTest::newRow("fração") << "" << QStringList{"2,5"} << "Quantidade inválida!!!" << 0;
+    QTest::newRow("zero") << "" << QStringList{"0"} << "Quantidade inválida!!!" << 0;
+    QTest::newRow("negativa") << "" << QStringList{"-2"} << "Quantidade inválida!!!" << 0;
+    QTest::newRow("letras") << "" << QStringList{"dois"} << "Quantidade inválida!!!" << 0;
+    QTest::newRow("além de 32767") << "" << QStringList{"40000"} << "Quantidade inválida!!!" << 0;
+    QTest::newRow("soma além de 32767") << "" << QStringList{"30000", "3000"} << "Quantidade inválida!!!" << 30000;
+  }
+  void itemsTheSlotsRefuse() {
+    QFETCH(QString, estoque);
+    QFETCH(QStringList, quantidades);
+    QFETCH(QString, mensagem);
+    QFETCH(int, qtdeFinal);
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("PILHA AA"), QStringLiteral("111"), M("3"), M("1"),
+                    estoque.isEmpty() ? dao::Value() : dao::Value(M(qPrintable(estoque)))}});
+    FVendas& f = forms::Show<FVendas>();
+    forms::ScriptedDialogs dialogs;
+    if (!mensagem.isEmpty()) dialogs.Answer(forms::vbOK, mensagem);
+    for (const QString& q : quantidades) {
+      if (!estoque.isEmpty()) {
+        adicionaPorNome(f, QStringLiteral("pilha"), q);
+        continue;
+      }
+      // F2 takes no product of unknown stock; Enter in the grid does.
+      forms::test::TypeText(f.Text1, QStringLiteral("pilha\r"));
+      forms::test::TypeText(f.DBGrid1, QStringLiteral("\r"));
+      digita(f.Text4, q);
+      f.MAddLista->trigger();
+    }
+    QCOMPARE(f.ItemQtde[1], qint16(qtdeFinal));
+    QCOMPARE(f.ProximoItem, qint16(qtdeFinal > 0 ? 2 : 1));
+    QCOMPARE(f.List1->count(), qtdeFinal > 0 ? 5 : 0);
+  }
+
+  // A sale holds 100 items; the 101st is refused rather than written past
+  // the slots, and the 100 are sold.
+  void theHundredAndFirstItemIsRefused() {
+    LojaVendas loja;
+    QList<Produto> produtos;
+    for (int i = 1; i <= 101; ++i)
+      produtos << Produto{QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("B%1").arg(i), M("1"),
+                          M("0,5"), M("5")};
+    loja.produtos(produtos);
+    FVendas& f = forms::Show<FVendas>();
+    for (int i = 1; i <= 100; ++i) bipa(f, QStringLiteral("B%1").arg(i));
+    QCOMPARE(f.ProximoItem, qint16(101));
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("A lista de compras está cheia!!!"));
+      bipa(f, QStringLiteral("B101"));
+    }
+    QCOMPARE(f.ProximoItem, qint16(101));
+    QCOMPARE(f.List1->count(), 500);
+    bipa(f, QStringLiteral("B100"));  // a product already listed still merges
+    QCOMPARE(f.ItemQtde[100], qint16(2));
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      f.MConcluir->trigger();
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 100);
+    QCOMPARE(loja.estoque(QStringLiteral("ITEM 100")).toMoney(), M("3"));
+  }
+
+  // Typed text is a value of the lookup, never a part of its statement.
+  void lookupsTakeTheTypedTextAsItIs() {
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("ÁGUA D'OESTE"), QStringLiteral("12'3"), M("2"), M("1"), M("10")},
+                   {QStringLiteral("ARROZ 5KG"), QStringLiteral("789"), M("20"), M("12"), M("10")},
+                   {QStringLiteral("ARROZ* INTEGRAL"), QStringLiteral("7890"), M("25"), M("15"), M("10")}});
+    FVendas& f = forms::Show<FVendas>();
+    bipa(f, QStringLiteral("12'3"));
+    QCOMPARE(f.ItemProduto[1], QStringLiteral("ÁGUA D'OESTE"));
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("Produto não encontrado!!!"))
+          .Answer(forms::vbOK, QStringLiteral("Produto não encontrado!!!"));
+      bipa(f, QStringLiteral("' OR ''='"));
+      bipa(f, QStringLiteral("78*"));
+    }
+    QCOMPARE(f.ProximoItem, qint16(2));
+    forms::test::TypeText(f.Text1, QStringLiteral("água d'o\r"));
+    QCOMPARE(f.Data1->Recordset()["Produto"].toString(), QStringLiteral("ÁGUA D'OESTE"));
+    forms::test::TypeText(f.Text1, QStringLiteral("arroz*\r"));  // the star is a letter of the name
+    QCOMPARE(f.Data1->Recordset()["Produto"].toString(), QStringLiteral("ARROZ* INTEGRAL"));
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("Produto não encontrado!!!"));
+      forms::test::TypeText(f.Text1, QStringLiteral("feij\r"));
+    }
+    QCOMPARE(f.Text1->text(), QString());
+
+    // Only looking: the grid goes to the product, nothing is added.
+    f.Op1[1]->click();
+    bipa(f, QStringLiteral("7890"));
+    QCOMPARE(f.Data1->Recordset()["Produto"].toString(), QStringLiteral("ARROZ* INTEGRAL"));
+    QCOMPARE(f.Text7->text(), QStringLiteral("7890"));
+    QCOMPARE(f.ProximoItem, qint16(2));
+  }
+
+  // The chains of the payment panel, from a list of 25,00.
+  void thePaymentPanelChains() {
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("CAMISETA"), QStringLiteral("1"), M("12,50"), M("6"), M("10")}});
+    FVendas& f = forms::Show<FVendas>();
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("Não há itens na lista de compras!!!"));
+      f.MPagar->trigger();
+    }
+    QVERIFY(!f.Frame4->isVisibleTo(&f));
+    bipa(f, QStringLiteral("1"));
+    bipa(f, QStringLiteral("1"));
+    f.MPagar->trigger();
+    QCOMPARE(f.Label23->text(), QStringLiteral("25,00"));
+    QCOMPARE(f.Text11->text(), QStringLiteral("0"));
+    QCOMPARE(f.Text12->text(), QString());
+    QCOMPARE(f.Label8->text(), QStringLiteral("25,00"));
+    digita(f.Text11, QStringLiteral("10"));
+    QCOMPARE(f.Text12->text(), QStringLiteral("2,50"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("22,50"));
+    digita(f.Text6, QStringLiteral("30"));
+    QCOMPARE(f.Label10->text(), QStringLiteral("7,50"));
+    f.Text23->setText(QStringLiteral("1,50"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("24,00"));
+    QCOMPARE(f.Label10->text(), QStringLiteral("6,00"));
+    f.Text6->clear();
+    QCOMPARE(f.Label10->text(), QStringLiteral("-24,00"));
+    f.Text12->setText(QStringLiteral("3"));  // a discount change leaves the IPI out
+    QCOMPARE(f.Label8->text(), QStringLiteral("22,00"));
+    QCOMPARE(f.Label10->text(), QStringLiteral("0,00"));
+
+    // A card form pays the net total exactly; another form is typed.
+    const int cartao = f.Combo6->findText(QStringLiteral("CARTÃO DÉBITO"));
+    QVERIFY(cartao >= 0);
+    f.Combo6->setCurrentIndex(cartao);
+    emit f.Combo6->activated(cartao);
+    QCOMPARE(f.Text6->text(), QStringLiteral("22,00"));
+    QCOMPARE(f.Label10->text(), QStringLiteral("0,00"));
+    const int cheque = f.Combo6->findText(QStringLiteral("CHEQUE"));
+    f.Combo6->setCurrentIndex(cheque);
+    emit f.Combo6->activated(cheque);
+    QCOMPARE(f.Text6->text(), QString());
+    QCOMPARE(f.Label10->text(), QStringLiteral("-22,00"));
+
+    // Closing and opening again keeps the paid amount and the IPI.
+    digita(f.Text6, QStringLiteral("40"));
+    f.CCancelar->click();
+    f.MPagar->trigger();
+    QCOMPARE(f.Text6->text(), QStringLiteral("40"));
+    QCOMPARE(f.Text23->text(), QStringLiteral("1,50"));
+    QCOMPARE(f.Text11->text(), QStringLiteral("0"));
+    QCOMPARE(f.Text12->text(), QString());
+    QCOMPARE(f.Label8->text(), QStringLiteral("25,00"));
+  }
+
+  // The payment forms are saved trimmed and in capitals; a name with an
+  // apostrophe can still be deleted.
+  void thePaymentFormRegister() {
+    LojaVendas loja;
+    loja.nomes(store::Banco::MDBAux, QStringLiteral("Pag"), {QStringLiteral("  cartão presente "), QStringLiteral("VALE D'ÁGUA")});
+    FVendas& f = forms::Show<FVendas>();
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("Salvo com Sucesso!!!"));
+      f.CPagAdd->click();
+      f.CPagAdd2->click();  // an empty form, never named, goes away on saving
+      f.CPagSalvar->click();
+    }
+    QStringList lista;
+    for (int i = 0; i < f.Combo6->count(); ++i) lista << f.Combo6->itemText(i);
+    QCOMPARE(lista, (QStringList{"CARTÃO CRÉDITO", "CARTÃO DÉBITO", "CARTÃO PRESENTE", "CHEQUE", "DINHEIRO", "VALE D'ÁGUA"}));
+    f.Data4->Recordset().MoveLast();
+    f.DBGrid3->SetCol(0);
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbYes, QStringLiteral("'VALE D'ÁGUA'?"));
+      f.CPagDel->click();
+    }
+    QCOMPARE(f.Combo6->findText(QStringLiteral("VALE D'ÁGUA")), -1);
+    QCOMPARE(f.Combo6->count(), 5);
   }
 };
 
