@@ -1,0 +1,289 @@
+// The sales counter over a big shop (100,000 products, 1,000,000 sale
+// lines), driven through its window on the offscreen platform: a scanned
+// barcode until the item is listed, and a ten-item cash sale concluded with
+// the receipt question answered No, beside the same writes made as one bare
+// SQLite transaction in the same run (the limit of this machine's disk).
+//
+//   balcora_bench_vendas
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <algorithm>
+
+#include "platform/dao/Text.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/TestSupport.h"
+#include "sales/FVendas.h"
+#include "setup/LojaDeTeste.h"
+#include "store/Modulo.h"
+#include "store/Versao.h"
+
+namespace {
+
+constexpr int Products = 100000;
+constexpr int SaleLines = 1000000;
+constexpr int LinesPerSale = 3;
+
+QTextStream out(stdout);
+
+void check(int rc, sqlite3* db) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    out << "sqlite: " << sqlite3_errmsg(db) << Qt::endl;
+    std::exit(1);
+  }
+}
+
+QString productName(int i) {
+  static const char* words[] = {"CAMISETA", "BERMUDA", "ÁGUA", "CAFÉ", "AÇÚCAR", "SABÃO", "CANETA", "CADERNO",
+                                "PILHA", "LÂMPADA", "MEIA", "TÊNIS", "BONÉ", "PRATO", "COPO", "TOALHA"};
+  const quint32 h = quint32(i) * 2654435761u;
+  return QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(words[h % 16]), QString::fromUtf8(words[(h >> 8) % 16])).arg(i);
+}
+
+QString barcode(int i) { return QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')); }
+
+struct Bare {
+  sqlite3* db = nullptr;
+  explicit Bare(const QString& path) {
+    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    dao::RegisterTextFunctions(db);
+  }
+  ~Bare() { sqlite3_close(db); }
+  void exec(const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db);
+    return s;
+  }
+};
+
+// Products and past sales, straight into the upgraded files.
+void buildShop(const setup::LojaDeTeste& loja) {
+  Bare b(loja.caminho(store::Banco::MDBEstoque));
+  b.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN");
+  sqlite3_stmt* s = b.prepare("INSERT INTO Estoque (Produto, QtMinima, Valor, ValorCompra, CodBarras, Qtde) "
+                              "VALUES (?,?,?,?,?,?)");
+  for (int i = 0; i < Products; ++i) {
+    const QByteArray name = productName(i).toUtf8();
+    const QByteArray code = barcode(i).toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, 5);
+    sqlite3_bind_int64(s, 3, 10000LL * (1 + i % 500) + 9900);
+    sqlite3_bind_int64(s, 4, 10000LL * (1 + i % 300));
+    sqlite3_bind_text(s, 5, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 6, 10000LL * 1000000);
+    check(sqlite3_step(s), b.db);
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  s = b.prepare("INSERT INTO Vendas (Produto, CodProd, Valor, Qtde, Liquido, Hora, Data, StData, CodBarras, Mes, Ano, "
+                "Rev, Cliente, CodVenda, Cx, CxNome, Pag, ValUnit, Total, ComDesc, ValDesc, PercDesc) "
+                "VALUES (?,?,?,?,?,'14:32:10',?,?,?,?,?,'','',?,1,'MARIA','DINHEIRO',?,?,0,0,'0')");
+  const QDate first(2024, 1, 1);
+  for (int i = 0; i < SaleLines; ++i) {
+    const int p = int((quint32(i) * 2246822519u) % Products);
+    const QByteArray name = productName(p).toUtf8();
+    const QByteArray cod = QByteArray::number(p + 1);
+    const QDate day = first.addDays(qint64(i) * 730 / SaleLines);
+    const QByteArray stored = dao::StoredDateText(day).toUtf8();
+    const QByteArray text = day.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
+    const qint64 price = 10000LL * (1 + p % 500) + 9900;
+    const int q = 1 + i % 3;
+    const QByteArray total = dao::Money::fromUnits(price * q).toPlainText().toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, p + 1);
+    sqlite3_bind_int64(s, 3, price * q);
+    sqlite3_bind_int(s, 4, q);
+    sqlite3_bind_int64(s, 5, 10000LL * (1 + p % 300) * q);
+    sqlite3_bind_text(s, 6, stored.constData(), int(stored.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 7, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 8, cod.constData(), int(cod.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 9, day.month());
+    sqlite3_bind_int(s, 10, day.year());
+    sqlite3_bind_int(s, 11, 1 + i / LinesPerSale);
+    sqlite3_bind_int64(s, 12, price);
+    sqlite3_bind_text(s, 13, total.constData(), int(total.size()), SQLITE_TRANSIENT);
+    check(sqlite3_step(s), b.db);
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  b.exec("COMMIT; PRAGMA journal_mode=DELETE");
+
+  // The sale numbers those lines carry.
+  Bare f(loja.caminho(store::Banco::MDBF));
+  f.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN");
+  s = f.prepare("INSERT INTO CodVenda (Data, Cx, CxNome) VALUES ('2024-01-01 00:00:00', 1, 'MARIA')");
+  for (int i = 0; i < (SaleLines + LinesPerSale - 1) / LinesPerSale; ++i) {
+    check(sqlite3_step(s), f.db);
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  f.exec("COMMIT; PRAGMA journal_mode=DELETE");
+}
+
+// Answers the counter's questions as a cashier in a hurry.
+class Respostas : public forms::DialogSeam {
+ public:
+  int outras = 0;
+  int MsgBox(const QString& prompt, int, const QString&) override {
+    if (prompt == QStringLiteral("Deseja imprimir recibo?")) return forms::vbNo;
+    if (prompt == QStringLiteral("Tem certeza que deseja cancelar a compra?")) return forms::vbYes;
+    ++outras;
+    out << "box: " << prompt << Qt::endl;
+    return forms::vbOK;
+  }
+  QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+struct Stats {
+  double median = 0, p95 = 0, max = 0;
+};
+Stats stats(QList<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v[qMin(v.size() - 1, qsizetype(v.size() * 95 / 100))], v.last()};
+}
+void line(const QString& what, const Stats& s) {
+  out << QStringLiteral("| %1 | %2 | %3 | %4 |").arg(what).arg(s.median, 0, 'f', 3).arg(s.p95, 0, 'f', 3).arg(s.max, 0, 'f', 3)
+      << Qt::endl;
+}
+
+double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  setup::LojaDeTeste loja;
+  store::VerificaVersao();
+  {
+    QElapsedTimer t;
+    t.start();
+    buildShop(loja);
+    out << "built " << Products << " products and " << SaleLines << " sale lines in " << t.elapsed() << " ms" << Qt::endl;
+  }
+  store::SimboloMoeda = QStringLiteral("R$");
+  store::CaixaHabilitado = 1;
+  store::CodCaixa = 1;
+  store::NomeCaixa = QStringLiteral("MARIA");
+  store::FormPronto = true;
+  Respostas respostas;
+  forms::SetDialogSeam(&respostas);
+
+  QElapsedTimer open;
+  open.start();
+  sales::FVendas& f = forms::Show<sales::FVendas>();
+  out << "counter opened over the product grid in " << QString::number(ms(open), 'f', 1) << " ms" << Qt::endl;
+
+  auto* rng = QRandomGenerator::global();
+  auto scan = [&](int product) {
+    forms::test::TypeText(f.Text7, barcode(product) + QLatin1Char('\r'));
+  };
+
+  // 1. A scanned barcode until the item is listed.
+  QList<double> scans;
+  for (int round = 0; round < 10; ++round) {
+    for (int i = 0; i < 50; ++i) {
+      const int before = f.List1->count();
+      QElapsedTimer t;
+      t.start();
+      scan(int(rng->bounded(Products)));
+      scans << ms(t);
+      if (f.List1->count() != before + 5) out << "scan did not list the item" << Qt::endl;
+    }
+    f.MCancCompra->trigger();
+  }
+
+  // 2. A ten-item sale concluded, answering No to the receipt.
+  QList<double> sales10;
+  const int salesRun = 50;
+  for (int i = 0; i < salesRun + 3; ++i) {
+    for (int k = 0; k < 10; ++k) scan(int(rng->bounded(Products)));
+    const QString before = f.Label42->text();
+    QElapsedTimer t;
+    t.start();
+    f.MConcluir->trigger();
+    const double took = ms(t);
+    if (f.Label42->text() == before || f.List1->count() != 0) out << "sale not concluded" << Qt::endl;
+    if (i >= 3) sales10 << took;  // the first ones warm the caches
+  }
+  forms::SetDialogSeam(nullptr);
+  forms::DestroyAll();
+
+  // 3. The same writes, bare: one transaction over both files.
+  QList<double> bare;
+  {
+    Bare b(loja.caminho(store::Banco::MDBEstoque));
+    const QByteArray mdbf = QFile::encodeName(loja.caminho(store::Banco::MDBF));
+    sqlite3_stmt* at = b.prepare("ATTACH DATABASE ? AS MDBF");
+    sqlite3_bind_text(at, 1, mdbf.constData(), int(mdbf.size()), SQLITE_STATIC);
+    check(sqlite3_step(at), b.db);
+    sqlite3_finalize(at);
+    sqlite3_stmt* num = b.prepare("INSERT INTO MDBF.CodVenda (Data, Cx, CxNome) VALUES (?, 1, 'MARIA')");
+    sqlite3_stmt* stock = b.prepare("UPDATE Estoque SET Qtde = Qtde - ? WHERE Cod = ?");
+    sqlite3_stmt* row = b.prepare(
+        "INSERT INTO Vendas (Produto, CodProd, Valor, Qtde, Liquido, Hora, Data, StData, CodBarras, Mes, Ano, Rev, "
+        "Cliente, CodVenda, Cx, CxNome, Pag, ValUnit, Total, ComDesc, ValDesc, PercDesc) "
+        "VALUES (?,?,?,1,?,?,?,?,?,?,?,'','',?,1,'MARIA','DINHEIRO',?,?,0,0,'0')");
+    const QDate today = QDate::currentDate();
+    const QByteArray stored = dao::StoredDateText(today).toUtf8();
+    const QByteArray text = today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
+    for (int i = 0; i < salesRun + 3; ++i) {
+      QElapsedTimer t;
+      t.start();
+      b.exec("BEGIN IMMEDIATE");
+      sqlite3_bind_text(num, 1, stored.constData(), int(stored.size()), SQLITE_STATIC);
+      check(sqlite3_step(num), b.db);
+      sqlite3_reset(num);
+      const qint64 sale = sqlite3_last_insert_rowid(b.db);
+      for (int k = 0; k < 10; ++k) {
+        const int p = int(rng->bounded(Products));
+        const QByteArray name = productName(p).toUtf8();
+        const QByteArray cod = QByteArray::number(p + 1);
+        const QByteArray hour = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
+        const qint64 price = 10000LL * (1 + p % 500) + 9900;
+        const QByteArray total = dao::Money::fromUnits(price).toPlainText().toUtf8();
+        sqlite3_bind_int64(stock, 1, 10000);
+        sqlite3_bind_int(stock, 2, p + 1);
+        check(sqlite3_step(stock), b.db);
+        sqlite3_reset(stock);
+        sqlite3_bind_text(row, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(row, 2, p + 1);
+        sqlite3_bind_int64(row, 3, price);
+        sqlite3_bind_int64(row, 4, 10000LL * (1 + p % 300));
+        sqlite3_bind_text(row, 5, hour.constData(), int(hour.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 6, stored.constData(), int(stored.size()), SQLITE_STATIC);
+        sqlite3_bind_text(row, 7, text.constData(), int(text.size()), SQLITE_STATIC);
+        sqlite3_bind_text(row, 8, cod.constData(), int(cod.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(row, 9, today.month());
+        sqlite3_bind_int(row, 10, today.year());
+        sqlite3_bind_int64(row, 11, sale);
+        sqlite3_bind_int64(row, 12, price);
+        sqlite3_bind_text(row, 13, total.constData(), int(total.size()), SQLITE_TRANSIENT);
+        check(sqlite3_step(row), b.db);
+        sqlite3_reset(row);
+      }
+      b.exec("COMMIT");
+      if (i >= 3) bare << ms(t);
+    }
+    sqlite3_finalize(num);
+    sqlite3_finalize(stock);
+    sqlite3_finalize(row);
+  }
+
+  out << "| step (ms) | median | p95 | max |" << Qt::endl;
+  out << "|---|---|---|---|" << Qt::endl;
+  line(QStringLiteral("barcode scanned to item listed (%1 scans)").arg(scans.size()), stats(scans));
+  line(QStringLiteral("ten-item sale concluded, receipt No (%1 sales)").arg(sales10.size()), stats(sales10));
+  line(QStringLiteral("same writes, one bare SQLite transaction (%1)").arg(bare.size()), stats(bare));
+  if (respostas.outras) out << respostas.outras << " unexpected boxes" << Qt::endl;
+  return 0;
+}
