@@ -1,6 +1,8 @@
 // The main window as the hub: its menus and tool bar, the two password
 // panels with what they open, the two switches and the about message.
+#include <QApplication>
 #include <QDate>
+#include <QThread>
 #include <QHash>
 #include <QPainter>
 
@@ -480,7 +482,16 @@ void FPrincipal::MSobreSoft_Click() {
          forms::vbInformation);
 }
 
-void FPrincipal::MSair_Click() { EncerraPrograma()(); }
+// A backup under way is let finish first, so that no half-written
+// temporary file is left beside the archive.
+void FPrincipal::MSair_Click() {
+  if (backup_) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    backup_->wait();
+    QApplication::restoreOverrideCursor();
+  }
+  EncerraPrograma()();
+}
 
 // ---- the switches ------------------------------------------------------------
 

@@ -1,0 +1,197 @@
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "Bancada.h"
+#include "app/CopiaSeguranca.h"
+#include "app/Interacao.h"
+#include "platform/forms/TestSupport.h"
+#include "store/FRede.h"
+#include "store/Instalacao.h"
+
+using forms::ScriptedDialogs;
+
+namespace {
+
+const char* kConfirmacao = "Clique em OK para iniciar o processo de Back Up dos dados!!!";
+
+// The folder the user "chooses" while it lives.
+struct PastaEscolhida {
+  app::EscolhaDePasta anterior = app::EscolhePasta();
+  QStringList propostas;
+  explicit PastaEscolhida(const QString& pasta) {
+    app::EscolhePasta() = [this, pasta](const QString&, const QString& proposta) {
+      propostas << proposta;
+      return pasta;
+    };
+  }
+  ~PastaEscolhida() { app::EscolhePasta() = anterior; }
+};
+
+QByteArray Conteudo(const QString& arquivo) {
+  QFile f(arquivo);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escreve(const QString& arquivo, const QByteArray& conteudo) {
+  QFile f(arquivo);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(conteudo);
+}
+
+QStringList Arquivos(const QString& pasta) {
+  return QDir(pasta).entryList({"*.mdb"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+// Starts the backup from its tool button and waits for its end message.
+bool FazBackup(app::FPrincipal& p) {
+  QSignalSpy fim(&p, &app::FPrincipal::BackupTerminado);
+  p.CBackUp->click();
+  // the click returned with the work still under way: the window answers
+  if (!p.BackupEmAndamento() || !p.LabelBackup->isVisibleTo(&p) || p.MRealizarBack->isEnabled()) return false;
+  if (!fim.wait(60000)) return false;
+  return !p.BackupEmAndamento() && !p.LabelBackup->isVisibleTo(&p) && fim.first().first().toBool();
+}
+
+}  // namespace
+
+class TstBackup : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+  void cleanup() { forms::DestroyAll(); }
+
+  void backupZipsSnapshotsOfTheDatabases() {
+    bancada::Loja loja;
+    auto& p = bancada::Inicia();
+    {
+      dao::Database db = loja.loja.abre(store::Banco::MDBEstoque);
+      dao::Recordset rs = db.OpenRecordset("Estoque");
+      rs.AddNew();
+      rs["Produto"] = "CANETA AZUL";
+      rs.Update();
+    }
+    QTemporaryDir destino;
+    PastaEscolhida escolha(destino.path() + "/");
+    ScriptedDialogs caixas;
+    const QString arquivo = QDir::toNativeSeparators(destino.filePath(app::kArquivoBackup));
+    caixas.Answer(forms::vbOK, "O nome do arquivo de Back Up será '" + arquivo + "'. " + kConfirmacao);
+    caixas.Answer(forms::vbOK, "A operação foi realizada com sucesso!!!");
+    QVERIFY(FazBackup(p));
+
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) QSKIP("no unzip program on this computer");
+    QProcess lista;
+    lista.start("unzip", {"-Z1", arquivo});
+    QVERIFY(lista.waitForFinished());
+    QCOMPARE(lista.exitCode(), 0);
+    QStringList entradas = QString::fromUtf8(lista.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    entradas.sort(Qt::CaseInsensitive);
+    QCOMPARE(entradas, Arquivos(loja.loja.pasta));
+    QVERIFY(entradas.contains("MDBEstoque.mdb"));
+    // each entry is a database that opens, with the shop's rows
+    QTemporaryDir aberto;
+    QCOMPARE(QProcess::execute("unzip", {"-q", arquivo, "-d", aberto.path()}), 0);
+    dao::Database copia = dao::OpenDatabase(aberto.filePath("MDBEstoque.mdb"));
+    dao::Recordset rs = copia.OpenRecordset("SELECT * FROM Estoque WHERE Produto = ?", {"CANETA AZUL"});
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(escolha.propostas.size(), 1);
+  }
+
+  void aCancelledOrFailedBackupLeavesThePreviousArchive() {
+    bancada::Loja loja;
+    auto& p = bancada::Inicia();
+    QTemporaryDir destino;
+    const QString arquivo = destino.filePath(app::kArquivoBackup);
+    Escreve(arquivo, "o Back Up anterior");
+
+    {  // the folder choice cancelled: nothing asked, nothing written
+      PastaEscolhida escolha("");
+      ScriptedDialogs caixas;
+      p.MRealizarBack->trigger();
+      QVERIFY(!p.BackupEmAndamento());
+    }
+    {  // cancelled at the confirmation
+      PastaEscolhida escolha(destino.path());
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbCancel, kConfirmacao);
+      p.MRealizarBack->trigger();
+      QVERIFY(!p.BackupEmAndamento());
+    }
+    QCOMPARE(Conteudo(arquivo), QByteArray("o Back Up anterior"));
+
+    {  // a file that is not a database fails the whole backup
+      Escreve(QDir(loja.loja.pasta).filePath("Estragado.MDB"), "isto não é um banco de dados");
+      PastaEscolhida escolha(destino.path());
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, kConfirmacao);
+      caixas.Answer(forms::vbOK, "A operação não foi realizada com sucesso!!! Tente novamente!!!");
+      QVERIFY(!FazBackup(p));
+      QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
+      QVERIFY(caixas.Boxes().last().prompt.contains("Estragado.MDB"));
+    }
+    QCOMPARE(Conteudo(arquivo), QByteArray("o Back Up anterior"));
+    QCOMPARE(QDir(destino.path()).entryList(QDir::Files), QStringList{app::kArquivoBackup});  // no leftovers
+
+    {  // once the folder is sound, a new archive replaces the old one
+      QVERIFY(QFile::remove(QDir(loja.loja.pasta).filePath("Estragado.MDB")));
+      PastaEscolhida escolha(destino.path());
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, kConfirmacao);
+      caixas.Answer(forms::vbOK, "A operação foi realizada com sucesso!!!");
+      QVERIFY(FazBackup(p));
+      QVERIFY(Conteudo(arquivo).startsWith("PK"));
+    }
+  }
+
+  void conversionDeletesExactlyTheShopsDatabases() {
+    bancada::Loja loja;
+    auto& p = bancada::Inicia();
+    int fins = 0;
+    const std::function<void()> anterior = app::EncerraPrograma();
+    app::EncerraPrograma() = [&] { ++fins; };
+    const QStringList antes = QDir(loja.loja.pasta).entryList(QDir::Files);
+    ScriptedDialogs caixas;
+
+    // the code is an installation setting
+    {
+      QSettings ini(store::ArquivoInstalacao(), QSettings::IniFormat);
+      ini.setValue("Instalacao/CodigoConversao", "OUTRO");
+    }
+    caixas.AnswerInput("KARPELO", "Por Favor digite a senha!!!");
+    caixas.Answer(forms::vbOK, "Senha Inválida!!!");
+    p.MTransRede->trigger();
+    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
+    QVERIFY(QFile::remove(store::ArquivoInstalacao()));
+
+    // a server station is told that its data goes
+    caixas.AnswerInput(" karpelo ");
+    caixas.Answer(forms::vbNo, "serão apagados definitivamente. Deseja continuar?");
+    p.MTransRede->trigger();
+    QCOMPARE(fins, 0);
+    QCOMPARE(QDir(loja.loja.pasta).entryList(QDir::Files), antes);
+
+    caixas.AnswerInput("karpelo");
+    caixas.Answer(forms::vbYes, "Deseja continuar?");
+    caixas.Answer(forms::vbOK, "Efetuado com Sucesso!!! Reinicie o sistema.");
+    p.MTransRede->trigger();
+    app::EncerraPrograma() = anterior;
+    QCOMPARE(fins, 1);
+    QStringList esperados = antes;
+    for (const QString& f : {"BD25.mdb", "BD30.mdb", "MDBBusiness.mdb", "MDBEstoque.mdb", "MDBF.mdb", "MDBVendas.mdb"})
+      QVERIFY2(esperados.removeAll(f) == 1, qPrintable(f));
+    QCOMPARE(QDir(loja.loja.pasta).entryList(QDir::Files), esperados);
+    QVERIFY(esperados.contains("MDBAux.mdb") && esperados.contains("Relatorios.mdb"));
+
+    // the next start finds no data and sends the user to the set-up
+    forms::DestroyAll();
+    caixas.Answer(forms::vbOK, "Você deve configurar o caminho da rede !!!");
+    bancada::Inicia();
+    QVERIFY(forms::IsLoaded<store::FRede>());
+  }
+};
+
+QTEST_MAIN(TstBackup)
+#include "tst_backup.moc"

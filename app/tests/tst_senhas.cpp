@@ -1,0 +1,217 @@
+#include <sqlite3.h>
+
+#include <QAbstractButton>
+#include <QtTest>
+
+#include "Bancada.h"
+#include "app/PainelSenha.h"
+#include "platform/forms/TestSupport.h"
+#include "store/Modulo.h"
+#include "store/Senha.h"
+
+using bancada::Abertas;
+using forms::ScriptedDialogs;
+using forms::test::TypeText;
+
+namespace {
+
+// Chooses a menu item or clicks a tool button of the main window by name.
+void Escolhe(app::FPrincipal& p, const QString& controle) {
+  if (auto* a = p.findChild<QAction*>(controle)) {
+    QVERIFY2(a->isEnabled(), qPrintable(controle));
+    a->trigger();
+  } else if (auto* b = p.findChild<QAbstractButton*>(controle)) {
+    QVERIFY2(b->isEnabled(), qPrintable(controle));
+    b->click();
+  } else {
+    QFAIL(qPrintable("no control " + controle));
+  }
+}
+
+app::PainelSenha* Painel(app::FPrincipal& p, const QString& nome) { return p.findChild<app::PainelSenha*>(nome); }
+
+QString OutroPainel(const QString& nome) { return nome == "Frame4" ? "Frame3" : "Frame4"; }
+QString Tabela(const QString& painel) { return painel == "Frame4" ? "SF" : "SF2"; }
+
+}  // namespace
+
+class TstSenhas : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+  void cleanup() { forms::DestroyAll(); }
+
+  void wrongPasswordRefusedRightOneOpensTheWindowOfItsCode_data() {
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("painel");
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("certa");
+    QTest::newRow("sales report, Enter confirms") << "MRelVendas" << "Frame4" << "FRelVendas" << "  porteirafecho ";
+    QTest::newRow("cash report tool button") << "CCaixaRel" << "Frame4" << "FRelCaixa" << "PORTEIRAFECHO";
+    QTest::newRow("stock grid, Enter does not confirm") << "MEstoque2" << "Frame3" << "FEstoque2" << "PorteiraFecho";
+    QTest::newRow("stock tool button") << "CEstoque" << "Frame3" << "FEstoque2" << "porteiraFECHO";
+  }
+  void wrongPasswordRefusedRightOneOpensTheWindowOfItsCode() {
+    QFETCH(QString, controle);
+    QFETCH(QString, painel);
+    QFETCH(QString, janela);
+    QFETCH(QString, certa);
+    bancada::Loja loja;
+    bancada::RegistraJanela(janela);
+    auto& p = bancada::Inicia();
+    // the panels never show the default password
+    for (QWidget* w : p.findChildren<QWidget*>()) {
+      const QString t = qobject_cast<QLabel*>(w)           ? qobject_cast<QLabel*>(w)->text()
+                        : qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
+                                                            : QString();
+      QVERIFY2(!t.contains("PORTEIRA", Qt::CaseInsensitive), qPrintable(w->objectName()));
+    }
+    Escolhe(p, controle);
+    app::PainelSenha* f = Painel(p, painel);
+    QVERIFY(f->isVisible());
+    QVERIFY(!Painel(p, OutroPainel(painel))->isVisible());
+
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "Senha inválida!!!");
+    TypeText(f->Senha, "PORTEIRA");
+    f->COk->click();
+    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
+    QVERIFY(f->Senha->text().isEmpty());
+    QVERIFY(f->isVisible());
+    QVERIFY(Abertas().isEmpty());
+
+    TypeText(f->Senha, certa);
+    TypeText(f->Senha, "\r");
+    if (painel == "Frame3") {  // only the access panel takes Enter
+      QVERIFY(f->isVisible());
+      QVERIFY(Abertas().isEmpty());
+      f->COk->click();
+    }
+    QVERIFY(!f->isVisible());
+    QVERIFY(f->Senha->text().isEmpty());
+    QCOMPARE(Abertas(), QStringList{janela});
+    // the default row was written in the hashed form
+    QVERIFY(app::SenhaGravada(Tabela(painel)).startsWith("PBKDF2$"));
+  }
+
+  void changedPasswordOpensAtOnceAndOnTheNextStart_data() {
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("painel");
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("nova");
+    QTest::addColumn<QString>("digitada");
+    QTest::newRow("accented") << "MPag" << "Frame4" << "FPagar" << "Ação Çé" << "  açÃo çÉ ";
+    QTest::newRow("inner blank, stock panel") << "MEstoque" << "Frame3" << "FEstoque" << "minha senha 2"
+                                              << "MINHA SENHA 2";
+  }
+  void changedPasswordOpensAtOnceAndOnTheNextStart() {
+    QFETCH(QString, controle);
+    QFETCH(QString, painel);
+    QFETCH(QString, janela);
+    QFETCH(QString, nova);
+    QFETCH(QString, digitada);
+    bancada::Loja loja;
+    bancada::RegistraJanela(janela);
+    auto* p = &bancada::Inicia();
+    Escolhe(*p, controle);
+    app::PainelSenha* f = Painel(*p, painel);
+    f->CModificar->click();
+    QVERIFY(f->AreaAberta());
+    QVERIFY(f->Area->isVisible());
+
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "Senha Atual Inválida!!!");
+    TypeText(f->Atual, "errada");
+    TypeText(f->Nova, nova);
+    f->CAplicar->click();
+    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
+    QVERIFY(f->Atual->text().isEmpty() && f->Nova->text().isEmpty());
+    QVERIFY(f->AreaAberta());
+    QVERIFY(store::ConfereSenha("PORTEIRAFECHO", app::SenhaGravada(Tabela(painel))));
+
+    caixas.Answer(forms::vbOK, "Senha Atualizada com Sucesso!!!");
+    TypeText(f->Atual, " porteirafecho");
+    TypeText(f->Nova, nova);
+    f->CAplicar->click();
+    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbInformation));
+    QVERIFY(f->isVisible());
+    QVERIFY(!f->AreaAberta());
+    QVERIFY(!f->Area->isVisible());
+    QVERIFY(f->Atual->text().isEmpty() && f->Nova->text().isEmpty() && f->Senha->text().isEmpty());
+
+    caixas.Answer(forms::vbOK, "Senha inválida!!!");  // the old one no longer opens
+    TypeText(f->Senha, "PORTEIRAFECHO");
+    f->COk->click();
+    TypeText(f->Senha, digitada);
+    f->COk->click();
+    QCOMPARE(Abertas(), QStringList{janela});
+    // the other panel keeps its own password
+    QVERIFY(store::ConfereSenha("PORTEIRAFECHO", app::SenhaGravada(Tabela(OutroPainel(painel)))));
+
+    forms::DestroyAll();  // the next start
+    p = &bancada::Inicia();
+    Escolhe(*p, controle);
+    f = Painel(*p, painel);
+    TypeText(f->Senha, digitada);
+    f->COk->click();
+    QCOMPARE(Abertas(), QStringList{janela});
+  }
+
+  void aPasswordTheFileCannotKeepIsRefusedAndTheOldOneStays() {
+    bancada::Loja loja;
+    bancada::RegistraJanela("FReceb");
+    auto& p = bancada::Inicia();
+    {
+      // a password table of an older file, too narrow for the hashed form,
+      // holding a password in the old scrambled form
+      dao::Database aux = loja.loja.abre(store::Banco::MDBAux);
+      QCOMPARE(sqlite3_exec(aux.handle(), "DROP TABLE SF", nullptr, nullptr, nullptr), SQLITE_OK);
+      aux.Execute("CREATE TABLE SF (Cod AUTOINCREMENT, SF TEXT(40))");
+      dao::Recordset rs = aux.OpenRecordset("SF");
+      rs.AddNew();
+      rs["SF"] = store::CodificaSenha("ANTIGA");
+      rs.Update();
+    }
+    p.MReceb->trigger();
+    ScriptedDialogs caixas;
+    p.CModificar->click();
+    p.Text3->setText("antiga");
+    p.Text4->setText("nova");
+    caixas.Answer(forms::vbOK, "Não foi possível gravar a nova senha");
+    p.CAplicar->click();
+    QVERIFY(caixas.Boxes().last().prompt.endsWith("A senha anterior continua valendo!!!"));
+    p.Text1->setText("nova");
+    caixas.Answer(forms::vbOK, "Senha inválida!!!");
+    p.COK->click();
+    p.Text1->setText(" antiga ");
+    p.COK->click();
+    QCOMPARE(Abertas(), QStringList{"FReceb"});
+  }
+
+  // Both panels act on the code of the item chosen last.
+  void theItemChosenLastDecides() {
+    bancada::Loja loja;
+    for (const char* j : {"FEstoque2", "FEstoque", "FFinHist"}) bancada::RegistraJanela(j);
+    auto& p = bancada::Inicia();
+    ScriptedDialogs caixas;
+    p.MEstoque2->trigger();  // stock panel, code 1
+    p.MHistFin->trigger();   // access panel, code 8
+    QVERIFY(p.Frame3->isVisible() && p.Frame4->isVisible());
+    p.Text6->setText("PORTEIRAFECHO");
+    p.COk2->click();  // code 8 means nothing to the stock panel
+    QVERIFY(!p.Frame3->isVisible());
+    QVERIFY(Abertas().isEmpty());
+
+    p.MEstoque->trigger();  // code 2, while the access panel is still open
+    p.Text1->setText("PORTEIRAFECHO");
+    p.COK->click();
+    QCOMPARE(Abertas(), QStringList{"FEstoque"});
+    QVERIFY(p.Frame3->isVisible());
+    p.CCancelar2->click();
+    QVERIFY(!p.Frame3->isVisible());
+  }
+};
+
+QTEST_MAIN(TstSenhas)
+#include "tst_senhas.moc"
