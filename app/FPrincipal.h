@@ -208,8 +208,8 @@ class FPrincipal : public forms::Form {
   void CriaBarraDeFerramentas();
   void CriaPaineis();
   void PosicionaPaineis();
-  // A menu item or tool button that opens a window of another part stays
-  // disabled until that part registers the window.
+  // A menu item or tool button that opens a window of another subsystem stays
+  // disabled until that subsystem registers the window.
   void DependeDaJanela(QObject* controle, const QString& janela);
   void AbreJanela(const QString& janela);
   void MarcaCaixa(quint8 habilitado);

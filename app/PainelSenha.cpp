@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kTamanhoMaximo = 30;
 
+// The panel's places, in twips, a fourth larger than designed so that
+// today's fonts fit.
+constexpr int Pp(int twips) { return twips / 12; }
+
 dao::Recordset UltimaLinha(dao::Database& aux, const QString& tabela) {
   dao::Recordset rs = aux.OpenRecordset(QStringLiteral("SELECT * FROM ") + tabela);
   if (rs.RecordCount() == 0) {
@@ -35,7 +39,6 @@ QLineEdit* caixaDeSenha(QWidget* parent, const char* nome) {
   t->setObjectName(QLatin1String(nome));
   t->setEchoMode(QLineEdit::Password);
   t->setMaxLength(kTamanhoMaximo);
-  t->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 43; background: white; color: black; }"));
   return t;
 }
 
@@ -65,36 +68,38 @@ PainelSenha::PainelSenha(QWidget* parent, const QString& titulo, const QColor& f
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral("app--PainelSenha { background: %1; border: 1px solid black; margin-top: 0px; "
                                "padding-top: 18px; font-size: 12pt; font-weight: bold; }"
-                               "app--PainelSenha::title { color: white; subcontrol-origin: padding; left: 8px; top: 2px; }")
+                               "app--PainelSenha::title { color: white; subcontrol-origin: padding; left: 8px; top: 2px; }"
+                               "QLabel, QPushButton, QLineEdit { font-size: 9pt; font-weight: normal; }"
+                               "QLineEdit { lineedit-password-character: 43; }")
                     .arg(fundo.name()));
 
   LabelDigite = rotuloBranco(this, QStringLiteral("Digite a Senha"));
-  LabelDigite->setGeometry(Px(240), Px(480), Px(1095), Px(255) + 2);
+  LabelDigite->setGeometry(Pp(240), Pp(480), Pp(1095), Pp(255) + 2);
   Senha = caixaDeSenha(this, "Senha");
-  Senha->setGeometry(Px(1560), Px(480), Px(2895), Px(285) + 4);
+  Senha->setGeometry(Pp(1560), Pp(480), Pp(2895), Pp(285) + 4);
   CCancelar = botao(this, QStringLiteral("&Cancelar"));
-  CCancelar->setGeometry(Px(1560), Px(840), Px(1455), Px(255) + 6);
+  CCancelar->setGeometry(Pp(1560), Pp(840), Pp(1455), Pp(255) + 6);
   COk = botao(this, QStringLiteral("&Ok"));
-  COk->setGeometry(Px(3000), Px(840), Px(1455), Px(255) + 6);
+  COk->setGeometry(Pp(3000), Pp(840), Pp(1455), Pp(255) + 6);
   CModificar = botao(this, QStringLiteral("&Modificar a Senha"));
-  CModificar->setGeometry(Px(3000), Px(1140), Px(1455), Px(255) + 6);
+  CModificar->setGeometry(Pp(3000), Pp(1140), Pp(1455), Pp(255) + 6);
 
   Area = new QWidget(this);
-  Area->setGeometry(Px(360), Px(1560), Px(4215), Px(615) + 6);
+  Area->setGeometry(Pp(360), Pp(1560), Pp(4215), Pp(615) + 6);
   LabelAtual = rotuloBranco(Area, QStringLiteral("Senha Atual"));
-  LabelAtual->setGeometry(0, 0, Px(975) + 10, Px(255) + 2);
+  LabelAtual->setGeometry(0, 0, Pp(975) + 10, Pp(255) + 2);
   Atual = caixaDeSenha(Area, "Atual");
-  Atual->setGeometry(Px(1200), 0, Px(2895), Px(285) + 4);
+  Atual->setGeometry(Pp(1200), 0, Pp(2895), Pp(285) + 4);
   LabelNova = rotuloBranco(Area, QStringLiteral("Nova Senha"));
-  LabelNova->setGeometry(0, Px(390), Px(975) + 10, Px(255) + 2);
+  LabelNova->setGeometry(0, Pp(390), Pp(975) + 10, Pp(255) + 2);
   Nova = caixaDeSenha(Area, "Nova");
-  Nova->setGeometry(Px(1200), Px(390), Px(2895), Px(285) + 4);
+  Nova->setGeometry(Pp(1200), Pp(390), Pp(2895), Pp(285) + 4);
   CVoltar = botao(this, QStringLiteral("&Cancelar"));
-  CVoltar->setGeometry(Px(1560), Px(2280), Px(1455), Px(255) + 6);
+  CVoltar->setGeometry(Pp(1560), Pp(2280), Pp(1455), Pp(255) + 6);
   CAplicar = botao(this, QStringLiteral("&Aplicar"));
-  CAplicar->setGeometry(Px(3000), Px(2280), Px(1455), Px(255) + 6);
+  CAplicar->setGeometry(Pp(3000), Pp(2280), Pp(1455), Pp(255) + 6);
 
-  resize(Px(4815), Px(alturaAberta_) + 6);
+  resize(Pp(4815), Pp(alturaAberta_) + 6);
   connect(COk, &QPushButton::clicked, this, Protegido([this] { Confere(); }));
   connect(CCancelar, &QPushButton::clicked, this, &QWidget::hide);
   connect(CModificar, &QPushButton::clicked, this, &PainelSenha::AbreArea);
@@ -109,7 +114,7 @@ void PainelSenha::defineAltura(int twips) {
   areaAberta_ = twips >= alturaAberta_;
   for (QWidget* w : {Area, static_cast<QWidget*>(CVoltar), static_cast<QWidget*>(CAplicar)})
     w->setVisible(areaAberta_);
-  resize(Px(4815), Px(twips) + 6);
+  resize(Pp(4815), Pp(twips) + 6);
 }
 
 void PainelSenha::Pede() {

@@ -1,6 +1,6 @@
 #pragma once
 // A shop installed in a temporary folder, its main window started, and
-// stand-ins for the windows of other parts, registered by name.
+// stand-ins for the windows of other subsystems, registered by name.
 #include <QStringList>
 
 #include "app/FPrincipal.h"

@@ -34,7 +34,7 @@ class SemImpressora : public print::Backend {
 }  // namespace
 
 // One main window for the whole tree: the rows share it, and the windows of
-// other parts are registered row by row, as late parts would.
+// other subsystems are registered row by row, as late ones would.
 class TstMenus : public QObject {
   Q_OBJECT
   std::unique_ptr<bancada::Loja> loja;
@@ -140,8 +140,8 @@ class TstMenus : public QObject {
     QCOMPARE(achados, itens);
   }
 
-  // What each entry does. A window of another part not registered yet
-  // leaves its entry visible and disabled until the part registers it.
+  // What each entry does. A window of another subsystem not registered yet
+  // leaves its entry visible and disabled until that subsystem registers it.
   void entries_data() {
     QTest::addColumn<QString>("controle");
     QTest::addColumn<QString>("acao");  // I: access panel, II: stock panel, J: window at once, -: nothing
