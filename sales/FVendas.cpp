@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTime>
+#include <QTimer>
 
 #include "platform/dao/Database.h"
 #include "platform/forms/DBGrid.h"
@@ -552,6 +553,11 @@ void FVendas::preencheCombo(QComboBox* combo, store::Banco banco, const QString&
   combo->setEditText(QString());
 }
 
+void FVendas::Form_Unload(int& Cancel) {
+  Q_UNUSED(Cancel);
+  bancoVenda_.Close();
+}
+
 void FVendas::CSair_Click() { Unload(); }
 
 // -------------------------------------------------------- slots and list --
@@ -748,9 +754,10 @@ void FVendas::COk1_Click() {
   forms::SetFocus(Text1);
 }
 
+// The product is read from the grid's current row in the data control, so
+// nothing waits for the grid to repaint first.
 void FVendas::CAd_Click() {
   DBGrid1->SetCol(0);
-  QCoreApplication::processEvents();
   store::FormPronto = false;
   try {
     forms::DataRecordset& rs = Data1->Recordset();
@@ -836,7 +843,6 @@ void FVendas::COk2_Click() {
     store::FormPronto = true;
     return;
   }
-  QCoreApplication::processEvents();
   CAd_Click();
   CAd_Click();
   CAdicionar_Click();
@@ -1095,10 +1101,16 @@ void FVendas::CConcluir_Click() {
 
   Label42->setText(QStringLiteral("Cód. da Venda: ") + QString::number(numero));
   Label42->show();
-  try {
-    Data1->Refresh();
-  } catch (const dao::Error&) {
-  }
+  // The grid shows the lowered stock once the conclusion is over: reading
+  // the product list again is the longest part of a sale over a big shop,
+  // and nothing of the conclusion waits for it.
+  QTimer::singleShot(0, this, [this] {
+    if (!Loaded()) return;
+    try {
+      Data1->Refresh();
+    } catch (const dao::Error&) {
+    }
+  });
   Frame4->hide();
   forms::SetFocus(Text7);
   const int resposta = forms::MsgBox(QStringLiteral("Deseja imprimir recibo?"), forms::vbYesNo, Titulo);
@@ -1120,8 +1132,12 @@ void FVendas::CConcluir_Click() {
 // and keeps the items at the counter for another try.
 bool FVendas::gravaVenda(qint32& numero) {
   try {
-    dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
-    db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
+    if (!bancoVenda_.isOpen()) {
+      dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+      db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
+      bancoVenda_ = db;
+    }
+    dao::Database& db = bancoVenda_;
     db.BeginTrans();
     try {
       dao::Recordset cv = db.OpenRecordset(QStringLiteral("SELECT * FROM CodVenda WHERE Cod = 0"));
@@ -1143,6 +1159,7 @@ bool FVendas::gravaVenda(qint32& numero) {
     }
   } catch (const dao::Error& e) {
     numero = 0;
+    bancoVenda_.Close();  // the next try starts on a fresh connection
     forms::MsgBox(QStringLiteral("Não foi possível gravar a venda!!! ") + e.description() +
                       QStringLiteral(" Nada foi gravado: os itens continuam na lista para que a venda seja concluída "
                                      "novamente."),

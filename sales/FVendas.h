@@ -2,6 +2,7 @@
 #include <QString>
 #include <array>
 
+#include "platform/dao/Database.h"
 #include "platform/dao/Money.h"
 #include "platform/forms/Form.h"
 #include "store/Pastas.h"
@@ -16,9 +17,6 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
-namespace dao {
-class Database;
-}
 namespace forms {
 class DataControl;
 class DBGrid;
@@ -143,6 +141,7 @@ class FVendas : public forms::Form {
   void CreateControls() override;
   void Form_Load() override;
   void Form_Activate() override;
+  void Form_Unload(int& Cancel) override;
 
  private:
   void criaPainelPagamento(QWidget* parent);
@@ -167,6 +166,10 @@ class FVendas : public forms::Form {
   // The payment panel's totals describe the list as it stands: false from
   // the moment the list changes until the panel is opened again.
   bool totaisAtuais_ = false;
+  // The counter's own connection for writing sales (MDBEstoque.mdb with
+  // MDBF.mdb attached), kept while the window is loaded so that a sale
+  // does not pay for opening both files; it holds no lock between sales.
+  dao::Database bancoVenda_;
 };
 
 }  // namespace sales

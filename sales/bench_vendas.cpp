@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTextStream>
 #include <algorithm>
 
@@ -189,21 +190,25 @@ int main(int argc, char** argv) {
   };
 
   // 1. A scanned barcode until the item is listed.
-  QList<double> scans;
+  QList<double> scans, painted;
   for (int round = 0; round < 10; ++round) {
-    for (int i = 0; i < 50; ++i) {
+    QSet<int> listed;  // distinct products, so every scan lists a new item
+    while (listed.size() < 50) listed.insert(int(rng->bounded(Products)));
+    for (const int product : std::as_const(listed)) {
       const int before = f.List1->count();
       QElapsedTimer t;
       t.start();
-      scan(int(rng->bounded(Products)));
+      scan(product);
       scans << ms(t);
+      QApplication::processEvents();  // the window repaints
+      painted << ms(t);
       if (f.List1->count() != before + 5) out << "scan did not list the item" << Qt::endl;
     }
     f.MCancCompra->trigger();
   }
 
   // 2. A ten-item sale concluded, answering No to the receipt.
-  QList<double> sales10;
+  QList<double> sales10, sales10Grid;
   const int salesRun = 50;
   for (int i = 0; i < salesRun + 3; ++i) {
     for (int k = 0; k < 10; ++k) scan(int(rng->bounded(Products)));
@@ -212,8 +217,13 @@ int main(int argc, char** argv) {
     t.start();
     f.MConcluir->trigger();
     const double took = ms(t);
+    QApplication::processEvents();  // the grid reads the lowered stock again and repaints
+    const double withGrid = ms(t);
     if (f.Label42->text() == before || f.List1->count() != 0) out << "sale not concluded" << Qt::endl;
-    if (i >= 3) sales10 << took;  // the first ones warm the caches
+    if (i >= 3) {  // the first ones warm the caches
+      sales10 << took;
+      sales10Grid << withGrid;
+    }
   }
   forms::SetDialogSeam(nullptr);
   forms::DestroyAll();
@@ -282,7 +292,9 @@ int main(int argc, char** argv) {
   out << "| step (ms) | median | p95 | max |" << Qt::endl;
   out << "|---|---|---|---|" << Qt::endl;
   line(QStringLiteral("barcode scanned to item listed (%1 scans)").arg(scans.size()), stats(scans));
+  line(QStringLiteral("  ... and the window repainted"), stats(painted));
   line(QStringLiteral("ten-item sale concluded, receipt No (%1 sales)").arg(sales10.size()), stats(sales10));
+  line(QStringLiteral("  ... and the grid re-read and repainted"), stats(sales10Grid));
   line(QStringLiteral("same writes, one bare SQLite transaction (%1)").arg(bare.size()), stats(bare));
   if (respostas.outras) out << respostas.outras << " unexpected boxes" << Qt::endl;
   return 0;
