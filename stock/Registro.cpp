@@ -1,5 +1,21 @@
 #include "Registro.h"
 
+#include "platform/forms/Form.h"
+#include "platform/forms/Registry.h"
+#include "stock/FEstoque2.h"
+
 namespace stock {
-void RegistraJanelas() {}
+
+void RegistraJanelas() {
+  forms::RegisterWindow(QStringLiteral("FEstoque2"), [] { forms::Show<FEstoque2>(); });
+  // The quotation's product picker opens the register with the way back to
+  // itself: "Retornar para Cotação" stays shown until the window closes.
+  forms::RegisterWindow(QStringLiteral("FEstoque2Cotacao"), [] {
+    FEstoque2& f = forms::Get<FEstoque2>();
+    f.CCotProdRet->show();
+    f.CCotProdRet->raise();
+    forms::Show(f);
+  });
+}
+
 }  // namespace stock

@@ -1,0 +1,873 @@
+#include "FEstoque2.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string>
+
+#include "platform/dao/Text.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Registry.h"
+#include "store/Funcoes.h"
+#include "store/Instalacao.h"
+#include "store/Modulo.h"
+#include "store/Pastas.h"
+#include "store/Senha.h"
+
+namespace stock {
+
+using forms::MsgBox;
+
+namespace {
+
+const QString ConsultaPadrao = QStringLiteral("SELECT * FROM Estoque ORDER BY Produto");
+constexpr int MaxLocalizacao = 150;
+
+QLabel* rotulo(QWidget* parent, const char* name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QLatin1String(name));
+  return l;
+}
+
+QPushButton* botao(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QLatin1String(name));
+  return b;
+}
+
+// ---- texts as the store orders them ----------------------------------------
+
+std::u32string dobra(const QString& s) {
+  std::u32string out;
+  for (char32_t c : s.toUcs4()) out.push_back(dao::FoldChar(c));
+  return out;
+}
+
+// The collation of the store's text columns: case and accents ignored.
+int comparaNaOrdem(const QString& a, const QString& b) {
+  const QByteArray ua = a.toUtf8();
+  const QByteArray ub = b.toUtf8();
+  return dao::CompareFolded(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+}
+
+bool comecaDobrado(const QString& texto, const std::u32string& prefixo) {
+  const std::u32string t = dobra(texto);
+  return t.size() >= prefixo.size() && std::equal(prefixo.begin(), prefixo.end(), t.begin());
+}
+
+// ---- the shop's access password (table SF) ---------------------------------
+
+enum class Conferencia { Confere, NaoConfere, SemSenha };
+
+Conferencia ConfereSenhaDeAcesso(const QString& digitada) {
+  dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SF"));
+  if (rs.RecordCount() == 0) {
+    // A new shop opens with the default password, stored hashed.
+    rs.AddNew();
+    rs["SF"] = store::HashSenha(store::SenhaPadrao());
+    rs.Update();
+  }
+  rs.MoveLast();
+  const dao::Value v = rs["SF"].value();
+  const QString armazenada = v.isNull() ? QString() : v.toString();
+  if (store::AparaEspacos(armazenada).isEmpty()) return Conferencia::SemSenha;
+  return store::ConfereSenha(digitada, armazenada) ? Conferencia::Confere : Conferencia::NaoConfere;
+}
+
+// ---- the grid's cell editors -------------------------------------------------
+
+// Keys typed into an open cell go through the same rules as keys typed on
+// the grid, and only what those rules let through is written to the row.
+class DelegadoDaGrade : public QStyledItemDelegate {
+ public:
+  explicit DelegadoDaGrade(FEstoque2* f) : QStyledItemDelegate(f->DBGrid1), f_(f) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor) {
+      FEstoque2* f = f_;
+      forms::OnKeyPress(editor, [f](int& KeyAscii) { f->DBGrid1_KeyPress(KeyAscii); });
+    }
+    return editor;
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    // Text pasted while editing is off, or into the code or barcode column,
+    // is not a product change.
+    if (f_->PermiteEditarGrade == 0 || index.column() == FEstoque2::ColCodigo ||
+        index.column() == FEstoque2::ColCodBarras)
+      return;
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+ private:
+  FEstoque2* f_;
+};
+
+struct CodBarrasLido {
+  qint64 cod;
+  QString codBarras;
+};
+
+// Rows whose barcode, trimmed of blanks, may be `codigo` (trimmed): those
+// that begin with it as the store compares (followed by nothing or by
+// blanks) and those that begin with a blank. Both are ranges of the
+// barcode index.
+QList<CodBarrasLido> candidatosCodBarras(dao::Database& db, const QString& codigo) {
+  QList<CodBarrasLido> out;
+  const QString sql = QStringLiteral("SELECT Cod, CodBarras FROM Estoque WHERE CodBarras >= ? AND CodBarras < ?");
+  auto le = [&](const QString& de, const QString& ate) {
+    dao::Recordset rs = db.OpenRecordset(sql, {de, ate});
+    for (; !rs.Eof(); rs.MoveNext()) out.append({rs.value(0).toInt(), rs.value(1).toString()});
+  };
+  le(codigo, codigo + QLatin1Char('!'));
+  if (!codigo.isEmpty()) le(QStringLiteral(" "), QStringLiteral("!"));
+  return out;
+}
+
+}  // namespace
+
+QList<qint64> ProdutosComCodBarras(dao::Database& db, const QString& codigo) {
+  const QString alvo = store::AparaEspacos(codigo);
+  QList<qint64> cods;
+  for (const CodBarrasLido& c : candidatosCodBarras(db, alvo))
+    if (comparaNaOrdem(store::AparaEspacos(c.codBarras), alvo) == 0 && !cods.contains(c.cod)) cods << c.cod;
+  return cods;
+}
+
+// ---- controls ----------------------------------------------------------------
+
+void FEstoque2::CreateControls() {
+  setObjectName(QStringLiteral("FEstoque2"));
+  SetCaption(QStringLiteral("Estoque"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  auto* raiz = new QVBoxLayout(this);
+
+  auto* topo = new QHBoxLayout;
+  Label2 = rotulo(this, "Label2", QStringLiteral("Produto:"));
+  Label3 = rotulo(this, "Label3", QString());
+  Label3->setFrameShape(QFrame::Box);
+  QFont negrito = Label3->font();
+  negrito.setBold(true);
+  Label3->setFont(negrito);
+  topo->addWidget(Label2);
+  topo->addWidget(Label3, 1);
+  raiz->addLayout(topo);
+
+  auto* busca = new QHBoxLayout;
+  Label1 = rotulo(this, "Label1", QStringLiteral("Localizar:"));
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  CLocalizar = botao(this, "CLocalizar", QStringLiteral("Localizar"));
+  Op1[0] = new QRadioButton(QStringLiteral("Por Produto"), this);
+  Op1[0]->setObjectName(QStringLiteral("Op1(0)"));
+  Op1[1] = new QRadioButton(QStringLiteral("Por Código de Barras"), this);
+  Op1[1]->setObjectName(QStringLiteral("Op1(1)"));
+  Op1[0]->setChecked(true);
+  busca->addWidget(Label1);
+  busca->addWidget(Text1, 1);
+  busca->addWidget(CLocalizar);
+  busca->addWidget(Op1[0]);
+  busca->addWidget(Op1[1]);
+  raiz->addLayout(busca);
+
+  Data2 = new forms::DataControl(this);
+  Data2->setObjectName(QStringLiteral("Data2"));
+  Data2->hide();
+  DBGrid1 = new forms::DBGrid(this);
+  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  DBGrid1->SetDataSource(Data2);
+  DBGrid1->SetColumns({
+      {QStringLiteral("Código"), QStringLiteral("Cod"), QString(), 60},
+      {QStringLiteral("Produto"), QStringLiteral("Produto"), QString(), 260},
+      {QStringLiteral("Qtde"), QStringLiteral("Qtde"), QString(), 60},
+      {QStringLiteral("Qt Mín"), QStringLiteral("QtMinima"), QString(), 55},
+      {QStringLiteral("Qt Prateleira"), QStringLiteral("QtIdeal"), QString(), 80},
+      {QStringLiteral("Val Compra (R$)"), QStringLiteral("ValorCompra"), QStringLiteral("Currency"), 100},
+      {QStringLiteral("Val Venda (R$)"), QStringLiteral("Valor"), QStringLiteral("Currency"), 100},
+      {QStringLiteral("Data Validade"), QStringLiteral("Validade"), QString(), 85},
+      // Barcodes come only through the panel, which keeps them unique.
+      {QStringLiteral("Cód. de Barras"), QStringLiteral("CodBarras"), QString(), 120, true},
+      {QStringLiteral("Obs"), QStringLiteral("Obs"), QString(), 160},
+  });
+  DBGrid1->SetAllowUpdate(true);
+  DBGrid1->SetAllowAddNew(false);
+  DBGrid1->SetAllowDelete(false);
+  DBGrid1->setItemDelegate(new DelegadoDaGrade(this));
+  raiz->addWidget(Data2);
+  raiz->addWidget(DBGrid1, 1);
+
+  auto* local = new QHBoxLayout;
+  Label4 = rotulo(this, "Label4", QStringLiteral("Localização do Produto"));
+  Text6 = new QPlainTextEdit(this);
+  Text6->setObjectName(QStringLiteral("Text6"));
+  Text6->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Text6->setFixedHeight(48);
+  local->addWidget(Label4);
+  local->addWidget(Text6, 1);
+  raiz->addLayout(local);
+
+  auto* barra = new QHBoxLayout;
+  CAdd = botao(this, "CAdd", QStringLiteral("Adicionar Produto"));
+  CEdit = botao(this, "CEdit", QStringLiteral("Editar"));
+  CSalvar = botao(this, "CSalvar", QStringLiteral("Salvar"));
+  CDel = botao(this, "CDel", QStringLiteral("Deletar"));
+  CRep = botao(this, "CRep", QStringLiteral("Reposição de Estoque..."));
+  CDevolucao = botao(this, "CDevolucao", QStringLiteral("&Devolução"));
+  CImprimir = botao(this, "CImprimir", QStringLiteral("Imprimir..."));
+  CSair = botao(this, "CSair", QStringLiteral("Sair"));
+  CCotProdRet = botao(this, "CCotProdRet", QStringLiteral("Retornar para Cotação"));
+  for (QPushButton* b : {CAdd, CEdit, CSalvar, CDel, CRep, CDevolucao, CImprimir}) barra->addWidget(b);
+  barra->addStretch(1);
+  // "Retornar para Cotação" stands in front of "Sair", in its place.
+  auto* saida = new QGridLayout;
+  saida->addWidget(CSair, 0, 0);
+  saida->addWidget(CCotProdRet, 0, 0);
+  CCotProdRet->hide();
+  barra->addLayout(saida);
+  raiz->addLayout(barra);
+
+  // The two panels float over the grid and are hidden until called.
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setAutoFillBackground(true);
+  {
+    auto* v = new QVBoxLayout(Frame1);
+    Label5 = rotulo(Frame1, "Label5", QStringLiteral("Digite aqui o Código de Barras:"));
+    Text5 = new QLineEdit(Frame1);
+    Text5->setObjectName(QStringLiteral("Text5"));
+    Text5->setMaxLength(100);
+    CBarrasOK = botao(Frame1, "CBarrasOK", QStringLiteral("Aplicar"));
+    CBarrasCanc = botao(Frame1, "CBarrasCanc", QStringLiteral("Fechar"));
+    auto* h = new QHBoxLayout;
+    h->addWidget(CBarrasOK);
+    h->addWidget(CBarrasCanc);
+    v->addWidget(Label5);
+    v->addWidget(Text5);
+    v->addLayout(h);
+  }
+  Frame1->resize(340, 120);
+  Frame1->hide();
+
+  Frame2 = new QGroupBox(QStringLiteral(" Senha para Editar"), this);
+  Frame2->setObjectName(QStringLiteral("Frame2"));
+  Frame2->setAutoFillBackground(true);
+  {
+    auto* v = new QVBoxLayout(Frame2);
+    Label6 = rotulo(Frame2, "Label6", QStringLiteral("Digite a Senha"));
+    Text2 = new QLineEdit(Frame2);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setEchoMode(QLineEdit::Password);
+    Text2->setMaxLength(30);
+    COk = botao(Frame2, "COk", QStringLiteral("&Ok"));
+    CCancelar = botao(Frame2, "CCancelar", QStringLiteral("&Cancelar"));
+    auto* h = new QHBoxLayout;
+    h->addWidget(CCancelar);
+    h->addWidget(COk);
+    v->addWidget(Label6);
+    v->addWidget(Text2);
+    v->addLayout(h);
+  }
+  Frame2->resize(300, 120);
+  Frame2->hide();
+
+  connect(CAdd, &QPushButton::clicked, this, &FEstoque2::CAdd_Click);
+  connect(CEdit, &QPushButton::clicked, this, &FEstoque2::CEdit_Click);
+  connect(CSalvar, &QPushButton::clicked, this, &FEstoque2::CSalvar_Click);
+  connect(CDel, &QPushButton::clicked, this, &FEstoque2::CDel_Click);
+  connect(CRep, &QPushButton::clicked, this, &FEstoque2::CRep_Click);
+  connect(CDevolucao, &QPushButton::clicked, this, &FEstoque2::CDevolucao_Click);
+  connect(CImprimir, &QPushButton::clicked, this, &FEstoque2::CImprimir_Click);
+  connect(CSair, &QPushButton::clicked, this, &FEstoque2::CSair_Click);
+  connect(CCotProdRet, &QPushButton::clicked, this, &FEstoque2::CCotProdRet_Click);
+  connect(CLocalizar, &QPushButton::clicked, this, &FEstoque2::CLocalizar_Click);
+  connect(CBarrasOK, &QPushButton::clicked, this, &FEstoque2::CBarrasOK_Click);
+  connect(CBarrasCanc, &QPushButton::clicked, this, &FEstoque2::CBarrasCanc_Click);
+  connect(COk, &QPushButton::clicked, this, &FEstoque2::COk_Click);
+  connect(CCancelar, &QPushButton::clicked, this, &FEstoque2::CCancelar_Click);
+
+  forms::OnKeyPress(Text1, [this](int& KeyAscii) {
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    CLocalizar_Click();
+  });
+  forms::OnKeyPress(Text5, [this](int& KeyAscii) {
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    CBarrasOK_Click();
+  });
+  forms::OnKeyPress(Text2, [this](int& KeyAscii) {
+    if (KeyAscii != 13) return;
+    KeyAscii = 0;
+    COk_Click();
+  });
+  forms::OnKeyPress(DBGrid1, [this](int& KeyAscii) { DBGrid1_KeyPress(KeyAscii); });
+  forms::OnGotFocus(DBGrid1, [this] {
+    if (store::FormPronto && DBGrid1->Col() == ColCodBarras) AbreBarras();
+  });
+  connect(DBGrid1, &forms::DBGrid::RowColChange, this, [this](int, int) { DBGrid1_RowColChange(); });
+
+  connect(Text6, &QPlainTextEdit::textChanged, this, &FEstoque2::Text6_Change);
+  connect(Data2, &forms::DataControl::Reposition, this, &FEstoque2::MostraLocalizacao);
+  connect(Data2, &forms::DataControl::Reopened, this, [this] {
+    alterados_.clear();
+    ordemPerdida_ = false;
+    MostraLocalizacao();
+  });
+  connect(Data2, &forms::DataControl::RowChanged, this, [this](int row) {
+    alterados_.insert(row);
+    if (row == Data2->CurrentRow()) MostraLocalizacao();
+  });
+  connect(Data2, &forms::DataControl::RowsAdded, this, [this](int first, int count) {
+    for (int r = first; r < first + count; ++r) alterados_.insert(r);
+  });
+  connect(Data2, &forms::DataControl::RowRemoved, this, [this](int) { ordemPerdida_ = true; });
+
+  setFixedSize(1100, 620);
+}
+
+// ---- loading and activation ----------------------------------------------------
+
+void FEstoque2::Form_Load() {
+  PermiteEditarGrade = 0;
+  IncluindoProduto = 0;
+  if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
+  try {
+    // Rows left without a name (a product added and never named) go first.
+    dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    db.Execute(QStringLiteral("DELETE * FROM Estoque WHERE Produto Is Null OR Produto = ? OR Produto = ?"),
+               {QString(), QStringLiteral(" ")});
+    db.Close();
+    Data2->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    Data2->RecordSource = ConsultaPadrao;
+    Data2->Refresh();
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível abrir o cadastro de produtos!!!") + store::QuebraLinha + e.description(),
+           forms::vbCritical);
+    for (QWidget* w : std::initializer_list<QWidget*>{CAdd, CEdit, CSalvar, CDel, CLocalizar, CBarrasOK, COk})
+      w->setEnabled(false);
+  }
+}
+
+void FEstoque2::Form_Activate() {
+  CCotProdRet->raise();
+  store::FormPronto = true;
+}
+
+// ---- grid ------------------------------------------------------------------------
+
+void FEstoque2::DBGrid1_RowColChange() {
+  if (!store::FormPronto || !Data2->IsOpen()) return;
+  QString nome;
+  const int row = Data2->CurrentRow();
+  if (row >= 0 && row < Data2->Recordset().RecordCount()) {
+    try {
+      nome = Data2->Recordset()["Produto"].toString();
+    } catch (const dao::Error&) {
+      // a row removed by another station shows no name
+    }
+  }
+  Label3->setText(QLatin1Char(' ') + nome);
+  if (DBGrid1->Col() == ColCodBarras) AbreBarras();
+}
+
+void FEstoque2::DBGrid1_KeyPress(int& KeyAscii) {
+  const int coluna = DBGrid1->Col();
+  if (coluna == ColCodigo) {
+    // The code is the number the store gave the product: never typed.
+    KeyAscii = 0;
+    if (IncluindoProduto != 0) return;
+    if (forms::IsRegistered(QStringLiteral("FCompras")) &&
+        MsgBox(QStringLiteral("Para alterar este ítem você deve entrar em Reposição de Mercadorias. Deseja entrar agora?"),
+               forms::vbYesNo) == forms::vbYes) {
+      PedeSenha(PedidoSenha::Reposicao);
+      return;
+    }
+  }
+  if (PermiteEditarGrade == 0) {
+    MsgBox(QStringLiteral("Para editar esta tabela você deve clicar em EDITAR ou  ADICIONAR PRODUTO."), forms::vbCritical);
+    KeyAscii = 0;
+    return;
+  }
+  if ((KeyAscii >= 97 && KeyAscii <= 122) || (KeyAscii >= 225 && KeyAscii <= 251)) KeyAscii -= 32;
+  if (coluna == ColCodBarras) {
+    KeyAscii = 0;
+    AbreBarras();
+  }
+}
+
+// ---- location box ------------------------------------------------------------
+
+void FEstoque2::MostraLocalizacao() {
+  if (!Text6) return;
+  QString local;
+  if (Data2->IsOpen()) {
+    const int row = Data2->CurrentRow();
+    if (row >= 0 && row < Data2->Recordset().RecordCount()) {
+      try {
+        local = Data2->Recordset()["Localizacao2"].toString();
+      } catch (const dao::Error&) {
+      }
+    }
+  }
+  if (Text6->toPlainText() == local) return;
+  preenchendoLocal_ = true;
+  Text6->setPlainText(local);
+  preenchendoLocal_ = false;
+}
+
+void FEstoque2::Text6_Change() {
+  if (preenchendoLocal_) return;
+  QString local = Text6->toPlainText();
+  if (local.size() > MaxLocalizacao) {
+    local.truncate(MaxLocalizacao);
+    preenchendoLocal_ = true;
+    Text6->setPlainText(local);
+    Text6->moveCursor(QTextCursor::End);
+    preenchendoLocal_ = false;
+  }
+  const int row = Data2->IsOpen() ? Data2->CurrentRow() : -1;
+  if (row < 0 || row >= Data2->Recordset().RecordCount()) {
+    MostraLocalizacao();  // no product to hold it
+    return;
+  }
+  try {
+    Data2->SetPending(Data2->Recordset().FieldIndex(QStringLiteral("Localizacao2")), local);
+  } catch (const dao::Error& e) {
+    MsgBox(e.description(), forms::vbCritical);
+  }
+}
+
+// ---- buttons ---------------------------------------------------------------------
+
+void FEstoque2::HabilitaBotoes(bool habilita) {
+  for (QPushButton* b : {CDel, CEdit, CRep, CDevolucao, CImprimir}) b->setEnabled(habilita);
+}
+
+void FEstoque2::CAdd_Click() {
+  if (!Data2->IsOpen()) return;
+  forms::DataRecordset& rs = Data2->Recordset();
+  qint64 cod = 0;
+  try {
+    Data2->UpdateRecord();  // the row being left first
+    // The new row is stored at once, holding only its code, also as text.
+    dao::Recordset novo = Data2->Database().OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Cod = ?"), {-1});
+    novo.AddNew();
+    cod = novo["Cod"].toInt();
+    novo["Codigo"] = QString::number(cod);
+    novo.Update();
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível incluir o produto!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
+    return;
+  }
+  HabilitaBotoes(false);
+  IncluindoProduto = 1;
+  PermiteEditarGrade = 1;
+  try {
+    Data2->Refresh();
+    // The new row has no name yet, so it heads the list; found by its code
+    // even when older unnamed rows are there too.
+    if (rs.RecordCount() > 0) rs.FindFirst(QStringLiteral("Cod = ?"), {cod});
+  } catch (const dao::Error& e) {
+    MsgBox(e.description(), forms::vbCritical);
+  }
+  DBGrid1->SetCol(ColProduto);
+  forms::SetFocus(DBGrid1);
+  CAdd->setEnabled(false);
+}
+
+void FEstoque2::CEdit_Click() { PedeSenha(PedidoSenha::Editar); }
+
+void FEstoque2::ComecaEdicao() {
+  PermiteEditarGrade = 1;
+  DBGrid1->SetCol(ColProduto);
+  forms::SetFocus(DBGrid1);
+}
+
+void FEstoque2::CSalvar_Click() {
+  if (!Data2->IsOpen()) return;
+  forms::DataRecordset& rs = Data2->Recordset();
+  if (rs.RecordCount() > 0) DBGrid1->SetCol(ColProduto);
+  qint64 cod = -1;
+  const int row = Data2->CurrentRow();
+  if (row >= 0 && row < rs.RecordCount()) {
+    try {
+      cod = rs["Cod"].toInt();
+    } catch (const dao::Error&) {
+    }
+  }
+  // The row is stored before the user is told it was.
+  try {
+    Data2->UpdateRecord();
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível salvar o produto!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
+    return;
+  }
+  MsgBox(QStringLiteral("Salvo com Sucesso!!!"));
+  try {
+    Data2->Refresh();
+    // Back to the product saved, by its code: another product may bear the
+    // same name.
+    if (cod >= 0 && rs.RecordCount() > 0) rs.FindFirst(QStringLiteral("Cod = ?"), {cod});
+  } catch (const dao::Error& e) {
+    MsgBox(e.description(), forms::vbCritical);
+  }
+  forms::SetFocus(DBGrid1);
+  PermiteEditarGrade = 0;
+  HabilitaBotoes(true);
+  CAdd->setEnabled(true);
+  IncluindoProduto = 0;
+}
+
+void FEstoque2::CDel_Click() {
+  if (!Data2->IsOpen()) return;
+  forms::DataRecordset& rs = Data2->Recordset();
+  const int row = Data2->CurrentRow();
+  if (rs.RecordCount() == 0 || row < 0 || row >= rs.RecordCount()) return;
+  if (MsgBox(QStringLiteral("Tem Certeza? "), forms::vbYesNo) != forms::vbYes) return;
+  try {
+    rs.Delete();
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível excluir o produto!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
+    return;
+  }
+  try {
+    Data2->Refresh();
+  } catch (const dao::Error& e) {
+    MsgBox(e.description(), forms::vbCritical);
+  }
+}
+
+void FEstoque2::CRep_Click() { AbreReposicao(); }
+
+void FEstoque2::AbreReposicao() {
+  if (!forms::IsRegistered(QStringLiteral("FCompras"))) {
+    MsgBox(QStringLiteral("A Reposição de Estoque ainda não está disponível nesta versão!!!"), forms::vbInformation);
+    return;
+  }
+  // The menus open the replenishment window only with the access password.
+  PedeSenha(PedidoSenha::Reposicao);
+}
+
+void FEstoque2::CDevolucao_Click() {
+  MsgBox(QStringLiteral("A Devolução de mercadorias ainda não está disponível nesta versão!!!"), forms::vbInformation);
+}
+
+void FEstoque2::CImprimir_Click() {
+  MsgBox(QStringLiteral("O Relatório de Estoque ainda não está disponível nesta versão!!!"), forms::vbInformation);
+}
+
+void FEstoque2::CSair_Click() { Unload(); }
+
+void FEstoque2::CCotProdRet_Click() {
+  if (forms::OpenRegistered(QStringLiteral("FCotAddProd"))) Unload();
+}
+
+// ---- password panel --------------------------------------------------------------
+
+void FEstoque2::PedeSenha(PedidoSenha pedido) {
+  pedidoSenha_ = pedido;
+  Frame2->setTitle(pedido == PedidoSenha::Editar ? QStringLiteral(" Senha para Editar") : QStringLiteral(" Senha de Acesso "));
+  Frame2->move((width() - Frame2->width()) / 2, (height() - Frame2->height()) / 2);
+  Frame2->show();
+  Frame2->raise();
+  forms::SetFocus(Text2);
+}
+
+void FEstoque2::COk_Click() {
+  Conferencia c;
+  try {
+    c = ConfereSenhaDeAcesso(Text2->text());
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível conferir a senha!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
+    return;
+  }
+  if (c == Conferencia::SemSenha) return;
+  if (c == Conferencia::NaoConfere) {
+    MsgBox(QStringLiteral("Senha inválida!!!"), forms::vbCritical);
+    Text2->clear();
+    forms::SetFocus(Text2);
+    return;
+  }
+  Frame2->hide();
+  Text2->clear();
+  if (pedidoSenha_ == PedidoSenha::Editar) {
+    ComecaEdicao();
+  } else if (forms::OpenRegistered(QStringLiteral("FCompras"))) {
+    Unload();
+  }
+}
+
+void FEstoque2::CCancelar_Click() {
+  Frame2->hide();
+  Text2->clear();
+}
+
+// ---- barcode panel -----------------------------------------------------------------
+
+void FEstoque2::AbreBarras() {
+  Frame1->move((width() - Frame1->width()) / 2, (height() - Frame1->height()) / 2);
+  Frame1->show();
+  Frame1->raise();
+  Text5->clear();
+  forms::SetFocus(Text5);
+}
+
+void FEstoque2::CBarrasOK_Click() {
+  // Kept without the blanks around it, so that the uniqueness check and
+  // the search see the barcode that is stored.
+  const QString codigo = store::AparaEspacos(Text5->text());
+  try {
+    if (!codigo.isEmpty()) {
+      dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+      if (!ProdutosComCodBarras(db, codigo).isEmpty()) {
+        db.Close();
+        MsgBox(QStringLiteral("Esta código de barras já existe!!!"), forms::vbCritical);
+        Text5->clear();
+        forms::SetFocus(Text5);
+        return;
+      }
+    }
+    // An emptied barcode is no barcode: many products may lack one.
+    Data2->SetPending(Data2->Recordset().FieldIndex(QStringLiteral("CodBarras")),
+                      codigo.isEmpty() ? dao::Value() : dao::Value(codigo));
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível aplicar o código de barras!!!") + store::QuebraLinha + e.description(),
+           forms::vbCritical);
+    return;
+  }
+  Text5->clear();
+  DBGrid1->SetCol(ColValidade);
+  Frame1->hide();
+  forms::SetFocus(DBGrid1);
+}
+
+void FEstoque2::CBarrasCanc_Click() { Frame1->hide(); }
+
+// ---- search --------------------------------------------------------------------------
+
+void FEstoque2::CLocalizar_Click() {
+  if (!Data2->IsOpen()) return;
+  const QString texto = Text1->text();
+  int posicao = -1;
+  try {
+    // The row being left is stored first, so the search sees it as stored.
+    Data2->UpdateRecord();
+    posicao = Op1[1]->isChecked() ? PrimeiroPorCodBarras(texto) : PrimeiroPorProduto(texto);
+    if (posicao >= 0) Data2->Recordset().SetAbsolutePosition(posicao);
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível localizar!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
+    store::FormPronto = true;
+    return;
+  }
+  if (posicao >= 0)
+    forms::SetFocus(Text1);
+  else
+    NaoEncontrado(texto);
+  store::FormPronto = true;
+}
+
+void FEstoque2::NaoEncontrado(const QString& texto) {
+  MsgBox(QStringLiteral("Não há itens contendo ") + texto.toUpper() + QStringLiteral(" !!!"), forms::vbInformation);
+  Text1->clear();
+  try {
+    if (Data2->Recordset().RecordCount() > 0) Data2->Recordset().MoveFirst();
+  } catch (const dao::Error& e) {
+    MsgBox(e.description(), forms::vbCritical);
+  }
+  forms::SetFocus(Text1);
+}
+
+bool FEstoque2::ListaEmOrdemDeNome() const {
+  static const QRegularExpression ordem(QStringLiteral("\\bORDER\\s+BY\\s+(\\[?Produto\\]?)(\\s+ASC)?\\s*;?\\s*$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return !ordemPerdida_ && ordem.match(Data2->RecordSource).hasMatch();
+}
+
+// One field of the row at a position, without moving the window's cursor.
+dao::Value FEstoque2::Campo(int posicao, int campo) {
+  std::vector<dao::Value> linha;
+  if (!Data2->ReadRow(posicao, linha)) return {};
+  return linha[size_t(campo)];
+}
+
+// The first position from which every unchanged row's name sorts at or
+// after `chave` (a missing name sorts first), in a list read in name order.
+int FEstoque2::LimiteInferior(const QString& chave) {
+  const int campo = Data2->Recordset().FieldIndex(QStringLiteral("Produto"));
+  int lo = 0, hi = Data2->Recordset().RecordCount();
+  while (lo < hi) {
+    const int meio = lo + (hi - lo) / 2;
+    int m = meio;
+    while (m < hi && alterados_.contains(m)) ++m;
+    if (m == hi) {
+      hi = meio;
+      continue;
+    }
+    const dao::Value v = Campo(m, campo);
+    if (v.isNull() || comparaNaOrdem(v.toString(), chave) < 0) lo = m + 1;
+    else hi = m;
+  }
+  return lo;
+}
+
+// A name matches when its first characters, as many as the search text
+// has (blanks included), trimmed and in capitals, are the search text
+// trimmed and in capitals. The first match in the list's order wins.
+//
+// The list is read in name order, so instead of reading every row the
+// search looks where such names sort: after the text itself, or among the
+// names that begin with a blank. Rows changed since the list was read are
+// checked one by one, wherever they sit.
+int FEstoque2::PrimeiroPorProduto(const QString& texto) {
+  forms::DataRecordset& rs = Data2->Recordset();
+  const int n = rs.RecordCount();
+  const int campo = rs.FieldIndex(QStringLiteral("Produto"));
+  const int largura = int(texto.size());
+  const QString alvo = store::AparaEspacos(texto).toUpper();
+  auto confere = [&](const dao::Value& v) {
+    return !v.isNull() && store::AparaEspacos(v.toString().left(largura)).toUpper() == alvo;
+  };
+
+  if (!ListaEmOrdemDeNome()) {
+    for (int p = 0; p < n; ++p)
+      if (confere(Campo(p, campo))) return p;
+    return -1;
+  }
+
+  int melhor = -1;
+  // Unchanged rows in [de, ate), or while they sort under `prefixo`.
+  auto percorre = [&](int de, int ate, const std::u32string* prefixo) {
+    for (int p = de; p < ate && (melhor < 0 || p < melhor); ++p) {
+      if (alterados_.contains(p)) continue;
+      const dao::Value v = Campo(p, campo);
+      if (prefixo && !v.isNull() && !comecaDobrado(v.toString(), *prefixo)) return;
+      if (confere(v)) {
+        melhor = p;
+        return;
+      }
+    }
+  };
+
+  const QString branco = QStringLiteral(" ");
+  const QString depoisDoBranco = QStringLiteral("!");
+  if (alvo.isEmpty()) {
+    // Nothing but blanks within the width: an empty name or one that
+    // begins with a blank (any name at all when the text is empty).
+    percorre(LimiteInferior(QString()), largura == 0 ? n : LimiteInferior(depoisDoBranco), nullptr);
+  } else {
+    const std::u32string prefixo = dobra(alvo);
+    percorre(LimiteInferior(alvo), n, &prefixo);
+    if (largura > alvo.size()) percorre(LimiteInferior(branco), LimiteInferior(depoisDoBranco), nullptr);
+  }
+  QList<int> mudados(alterados_.begin(), alterados_.end());
+  std::sort(mudados.begin(), mudados.end());
+  for (int p : mudados) {
+    if (p >= n || (melhor >= 0 && p >= melhor)) break;
+    if (confere(Campo(p, campo))) {
+      melhor = p;
+      break;
+    }
+  }
+  return melhor;
+}
+
+// A barcode matches when, trimmed and in capitals, it is the search text
+// trimmed and in capitals. The barcode index gives the few candidates.
+int FEstoque2::PrimeiroPorCodBarras(const QString& texto) {
+  const QString alvo = store::AparaEspacos(texto).toUpper();
+  QList<qint64> cods;
+  for (const CodBarrasLido& c : candidatosCodBarras(Data2->Database(), store::AparaEspacos(texto)))
+    if (store::AparaEspacos(c.codBarras).toUpper() == alvo && !cods.contains(c.cod)) cods << c.cod;
+  if (cods.isEmpty()) return -1;
+  if (!ListaEmOrdemDeNome()) return PosicaoPorCodigo(cods);
+  QList<QPair<qint64, dao::Value>> produtos;
+  for (qint64 cod : cods) {
+    dao::Recordset rs = Data2->Database().OpenRecordset(QStringLiteral("SELECT Produto FROM Estoque WHERE Cod = ?"), {cod});
+    if (!rs.Eof()) produtos.append({cod, rs.value(0)});
+  }
+  return PosicaoNaLista(produtos);
+}
+
+// The first position in a list read in name order of any of these
+// products, looked for where their names sort; a product not found there
+// (left out by a filter, renamed by another station) is looked for by its
+// code.
+int FEstoque2::PosicaoNaLista(const QList<QPair<qint64, dao::Value>>& produtos) {
+  forms::DataRecordset& rs = Data2->Recordset();
+  const int n = rs.RecordCount();
+  const int campoCod = rs.FieldIndex(QStringLiteral("Cod"));
+  const int campoNome = rs.FieldIndex(QStringLiteral("Produto"));
+  QSet<qint64> procurados;
+  for (const auto& p : produtos) procurados.insert(p.first);
+  int melhor = -1;
+  QSet<qint64> achados;
+  auto olha = [&](int p) {
+    const qint64 cod = Campo(p, campoCod).toInt();
+    if (!procurados.contains(cod)) return;
+    achados.insert(cod);
+    if (melhor < 0 || p < melhor) melhor = p;
+  };
+  for (int p : alterados_)
+    if (p < n) olha(p);
+  for (const auto& [cod, nome] : produtos) {
+    if (achados.contains(cod)) continue;
+    const QString chave = nome.isNull() ? QString() : nome.toString();
+    int p = nome.isNull() ? 0 : LimiteInferior(chave);
+    for (; p < n; ++p) {
+      if (alterados_.contains(p)) continue;
+      const dao::Value v = Campo(p, campoNome);
+      if (nome.isNull() ? !v.isNull() : (v.isNull() || comparaNaOrdem(v.toString(), chave) != 0)) break;
+      olha(p);
+      if (achados.contains(cod)) break;
+    }
+  }
+  QList<qint64> resto;
+  for (qint64 cod : procurados)
+    if (!achados.contains(cod)) resto << cod;
+  const int outro = PosicaoPorCodigo(resto);
+  if (outro >= 0 && (melhor < 0 || outro < melhor)) melhor = outro;
+  return melhor;
+}
+
+// The first position in the list of any of these products, -1 when the
+// list holds none of them.
+int FEstoque2::PosicaoPorCodigo(const QList<qint64>& codigos) {
+  if (codigos.isEmpty()) return -1;
+  dao::Recordset& cursor = Data2->Recordset().raw();
+  const int atual = cursor.AbsolutePosition();
+  const bool fim = cursor.Eof();
+  int melhor = -1;
+  constexpr int Lote = 200;
+  for (qsizetype i = 0; i < codigos.size(); i += Lote) {
+    const QList<qint64> lote = codigos.mid(i, Lote);
+    QStringList marcas;
+    dao::Params params;
+    for (qint64 c : lote) {
+      marcas << QStringLiteral("?");
+      params << dao::Value(c);
+    }
+    cursor.FindFirst(QStringLiteral("Cod IN (%1)").arg(marcas.join(QLatin1Char(','))), params);
+    if (!cursor.NoMatch()) {
+      const int p = cursor.AbsolutePosition();
+      if (melhor < 0 || p < melhor) melhor = p;
+    }
+  }
+  // The cursor goes back where the window left it; the caller moves it.
+  if (atual >= 0) {
+    cursor.SetAbsolutePosition(atual);
+  } else if (cursor.RecordCount() > 0) {
+    cursor.MoveLast();
+    if (fim) cursor.MoveNext();
+  }
+  return melhor;
+}
+
+}  // namespace stock

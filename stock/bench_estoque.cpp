@@ -1,0 +1,135 @@
+// The product register with 100,000 products, measured through the window
+// on the offscreen platform: opening it, and searches by the beginning of a
+// name and by barcode. Prints its figures; targets: open under 100 ms, each
+// search under 20 ms.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "setup/LojaDeTeste.h"
+#include "stock/FEstoque2.h"
+#include "store/Modulo.h"
+#include "store/Versao.h"
+
+namespace {
+
+// Answers every box OK and counts them: a search that finds nothing shows one.
+class Caixas : public forms::DialogSeam {
+ public:
+  int mostradas = 0;
+  int MsgBox(const QString&, int, const QString&) override {
+    ++mostradas;
+    return forms::vbOK;
+  }
+  QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+const char* const Palavras[] = {"ARROZ",   "FEIJÃO",  "AÇÚCAR",  "CAFÉ",     "LEITE",   "ÓLEO",     "SABÃO",
+                                "DETERGENTE", "BISCOITO", "MACARRÃO", "FARINHA", "SAL",      "MILHO",   "PARAFUSO",
+                                "PREGO",   "CABO",    "TOMADA",  "LÂMPADA", "FITA",    "COLA",     "CANETA",
+                                "CADERNO", "LÁPIS",   "BORRACHA", "PILHA",   "VELA",    "FÓSFORO",  "ESPONJA"};
+const char* const Marcas[] = {"TIO JOÃO", "SOL", "ESTRELA", "D'ÁGUA", "BOM DIA", "PRIMOR", "UNIÃO", "NORTE"};
+
+double mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  constexpr int Produtos = 100000;
+
+  setup::LojaDeTeste loja;
+  store::VerificaVersao();
+
+  QElapsedTimer relogio;
+  relogio.start();
+  QStringList nomes;
+  QStringList codigos;
+  {
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    QRandomGenerator gerador(20240611);
+    db.BeginTrans();
+    for (int i = 0; i < Produtos; ++i) {
+      const QString nome = QStringLiteral("%1 %2 %3")
+                               .arg(QString::fromUtf8(Palavras[gerador.bounded(int(std::size(Palavras)))]),
+                                    QString::fromUtf8(Marcas[gerador.bounded(int(std::size(Marcas)))]))
+                               .arg(i);
+      const QString codigo = QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0'));
+      db.Execute(QStringLiteral("INSERT INTO Estoque (Produto, Codigo, CodBarras, Qtde, Valor, ValorCompra, QtMinima) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {nome, QString::number(i + 1), codigo, dao::Money::fromInt(gerador.bounded(200)),
+                  dao::Money::fromUnits(gerador.bounded(1000000)), dao::Money::fromUnits(gerador.bounded(500000)),
+                  gerador.bounded(20)});
+      nomes << nome;
+      codigos << codigo;
+    }
+    db.CommitTrans();
+  }
+  std::printf("loja de %d produtos criada em %lld ms\n", Produtos, relogio.elapsed());
+
+  Caixas caixas;
+  forms::SetDialogSeam(&caixas);
+
+  // Opening: loading (purge, list read in name order) and showing.
+  std::vector<double> aberturas;
+  for (int i = 0; i < 5; ++i) {
+    relogio.restart();
+    forms::Show<stock::FEstoque2>();
+    QCoreApplication::processEvents();
+    aberturas.push_back(double(relogio.nsecsElapsed()) / 1e6);
+    forms::Unload<stock::FEstoque2>();
+    QCoreApplication::processEvents();
+  }
+  stock::FEstoque2& f = forms::Show<stock::FEstoque2>();
+  QCoreApplication::processEvents();
+
+  QRandomGenerator gerador(7);
+  auto busca = [&](int opcao, const QString& texto) {
+    f.Op1[opcao]->setChecked(true);
+    f.Text1->setText(texto);
+    QElapsedTimer t;
+    t.start();
+    f.CLocalizar_Click();
+    QCoreApplication::processEvents();
+    return double(t.nsecsElapsed()) / 1e6;
+  };
+
+  std::vector<double> porNome, porNomeCheio, porCodigo, naoAchados;
+  const int caixasAntes = caixas.mostradas;
+  for (int i = 0; i < 50; ++i) {
+    const QString nome = nomes[gerador.bounded(Produtos)];
+    porNome.push_back(busca(0, nome.left(1 + gerador.bounded(int(nome.size())))));
+    porNomeCheio.push_back(busca(0, nome.toLower()));
+    porCodigo.push_back(busca(1, codigos[gerador.bounded(Produtos)]));
+  }
+  const int caixasEmAchados = caixas.mostradas - caixasAntes;
+  for (int i = 0; i < 20; ++i) {
+    naoAchados.push_back(busca(0, QStringLiteral("XYZ%1").arg(i)));
+    naoAchados.push_back(busca(1, QStringLiteral("000%1").arg(i)));
+  }
+
+  auto linha = [](const char* oque, const std::vector<double>& v) {
+    std::printf("%-40s mediana %7.2f ms   máximo %7.2f ms   (%zu medidas)\n", oque, mediana(v),
+                *std::max_element(v.begin(), v.end()), v.size());
+  };
+  std::printf("\nFEstoque2 com %d produtos (plataforma offscreen)\n", Produtos);
+  linha("abrir a janela (alvo < 100 ms)", aberturas);
+  linha("localizar pelo início do nome (< 20)", porNome);
+  linha("localizar pelo nome inteiro (< 20)", porNomeCheio);
+  linha("localizar por código de barras (< 20)", porCodigo);
+  linha("busca sem resultado, com aviso (< 20)", naoAchados);
+  std::printf("avisos de \"não há itens\" nas buscas que deviam achar: %d\n", caixasEmAchados);
+
+  forms::SetDialogSeam(nullptr);
+  forms::DestroyAll();
+  return caixasEmAchados == 0 ? 0 : 1;
+}
