@@ -110,6 +110,35 @@ class DelegadoDaGrade : public QStyledItemDelegate {
   FEstoque2* f_;
 };
 
+// Puts the window's cursor back on its row when a search that read other
+// rows through it ends, however it ends.
+class CursorDeVolta {
+ public:
+  explicit CursorDeVolta(forms::DataControl* data) : cursor_(data->Recordset().raw()) {
+    posicao_ = cursor_.AbsolutePosition();
+    fim_ = cursor_.Eof();
+  }
+  ~CursorDeVolta() {
+    try {
+      if (posicao_ >= 0) {
+        if (cursor_.AbsolutePosition() != posicao_) cursor_.SetAbsolutePosition(posicao_);
+      } else if (cursor_.RecordCount() > 0) {
+        cursor_.MoveLast();
+        if (fim_) cursor_.MoveNext();
+        else cursor_.MovePrevious();
+      }
+    } catch (const dao::Error&) {
+    }
+  }
+  CursorDeVolta(const CursorDeVolta&) = delete;
+  CursorDeVolta& operator=(const CursorDeVolta&) = delete;
+
+ private:
+  dao::Recordset& cursor_;
+  int posicao_ = -1;
+  bool fim_ = false;
+};
+
 struct CodBarrasLido {
   qint64 cod;
   QString codBarras;
@@ -691,11 +720,16 @@ bool FEstoque2::ListaEmOrdemDeNome() const {
   return !ordemPerdida_ && ordem.match(Data2->RecordSource).hasMatch();
 }
 
-// One field of the row at a position, without moving the window's cursor.
+// One field of the row at a position. The searches read through the cursor
+// itself and put it back when they end (CursorDeVolta).
 dao::Value FEstoque2::Campo(int posicao, int campo) {
-  std::vector<dao::Value> linha;
-  if (!Data2->ReadRow(posicao, linha)) return {};
-  return linha[size_t(campo)];
+  dao::Recordset& cursor = Data2->Recordset().raw();
+  try {
+    if (cursor.AbsolutePosition() != posicao) cursor.SetAbsolutePosition(posicao);
+    return cursor.value(campo);
+  } catch (const dao::Error&) {
+    return {};  // removed by another station meanwhile
+  }
 }
 
 // The first position from which every unchanged row's name sorts at or
@@ -727,6 +761,7 @@ int FEstoque2::LimiteInferior(const QString& chave) {
 // names that begin with a blank. Rows changed since the list was read are
 // checked one by one, wherever they sit.
 int FEstoque2::PrimeiroPorProduto(const QString& texto) {
+  CursorDeVolta volta(Data2);
   forms::DataRecordset& rs = Data2->Recordset();
   const int n = rs.RecordCount();
   const int campo = rs.FieldIndex(QStringLiteral("Produto"));
@@ -801,6 +836,7 @@ int FEstoque2::PrimeiroPorCodBarras(const QString& texto) {
 // (left out by a filter, renamed by another station) is looked for by its
 // code.
 int FEstoque2::PosicaoNaLista(const QList<QPair<qint64, dao::Value>>& produtos) {
+  CursorDeVolta volta(Data2);
   forms::DataRecordset& rs = Data2->Recordset();
   const int n = rs.RecordCount();
   const int campoCod = rs.FieldIndex(QStringLiteral("Cod"));
@@ -841,9 +877,8 @@ int FEstoque2::PosicaoNaLista(const QList<QPair<qint64, dao::Value>>& produtos) 
 // list holds none of them.
 int FEstoque2::PosicaoPorCodigo(const QList<qint64>& codigos) {
   if (codigos.isEmpty()) return -1;
+  CursorDeVolta volta(Data2);
   dao::Recordset& cursor = Data2->Recordset().raw();
-  const int atual = cursor.AbsolutePosition();
-  const bool fim = cursor.Eof();
   int melhor = -1;
   constexpr int Lote = 200;
   for (qsizetype i = 0; i < codigos.size(); i += Lote) {
@@ -859,13 +894,6 @@ int FEstoque2::PosicaoPorCodigo(const QList<qint64>& codigos) {
       const int p = cursor.AbsolutePosition();
       if (melhor < 0 || p < melhor) melhor = p;
     }
-  }
-  // The cursor goes back where the window left it; the caller moves it.
-  if (atual >= 0) {
-    cursor.SetAbsolutePosition(atual);
-  } else if (cursor.RecordCount() > 0) {
-    cursor.MoveLast();
-    if (fim) cursor.MoveNext();
   }
   return melhor;
 }

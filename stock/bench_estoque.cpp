@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     return double(t.nsecsElapsed()) / 1e6;
   };
 
-  std::vector<double> porNome, porNomeCheio, porCodigo, naoAchados;
+  std::vector<double> porNome, porNomeCheio, porCodigo, naoAchados, semAcento;
   const int caixasAntes = caixas.mostradas;
   for (int i = 0; i < 50; ++i) {
     const QString nome = nomes[gerador.bounded(Produtos)];
@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 20; ++i) {
     naoAchados.push_back(busca(0, QStringLiteral("XYZ%1").arg(i)));
     naoAchados.push_back(busca(1, QStringLiteral("000%1").arg(i)));
+    // The worst case: thousands of names sort under the text ("AÇÚCAR ...")
+    // and none matches it, since accents count.
+    semAcento.push_back(busca(0, QStringLiteral("acucar")));
   }
 
   auto linha = [](const char* oque, const std::vector<double>& v) {
@@ -127,6 +130,7 @@ int main(int argc, char** argv) {
   linha("localizar pelo nome inteiro (< 20)", porNomeCheio);
   linha("localizar por código de barras (< 20)", porCodigo);
   linha("busca sem resultado, com aviso (< 20)", naoAchados);
+  linha("\"acucar\": ~3.600 nomes a conferir", semAcento);
   std::printf("avisos de \"não há itens\" nas buscas que deviam achar: %d\n", caixasEmAchados);
 
   forms::SetDialogSeam(nullptr);
