@@ -372,7 +372,7 @@ void FEstoque2::Form_Load() {
     // Rows left without a name (a product added and never named) go first.
     dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     db.Execute(QStringLiteral("DELETE * FROM Estoque WHERE Produto Is Null OR Produto = ? OR Produto = ?"),
-               {QString(), QStringLiteral(" ")});
+               {QStringLiteral(""), QStringLiteral(" ")});
     db.Close();
     Data2->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     Data2->RecordSource = ConsultaPadrao;

@@ -448,6 +448,18 @@ class TstFEstoque2 : public QObject {
     QCOMPARE(quantos(), 2);
   }
 
+  void semBancoAvisaENaoQuebra() {
+    store::PastaDados = loja->pasta + QStringLiteral("/nao-existe");
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("Não foi possível abrir o cadastro de produtos!!!"));
+    FEstoque2& f = forms::Show<FEstoque2>();
+    QVERIFY(!f.CAdd->isEnabled() && !f.CSalvar->isEnabled() && !f.CLocalizar->isEnabled());
+    f.CAdd_Click();  // nothing to do, nothing shown
+    f.CLocalizar_Click();
+    f.CDel_Click();
+    QCOMPARE(caixas.Boxes().size(), 1);
+  }
+
   void reposicaoECotacao() {
     insere(QStringLiteral("ARROZ"));
     FEstoque2& f = forms::Show<FEstoque2>();
