@@ -17,6 +17,7 @@
 #include "platform/forms/Registry.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Instalacao.h"
 #include "store/Versao.h"
 
 namespace app {
@@ -24,10 +25,6 @@ namespace app {
 using forms::MsgBox;
 
 namespace {
-
-// Contact of the maker, shown in the about message.
-const QString kTelefone = QStringLiteral("(11) 3456-7890");
-const QString kEmail = QStringLiteral("suporte@balcora.com.br");
 
 QAction* item(QMenu* menu, const char* nome, const QString& texto) {
   QAction* a = menu->addAction(texto);
@@ -474,8 +471,8 @@ void FPrincipal::CCHistCompras_Click() { AbreJanela(QStringLiteral("FHistCompra"
 
 void FPrincipal::MSobreSoft_Click() {
   MsgBox(QStringLiteral("Esta é a versão ") + versao() +
-             QStringLiteral(" do Software Balcora!!! Entre em contato conosco pelo tel.: ") + kTelefone +
-             QStringLiteral(" ou ") + kEmail + store::QuebraLinha + store::QuebraLinha +
+             QStringLiteral(" do Software Balcora!!! Entre em contato conosco pelo tel.: ") + store::TelefoneContato() +
+             QStringLiteral(" ou ") + store::EmailContato() + store::QuebraLinha + store::QuebraLinha +
              QStringLiteral("Conheça também nossa versão WEB, que é multiempresas, multiplataformas e com acesso a "
                             "partir de qualquer parte do planeta. ") +
              store::EnderecoWeb + QStringLiteral("Login.php"),

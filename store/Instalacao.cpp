@@ -34,4 +34,8 @@ QString CodigoRede() { return Le(QStringLiteral("CodigoRede"), QStringLiteral("K
 
 QString CodigoConversao() { return Le(QStringLiteral("CodigoConversao"), QStringLiteral("KARPELO")); }
 
+QString TelefoneContato() { return Le(QStringLiteral("TelefoneContato"), QStringLiteral("(não informado)")); }
+
+QString EmailContato() { return Le(QStringLiteral("EmailContato"), QStringLiteral("(não informado)")); }
+
 }  // namespace store

@@ -20,6 +20,11 @@ QString CodigoRede();
 // "CodigoConversao", delivered as "KARPELO").
 QString CodigoConversao();
 
+// How the shop reaches its supplier, shown in the about message (keys
+// "TelefoneContato" and "EmailContato"; "não informado" until set).
+QString TelefoneContato();
+QString EmailContato();
+
 // The path of the settings file (which need not exist).
 QString ArquivoInstalacao();
 
