@@ -1101,16 +1101,12 @@ void FVendas::CConcluir_Click() {
 
   Label42->setText(QStringLiteral("Cód. da Venda: ") + QString::number(numero));
   Label42->show();
-  // The grid shows the lowered stock once the conclusion is over: reading
-  // the product list again is the longest part of a sale over a big shop,
-  // and nothing of the conclusion waits for it.
-  QTimer::singleShot(0, this, [this] {
-    if (!Loaded()) return;
-    try {
-      Data1->Refresh();
-    } catch (const dao::Error&) {
-    }
-  });
+  // The grid shows the lowered stock: its rows are read again as they show,
+  // without running the product list's query again.
+  try {
+    Data1->Reread();
+  } catch (const dao::Error&) {
+  }
   Frame4->hide();
   forms::SetFocus(Text7);
   const int resposta = forms::MsgBox(QStringLiteral("Deseja imprimir recibo?"), forms::vbYesNo, Titulo);

@@ -286,6 +286,7 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
 }
 Recordset::~Recordset() { Close(); }
 
+
 void Recordset::Close() {
   if (!d) return;
   d->cancel();
@@ -295,6 +296,12 @@ void Recordset::Close() {
 static Recordset::Impl& impl(const std::unique_ptr<Recordset::Impl>& d) {
   if (!d) throw Error(err::ObjectClosed, QStringLiteral("O objeto não está aberto."));
   return *d;
+}
+
+void Recordset::Reread() {
+  auto& r = impl(d);
+  r.cancel();
+  r.forgetWindow();
 }
 
 // ---- position -------------------------------------------------------------

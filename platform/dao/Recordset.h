@@ -92,6 +92,10 @@ class Recordset {
   void setValue(const QString& name, const Value& v);
   void setValue(int index, const Value& v);
 
+  // Drops the rows fetched so far, so that each row is read again from the
+  // file when the cursor reaches it; the keys and the position stay.
+  void Reread();
+
   void Close();
 
   struct Impl;

@@ -170,6 +170,22 @@ void DataControl::Refresh() {
   afterMove();
 }
 
+void DataControl::Reread() {
+  if (!open_) {
+    Refresh();
+    return;
+  }
+  try {
+    UpdateRecord();
+  } catch (const dao::Error& e) {
+    MsgBox(e.description(), vbCritical);
+    discardPending();
+  }
+  rs_.Reread();
+  emit Reopened();
+  afterMove();
+}
+
 void DataControl::Close() {
   if (open_) {
     try {

@@ -113,6 +113,11 @@ class DataControl : public QWidget {
   // Stores pending edits, opens the file if needed and reads RecordSource
   // again; the first row becomes current.
   void Refresh();
+  // Shows the rows again as the file holds them now, without reading the
+  // query again: the rows and the current row stay, their values are read
+  // anew (a sale's lowered stock shows without re-reading a big product
+  // list). Rows other stations added or removed show at the next Refresh.
+  void Reread();
   bool IsOpen() const { return open_; }
   DataRecordset& Recordset();
   dao::Database& Database() { return db_; }

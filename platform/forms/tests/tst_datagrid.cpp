@@ -247,6 +247,21 @@ class TstDataGrid : public QObject {
     QCOMPARE(f.DBGrid1->CellText(3, 0), QStringLiteral("Óleo"));
   }
 
+  void rereadShowsNewValuesAndKeepsTheRow() {
+    FLista& f = forms::Get<FLista>();
+    auto* grid = f.findChild<forms::DBGrid*>("DBGrid1");
+    QCOMPARE(grid->CellText(1, 0), QStringLiteral("Feijão"));  // read once into the grid
+    f.Data1->MoveTo(1);
+    {
+      dao::Database other = dao::OpenDatabase(dbPath);  // another station renames it
+      other.Execute(QStringLiteral("UPDATE T SET Nome = ? WHERE Cod = 2"), {"Feijão Preto"});
+    }
+    f.Data1->Reread();
+    QCOMPARE(grid->Row(), 1);
+    QCOMPARE(grid->CellText(1, 0), QStringLiteral("Feijão Preto"));
+    QCOMPARE(f.Text1->text(), QStringLiteral("Feijão Preto"));
+  }
+
   void bigTableOpensWithoutReadingEveryRow() {
     {
       dao::Database db = dao::OpenDatabase(dbPath);
