@@ -1136,6 +1136,15 @@ bool FVendas::gravaVenda(qint32& numero) {
     dao::Database& db = bancoVenda_;
     db.BeginTrans();
     try {
+      // The register this station knows of may have been closed at another
+      // station meanwhile: a sale stamped with it would never be counted.
+      if (store::CaixaHabilitado == 1 && store::CodCaixa != 0) {
+        dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Cod = ?"), {store::CodCaixa});
+        if (cx.Eof() || cx["Fechou"].toInt() != 0)
+          throw dao::Error(dao::err::Generic, QStringLiteral("O caixa %1 foi fechado em outra estação. Abra um caixa para "
+                                                             "continuar vendendo.")
+                                                  .arg(store::CompletaZeros(store::CodCaixa, 5)));
+      }
       dao::Recordset cv = db.OpenRecordset(QStringLiteral("SELECT * FROM CodVenda WHERE Cod = 0"));
       cv.AddNew();
       cv["Data"] = QDate::currentDate();

@@ -172,6 +172,11 @@ int main(int argc, char** argv) {
     out << "built " << Products << " products and " << SaleLines << " sale lines in " << t.elapsed() << " ms" << Qt::endl;
   }
   store::SimboloMoeda = QStringLiteral("R$");
+  {
+    // the register the sales are stamped with is open, as the counter checks
+    dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
+    f.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (1, 'MARIA', 0)"));
+  }
   store::CaixaHabilitado = 1;
   store::CodCaixa = 1;
   store::NomeCaixa = QStringLiteral("MARIA");

@@ -36,6 +36,16 @@ struct LojaVendas : setup::LojaDeTeste {
     store::FormPronto = true;
   }
 
+  // An open cash register with the given number, as its opening window
+  // leaves it; the counter's module state points at it.
+  void caixaAberto(qint32 numero, const QString& nome) {
+    dao::Database f = abre(store::Banco::MDBF);
+    f.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (?, ?, 0)"), {numero, nome});
+    store::CaixaHabilitado = 1;
+    store::CodCaixa = numero;
+    store::NomeCaixa = nome;
+  }
+
   // Adds products and returns the code (Estoque.Cod) of the last one.
   qint64 produtos(const QList<Produto>& lista) {
     dao::Database db = abre(store::Banco::MDBEstoque);

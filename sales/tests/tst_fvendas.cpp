@@ -99,9 +99,7 @@ class TstFVendas : public QObject {
     loja.cabecalho(QStringLiteral("LOJA DA ESQUINA"), QStringLiteral("RUA DAS FLORES, 12"), QStringLiteral("3333-4444"), 1);
     loja.nomes(store::Banco::MDBBusiness, QStringLiteral("CadPacientes"), {QStringLiteral("MARIA DA SILVA"), dao::Value()});
     loja.nomes(store::Banco::MDBVendas, QStringLiteral("CadFuncionarios"), {QStringLiteral("JOÃO")});
-    store::CaixaHabilitado = 1;
-    store::CodCaixa = 7;
-    store::NomeCaixa = QStringLiteral("ANA");
+    loja.caixaAberto(7, QStringLiteral("ANA"));
 
     FVendas& f = forms::Show<FVendas>();
     QCOMPARE(f.Label41->text(), QStringLiteral("00007"));
@@ -422,6 +420,29 @@ class TstFVendas : public QObject {
     v.MoveNext();
     QVERIFY(v["ValeObs"].isNull());
     QCOMPARE(f.ValeAceito, quint8(0));
+  }
+
+  // The register was closed at another station after this counter read it:
+  // a sale stamped with it would never be counted, so it is refused whole.
+  void aRegisterClosedElsewhereTakesNoSale() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    const qint32 caixa = 3;
+    loja.caixaAberto(caixa, QStringLiteral("ANA"));
+    FVendas& f = forms::Show<FVendas>();
+    listaDaVenda(f);
+    {
+      dao::Database outra = loja.abre(store::Banco::MDBF);
+      outra.Execute(QStringLiteral("UPDATE Cx SET Fechou = 1 WHERE Cod = ?"), {caixa});
+    }
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("foi fechado em outra estação"));
+      f.MConcluir->trigger();
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 0);
+    QCOMPARE(f.List1->count(), 15);  // the items stay for another try
   }
 
   // What the item slots refuse, each with a message and nothing changed.
