@@ -3,7 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "platform/dao/Error.h"
+#include "app/Interacao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Backend.h"
 #include "finance/Registro.h"
@@ -20,17 +20,9 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool Aplicacao::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const dao::Error& e) {
-    forms::MsgBox(QStringLiteral("Ocorreu um erro no banco de dados (%1): %2").arg(e.number()).arg(e.description()),
-                  forms::vbCritical);
-  } catch (const print::PrintError& e) {
-    forms::MsgBox(QStringLiteral("Erro de impressão: ") + e.description(), forms::vbCritical);
-  } catch (const std::exception& e) {
-    forms::MsgBox(QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromLocal8Bit(e.what()), forms::vbCritical);
-  }
-  return false;
+  bool tratado = false;
+  Protege([&] { tratado = QApplication::notify(receiver, event); });
+  return tratado;
 }
 
 void Prepara(QApplication& app) {
