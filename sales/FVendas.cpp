@@ -614,6 +614,16 @@ void FVendas::CAdicionar_Click() {
   }
 
   const int existente = slotDoProduto(Text16->text());
+  if (existente == 0 && ProximoItem > MaxItens) {
+    forms::MsgBox(QStringLiteral("A lista de compras está cheia!!! Uma venda pode ter no máximo 100 itens; conclua esta "
+                                 "venda e continue em outra!!!"),
+                  forms::vbCritical, Titulo);
+    return;
+  }
+
+  // The amount paid goes before the merge is checked: a merge refused for
+  // its stock leaves it empty too.
+  Text6->setText(QString());
   if (existente > 0) {
     const int nova = int(ItemQtde[size_t(existente)]) + *qtde;
     if (temLinhas && !estoque.isNull() && estoque.toMoney() < dao::Money::fromInt(nova)) {
@@ -625,14 +635,8 @@ void FVendas::CAdicionar_Click() {
                     forms::vbCritical, Titulo);
       return;
     }
-  } else if (ProximoItem > MaxItens) {
-    forms::MsgBox(QStringLiteral("A lista de compras está cheia!!! Uma venda pode ter no máximo 100 itens; conclua esta "
-                                 "venda e continue em outra!!!"),
-                  forms::vbCritical, Titulo);
-    return;
   }
 
-  Text6->setText(QString());
   FRecibo& recibo = forms::Get<FRecibo>();
   if (existente > 0) {
     ItemQtde[size_t(existente)] = qint16(ItemQtde[size_t(existente)] + *qtde);

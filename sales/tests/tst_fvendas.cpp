@@ -451,24 +451,27 @@ class TstFVendas : public QObject {
     QTest::addColumn<QStringList>("quantidades");  // added one after the other
     QTest::addColumn<QString>("mensagem");         // of the last add; "" accepted
     QTest::addColumn<int>("qtdeFinal");
-    QTest::newRow("sem estoque para 6") << "5" << QStringList{"6"} << "Este produto não possui estoque para esta venda!!!" << 0;
-    QTest::newRow("3 e mais 3") << "5" << QStringList{"3", "3"} << "Este produto não pode mais ser adicionado!!!" << 3;
-    QTest::newRow("3 e mais 2") << "5" << QStringList{"3", "2"} << "" << 5;
-    QTest::newRow("2,5 não dá 3") << "2,5" << QStringList{"3"} << "Este produto não possui estoque para esta venda!!!" << 0;
-    QTest::newRow("3,5 dá 4") << "3,5" << QStringList{"4"} << "" << 4;
-    QTest::newRow("estoque desconhecido") << "" << QStringList{"500"} << "" << 500;
-    QTest::newRow("fração") << "" << QStringList{"2,5"} << "Quantidade inválida!!!" << 0;
-    QTest::newRow("zero") << "" << QStringList{"0"} << "Quantidade inválida!!!" << 0;
-    QTest::newRow("negativa") << "" << QStringList{"-2"} << "Quantidade inválida!!!" << 0;
-    QTest::newRow("letras") << "" << QStringList{"dois"} << "Quantidade inválida!!!" << 0;
-    QTest::newRow("além de 32767") << "" << QStringList{"40000"} << "Quantidade inválida!!!" << 0;
-    QTest::newRow("soma além de 32767") << "" << QStringList{"30000", "3000"} << "Quantidade inválida!!!" << 30000;
+    QTest::addColumn<QString>("pago");  // the amount paid 50 after the last add
+    QTest::newRow("sem estoque para 6") << "5" << QStringList{"6"} << "Este produto não possui estoque para esta venda!!!" << 0 << "50";
+    // The amount paid is emptied before the merge is checked.
+    QTest::newRow("3 e mais 3") << "5" << QStringList{"3", "3"} << "Este produto não pode mais ser adicionado!!!" << 3 << "";
+    QTest::newRow("3 e mais 2") << "5" << QStringList{"3", "2"} << "" << 5 << "";
+    QTest::newRow("2,5 não dá 3") << "2,5" << QStringList{"3"} << "Este produto não possui estoque para esta venda!!!" << 0 << "50";
+    QTest::newRow("3,5 dá 4") << "3,5" << QStringList{"4"} << "" << 4 << "";
+    QTest::newRow("estoque desconhecido") << "" << QStringList{"500"} << "" << 500 << "";
+    QTest::newRow("fração") << "" << QStringList{"2,5"} << "Quantidade inválida!!!" << 0 << "50";
+    QTest::newRow("zero") << "" << QStringList{"0"} << "Quantidade inválida!!!" << 0 << "50";
+    QTest::newRow("negativa") << "" << QStringList{"-2"} << "Quantidade inválida!!!" << 0 << "50";
+    QTest::newRow("letras") << "" << QStringList{"dois"} << "Quantidade inválida!!!" << 0 << "50";
+    QTest::newRow("além de 32767") << "" << QStringList{"40000"} << "Quantidade inválida!!!" << 0 << "50";
+    QTest::newRow("soma além de 32767") << "" << QStringList{"30000", "3000"} << "Quantidade inválida!!!" << 30000 << "";
   }
   void itemsTheSlotsRefuse() {
     QFETCH(QString, estoque);
     QFETCH(QStringList, quantidades);
     QFETCH(QString, mensagem);
     QFETCH(int, qtdeFinal);
+    QFETCH(QString, pago);
     LojaVendas loja;
     loja.produtos({{QStringLiteral("PILHA AA"), QStringLiteral("111"), M("3"), M("1"),
                     estoque.isEmpty() ? dao::Value() : dao::Value(M(qPrintable(estoque)))}});
@@ -476,6 +479,7 @@ class TstFVendas : public QObject {
     forms::ScriptedDialogs dialogs;
     if (!mensagem.isEmpty()) dialogs.Answer(forms::vbOK, mensagem);
     for (const QString& q : quantidades) {
+      if (&q == &quantidades.last()) f.Text6->setText(QStringLiteral("50"));
       if (!estoque.isEmpty()) {
         adicionaPorNome(f, QStringLiteral("pilha"), q);
         continue;
@@ -489,6 +493,7 @@ class TstFVendas : public QObject {
     QCOMPARE(f.ItemQtde[1], qint16(qtdeFinal));
     QCOMPARE(f.ProximoItem, qint16(qtdeFinal > 0 ? 2 : 1));
     QCOMPARE(f.List1->count(), qtdeFinal > 0 ? 5 : 0);
+    QCOMPARE(f.Text6->text(), pago);
   }
 
   // A sale holds 100 items; the 101st is refused rather than written past
