@@ -1226,7 +1226,7 @@ void FVendas::VendaVista(dao::Database& db, qint32 CodigoVenda) {
     }
     const dao::Money total = ItemValUnit[s] * ItemQtde[s];
     vendas.AddNew();
-    vendas["Produto"] = corta(ItemProduto[s].trimmed(), 50).trimmed().toUpper();
+    vendas["Produto"] = corta(ItemProduto[s], 50).trimmed().toUpper();
     vendas["CodProd"] = codNumero ? dao::Value(cod) : dao::Value();
     vendas["Valor"] = semLiquido ? dao::Money()
                                  : dao::Money::fromDouble(total.toDouble() - (total * dao::Money::fromDouble(p)).toDouble() / 100.0);

@@ -232,6 +232,56 @@ class TstFVendas : public QObject {
     QCOMPARE(r.LProduto->count(), 0);
   }
 
+  // The product name, the payment form and the stock of a stored line.
+  void whatASaleLineKeeps_data() {
+    QTest::addColumn<QString>("nome");          // in the stock
+    QTest::addColumn<int>("leituras");          // scans of its barcode
+    QTest::addColumn<QString>("estoqueNaVenda");  // set by another station before concluding; "" none
+    QTest::addColumn<QString>("forma");         // the payment form's text
+    QTest::addColumn<QString>("produto");       // Vendas.Produto
+    QTest::addColumn<QString>("pag");           // Vendas.Pag and the combo afterwards
+    QTest::addColumn<QString>("estoque");       // Estoque.Qtde afterwards
+    const QString longo = QStringLiteral("bolsa de couro legítimo com alça regulável e fivelas douradas");  // 61 letters
+    QTest::newRow("mais de 50 letras") << longo << 1 << "" << "DINHEIRO" << longo.left(50).toUpper() << "DINHEIRO" << "9";
+    // Cut first, then trimmed: the blanks in front take up room.
+    QTest::newRow("brancos à frente") << "    " + longo << 1 << "" << "CHEQUE" << longo.left(46).toUpper() << "CHEQUE"
+                                      << "9";
+    QTest::newRow("estoque negativo") << "PILHA AA" << 3 << "1" << "DINHEIRO" << "PILHA AA" << "DINHEIRO" << "-2";
+    QTest::newRow("forma em branco") << "PILHA AA" << 1 << "" << "  " << "PILHA AA" << "DINHEIRO" << "9";
+  }
+  void whatASaleLineKeeps() {
+    QFETCH(QString, nome);
+    QFETCH(int, leituras);
+    QFETCH(QString, estoqueNaVenda);
+    QFETCH(QString, forma);
+    QFETCH(QString, produto);
+    QFETCH(QString, pag);
+    QFETCH(QString, estoque);
+    LojaVendas loja;
+    loja.produtos({{nome, QStringLiteral("555"), M("4"), M("2"), M("10")}});
+    FVendas& f = forms::Show<FVendas>();
+    for (int i = 0; i < leituras; ++i) bipa(f, QStringLiteral("555"));
+    QCOMPARE(f.ItemQtde[1], qint16(leituras));
+    if (!estoqueNaVenda.isEmpty()) {
+      dao::Database outra = loja.abre(store::Banco::MDBEstoque);
+      outra.Execute(QStringLiteral("UPDATE Estoque SET Qtde = ?"), {M(qPrintable(estoqueNaVenda))});
+    }
+    f.MPagar->trigger();
+    f.Combo6->setEditText(forma);
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      f.MConcluir->trigger();
+    }
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset v = est.OpenRecordset(QStringLiteral("Vendas"));
+    QCOMPARE(v.RecordCount(), 1);
+    QCOMPARE(v["Produto"].toString(), produto);
+    QCOMPARE(v["Pag"].toString(), pag);
+    QCOMPARE(f.Combo6->currentText(), pag);
+    QCOMPARE(loja.estoque(nome).toMoney(), M(qPrintable(estoque)));
+  }
+
   // The register strip, and the refusal to sell when the register is in
   // use and none is open.
   void theCashRegisterAtEveryActivation_data() {
