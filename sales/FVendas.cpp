@@ -828,14 +828,22 @@ void FVendas::COk2_Click() {
   }
   if (Text7->text().endsWith(QLatin1Char('.'))) Text7->setText(Text7->text().chopped(1));
   const QString codigo = Text7->text().trimmed().toUpper();
-  dao::Value achado;
   try {
     rs.FindFirst(QStringLiteral("CodBarras = ?"), {codigo});
-    achado = rs["CodBarras"].value();
   } catch (const dao::Error&) {
     store::RegistraErro(QStringLiteral("500"));
   }
-  if (achado.toString().trimmed().toUpper() != codigo) {
+  // The row the cursor stands on: the product found, else the row the
+  // search started from. A row without a barcode is told apart.
+  dao::Value achado;
+  bool lido = false;
+  try {
+    achado = rs["CodBarras"].value();
+    lido = true;
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("500"));
+  }
+  if (!(lido && achado.isNull()) && achado.toString().trimmed().toUpper() != codigo) {
     forms::MsgBox(QStringLiteral("Produto não encontrado!!!"), forms::vbCritical, Titulo);
     Text7->clear();
     forms::SetFocus(Text7);

@@ -612,6 +612,40 @@ class TstFVendas : public QObject {
     QCOMPARE(f.ProximoItem, qint16(2));
   }
 
+  // A code that finds no product, read while the first product in name
+  // order has no barcode at all, or an empty one.
+  void aBarcodeThatFindsNothing_data() {
+    QTest::addColumn<bool>("semCodigo");  // the first product's barcode: Null, else empty text
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("resta");  // left in the barcode box
+    QTest::newRow("sem código") << true << "Cód de Barras não encontrado!!!" << "999";
+    QTest::newRow("código vazio") << false << "Produto não encontrado!!!" << "";
+  }
+  void aBarcodeThatFindsNothing() {
+    QFETCH(bool, semCodigo);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, resta);
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("ABACAXI"), QString(), M("6"), M("3"), M("10")},
+                   {QStringLiteral("BANANA"), QStringLiteral("10"), M("4"), M("2"), M("10")}});
+    {
+      dao::Database est = loja.abre(store::Banco::MDBEstoque);
+      est.Execute(QStringLiteral("UPDATE Estoque SET CodBarras = ? WHERE Produto = 'ABACAXI'"),
+                  {semCodigo ? dao::Value() : dao::Value(QStringLiteral(""))});
+    }
+    FVendas& f = forms::Show<FVendas>();
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, mensagem);
+      bipa(f, QStringLiteral("999"));
+      QCOMPARE(dialogs.Boxes().size(), 1);
+      QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbCritical));
+    }
+    QCOMPARE(f.Text7->text(), resta);
+    QCOMPARE(f.ProximoItem, qint16(1));
+    QVERIFY(store::FormPronto);
+  }
+
   // The chains of the payment panel, from a list of 25,00.
   void thePaymentPanelChains() {
     LojaVendas loja;
