@@ -393,7 +393,13 @@ void FEstoque2::Form_Activate() {
 // ---- grid ------------------------------------------------------------------------
 
 void FEstoque2::DBGrid1_RowColChange() {
-  if (!store::FormPronto || !Data2->IsOpen()) return;
+  if (!store::FormPronto) return;
+  MostraNome();
+  if (DBGrid1->Col() == ColCodBarras) AbreBarras();
+}
+
+void FEstoque2::MostraNome() {
+  if (!Data2->IsOpen()) return;
   QString nome;
   const int row = Data2->CurrentRow();
   if (row >= 0 && row < Data2->Recordset().RecordCount()) {
@@ -404,7 +410,6 @@ void FEstoque2::DBGrid1_RowColChange() {
     }
   }
   Label3->setText(QLatin1Char(' ') + nome);
-  if (DBGrid1->Col() == ColCodBarras) AbreBarras();
 }
 
 void FEstoque2::DBGrid1_KeyPress(int& KeyAscii) {
@@ -686,6 +691,9 @@ void FEstoque2::CLocalizar_Click() {
   if (!Data2->IsOpen()) return;
   const QString texto = Text1->text();
   int posicao = -1;
+  // The search moves the grid's cursor by code: the row-change steps (the
+  // barcode panel above all) wait until it ends; the name box follows.
+  store::FormPronto = false;
   try {
     // The row being left is stored first, so the search sees it as stored.
     Data2->UpdateRecord();
@@ -693,6 +701,7 @@ void FEstoque2::CLocalizar_Click() {
     if (posicao >= 0) Data2->Recordset().SetAbsolutePosition(posicao);
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Não foi possível localizar!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
+    MostraNome();
     store::FormPronto = true;
     return;
   }
@@ -700,6 +709,7 @@ void FEstoque2::CLocalizar_Click() {
     forms::SetFocus(Text1);
   else
     NaoEncontrado(texto);
+  MostraNome();
   store::FormPronto = true;
 }
 

@@ -85,6 +85,8 @@ class FEstoque2 : public forms::Form {
   enum class PedidoSenha { Editar, Reposicao };
 
   void DBGrid1_RowColChange();
+  // The product name box: one blank and the current row's name.
+  void MostraNome();
   void AbreBarras();
   void PedeSenha(PedidoSenha pedido);
   void ComecaEdicao();

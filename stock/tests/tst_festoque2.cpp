@@ -343,6 +343,29 @@ class TstFEstoque2 : public QObject {
     QVERIFY(store::FormPronto);
   }
 
+  // The search moves the cursor by code: the barcode column being current
+  // does not open the barcode panel, found or not, and the name box still
+  // follows the row reached.
+  void localizaNaColunaDoCodigoDeBarras() {
+    insere(QStringLiteral("ARROZ"), QStringLiteral("7891"));
+    insere(QStringLiteral("FEIJÃO"), QStringLiteral("7892"));
+    FEstoque2& f = forms::Show<FEstoque2>();
+    f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(0, FEstoque2::ColCodBarras));
+    QVERIFY(f.Frame1->isVisible());
+    f.CBarrasCanc_Click();
+    for (const QString& texto : {QStringLiteral("feij"), QStringLiteral("nada")}) {
+      ScriptedDialogs caixas;
+      if (texto == QStringLiteral("nada"))
+        caixas.Answer(forms::vbOK, QStringLiteral("Não há itens contendo NADA !!!"));
+      f.Text1->setText(texto);
+      QTest::keyClick(f.Text1, Qt::Key_Return);
+      QVERIFY(!f.Frame1->isVisible());
+      QCOMPARE(f.DBGrid1->Col(), int(FEstoque2::ColCodBarras));
+      QCOMPARE(f.Label3->text(), texto == QStringLiteral("nada") ? QStringLiteral(" ARROZ") : QStringLiteral(" FEIJÃO"));
+      QVERIFY(store::FormPronto);
+    }
+  }
+
   // The search looks only where names sort; it must find what reading
   // every row of the list in order finds, also after rows were renamed in
   // the grid and not yet re-read.
