@@ -1027,7 +1027,7 @@ void FVendas::Combo6_Click() {
 void FVendas::CPagAdd_Click() {
   Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
   Data4->Refresh();
-  Frame12->move(6960 / 15, 5880 / 15 - Frame12->height());
+  Frame12->move(6960 / 15, 5880 / 15);
   Frame12->show();
   Frame12->raise();
 }
