@@ -41,4 +41,23 @@ struct Movimentos {
   void Soma(qint64 cod, const dao::Value& valor, const dao::Value& retirada);
 };
 
+// The movements a window's cursor lists, added up. A row another station's
+// closing removed since the cursor was read is passed over; the cursor is
+// left on its first row.
+template <class Cursor>
+Movimentos SomaMovimentos(Cursor& rs) {
+  Movimentos m;
+  if (rs.RecordCount() == 0) return m;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    try {
+      m.Soma(rs.value(QStringLiteral("Cod")).toInt(), rs.value(QStringLiteral("Valor")),
+             rs.value(QStringLiteral("Retirada")));
+    } catch (const dao::Error& e) {
+      if (e.number() != dao::err::RecordDeleted) throw;
+    }
+  }
+  rs.MoveFirst();
+  return m;
+}
+
 }  // namespace finance

@@ -173,14 +173,7 @@ void FCaixaRetiradas::Form_Activate() {
 }
 
 void FCaixaRetiradas::CalculaTotal() {
-  Movimentos m;
-  forms::DataRecordset& rs = Data1->Recordset();
-  if (Data1->IsOpen() && rs.RecordCount() > 0) {
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-      m.Soma(rs.value(QStringLiteral("Cod")).toInt(), rs.value(QStringLiteral("Valor")),
-             rs.value(QStringLiteral("Retirada")));
-    rs.MoveFirst();
-  }
+  const Movimentos m = Data1->IsOpen() ? SomaMovimentos(Data1->Recordset()) : Movimentos();
   Label5->setText(TextoValor(m.retirado));
   Label7->setText(TextoValor(m.colocado));
 }

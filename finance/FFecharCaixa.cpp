@@ -170,14 +170,7 @@ QString FFecharCaixa::Acumulado(const qint32& caixa) {
 }
 
 void FFecharCaixa::CalculaRetiradas() {
-  Movimentos m;
-  forms::DataRecordset& rs = Data2->Recordset();
-  if (Data2->IsOpen() && rs.RecordCount() > 0) {
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-      m.Soma(rs.value(QStringLiteral("Cod")).toInt(), rs.value(QStringLiteral("Valor")),
-             rs.value(QStringLiteral("Retirada")));
-    rs.MoveFirst();
-  }
+  const Movimentos m = Data2->IsOpen() ? SomaMovimentos(Data2->Recordset()) : Movimentos();
   Label15->setText(TextoValor(m.retirado));
   Label14->setText(TextoValor(m.colocado));
 }
