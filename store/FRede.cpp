@@ -78,6 +78,7 @@ void FRede::CreateControls() {
   Text6 = new QLineEdit(Frame7);
   Text6->setObjectName(QStringLiteral("Text6"));
   Text6->setEchoMode(QLineEdit::Password);
+  Text6->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 43; }"));  // "+"
   Label13 = rotulo(Frame7, "Label13", QStringLiteral("Caminho do Servidor"));
   Text5 = new QLineEdit(Frame7);
   Text5->setObjectName(QStringLiteral("Text5"));

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QStyle>
 #include <QtTest>
 
 #include "app/FPrincipal.h"
@@ -163,6 +164,19 @@ class TstFPrincipal : public QObject {
     caixas.Answer(forms::vbOK, "Conexão INVÁLIDA !!!");
     rede.CTestar->click();
     QVERIFY(rede.Label4->text().startsWith("Erro: "));
+  }
+
+  void everyPasswordBoxShowsPlus() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    ScriptedDialogs caixas;
+    auto& principal = forms::Show<app::FPrincipal>();
+    auto& rede = forms::Show<store::FRede>();
+    for (QLineEdit* caixa : {rede.Text6, principal.Text1, principal.Text3, principal.Text4, principal.Text6,
+                             principal.Text7, principal.Text8}) {
+      QCOMPARE(caixa->echoMode(), QLineEdit::Password);
+      QCOMPARE(caixa->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, caixa), int('+'));
+    }
   }
 
   void belowMinimumList() {
