@@ -160,7 +160,8 @@ void FPrincipal::Form_Load() {
                                   if (!Loaded()) return;  // the program is ending
                                   setEnabled(true);
                                   Show();
-                                }});
+                                },
+                                [this] { MSair_Click(); }});
   Timer1->start();
   SequenciaPartida();
 }

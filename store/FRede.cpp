@@ -43,6 +43,14 @@ QPushButton* botao(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
+// Ends the program at once: no window is unloaded in order, nothing is saved.
+static void EncerraAgora() {
+  if (janela().encerra)
+    janela().encerra();
+  else
+    QCoreApplication::quit();
+}
+
 void DefineJanelaPrincipal(JanelaPrincipal j) { janela() = std::move(j); }
 
 void MarcaInstancia() {
@@ -123,7 +131,7 @@ void FRede::CreateControls() {
   connect(CAplicarRede, &QPushButton::clicked, this, &FRede::CAplicarRede_Click);
   connect(CTestar, &QPushButton::clicked, this, &FRede::CTestar_Click);
   connect(CCancelarRede, &QPushButton::clicked, this, [this] { Unload(); });
-  connect(Command4, &QPushButton::clicked, this, [] { QCoreApplication::quit(); });
+  connect(Command4, &QPushButton::clicked, this, [] { EncerraAgora(); });
   connect(MCons, &QAction::triggered, this, &FRede::MCons_Click);
   connect(Label1, &QPushButton::clicked, this, &FRede::Label1_Click);
   forms::OnGotFocus(Text5, [this] {
@@ -216,7 +224,7 @@ void FRede::CAplicarRede_Click() {
     janela().rotuloEstacao(servidor ? QStringLiteral("ESTAÇÃO SERVIDOR") : QStringLiteral("TERMINAL DE REDE LOCAL"));
   if (OutraInstanciaEmExecucao()) {
     MsgBox(QStringLiteral("O software já se encontra em execução!!!"), forms::vbCritical);
-    QCoreApplication::quit();
+    EncerraAgora();
     return;
   }
   try {

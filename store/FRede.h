@@ -12,11 +12,12 @@ namespace store {
 
 // What the network-station set-up needs of the main window, which lives in
 // another part of the program: run its start-up again, set its station
-// label, show it again.
+// label, show it again, end the program at once as its "Sair" does.
 struct JanelaPrincipal {
   std::function<void()> carregaLoad;
   std::function<void(const QString&)> rotuloEstacao;
   std::function<void()> mostra;
+  std::function<void()> encerra;
 };
 void DefineJanelaPrincipal(JanelaPrincipal janela);
 

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "app/FPrincipal.h"
+#include "app/Interacao.h"
 #include "platform/forms/TestSupport.h"
 #include "platform/print/Backend.h"
 #include "platform/print/ReportRunner.h"
@@ -164,6 +165,21 @@ class TstFPrincipal : public QObject {
     caixas.Answer(forms::vbOK, "Conexão INVÁLIDA !!!");
     rede.CTestar->click();
     QVERIFY(rede.Label4->text().startsWith("Erro: "));
+  }
+
+  void leavingFromTheSetUpEndsTheProgramAtOnce() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    ScriptedDialogs caixas;  // nothing is asked
+    forms::Show<app::FPrincipal>();
+    auto& rede = forms::Show<store::FRede>();
+    int fins = 0;
+    const std::function<void()> anterior = app::EncerraPrograma();
+    app::EncerraPrograma() = [&] { ++fins; };
+    rede.Command4->click();
+    app::EncerraPrograma() = anterior;
+    QCOMPARE(fins, 1);
+    QVERIFY(forms::IsLoaded<store::FRede>());  // no window is unloaded on the way out
   }
 
   void everyPasswordBoxShowsPlus() {
