@@ -227,9 +227,10 @@ void FPrincipal::SequenciaPartida() {
   });
   passo([&] {
     dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
-    store::SimboloMoeda = store::LeConfiguracao(aux, QStringLiteral("Moeda"), QStringLiteral("Nome"),
-                                                QStringLiteral("R$"))
-                              .toString();
+    // A Null symbol cannot be taken: the one in force is compared instead.
+    const dao::Value nome =
+        store::LeConfiguracao(aux, QStringLiteral("Moeda"), QStringLiteral("Nome"), QStringLiteral("R$"));
+    if (!nome.isNull()) store::SimboloMoeda = nome.toString();
     const QString doComputador = SimboloMoedaDoComputador();
     if (maiusculoAparado(doComputador) == maiusculoAparado(store::SimboloMoeda)) return;
     MsgBox(QStringLiteral("A configuração de moeda do seu computador (windows) não é a mesma do sistema! Seu "
@@ -287,8 +288,9 @@ void FPrincipal::Form_Activate() {
   if (!isMaximized()) showMaximized();
   pula([] {
     dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
-    store::SimboloMoeda =
-        store::LeConfiguracao(aux, QStringLiteral("Moeda"), QStringLiteral("Nome"), QStringLiteral("R$")).toString();
+    const dao::Value nome =
+        store::LeConfiguracao(aux, QStringLiteral("Moeda"), QStringLiteral("Nome"), QStringLiteral("R$"));
+    if (!nome.isNull()) store::SimboloMoeda = nome.toString();  // a Null symbol leaves the one in force
   });
   pula([] {
     dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);

@@ -65,6 +65,26 @@ class TstFPrincipal : public QObject {
     QCOMPARE(store::LeConfiguracao(aux, "Moeda", "Nome", "?").toString(), QStringLiteral("R$"));
   }
 
+  // A Null symbol in Moeda leaves the symbol in force, at the start and at
+  // every return to the main window.
+  void aNullCurrencyKeepsTheSymbolInForce() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    store::AtualizaBanco();
+    dao::Database aux = loja.abre(store::Banco::MDBAux);
+    store::GravaConfiguracao(aux, "Moeda", "Nome", dao::Value());
+    store::SimboloMoeda = "R$";
+    ScriptedDialogs caixas;  // the symbol in force is the computer's: nothing to say
+    forms::Show<app::FPrincipal>();
+    QCOMPARE(store::SimboloMoeda, QStringLiteral("R$"));
+    QVERIFY(store::LeConfiguracao(aux, "Moeda", "Nome", "?").isNull());
+
+    store::SimboloMoeda = "US$";
+    forms::Show<store::FRede>();
+    forms::Show<app::FPrincipal>();
+    QCOMPARE(store::SimboloMoeda, QStringLiteral("US$"));
+  }
+
   void networkStationUsesTheStoredPath() {
     setup::LojaDeTeste servidor;
     setup::LojaDeTeste estacao;  // now the program folder
