@@ -158,6 +158,7 @@ class FPrincipal : public forms::Form {
   QLineEdit* Text1 = nullptr;
   QPushButton* COK = nullptr;
   QPushButton* CCancelar = nullptr;
+  QPushButton* Command1 = nullptr;
   QPushButton* CModificar = nullptr;
   QWidget* Frame6 = nullptr;
   QLineEdit* Text3 = nullptr;
@@ -168,6 +169,7 @@ class FPrincipal : public forms::Form {
   QLineEdit* Text6 = nullptr;
   QPushButton* COk2 = nullptr;
   QPushButton* CCancelar2 = nullptr;
+  QPushButton* Command6 = nullptr;
   QPushButton* CModificar2 = nullptr;
   QWidget* Frame5 = nullptr;
   QLineEdit* Text7 = nullptr;

@@ -154,6 +154,8 @@ void FPrincipal::CriaPaineis() {
   COK->setObjectName(QStringLiteral("COK"));
   CCancelar = Frame4->CCancelar;
   CCancelar->setObjectName(QStringLiteral("CCancelar"));
+  Command1 = Frame4->CVazio;
+  Command1->setObjectName(QStringLiteral("Command1"));
   CModificar = Frame4->CModificar;
   CModificar->setObjectName(QStringLiteral("CModificar"));
   Frame6 = Frame4->Area;
@@ -183,6 +185,8 @@ void FPrincipal::CriaPaineis() {
   COk2->setObjectName(QStringLiteral("COk2"));
   CCancelar2 = Frame3->CCancelar;
   CCancelar2->setObjectName(QStringLiteral("CCancelar2"));
+  Command6 = Frame3->CVazio;
+  Command6->setObjectName(QStringLiteral("Command6"));
   CModificar2 = Frame3->CModificar;
   CModificar2->setObjectName(QStringLiteral("CModificar2"));
   Frame5 = Frame3->Area;

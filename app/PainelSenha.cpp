@@ -81,6 +81,8 @@ PainelSenha::PainelSenha(QWidget* parent, const QString& titulo, const QColor& f
   CCancelar->setGeometry(Pp(1560), Pp(840), Pp(1455), Pp(255) + 6);
   COk = botao(this, QStringLiteral("&Ok"));
   COk->setGeometry(Pp(3000), Pp(840), Pp(1455), Pp(255) + 6);
+  CVazio = botao(this, QString());
+  CVazio->setGeometry(Pp(1560), Pp(1140), Pp(1455), Pp(255) + 6);
   CModificar = botao(this, QStringLiteral("&Modificar a Senha"));
   CModificar->setGeometry(Pp(3000), Pp(1140), Pp(1455), Pp(255) + 6);
 

@@ -31,6 +31,7 @@ class PainelSenha : public QGroupBox {
   QLineEdit* Senha = nullptr;      // the password to check
   QPushButton* CCancelar = nullptr;
   QPushButton* COk = nullptr;
+  QPushButton* CVazio = nullptr;   // a blank button without action
   QPushButton* CModificar = nullptr;
   QWidget* Area = nullptr;         // the change-password area
   QLabel* LabelAtual = nullptr;

@@ -42,6 +42,32 @@ class TstSenhas : public QObject {
   void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
   void cleanup() { forms::DestroyAll(); }
 
+  void panelCaptions() {
+    bancada::Loja loja;
+    auto& p = bancada::Inicia();
+    QCOMPARE(Painel(p, "Frame4")->title(), QStringLiteral(" Senha de Acesso "));
+    QCOMPARE(Painel(p, "Frame3")->title(), QStringLiteral(" Senha de Acesso II "));
+    const QList<QPair<QAbstractButton*, QString>> botoes = {
+        {p.CCancelar, "&Cancelar"},  {p.COK, "&Ok"},    {p.Command1, ""},  {p.CModificar, "&Modificar a Senha"},
+        {p.CVoltar, "&Cancelar"},    {p.CAplicar, "&Aplicar"},
+        {p.CCancelar2, "&Cancelar"}, {p.COk2, "&Ok"},   {p.Command6, ""},  {p.CModificar2, "&Modificar a Senha"},
+        {p.CVoltar2, "&Cancelar"},   {p.CAplicar2, "&Aplicar"},
+    };
+    for (const auto& [botao, texto] : botoes) {
+      QVERIFY(botao);
+      QCOMPARE(botao->text(), texto);
+    }
+    // the blank buttons do nothing
+    ScriptedDialogs caixas;
+    p.PedeSenhaAcesso(5);
+    p.PedeSenhaEstoque(1);
+    p.Command1->click();
+    p.Command6->click();
+    QVERIFY(p.Frame4->isVisible());
+    QVERIFY(p.Frame3->isVisible());
+    QVERIFY(Abertas().isEmpty());
+  }
+
   void wrongPasswordRefusedRightOneOpensTheWindowOfItsCode_data() {
     QTest::addColumn<QString>("controle");
     QTest::addColumn<QString>("painel");
