@@ -7,6 +7,8 @@
 //   balcora_bench_vendas
 #include <sqlite3.h>
 
+#include "bench/LojaGrande.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -35,21 +37,9 @@ constexpr int LinesPerSale = 3;
 
 QTextStream out(stdout);
 
-void check(int rc, sqlite3* db) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-    out << "sqlite: " << sqlite3_errmsg(db) << Qt::endl;
-    std::exit(1);
-  }
-}
-
-QString productName(int i) {
-  static const char* words[] = {"CAMISETA", "BERMUDA", "ÁGUA", "CAFÉ", "AÇÚCAR", "SABÃO", "CANETA", "CADERNO",
-                                "PILHA", "LÂMPADA", "MEIA", "TÊNIS", "BONÉ", "PRATO", "COPO", "TOALHA"};
-  const quint32 h = quint32(i) * 2654435761u;
-  return QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(words[h % 16]), QString::fromUtf8(words[(h >> 8) % 16])).arg(i);
-}
-
-QString barcode(int i) { return QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')); }
+using bench::barcode;
+using bench::check;
+using bench::productName;
 
 struct Bare {
   sqlite3* db = nullptr;
