@@ -40,6 +40,7 @@ bool Numerico(const QString& texto) { return dao::Money::parse(store::AparaEspac
 
 }  // namespace
 
+namespace {
 QList<forms::GridColumn> ColunasMovimentos() {
   return {{QStringLiteral("Retirada"), QStringLiteral("Retirada"), {}, 70, true},
           {QStringLiteral("Data"), QStringLiteral("Data"), QStringLiteral("dd/mm/yyyy"), 90, true},
@@ -48,7 +49,20 @@ QList<forms::GridColumn> ColunasMovimentos() {
           {QStringLiteral("Motivo(s)"), QStringLiteral("Obs"), {}, 260, true}};
 }
 
-void FormataColunaRetirada(forms::DBGrid* grid) { grid->setItemDelegateForColumn(0, new SimNao(grid)); }
+}  // namespace
+
+forms::DBGrid* GradeMovimentos(QWidget* parent, forms::DataControl* data) {
+  auto* grid = new forms::DBGrid(parent);
+  grid->setObjectName(QStringLiteral("DBGrid1"));
+  grid->SetDataSource(data);
+  grid->SetColumns(ColunasMovimentos());
+  grid->SetAllowUpdate(false);
+  grid->SetAllowAddNew(false);
+  grid->SetAllowDelete(false);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setItemDelegateForColumn(0, new SimNao(grid));
+  return grid;
+}
 
 void FCaixaRetiradas::CreateControls() {
   setObjectName(QStringLiteral("FCaixaRetiradas"));
@@ -82,15 +96,7 @@ void FCaixaRetiradas::CreateControls() {
   Data1 = new forms::DataControl(this);
   Data1->setObjectName(QStringLiteral("Data1"));
   Data1->hide();
-  DBGrid1 = new forms::DBGrid(this);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->SetDataSource(Data1);
-  DBGrid1->SetColumns(ColunasMovimentos());
-  DBGrid1->SetAllowUpdate(false);
-  DBGrid1->SetAllowAddNew(false);
-  DBGrid1->SetAllowDelete(false);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FormataColunaRetirada(DBGrid1);
+  DBGrid1 = GradeMovimentos(this, Data1);
   DBGrid1->setMinimumSize(620, 240);
   raiz->addWidget(DBGrid1, 1);
 

@@ -10,10 +10,9 @@
 
 namespace finance {
 
-// The grid columns of the movements, shared with the closing window.
-QList<forms::GridColumn> ColunasMovimentos();
-// Shows the withdrawal column as "Sim" / "Não".
-void FormataColunaRetirada(forms::DBGrid* grid);
+// The read-only grid of withdrawals and deposits that the withdrawal and
+// closing windows both show, bound to `data`.
+forms::DBGrid* GradeMovimentos(QWidget* parent, forms::DataControl* data);
 
 // Money taken out of and put into the register, with the reason. The
 // movements carry no register number: they wait in `Cxr` for the next

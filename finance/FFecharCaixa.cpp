@@ -78,15 +78,7 @@ void FFecharCaixa::CreateControls() {
   Frame1 = new QGroupBox(QStringLiteral(" Retiradas "), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   auto* quadro = new QGridLayout(Frame1);
-  DBGrid1 = new forms::DBGrid(Frame1);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->SetDataSource(Data2);
-  DBGrid1->SetColumns(ColunasMovimentos());
-  DBGrid1->SetAllowUpdate(false);
-  DBGrid1->SetAllowAddNew(false);
-  DBGrid1->SetAllowDelete(false);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FormataColunaRetirada(DBGrid1);
+  DBGrid1 = GradeMovimentos(Frame1, Data2);
   DBGrid1->setMinimumSize(620, 200);
   Label16 = Rotulo(Frame1, "Label16", QStringLiteral("Total Retirado (R$): "));
   Label15 = Rotulo(Frame1, "Label15", QString());
