@@ -7,6 +7,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Backend.h"
 #include "finance/Registro.h"
+#include "purchasing/Registro.h"
 #include "reports/Relatorios.h"
 #include "sales/Registro.h"
 #include "stock/Registro.h"
@@ -34,6 +35,7 @@ void Prepara(QApplication& app) {
   stock::RegistraJanelas();
   sales::RegistraJanelas();
   finance::RegistraJanelas();
+  purchasing::RegistraJanelas();
   print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });
   store::MarcaInstancia();
 }

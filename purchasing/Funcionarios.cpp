@@ -1,0 +1,56 @@
+#include "Funcionarios.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/dao/Database.h"
+#include "store/Funcoes.h"
+#include "store/Pastas.h"
+
+namespace purchasing {
+
+std::optional<dao::Money> LeValor(const QString& texto) { return dao::Money::parse(store::AparaEspacos(texto)); }
+
+std::optional<qint16> LePorcentagem(const QString& texto) {
+  const std::optional<dao::Money> numero = LeValor(texto);
+  if (!numero) return std::nullopt;
+  // nearbyint rounds halves to the even neighbour in the default mode.
+  const double inteiro = std::nearbyint(double(numero->units()) / double(dao::Money::Scale));
+  if (inteiro < std::numeric_limits<qint16>::min() || inteiro > std::numeric_limits<qint16>::max())
+    return std::nullopt;
+  return qint16(inteiro);
+}
+
+bool EhData(const QString& texto) { return dao::ParseDayFirst(texto).isValid(); }
+
+bool LancaVale(const QString& nome, dao::Money valor, const QDateTime& quando) {
+  dao::Database vendas = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBVendas);
+  vendas.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
+  vendas.BeginTrans();
+  try {
+    bool achou = false;
+    {
+      dao::Recordset rs = vendas.OpenRecordset(
+          QStringLiteral("SELECT Cod FROM CadFuncionarios WHERE Nome = ? ORDER BY Cod"),
+          {store::AparaEspacos(nome).toUpper()});
+      if (!rs.Eof()) {
+        rs.MoveLast();
+        const qint64 cod = rs["Cod"].toInt();
+        vendas.Execute(QStringLiteral("UPDATE CadFuncionarios SET Vale = COALESCE(Vale, 0) + ? WHERE Cod = ?"),
+                       {valor, cod});
+        achou = true;
+      }
+    }
+    vendas.Execute(QStringLiteral("INSERT INTO FinHist (Valor, DtReceb, DataLiquid, PagRec, Hora, Comentario) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)"),
+                   {valor, quando.date(), quando.date(), true, quando.time().toString(QStringLiteral("hh:mm:ss")),
+                    QStringLiteral("Vale : ") + nome});
+    vendas.CommitTrans();
+    return achou;
+  } catch (...) {
+    vendas.Rollback();
+    throw;
+  }
+}
+
+}  // namespace purchasing

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "platform/dao/Money.h"
+
+// What the employee windows share below the windows themselves: reading
+// what the user typed, and the writes that must hold when several stations
+// work on the same people at once.
+namespace purchasing {
+
+// An amount of money as the user typed it (decimal comma or point); none
+// when the text is not an amount.
+std::optional<dao::Money> LeValor(const QString& texto);
+
+// A commission percentage: the typed number rounded to a whole number,
+// halves to the even neighbour (12,5 -> 12, 13,5 -> 14); none when the text
+// is no number or the whole number falls outside -32768..32767.
+std::optional<qint16> LePorcentagem(const QString& texto);
+
+// True when the text is a day/month/year date that exists.
+bool EhData(const QString& texto);
+
+// A voucher: adds `valor` to the balance of the last person in the register
+// named `nome` (trimmed, in capitals) and writes the payment to the
+// financial journal, both in one transaction. The balance is raised by the
+// database in a single statement, so vouchers paid at the same moment on
+// several stations all count. A name nobody bears changes no balance; the
+// journal row is written all the same. Throws dao::Error (nothing written).
+// Returns whether a balance was raised.
+bool LancaVale(const QString& nome, dao::Money valor, const QDateTime& quando = QDateTime::currentDateTime());
+
+}  // namespace purchasing

@@ -1,0 +1,576 @@
+#include <QLineEdit>
+#include <QtTest>
+
+#include "platform/forms/Events.h"
+#include "platform/forms/Registry.h"
+#include "platform/forms/TestSupport.h"
+#include "platform/print/Backend.h"
+#include "purchasing/FCadFuncionarios.h"
+#include "purchasing/FVales.h"
+#include "purchasing/Funcionarios.h"
+#include "sales/FReciboSimples.h"
+#include "setup/LojaDeTeste.h"
+#include "store/Funcoes.h"
+#include "store/Modulo.h"
+#include "store/Versao.h"
+
+using forms::ScriptedDialogs;
+using purchasing::FCadFuncionarios;
+using purchasing::FVales;
+
+namespace {
+
+const QString MsgSalvo = QStringLiteral("Dados salvos com sucesso!!!");
+const QString MsgNumero = QStringLiteral("Este não é um número válido!!!");
+const QString MsgData = QStringLiteral("Esta não é uma data válida!!!");
+const QString MsgRecibo =
+    QStringLiteral("Os dados foram exportados ao módulo financeiro com sucessso!!! Deseja imprimir um recibo?");
+
+dao::Money reais(const char* texto) { return *dao::Money::parse(QString::fromUtf8(texto)); }
+
+QLineEdit* editorAberto(forms::DBGrid* grade) {
+  for (QLineEdit* e : grade->viewport()->findChildren<QLineEdit*>())
+    if (!e->isHidden()) return e;
+  return nullptr;
+}
+
+// Goes to a cell and types there as the user does: the first key on the
+// grid (which opens the cell), the rest in the cell, then Enter.
+void digitaNaCelula(forms::DBGrid* grade, int linha, int coluna, const QString& texto) {
+  grade->setCurrentIndex(grade->model()->index(linha, coluna));
+  forms::test::TypeText(grade, texto.left(1));
+  QLineEdit* editor = editorAberto(grade);
+  QVERIFY(editor);
+  forms::test::TypeText(editor, texto.mid(1) + QLatin1Char('\r'));
+  QCoreApplication::processEvents();
+}
+
+// The row of the grid that shows `nome`, -1 when none does.
+int linhaDe(FCadFuncionarios& f, const QString& nome) {
+  for (int r = 0; r < f.DBGrid1->model()->rowCount(); ++r)
+    if (f.DBGrid1->CellText(r, FCadFuncionarios::ColNome) == nome) return r;
+  return -1;
+}
+
+void escolhe(FVales& v, const QString& nome) {
+  const int i = v.Combo1->findText(nome);
+  QVERIFY2(i >= 0, qPrintable(nome));
+  v.Combo1->setCurrentIndex(i);
+}
+
+}  // namespace
+
+class TstFuncionarios : public QObject {
+  Q_OBJECT
+  std::unique_ptr<setup::LojaDeTeste> loja;
+
+  dao::Database vendas() { return loja->abre(store::Banco::MDBVendas); }
+  dao::Database mdbf() { return loja->abre(store::Banco::MDBF); }
+
+  qint64 pessoa(const dao::Value& nome, const dao::Value& vale = {}) {
+    dao::Database db = vendas();
+    db.Execute(QStringLiteral("INSERT INTO CadFuncionarios (Nome, Vale) VALUES (?, ?)"), {nome, vale});
+    return db.OpenRecordset(QStringLiteral("SELECT Cod FROM CadFuncionarios ORDER BY Cod DESC")).value(0).toInt();
+  }
+  dao::Value campo(qint64 cod, const QString& coluna) {
+    dao::Database db = vendas();
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM CadFuncionarios WHERE Cod = ?"), {cod});
+    return rs.Eof() ? dao::Value(QStringLiteral("<apagado>")) : rs.value(coluna);
+  }
+  QList<qint64> codigos() {
+    QList<qint64> c;
+    dao::Database db = vendas();
+    for (dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Cod FROM CadFuncionarios ORDER BY Cod"));
+         !rs.Eof(); rs.MoveNext())
+      c << rs["Cod"].toInt();
+    return c;
+  }
+  int lancamentos() { return mdbf().OpenRecordset(QStringLiteral("FinHist")).RecordCount(); }
+
+  // Opens the register (load and first activation) with the first row current.
+  FCadFuncionarios& abreCadastro() {
+    FCadFuncionarios& f = forms::Show<FCadFuncionarios>();
+    if (f.DBGrid1->model()->rowCount() > 0) f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(0, 1));
+    return f;
+  }
+  void vaiParaLinha(FCadFuncionarios& f, int linha, int coluna = FCadFuncionarios::ColCargo) {
+    f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(linha, coluna));
+  }
+
+ private slots:
+  void init() {
+    loja = std::make_unique<setup::LojaDeTeste>();
+    store::VerificaVersao();
+    store::SimboloMoeda = QStringLiteral("R$");
+    store::ModoAbertura = 0;
+  }
+  void cleanup() {
+    ScriptedDialogs caixas;
+    forms::DestroyAll();
+    loja.reset();
+  }
+
+  // A new employee registered, then two vouchers: the balance, the journal
+  // rows and the receipt with the amount in words; the register shows the
+  // balance and clears it.
+  void doCadastroAosVales() {
+    pessoa(QStringLiteral("ZULMIRA"));
+    FCadFuncionarios& f = abreCadastro();
+    QCOMPARE(f.Caption(), QStringLiteral("Cadastro de Funcionários /  Revendedores"));
+    QVERIFY(!f.CSalvar->isEnabled());
+    QVERIFY(f.Text1->isReadOnly() && f.Text11->isReadOnly());
+
+    f.CAdicionar->click();
+    QCOMPARE(codigos().size(), 2);
+    QCOMPARE(f.DBGrid1->Row(), 0);  // the nameless row comes first
+    QCOMPARE(f.DBGrid1->Col(), int(FCadFuncionarios::ColNome));
+    QVERIFY(f.CSalvar->isEnabled() && !f.Text1->isReadOnly());
+    const qint64 cod = codigos().last();
+    QVERIFY(campo(cod, "Nome").isNull());
+
+    // letters become capitals (à stays), an apostrophe is just a character
+    digitaNaCelula(f.DBGrid1, 0, FCadFuncionarios::ColNome, QStringLiteral("josé d'ávila à"));
+    digitaNaCelula(f.DBGrid1, 0, FCadFuncionarios::ColCargo, QStringLiteral("Caixa"));
+    // a key in the code column changes nothing
+    f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(0, FCadFuncionarios::ColCodigo));
+    forms::test::TypeText(f.DBGrid1, QStringLiteral("9"));
+    QVERIFY(!editorAberto(f.DBGrid1));
+    vaiParaLinha(f, 0);
+    f.CEditar->click();
+    f.Text1->setText(QStringLiteral("Rua das Flores, 10"));
+    f.Text2->setText(QStringLiteral("15/03/1990"));
+    f.Text7->setText(QStringLiteral("01/02/2020"));
+    f.Text5->setText(QStringLiteral("(11) 5555-0101"));
+    f.Text10->setPlainText(QStringLiteral("entra às 8h"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, MsgSalvo);
+      f.CSalvar->click();
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbInformation));
+    }
+    QCOMPARE(campo(cod, "Nome").toString(), QStringLiteral("JOSÉ D'ÁVILA à"));
+    QCOMPARE(campo(cod, "Cargo").toString(), QStringLiteral("Caixa"));
+    QCOMPARE(campo(cod, "Endereco").toString(), QStringLiteral("Rua das Flores, 10"));
+    QCOMPARE(campo(cod, "Nascimento").toString(), QStringLiteral("15/03/1990"));
+    QCOMPARE(campo(cod, "Admissao").toString(), QStringLiteral("01/02/2020"));
+    QCOMPARE(campo(cod, "Obs").toString(), QStringLiteral("entra às 8h"));
+    QVERIFY(campo(cod, "Demissao").isNull());
+    QVERIFY(f.Text1->isReadOnly() && f.Text11->isReadOnly());
+    QVERIFY(f.CEditar->isEnabled() && f.CSalvar->isEnabled());
+    const QString nome = QStringLiteral("JOSÉ D'ÁVILA à");
+
+    // first voucher, typed with a point, with the receipt
+    FVales& v = forms::Show<FVales>();
+    QCOMPARE(v.Caption(), QStringLiteral("Retirada de Vales"));
+    QCOMPARE(v.Label2->text(), QStringLiteral("Valor do Vale (R$)"));
+    QCOMPARE(v.Combo1->count(), 2);
+    escolhe(v, nome);
+    v.Text1->setText(QStringLiteral("12.5"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes, MsgRecibo);
+      v.COk->click();
+      QCOMPARE(caixas.Boxes().first().icon, 0);
+      QCOMPARE(caixas.Boxes().first().buttons, int(forms::vbYesNo));
+    }
+    QCOMPARE(campo(cod, "Vale").toMoney(), reais("12,5"));
+    QVERIFY(v.isVisible());
+    QVERIFY(v.Combo1->currentText().isEmpty() && v.Text1->text().isEmpty());
+
+    auto& r = forms::Get<sales::FReciboSimples>();
+    QVERIFY(r.isVisible());
+    QCOMPARE(r.Text1->text(), nome);
+    QCOMPARE(r.Text8->text(), QStringLiteral("12,50"));
+    QCOMPARE(r.Text3->text(), QStringLiteral("Doze Reais e Cinquenta Centavos"));
+    QCOMPARE(r.Text4->text(), QStringLiteral("Retirada em vale no valor acima descrito"));
+    QVERIFY(r.Label5->isVisibleTo(&r));
+    QCOMPARE(r.Label5->text(), QStringLiteral("RETIRADA - VALE"));
+    QCOMPARE(r.Label7->text(), QStringLiteral("Valor"));
+    const QDate hoje = QDate::currentDate();
+    QCOMPARE(r.Text5->text(), QString::number(hoje.day()));
+    QCOMPARE(r.Text6->text(), store::NomeMes(hoje.month()));
+    QCOMPARE(r.Text7->text(), QString::number(hoje.year()));
+    {
+      print::ScopedRecording impressora;
+      r.CImprimir->click();
+      QCOMPARE(impressora.pages().size(), 1);
+      QCOMPARE(impressora.pages().first().ofKind(print::Item::Kind::Picture).size(), 1);
+      QVERIFY(impressora.texts().isEmpty());
+    }
+    QVERIFY(r.CImprimir->isVisibleTo(&r) && r.CSair->isVisibleTo(&r));
+
+    // the user corrects the amount on the receipt: the words follow
+    r.Text8->setText(QStringLiteral("1234,05"));
+    forms::Show<FVales>();
+    r.Show();
+    QCOMPARE(r.Text3->text(), QStringLiteral("Mil Duzentos e Trinta e Quatro Reais e Cinco Centavos"));
+
+    // second voucher, no receipt: the window closes
+    forms::Show<FVales>();
+    escolhe(v, nome);
+    v.Text1->setText(QStringLiteral("150"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, MsgRecibo);
+      v.COk->click();
+    }
+    QVERIFY(!v.Loaded());
+    QCOMPARE(campo(cod, "Vale").toMoney(), reais("162,5"));
+
+    dao::Database fin = mdbf();
+    dao::Recordset h = fin.OpenRecordset(QStringLiteral("SELECT * FROM FinHist ORDER BY Valor"));
+    QCOMPARE(h.RecordCount(), 2);
+    const QList<dao::Money> valores = {reais("12,5"), reais("150")};
+    for (const dao::Money& valor : valores) {
+      QCOMPARE(h["Valor"].toMoney(), valor);
+      QCOMPARE(h["Comentario"].toString(), QStringLiteral("Vale : ") + nome);
+      QCOMPARE(h["PagRec"].toBool(), true);
+      QCOMPARE(h["DtReceb"].toDate(), hoje);
+      QCOMPARE(h["DataLiquid"].toDate(), hoje);
+      QVERIFY(!h["Hora"].toString().isEmpty());
+      QVERIFY(h["CodFin"].isNull() && h["Fin"].isNull() && h["CodCx"].isNull());
+      h.MoveNext();
+    }
+
+    // back in the register: the balance shows and is cleared
+    f.Show();
+    vaiParaLinha(f, linhaDe(f, nome));
+    QCOMPARE(f.Label14->text(), QStringLiteral("R$ 162,50"));
+    QCOMPARE(f.Text1->text(), QStringLiteral("Rua das Flores, 10"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!'"));
+      f.CValeLimpa->click();
+      QCOMPARE(caixas.Boxes().first().icon, 0);
+    }
+    QCOMPARE(campo(cod, "Vale").toMoney(), dao::Money());
+    QCOMPARE(f.Label14->text(), QStringLiteral("R$ 0,00"));
+    QCOMPARE(campo(codigos().first(), "Vale").isNull(), true);  // the other person untouched
+  }
+
+  // A reseller's commission percentage: a whole number, halves to even;
+  // what is no 16-bit whole number is refused and writes nothing.
+  void porcentagemDoRevendedor_data() {
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");  // empty: refused
+    QTest::newRow("12,5") << "12,5" << "12";
+    QTest::newRow("13,5") << "13,5" << "14";
+    QTest::newRow("negativo") << "-3" << "-3";
+    QTest::newRow("limite") << "32767" << "32767";
+    QTest::newRow("estouro") << "40000" << "";
+    QTest::newRow("muito grande") << "99999999999999999999" << "";
+    QTest::newRow("texto") << "dez" << "";
+  }
+  void porcentagemDoRevendedor() {
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+    const qint64 cod = pessoa(QStringLiteral("REVENDEDOR UM"));
+    {
+      dao::Database db = vendas();
+      db.Execute(QStringLiteral("UPDATE CadFuncionarios SET Porcentagem = '5', Endereco = 'Rua A' WHERE Cod = ?"), {cod});
+    }
+    FCadFuncionarios& f = abreCadastro();
+    QCOMPARE(f.Text11->text(), QStringLiteral("5"));
+    f.CEditar->click();
+    f.Text11->setText(digitado);
+    f.Text6->setText(QStringLiteral("150"));
+    f.Text1->clear();
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, gravado.isEmpty() ? MsgNumero : MsgSalvo);
+      f.CSalvar->click();
+      QCOMPARE(caixas.Boxes().first().icon, int(gravado.isEmpty() ? forms::vbCritical : forms::vbInformation));
+    }
+    if (gravado.isEmpty()) {
+      QCOMPARE(campo(cod, "Porcentagem").toString(), QStringLiteral("5"));
+      QCOMPARE(campo(cod, "Endereco").toString(), QStringLiteral("Rua A"));  // nothing written
+      QVERIFY(f.Text11->text().isEmpty());
+      QVERIFY(!f.Text11->isReadOnly());
+      return;
+    }
+    QCOMPARE(campo(cod, "Porcentagem").toString(), gravado);
+    QCOMPARE(campo(cod, "Comissao").toString(), QStringLiteral("150"));
+    QCOMPARE(campo(cod, "Endereco").toString(), QString());  // an empty box empties its column
+    // filled again from the stored row
+    vaiParaLinha(f, 0, FCadFuncionarios::ColSalario);
+    QCOMPARE(f.Text11->text(), gravado);
+    QCOMPARE(f.Text6->text(), QStringLiteral("150,00"));
+  }
+
+  // Blank boxes of the dates, commission balance and percentage leave their
+  // columns; each tested box refuses a wrong text when it is left.
+  void caixasTestadas() {
+    const qint64 cod = pessoa(QStringLiteral("ANA"));
+    {
+      dao::Database db = vendas();
+      db.Execute(QStringLiteral("UPDATE CadFuncionarios SET Nascimento = '01/01/1980', Comissao = '7,5', "
+                                "Porcentagem = '10', NumFaltas = '2' WHERE Cod = ?"),
+                 {cod});
+    }
+    FCadFuncionarios& f = abreCadastro();
+    f.CEditar->click();
+    for (QLineEdit* t : {f.Text2, f.Text6, f.Text11, f.Text9}) t->clear();
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, MsgSalvo);
+      f.CSalvar->click();
+    }
+    QCOMPARE(campo(cod, "Nascimento").toString(), QStringLiteral("01/01/1980"));
+    QCOMPARE(campo(cod, "Comissao").toString(), QStringLiteral("7,5"));
+    QCOMPARE(campo(cod, "Porcentagem").toString(), QStringLiteral("10"));
+    QCOMPARE(campo(cod, "NumFaltas").toString(), QString());
+
+    f.CEditar->click();
+    const struct {
+      QLineEdit* caixa;
+      const char* errado;
+      QString mensagem;
+    } casos[] = {{f.Text2, "31/02/2004", MsgData}, {f.Text7, "ontem", MsgData}, {f.Text8, "1/13/2004", MsgData},
+                 {f.Text6, "12a", MsgNumero},      {f.Text9, "x", MsgNumero},   {f.Text11, "70000", MsgNumero}};
+    for (const auto& c : casos) {
+      forms::SetFocus(c.caixa);
+      c.caixa->setText(QString::fromUtf8(c.errado));
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, c.mensagem);
+      forms::SetFocus(f.Text5);
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+      QVERIFY(c.caixa->text().isEmpty());
+    }
+    // a right date is taken
+    forms::SetFocus(f.Text2);
+    f.Text2->setText(QStringLiteral("29/02/2004"));
+    {
+      ScriptedDialogs nenhuma;
+      forms::SetFocus(f.Text5);
+    }
+    QCOMPARE(f.Text2->text(), QStringLiteral("29/02/2004"));
+  }
+
+  // Of two people with the same name only the chosen one goes; a name with
+  // an apostrophe is deleted like any other.
+  void excluiSoOEscolhido() {
+    const qint64 a = pessoa(QStringLiteral("MARIA"), reais("10"));
+    const qint64 b = pessoa(QStringLiteral("MARIA"), reais("20"));
+    const qint64 c = pessoa(QStringLiteral("D'ÁVILA"));
+    FCadFuncionarios& f = abreCadastro();
+    // the second MARIA
+    int linha = -1;
+    for (int r = 0; r < f.DBGrid1->model()->rowCount(); ++r)
+      if (f.DBGrid1->CellText(r, FCadFuncionarios::ColCodigo) == QString::number(b)) linha = r;
+    QVERIFY(linha >= 0);
+    vaiParaLinha(f, linha);
+    QCOMPARE(f.Label14->text(), QStringLiteral("R$ 20,00"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, QStringLiteral("Tem certeza que deseja deletar este Funcionário?"));
+      f.CExcluir->click();
+    }
+    QCOMPARE(codigos(), (QList<qint64>{a, b, c}));
+    vaiParaLinha(f, linha);
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja deletar este Funcionário?"));
+      f.CExcluir->click();
+      QCOMPARE(caixas.Boxes().first().icon, 0);
+    }
+    QCOMPARE(codigos(), (QList<qint64>{a, c}));
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 2);
+
+    vaiParaLinha(f, linhaDe(f, QStringLiteral("D'ÁVILA")));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes);
+      f.CExcluir->click();
+    }
+    QCOMPARE(codigos(), (QList<qint64>{a}));
+  }
+
+  // With nobody registered nothing is written and no success is reported.
+  void listaVazia() {
+    FCadFuncionarios& f = abreCadastro();
+    {
+      ScriptedDialogs caixas;  // no box at all
+      f.CSalvar_Click();
+      f.CValeLimpa->click();
+      f.CExcluir->click();
+    }
+    QCOMPARE(f.Label14->text(), QStringLiteral("R$ 0,00"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Não há funcionário selecionado para editar seus dados!!!"));
+      f.CEditar->click();
+      QCOMPARE(caixas.Boxes().first().icon, 0);
+    }
+    QVERIFY(codigos().isEmpty());
+
+    FVales& v = forms::Show<FVales>();
+    QCOMPARE(v.Combo1->currentText(), QStringLiteral("Nenhum Funcionário Cadastrado"));
+    v.Text1->setText(QStringLiteral("10"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Não há funcionário cadastrado!!!"));
+      v.COk->click();
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+    }
+    QCOMPARE(lancamentos(), 0);
+  }
+
+  // The voucher's refusals, in order, each writing nothing; a typed key
+  // never reaches the name box.
+  void valeRecusado_data() {
+    QTest::addColumn<bool>("escolher");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("sem nome") << false << "10" << "Escolha um Funcionário!!!";
+    QTest::newRow("vazio") << true << "  " << "Valor inválido!!!";
+    QTest::newRow("texto") << true << "dez" << "Valor inválido!!!";
+    QTest::newRow("duas vírgulas") << true << "1,2,3" << "Valor inválido!!!";
+  }
+  void valeRecusado() {
+    QFETCH(bool, escolher);
+    QFETCH(QString, valor);
+    QFETCH(QString, mensagem);
+    const qint64 cod = pessoa(QStringLiteral("PEDRO"), reais("5"));
+    FVales& v = forms::Show<FVales>();
+    forms::SetFocus(v.Combo1);
+    forms::test::TypeText(v.Combo1, QStringLiteral("x"));
+    QVERIFY(v.Combo1->currentText().isEmpty());
+    if (escolher) escolhe(v, QStringLiteral("PEDRO"));
+    v.Text1->setText(valor);
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, mensagem);
+      v.COk->click();
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+      QCOMPARE(caixas.Boxes().first().title, QStringLiteral("Balcora"));
+    }
+    QCOMPARE(campo(cod, "Vale").toMoney(), reais("5"));
+    QCOMPARE(lancamentos(), 0);
+    QVERIFY(v.Loaded());
+  }
+
+  // Amounts as typed are the amounts stored and printed; namesakes: the
+  // last one gets the balance; a Null balance becomes the amount.
+  void valoresDoVale_data() {
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");
+    QTest::addColumn<QString>("impresso");
+    QTest::newRow("ponto") << "12.5" << "12,5" << "12,50";
+    QTest::newRow("vírgula") << "12,5" << "12,5" << "12,50";
+    QTest::newRow("inteiro") << "50" << "50" << "50,00";
+    QTest::newRow("zero") << "0" << "0" << "0,00";
+    QTest::newRow("negativo") << "-7,25" << "-7,25" << "-7,25";
+    QTest::newRow("centavos cortados") << "3,999" << "3,99" << "3,99";
+  }
+  void valoresDoVale() {
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+    QFETCH(QString, impresso);
+    const qint64 primeira = pessoa(QStringLiteral("LUIZA"), reais("100"));
+    const qint64 ultima = pessoa(QStringLiteral("LUIZA"));
+    FVales& v = forms::Show<FVales>();
+    escolhe(v, QStringLiteral("LUIZA"));
+    v.Text1->setText(digitado);
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes, MsgRecibo);
+      v.COk->click();
+    }
+    QCOMPARE(campo(primeira, "Vale").toMoney(), reais("100"));
+    QCOMPARE(campo(ultima, "Vale").toMoney(), reais(gravado.toUtf8().constData()));
+    dao::Database fin = mdbf();
+    dao::Recordset h = fin.OpenRecordset(QStringLiteral("FinHist"));
+    QCOMPARE(h.RecordCount(), 1);
+    QCOMPARE(h["Valor"].toMoney(), reais(gravado.toUtf8().constData()));
+    QCOMPARE(forms::Get<sales::FReciboSimples>().Text8->text(), impresso);
+  }
+
+  // A person removed at another station after the list was read: the
+  // journal row is still written, no balance changes.
+  void pessoaRemovidaEnquantoAberta() {
+    const qint64 cod = pessoa(QStringLiteral("CARLOS"));
+    FVales& v = forms::Show<FVales>();
+    vendas().Execute(QStringLiteral("DELETE * FROM CadFuncionarios WHERE Cod = ?"), {cod});
+    escolhe(v, QStringLiteral("CARLOS"));
+    v.Text1->setText(QStringLiteral("30"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, MsgRecibo);
+      v.COk->click();
+    }
+    QCOMPARE(lancamentos(), 1);
+    QVERIFY(codigos().isEmpty());
+  }
+
+  // Every activation drops the rows whose name was blanked; a row never
+  // named stays on top, and two clicks on "Novo" leave two of them.
+  void linhasSemNome() {
+    pessoa(QStringLiteral("BETO"));
+    pessoa(QStringLiteral(""));
+    pessoa(QStringLiteral(" "));
+    pessoa(QStringLiteral("  "));
+    FCadFuncionarios& f = abreCadastro();
+    QCOMPARE(codigos().size(), 1);
+    f.CAdicionar->click();
+    f.CAdicionar->click();
+    QCOMPARE(codigos().size(), 3);
+    forms::Show<FVales>();  // elsewhere and back: activation again
+    f.Show();
+    QCOMPARE(codigos().size(), 3);
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 3);
+    QVERIFY(f.DBGrid1->CellText(0, FCadFuncionarios::ColNome).isEmpty());
+    QVERIFY(f.DBGrid1->CellText(1, FCadFuncionarios::ColNome).isEmpty());
+    QCOMPARE(f.DBGrid1->CellText(2, FCadFuncionarios::ColNome), QStringLiteral("BETO"));
+  }
+
+  // The register's report button opens the reseller tab of the report,
+  // once that window exists.
+  void relatorioDeRevendedores() {
+    FCadFuncionarios& f = abreCadastro();
+    const bool existe = forms::IsRegistered(QStringLiteral("FHistCompra"));
+    QCOMPARE(f.CRelCompras->isEnabled(), existe);
+    int aberturas = 0;
+    if (!existe) forms::RegisterWindow(QStringLiteral("FHistCompra"), [&aberturas] { ++aberturas; });
+    QVERIFY(f.CRelCompras->isEnabled());
+    f.CRelCompras->click();
+    QCOMPARE(int(store::ModoAbertura), 1);
+    if (!existe) QCOMPARE(aberturas, 1);
+    QVERIFY(f.isVisible());
+  }
+
+  // The windows at the shop's screen sizes: everything fits, and an image
+  // of each is written when BALCORA_IMAGENS names a folder.
+  void janelasNaTela() {
+    pessoa(QStringLiteral("JOSÉ DA SILVA SAURO"), reais("150"));
+    FCadFuncionarios& f = abreCadastro();
+    FVales& v = forms::Show<FVales>();
+    auto& r = forms::Get<sales::FReciboSimples>();
+    r.Label5->setText(QStringLiteral("RETIRADA - VALE"));
+    r.Label5->show();
+    r.Text8->setText(QStringLiteral("1234,56"));
+    r.Show();
+    const QString pasta = qEnvironmentVariable("BALCORA_IMAGENS");
+    for (const QSize tela : {QSize(1366, 768), QSize(1024, 768)}) {
+      for (QWidget* w : QList<QWidget*>{&f, &v, &r}) {
+        // at most the screen, as the window system would allow it
+        QVERIFY2(w->minimumSizeHint().width() <= tela.width() && w->minimumSizeHint().height() <= tela.height(),
+                 qPrintable(w->objectName()));
+        w->resize(qMin(w->width(), tela.width()), qMin(w->height(), tela.height() - 40));
+        QCoreApplication::processEvents();
+        for (QLabel* l : w->findChildren<QLabel*>())
+          if (l->isVisibleTo(w) && !l->text().isEmpty())
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                     qPrintable(w->objectName() + QLatin1Char('.') + l->objectName()));
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+          if (b->isVisibleTo(w))
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) < b->width(),
+                     qPrintable(w->objectName() + QLatin1Char('.') + b->objectName()));
+        if (!pasta.isEmpty())
+          w->grab().save(QStringLiteral("%1/%2-%3x%4.png").arg(pasta, w->objectName()).arg(tela.width()).arg(tela.height()));
+      }
+    }
+  }
+};
+
+QTEST_MAIN(TstFuncionarios)
+#include "tst_funcionarios.moc"
