@@ -402,20 +402,28 @@ void FCadFuncionarios::CSalvar_Click() {
       Testa(t.caixa, t.teste);
       if (t.caixa->text() != antes) return;
     }
-    const QString porcentagem = store::AparaEspacos(Text11->text());
-    auto naoVazio = [](QLineEdit* t) { return !store::AparaEspacos(t->text()).isEmpty(); };
+    // Columns and what the boxes hold, taken before the grid's pending
+    // edits are stored (which may refill the panel). A blank date,
+    // commission balance or percentage leaves its column as it is.
+    QList<QPair<QString, QString>> valores;
+    auto sempre = [&](const char* coluna, const QString& texto) { valores.append({QLatin1String(coluna), texto}); };
+    auto seHouver = [&](const char* coluna, QLineEdit* t) {
+      const QString texto = store::AparaEspacos(t->text());
+      if (!texto.isEmpty()) sempre(coluna, texto);
+    };
+    sempre("Endereco", Text1->text());
+    seHouver("Nascimento", Text2);
+    sempre("RG", Text3->text());
+    sempre("CPF", Text4->text());
+    sempre("Telefones", Text5->text());
+    seHouver("Comissao", Text6);
+    seHouver("Admissao", Text7);
+    seHouver("Demissao", Text8);
+    if (const std::optional<qint16> p = LePorcentagem(Text11->text())) sempre("Porcentagem", QString::number(*p));
+    sempre("NumFaltas", Text9->text());
+    sempre("Obs", Text10->toPlainText());
     const bool gravou = GravaLinhaAtual([&](forms::DataRecordset& rs) {
-      rs[QStringLiteral("Endereco")] = Text1->text();
-      if (naoVazio(Text2)) rs[QStringLiteral("Nascimento")] = store::AparaEspacos(Text2->text());
-      rs[QStringLiteral("RG")] = Text3->text();
-      rs[QStringLiteral("CPF")] = Text4->text();
-      rs[QStringLiteral("Telefones")] = Text5->text();
-      if (naoVazio(Text6)) rs[QStringLiteral("Comissao")] = store::AparaEspacos(Text6->text());
-      if (naoVazio(Text7)) rs[QStringLiteral("Admissao")] = store::AparaEspacos(Text7->text());
-      if (naoVazio(Text8)) rs[QStringLiteral("Demissao")] = store::AparaEspacos(Text8->text());
-      if (!porcentagem.isEmpty()) rs[QStringLiteral("Porcentagem")] = QString::number(*LePorcentagem(porcentagem));
-      rs[QStringLiteral("NumFaltas")] = Text9->text();
-      rs[QStringLiteral("Obs")] = Text10->toPlainText();
+      for (const auto& [coluna, texto] : valores) rs[coluna] = texto;
     });
     if (!gravou) return;
     Trava(true);

@@ -8,7 +8,9 @@
 #include "purchasing/FCadFuncionarios.h"
 #include "purchasing/FVales.h"
 #include "purchasing/Funcionarios.h"
+#include "finance/FAbrirCaixa.h"
 #include "sales/FReciboSimples.h"
+#include "sales/FVendas.h"
 #include "setup/LojaDeTeste.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -52,6 +54,16 @@ int linhaDe(FCadFuncionarios& f, const QString& nome) {
   return -1;
 }
 
+// The user moves to a window: it comes forward and becomes the active one,
+// once the window system has delivered what it still owed the others.
+template <class F>
+F& ativa(F& janela) {
+  janela.Show();
+  QCoreApplication::processEvents();
+  janela.Show();
+  return janela;
+}
+
 void escolhe(FVales& v, const QString& nome) {
   const int i = v.Combo1->findText(nome);
   QVERIFY2(i >= 0, qPrintable(nome));
@@ -89,7 +101,7 @@ class TstFuncionarios : public QObject {
 
   // Opens the register (load and first activation) with the first row current.
   FCadFuncionarios& abreCadastro() {
-    FCadFuncionarios& f = forms::Show<FCadFuncionarios>();
+    FCadFuncionarios& f = ativa(forms::Instance<FCadFuncionarios>());
     if (f.DBGrid1->model()->rowCount() > 0) f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(0, 1));
     return f;
   }
@@ -160,7 +172,7 @@ class TstFuncionarios : public QObject {
     const QString nome = QStringLiteral("JOSÉ D'ÁVILA à");
 
     // first voucher, typed with a point, with the receipt
-    FVales& v = forms::Show<FVales>();
+    FVales& v = ativa(forms::Instance<FVales>());
     QCOMPARE(v.Caption(), QStringLiteral("Retirada de Vales"));
     QCOMPARE(v.Label2->text(), QStringLiteral("Valor do Vale (R$)"));
     QCOMPARE(v.Combo1->count(), 2);
@@ -201,12 +213,12 @@ class TstFuncionarios : public QObject {
 
     // the user corrects the amount on the receipt: the words follow
     r.Text8->setText(QStringLiteral("1234,05"));
-    forms::Show<FVales>();
-    r.Show();
+    ativa(v);
+    ativa(r);
     QCOMPARE(r.Text3->text(), QStringLiteral("Mil Duzentos e Trinta e Quatro Reais e Cinco Centavos"));
 
     // second voucher, no receipt: the window closes
-    forms::Show<FVales>();
+    ativa(v);
     escolhe(v, nome);
     v.Text1->setText(QStringLiteral("150"));
     {
@@ -233,7 +245,7 @@ class TstFuncionarios : public QObject {
     }
 
     // back in the register: the balance shows and is cleared
-    f.Show();
+    ativa(f);
     vaiParaLinha(f, linhaDe(f, nome));
     QCOMPARE(f.Label14->text(), QStringLiteral("R$ 162,50"));
     QCOMPARE(f.Text1->text(), QStringLiteral("Rua das Flores, 10"));
@@ -246,6 +258,24 @@ class TstFuncionarios : public QObject {
     QCOMPARE(campo(cod, "Vale").toMoney(), dao::Money());
     QCOMPARE(f.Label14->text(), QStringLiteral("R$ 0,00"));
     QCOMPARE(campo(codigos().first(), "Vale").isNull(), true);  // the other person untouched
+
+    // a second person in the same window: nothing of the first is carried over
+    f.CAdicionar->click();
+    QVERIFY(f.Text1->text().isEmpty() && f.Text2->text().isEmpty() && !f.Text1->isReadOnly());
+    digitaNaCelula(f.DBGrid1, 0, FCadFuncionarios::ColNome, QStringLiteral("tânia"));
+    vaiParaLinha(f, 0);
+    f.Text5->setText(QStringLiteral("5555-0202"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, MsgSalvo);
+      f.CSalvar->click();
+    }
+    const qint64 segunda = codigos().last();
+    QCOMPARE(campo(segunda, "Nome").toString(), QStringLiteral("TÂNIA"));
+    QCOMPARE(campo(segunda, "Telefones").toString(), QStringLiteral("5555-0202"));
+    QVERIFY(campo(segunda, "Endereco").toString().isEmpty());
+    QVERIFY(campo(segunda, "Nascimento").isNull());
+    QCOMPARE(campo(cod, "Telefones").toString(), QStringLiteral("(11) 5555-0101"));
   }
 
   // A reseller's commission percentage: a whole number, halves to even;
@@ -514,13 +544,31 @@ class TstFuncionarios : public QObject {
     f.CAdicionar->click();
     f.CAdicionar->click();
     QCOMPARE(codigos().size(), 3);
-    forms::Show<FVales>();  // elsewhere and back: activation again
-    f.Show();
+    ativa(forms::Instance<FVales>());  // elsewhere and back: activation again
+    ativa(f);
     QCOMPARE(codigos().size(), 3);
     QCOMPARE(f.DBGrid1->model()->rowCount(), 3);
     QVERIFY(f.DBGrid1->CellText(0, FCadFuncionarios::ColNome).isEmpty());
     QVERIFY(f.DBGrid1->CellText(1, FCadFuncionarios::ColNome).isEmpty());
     QCOMPARE(f.DBGrid1->CellText(2, FCadFuncionarios::ColNome), QStringLiteral("BETO"));
+  }
+
+  // A person named in the register is offered as seller at the counter
+  // and as responsible person when a cash register is opened.
+  void nomeadoApareceNasOutrasJanelas() {
+    FCadFuncionarios& f = abreCadastro();
+    f.CAdicionar->click();
+    digitaNaCelula(f.DBGrid1, 0, FCadFuncionarios::ColNome, QStringLiteral("rita de cássia"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, MsgSalvo);
+      f.CSalvar->click();
+    }
+    const QString nome = QStringLiteral("RITA DE CÁSSIA");
+    auto& venda = forms::Show<sales::FVendas>();
+    QVERIFY(venda.Combo2->findText(nome) >= 0);
+    auto& caixa = forms::Show<finance::FAbrirCaixa>();
+    QVERIFY(caixa.Combo1->findText(nome) >= 0);
   }
 
   // The register's report button opens the reseller tab of the report,
