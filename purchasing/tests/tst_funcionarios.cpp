@@ -532,6 +532,26 @@ class TstFuncionarios : public QObject {
     QVERIFY(codigos().isEmpty());
   }
 
+  // The balance and the journal row go together: when the journal cannot
+  // be written the balance is not raised either, and the user is told.
+  void semDiarioNaoHaSaldo() {
+    const qint64 cod = pessoa(QStringLiteral("CARLOS"), reais("10"));
+    mdbf().Execute(QStringLiteral("DROP TABLE FinHist"));
+    FVales& v = forms::Show<FVales>();
+    escolhe(v, QStringLiteral("CARLOS"));
+    v.Text1->setText(QStringLiteral("30"));
+    {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      v.COk->click();
+      QCOMPARE(caixas.Boxes().size(), 1);
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+      QVERIFY(!caixas.Boxes().first().prompt.contains(QStringLiteral("sucess")));
+    }
+    QCOMPARE(campo(cod, "Vale").toMoney(), reais("10"));
+    QVERIFY(v.Loaded());
+    QCOMPARE(v.Text1->text(), QStringLiteral("30"));
+  }
+
   // Every activation drops the rows whose name was blanked; a row never
   // named stays on top, and two clicks on "Novo" leave two of them.
   void linhasSemNome() {
