@@ -226,10 +226,20 @@ bool tryExec(Connection& c, const QString& sql) {
 
 // Copies the rows of one table that can still be read: all at once, or,
 // when that fails, row by row in key order up to the first unreadable spot.
+// Each table in a transaction of its own: a damaged page met in one table
+// must not cost the rows already saved from the others.
 void salvageRows(Connection& c, const QString& table) {
   const QString quoted = QStringLiteral("\"%1\"").arg(QString(table).replace('"', QLatin1String("\"\"")));
-  if (tryExec(c, QStringLiteral("INSERT INTO main.%1 SELECT * FROM velho.%1").arg(quoted))) return;
-  tryExec(c, QStringLiteral("DELETE FROM main.%1").arg(quoted));
+  auto endTransaction = [&](bool commit) {
+    if (!sqlite3_get_autocommit(c.db)) tryExec(c, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+  };
+  if (tryExec(c, QStringLiteral("BEGIN"))) {
+    if (tryExec(c, QStringLiteral("INSERT INTO main.%1 SELECT * FROM velho.%1").arg(quoted))) {
+      endTransaction(true);
+      return;
+    }
+    endTransaction(false);
+  }
   qint64 last = std::numeric_limits<qint64>::min();
   for (;;) {
     qint64 next = 0;
@@ -270,11 +280,12 @@ void RepairDatabase(const QString& path) {
     for (const QString& sql : texts(c, QStringLiteral("SELECT sql FROM velho.sqlite_master WHERE type = 'table' AND "
                                                       "name NOT LIKE 'sqlite!_%' ESCAPE '!'")))
       tryExec(c, sql);
-    c.exec(QStringLiteral("BEGIN"));
+    // A fresh file that a crash would leave unfinished is thrown away
+    // anyway: no need to wait for the disk at every row.
+    tryExec(c, QStringLiteral("PRAGMA main.synchronous = OFF"));
     for (const QString& t : tables) salvageRows(c, t);
     if (tryExec(c, QStringLiteral("DELETE FROM main.sqlite_sequence")))
       tryExec(c, QStringLiteral("INSERT INTO main.sqlite_sequence SELECT * FROM velho.sqlite_sequence"));
-    c.exec(QStringLiteral("COMMIT"));
     for (const QString& sql : texts(c, QStringLiteral("SELECT sql FROM velho.sqlite_master WHERE type = 'index' AND "
                                                       "sql IS NOT NULL")))
       tryExec(c, sql);
