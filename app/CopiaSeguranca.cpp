@@ -70,8 +70,7 @@ ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino
   RemoveSobras(destino);
 
   const QString copias = QDir(destino).filePath(kPastaCopias);
-  if (!QDir().mkpath(copias) ||
-      !QFile::setPermissions(copias, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+  if (!shell::CreatePrivateFolder(copias)) {
     r.erro = QStringLiteral("Não foi possível criar a pasta %1 para as cópias.").arg(QDir::toNativeSeparators(copias));
     return r;
   }

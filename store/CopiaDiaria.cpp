@@ -18,12 +18,6 @@ namespace {
 // checked: without it the day is copied again at the next start.
 const QString kCopiaCompleta = QStringLiteral(".copia_completa");
 
-// The copies hold the shop's data: nobody else on the computer reads them.
-bool CriaPastaSoDoDono(const QString& pasta) {
-  return QDir().mkpath(pasta) &&
-         QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
 // Half-written copies ("<name>.copiando") left by a copy that was cut short.
 void RemoveSobras(const QString& pastaCopias) {
   QDirIterator it(pastaCopias, {QStringLiteral("*.copiando")}, QDir::Files | QDir::Hidden,
@@ -43,7 +37,8 @@ QString TextoDataCopia(QDate dia) {
 ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPrograma, QDate hoje) {
   ResultadoCopia resultado;
   QDir copias(pastaCopias);
-  if (!CriaPastaSoDoDono(pastaCopias)) {
+  // The copies hold the shop's data: nobody else on the computer reads them.
+  if (!shell::CreatePrivateFolder(pastaCopias)) {
     resultado.falhas << QStringLiteral("A pasta das cópias diárias %1 não pôde ser criada.")
                             .arg(QDir::toNativeSeparators(pastaCopias));
     return resultado;
@@ -57,7 +52,7 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
   const QString pastaHoje = copias.filePath(TextoDataCopia(hoje));
   if (QFileInfo::exists(QDir(pastaHoje).filePath(kCopiaCompleta))) return resultado;
   RemoveSobras(pastaCopias);
-  if (!CriaPastaSoDoDono(pastaHoje)) {
+  if (!shell::CreatePrivateFolder(pastaHoje)) {
     resultado.falhas << QStringLiteral("A pasta da cópia de hoje %1 não pôde ser criada.")
                             .arg(QDir::toNativeSeparators(pastaHoje));
     return resultado;

@@ -44,10 +44,6 @@ Error damaged(const QString& source, const QString& what) {
 Error copyError(const QString& source, int rc, const QString& why) {
   const int primary = rc & 0xFF;
   if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return damaged(source, why);
-  if (primary == SQLITE_FULL)
-    return Error(err::DiskFull, QStringLiteral("Não foi possível copiar o banco de dados '%1': espaço insuficiente no "
-                                               "disco.")
-                                    .arg(shown(source)));
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     return Error(err::Locked, QStringLiteral("Não foi possível copiar o banco de dados '%1': ele ficou bloqueado por "
                                              "outra estação. Tente novamente em instantes.")
@@ -110,7 +106,11 @@ void copyHeld(Source& s) {
   }
   if (rc != SQLITE_OK) {
     const QString why = to ? QString::fromUtf8(sqlite3_errmsg(to)) : QString::fromUtf8(sqlite3_errstr(rc));
-    s.failure = copyError(s.order.source, rc, why);
+    s.failure = (rc & 0xFF) == SQLITE_FULL
+                    ? Error(err::DiskFull, QStringLiteral("Não foi possível copiar o banco de dados '%1' para a pasta %2: "
+                                                          "espaço insuficiente no disco.")
+                                               .arg(shown(s.order.source), shown(QFileInfo(s.temp).path())))
+                    : copyError(s.order.source, rc, why);
   }
   sqlite3_close(to);
   if (s.failure) QFile::remove(s.temp);
