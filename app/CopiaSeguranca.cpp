@@ -1,7 +1,10 @@
 #include "app/CopiaSeguranca.h"
 
 #include <QDir>
-#include <QTemporaryDir>
+#include <QDirIterator>
+#include <QLockFile>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/dao/Backup.h"
 #include "platform/dao/Error.h"
@@ -10,9 +13,35 @@
 
 namespace app {
 
+namespace {
+
+// Beside the archive, while a backup works: the folder of its copies (the
+// archive is built in it too, out of reach of others) and its lock.
+const QString kPastaCopias = QStringLiteral("BackUp_Balcora.copiando");
+const QString kTrava = QStringLiteral("BackUp_Balcora.zip.lock");
+
+// What a backup that died left in the folder: its copies and half-made
+// archives (older versions built them beside the archive).
+void RemoveSobras(const QString& destino) {
+  QDir(QDir(destino).filePath(kPastaCopias)).removeRecursively();
+  QDirIterator it(destino, {kArquivoBackup + QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+  while (it.hasNext()) QFile::remove(it.next());
+}
+
+std::filesystem::path CaminhoDoSistema(const QString& caminho) {
+#ifdef Q_OS_WIN
+  return std::filesystem::path(caminho.toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(caminho).toStdString());
+#endif
+}
+
+}  // namespace
+
 ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino) {
   ResultadoBackup r;
-  r.arquivo = QDir(dao::NativePath(pastaDestino)).filePath(kArquivoBackup);
+  const QString destino = QDir(dao::NativePath(pastaDestino)).absolutePath();
+  r.arquivo = QDir(destino).filePath(kArquivoBackup);
   const QString origem = dao::ResolvePath(dao::NativePath(pastaDados));
   if (origem.isEmpty() || !QFileInfo(origem).isDir()) {
     r.erro = QStringLiteral("A pasta de dados %1 não foi encontrada.").arg(QDir::toNativeSeparators(pastaDados));
@@ -24,27 +53,57 @@ ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino
     r.erro = QStringLiteral("Nenhum banco de dados foi encontrado na pasta %1.").arg(QDir::toNativeSeparators(origem));
     return r;
   }
-  QTemporaryDir temporaria;
-  if (!temporaria.isValid()) {
-    r.erro = QStringLiteral("Não foi possível criar uma pasta temporária para as cópias.");
+  if (!QFileInfo(destino).isDir()) {
+    r.erro = QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(destino));
     return r;
   }
-  QStringList copias;
-  try {
-    for (const QString& nome : bancos) {
-      const QString copia = temporaria.filePath(nome);
-      dao::BackupDatabase(QDir(origem).filePath(nome), copia);
-      copias << copia;
-    }
-  } catch (const dao::Error& e) {
-    r.erro = e.description();
+
+  // One backup at a time into a folder (another computer may be writing
+  // there); whoever holds the lock may clear what a dead backup left.
+  QLockFile trava(QDir(destino).filePath(kTrava));
+  trava.setStaleLockTime(10 * 60 * 1000);  // a lock of another computer cannot be checked for a live owner
+  if (!trava.tryLock(2000)) {
+    r.erro = QStringLiteral("Outro Back Up está sendo gravado na pasta %1. Aguarde o seu término e tente novamente.")
+                 .arg(QDir::toNativeSeparators(destino));
     return r;
   }
-  const shell::Result zip = shell::ZipFiles(copias, r.arquivo);
-  if (!zip) {
-    r.erro = zip.error;
+  RemoveSobras(destino);
+
+  const QString copias = QDir(destino).filePath(kPastaCopias);
+  if (!shell::CreatePrivateFolder(copias)) {
+    r.erro = QStringLiteral("Não foi possível criar a pasta %1 para as cópias.").arg(QDir::toNativeSeparators(copias));
     return r;
   }
+  auto falha = [&](const QString& erro) {
+    r.erro = erro;
+    QDir(copias).removeRecursively();
+    return r;
+  };
+
+  // Every file as of one moment: no archive holds a sale's number without
+  // its lines.
+  QList<dao::CopyOrder> ordens;
+  QStringList arquivos;
+  for (const QString& nome : bancos) {
+    ordens.append({QDir(origem).filePath(nome), QDir(copias).filePath(nome)});
+    arquivos << QDir(copias).filePath(nome);
+  }
+  QStringList erros;
+  for (const dao::CopyFailure& f : dao::BackupDatabases(ordens)) erros << f.error.description();
+  if (!erros.isEmpty()) return falha(erros.join(QLatin1Char('\n')));
+
+  const QString feito = QDir(copias).filePath(kArquivoBackup);
+  if (const shell::Result zip = shell::ZipFiles(arquivos, feito); !zip) return falha(zip.error);
+  // Owner-only before it takes its place; the rename replaces a previous
+  // archive in one step.
+  std::error_code ec;
+  if (!QFile::setPermissions(feito, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return falha(QStringLiteral("Não foi possível proteger o arquivo %1.").arg(QDir::toNativeSeparators(feito)));
+  std::filesystem::rename(CaminhoDoSistema(feito), CaminhoDoSistema(r.arquivo), ec);
+  if (ec)
+    return falha(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                     .arg(QDir::toNativeSeparators(r.arquivo), QString::fromStdString(ec.message())));
+  QDir(copias).removeRecursively();
   r.ok = true;
   r.bancos = bancos;
   return r;

@@ -16,11 +16,12 @@ struct ResultadoBackup {
 };
 
 // Archives every database file (*.mdb, any case) of `pastaDados` into
-// `pastaDestino`/BackUp_Balcora.zip. Each file is first copied as one
-// consistent snapshot into a temporary folder (other stations may be
-// writing), and the archive replaces a previous one only once it is whole:
-// a failure of any file leaves the previous archive as it was. Runs on any
-// thread; touches no window.
+// `pastaDestino`/BackUp_Balcora.zip. The files are first copied as they
+// all stood at one moment (other stations may be selling) into a folder
+// beside the archive, and the archive replaces a previous one only once it
+// is whole: a failure of any file leaves the previous archive as it was.
+// What a backup that died left there is removed first. The archive is
+// readable by its owner only. Runs on any thread; touches no window.
 ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino);
 
 }  // namespace app

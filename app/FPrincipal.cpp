@@ -154,6 +154,7 @@ void FPrincipal::CreateControls() {
 }
 
 void FPrincipal::Form_Load() {
+  dao::SetDamagedFileAdvice(store::AvisoConserto());
   store::DefineJanelaPrincipal({[this] { CarregaLoad(); },
                                 [this](const QString& texto) { Label23->setText(texto); },
                                 [this] {
@@ -223,7 +224,11 @@ void FPrincipal::SequenciaPartida() {
   };
   passo([&] {
     const store::ResultadoCopia copia = store::BackupDiario();
-    if (!copia.falhas.isEmpty()) MsgBox(QStringLiteral("Falha na cópia!!!"), forms::vbCritical);
+    if (copia.falhas.isEmpty()) return;
+    MsgBox(QStringLiteral("Falha na cópia!!!") + store::QuebraLinha + copia.falhas.join(store::QuebraLinha),
+           forms::vbCritical);
+    // A damaged file is not used silently: the window whose menu repairs it.
+    if (!copia.danificados.isEmpty()) forms::Show<store::FRede>();
   });
   passo([&] {
     dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
@@ -279,8 +284,10 @@ void FPrincipal::Form_Activate() {
     dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     estoque.OpenRecordset(QStringLiteral("Estoque"));
     estoque.OpenRecordset(QStringLiteral("Vendas"));
-  } catch (const dao::Error&) {
-    MsgBox(QStringLiteral("Você deve configurar o caminho da rede !!!"));
+  } catch (const dao::Error& e) {
+    // A damaged file is named, with its repair, rather than blamed on the path.
+    if (e.number() == dao::err::UnrecognizedFormat) MsgBox(e.description(), forms::vbCritical);
+    else MsgBox(QStringLiteral("Você deve configurar o caminho da rede !!!"));
     forms::Show<store::FRede>();
     return;
   }

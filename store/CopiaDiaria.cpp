@@ -1,7 +1,9 @@
 #include "CopiaDiaria.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include "platform/dao/Backup.h"
 #include "platform/dao/Error.h"
@@ -9,6 +11,21 @@
 #include "store/Pastas.h"
 
 namespace store {
+
+namespace {
+
+// Written into a dated folder once every file of the day was copied and
+// checked: without it the day is copied again at the next start.
+const QString kCopiaCompleta = QStringLiteral(".copia_completa");
+
+// Half-written copies ("<name>.copiando") left by a copy that was cut short.
+void RemoveSobras(const QString& pastaCopias) {
+  QDirIterator it(pastaCopias, {QStringLiteral("*.copiando")}, QDir::Files | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) QFile::remove(it.next());
+}
+
+}  // namespace
 
 QString TextoDataCopia(QDate dia) {
   QString texto = dia.toString(QStringLiteral("dd/MM/yyyy"));
@@ -20,24 +37,46 @@ QString TextoDataCopia(QDate dia) {
 ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPrograma, QDate hoje) {
   ResultadoCopia resultado;
   QDir copias(pastaCopias);
-  if (!copias.exists() && !QDir().mkpath(pastaCopias)) return resultado;
+  // The copies hold the shop's data: nobody else on the computer reads them.
+  if (!shell::CreatePrivateFolder(pastaCopias)) {
+    resultado.falhas << QStringLiteral("A pasta das cópias diárias %1 não pôde ser criada.")
+                            .arg(QDir::toNativeSeparators(pastaCopias));
+    return resultado;
+  }
+  // One copy at a time on this computer; a lock left by a program that
+  // ended is taken over.
+  QLockFile trava(copias.filePath(QStringLiteral("copia_diaria.lock")));
+  trava.setStaleLockTime(0);
+  if (!trava.tryLock(0)) return resultado;
 
   const QString pastaHoje = copias.filePath(TextoDataCopia(hoje));
-  // A day counts as done once its folder holds an ordinary file.
-  if (!QDir(pastaHoje).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty()) return resultado;
-  QDir().mkpath(pastaHoje);
-
-  const QStringList bancos =
-      QDir(pastaPrograma).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-  for (const QString& nome : bancos) {
-    try {
-      dao::BackupDatabase(QDir(pastaPrograma).filePath(nome), QDir(pastaHoje).filePath(nome));
-    } catch (const dao::Error& e) {
-      resultado.falhas << e.description();
-    }
+  if (QFileInfo::exists(QDir(pastaHoje).filePath(kCopiaCompleta))) return resultado;
+  RemoveSobras(pastaCopias);
+  if (!shell::CreatePrivateFolder(pastaHoje)) {
+    resultado.falhas << QStringLiteral("A pasta da cópia de hoje %1 não pôde ser criada.")
+                            .arg(QDir::toNativeSeparators(pastaHoje));
+    return resultado;
   }
+
+  QList<dao::CopyOrder> ordens;
+  for (const QString& nome : QDir(pastaPrograma).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden,
+                                                           QDir::Name | QDir::IgnoreCase))
+    ordens.append({QDir(pastaPrograma).filePath(nome), QDir(pastaHoje).filePath(nome)});
   resultado.copiou = true;
+  for (const dao::CopyFailure& f : dao::BackupDatabases(ordens)) {
+    resultado.falhas << f.error.description();
+    if (f.error.number() == dao::err::UnrecognizedFormat) resultado.danificados << f.source;
+  }
   if (!resultado.falhas.isEmpty()) return resultado;  // keep the older copies while today's is not whole
+
+  QFile marca(QDir(pastaHoje).filePath(kCopiaCompleta));
+  if (!marca.open(QIODevice::WriteOnly) || marca.write(hoje.toString(Qt::ISODate).toLatin1()) < 0 || !marca.flush()) {
+    resultado.falhas << QStringLiteral("A cópia de hoje em %1 não pôde ser concluída: %2")
+                            .arg(QDir::toNativeSeparators(pastaHoje), marca.errorString());
+    marca.remove();
+    return resultado;
+  }
+  marca.close();
 
   for (int dias = 80; dias >= 20; --dias) {
     QDir antiga(copias.filePath(TextoDataCopia(hoje.addDays(-dias))));

@@ -9,17 +9,21 @@
 namespace store {
 
 struct ResultadoCopia {
-  bool copiou = false;      // today's copy was made by this call
-  QStringList falhas;       // one Portuguese line per file that failed
+  bool copiou = false;      // today's copy was made (or completed) by this call
+  QStringList falhas;       // one Portuguese line per file that failed, naming it and why
+  QStringList danificados;  // the files whose copy showed them damaged
 };
 
 // "05_03_2011": the date as the shop writes it, separators made "_".
 QString TextoDataCopia(QDate dia);
 
 // Copies the *.mdb files of `pastaPrograma` into `pastaCopias`/<date text>
-// unless that folder already holds a file. A file that may be open is
-// copied as a consistent snapshot and checked; old folders are removed only
-// when every copy of the day is good.
+// unless that day's copy is already whole. The files are copied as of one
+// moment (other stations may be selling) and each copy is checked; the day
+// counts as done only once every file was copied and checked, so a day cut
+// short (a full disk, the program ended) is completed at the next start.
+// Old folders are removed only after a whole copy. Copies and their folders
+// are readable by their owner only.
 ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPrograma, QDate hoje);
 
 // The daily copy of this computer: the program folder into the fixed folder

@@ -236,9 +236,16 @@ void FRede::CAplicarRede_Click() {
   Unload();
 }
 
+QString AvisoConserto() {
+  return QStringLiteral("Use \"Consertar Banco de Dados\" (menu \"Banco de Dados\" da Configuração de Rede) para "
+                        "reconstruí-lo; o arquivo danificado fica guardado ao lado, com a extensão .danificado.");
+}
+
+// The stock file is repaired too: it holds the shop's most precious data.
+// A repaired file's damaged original stays beside it.
 void FRede::MCons_Click() {
   for (const char* nome : {"MDBBusiness.MDB", "BD25.MDB", "BD30.MDB", "MDBAux.MDB", "MDBF.MDB", "MDBVendas.MDB",
-                           "Relatorios.MDB"}) {
+                           "Relatorios.MDB", "MDBEstoque.MDB"}) {
     try {
       dao::RepairDatabase(CaminhoArquivo(PastaPrograma(), QLatin1String(nome)));
     } catch (const dao::Error&) {

@@ -27,6 +27,10 @@ bool OutraInstanciaEmExecucao();
 // Called once at program start.
 void MarcaInstancia();
 
+// What the user is told about a damaged database file: the repair of this
+// window rebuilds it.
+QString AvisoConserto();
+
 // "Configuração de Rede": points this computer at the folder that holds the
 // shop's databases, and repairs the program folder's files.
 class FRede : public forms::Form {
@@ -38,7 +42,7 @@ class FRede : public forms::Form {
 
   void CAplicarRede_Click();
   void CTestar_Click();
-  void MCons_Click();
+  void MCons_Click();  // rebuilds the damaged files of the program folder, the stock file too
   void Label1_Click();
 
   QMenuBar* MenuBar = nullptr;

@@ -41,6 +41,9 @@ void Escreve(const QString& arquivo, const QByteArray& conteudo) {
   f.write(conteudo);
 }
 
+constexpr auto kDosOutros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
 QStringList Arquivos(const QString& pasta) {
   return QDir(pasta).entryList({"*.mdb"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
@@ -144,6 +147,28 @@ class TstBackup : public QObject {
       QVERIFY(FazBackup(p));
       QVERIFY(Conteudo(arquivo).startsWith("PK"));
     }
+  }
+
+  // What a backup that died left beside the archive goes at the next one;
+  // the journals of the engine are its own business. The archive is the
+  // owner's alone.
+  void leftoversOfADeadBackupGoAndTheArchiveIsTheOwners() {
+    bancada::Loja loja;
+    QTemporaryDir destino;
+    Escreve(destino.filePath("BackUp_Balcora.zip.0a1b2c3d4e5f.tmp"), "PK metade");
+    QVERIFY(QDir().mkpath(destino.filePath("BackUp_Balcora.copiando")));
+    Escreve(destino.filePath("BackUp_Balcora.copiando/MDBF.mdb.copiando"), "metade");
+    Escreve(destino.filePath("outro.tmp"), "do usuário");
+    const QString superJournal = QDir(loja.loja.pasta).filePath("MDBEstoque.mdb-mj0A1B2C3D");
+    Escreve(superJournal, "");
+
+    const app::ResultadoBackup r = app::FazBackup(loja.loja.pasta, destino.path());
+    QVERIFY2(r.ok, qPrintable(r.erro));
+    QCOMPARE(QDir(destino.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({app::kArquivoBackup, "outro.tmp"}));
+    QCOMPARE(QFileInfo(r.arquivo).permissions() & (kDosOutros | QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QFile::exists(superJournal));
   }
 
   void conversionDeletesExactlyTheShopsDatabases() {

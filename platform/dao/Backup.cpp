@@ -2,9 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "Connection.h"
 #include "Database.h"
@@ -27,45 +33,176 @@ QString quickCheck(sqlite3* db) {
   return problems.join(QLatin1Char('\n'));
 }
 
-Error copyError(const QString& destination, const QString& why) {
-  return Error(err::CannotOpen, QStringLiteral("Não foi possível copiar o banco de dados para '%1': %2").arg(destination, why));
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+Error damaged(const QString& source, const QString& what) {
+  return Error(err::UnrecognizedFormat, QStringLiteral("O banco de dados '%1' está danificado (%2).")
+                                            .arg(shown(source), what.section(QLatin1Char('\n'), 0, 0)) +
+                                            DamagedFileAdvice());
+}
+
+Error copyError(const QString& source, int rc, const QString& why) {
+  const int primary = rc & 0xFF;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return damaged(source, why);
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    return Error(err::Locked, QStringLiteral("Não foi possível copiar o banco de dados '%1': ele ficou bloqueado por "
+                                             "outra estação. Tente novamente em instantes.")
+                                  .arg(shown(source)));
+  return Error(err::CannotOpen, QStringLiteral("Não foi possível copiar o banco de dados '%1': %2").arg(shown(source), why));
+}
+
+// Opens a read transaction on the file and reads its schema, which takes
+// the file's shared lock and keeps it until the transaction ends: no
+// station can commit to the file meanwhile. SQLITE_OK or the failing code.
+int holdRead(sqlite3* db) {
+  int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_stmt* s = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s) == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(db);
+  sqlite3_finalize(s);
+  if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+void releaseRead(sqlite3* db) {
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+struct Source {
+  CopyOrder order;
+  Database db;
+  QString temp;
+  std::optional<Error> failure;
+};
+
+// Writes the copy of a held source under its temporary name, owner-only
+// from the first byte on.
+void copyHeld(Source& s) {
+  s.temp = s.order.destination + QStringLiteral(".copiando");
+  QFile::remove(s.temp);
+  {
+    QFile f(s.temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+      s.failure = copyError(s.order.source, SQLITE_CANTOPEN,
+                            QStringLiteral("a pasta %1 não aceita gravação.").arg(shown(QFileInfo(s.temp).path())));
+      QFile::remove(s.temp);
+      return;
+    }
+  }
+  sqlite3* to = nullptr;
+  int rc = sqlite3_open_v2(QFile::encodeName(s.temp).constData(), &to, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", s.db.handle(), "main");
+    if (!b) {
+      rc = sqlite3_extended_errcode(to);
+    } else {
+      // Whole file in one step, inside the read transaction already held.
+      rc = sqlite3_backup_step(b, -1);
+      sqlite3_backup_finish(b);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+  }
+  if (rc != SQLITE_OK) {
+    const QString why = to ? QString::fromUtf8(sqlite3_errmsg(to)) : QString::fromUtf8(sqlite3_errstr(rc));
+    s.failure = (rc & 0xFF) == SQLITE_FULL
+                    ? Error(err::DiskFull, QStringLiteral("Não foi possível copiar o banco de dados '%1' para a pasta %2: "
+                                                          "espaço insuficiente no disco.")
+                                               .arg(shown(s.order.source), shown(QFileInfo(s.temp).path())))
+                    : copyError(s.order.source, rc, why);
+  }
+  sqlite3_close(to);
+  if (s.failure) QFile::remove(s.temp);
+}
+
+// Checks a finished copy and puts it in place.
+void checkAndPlace(Source& s) {
+  sqlite3* to = nullptr;
+  QString problem;
+  int rc = sqlite3_open_v2(QFile::encodeName(s.temp).constData(), &to, SQLITE_OPEN_READONLY, nullptr);
+  if (rc == SQLITE_OK) {
+    RegisterTextFunctions(to);  // the check reads the indexes, which use our collation
+    problem = quickCheck(to);
+  } else {
+    problem = QString::fromUtf8(sqlite3_errmsg(to));
+  }
+  sqlite3_close(to);
+  if (problem != QLatin1String("ok")) {
+    // The pages were copied as they are: a copy that fails its check comes
+    // from a damaged file.
+    s.failure = damaged(s.order.source, problem);
+  } else {
+    QFile::remove(s.order.destination);
+    if (!QFile::rename(s.temp, s.order.destination))
+      s.failure = copyError(s.order.source, SQLITE_CANTOPEN,
+                            QStringLiteral("a cópia %1 não pôde ser gravada.").arg(shown(s.order.destination)));
+  }
+  if (s.failure) QFile::remove(s.temp);
 }
 
 }  // namespace
 
+QList<CopyFailure> BackupDatabases(const QList<CopyOrder>& orders) {
+  std::vector<Source> sources;
+  for (const CopyOrder& o : orders) {
+    Source s{o, {}, {}, {}};
+    try {
+      s.db = OpenDatabase(o.source);
+      // Short waits of our own: a station that commits to two files may
+      // hold one of them while it waits for another this copy holds, so
+      // the copy lets go of everything and starts again instead.
+      sqlite3_busy_timeout(s.db.handle(), 20);
+    } catch (const Error& e) {
+      s.failure = e.number() == err::UnrecognizedFormat ? damaged(o.source, e.description()) : e;
+    }
+    sources.push_back(std::move(s));
+  }
+
+  // All the files read-locked at once: from then on no commit can reach any
+  // of them, so they stand as of one moment.
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    bool busy = false;
+    for (Source& s : sources) {
+      if (s.failure) continue;
+      const int rc = holdRead(s.db.handle());
+      if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
+        busy = true;
+        break;
+      }
+      if (rc != SQLITE_OK) s.failure = copyError(s.order.source, rc, QString::fromUtf8(sqlite3_errmsg(s.db.handle())));
+    }
+    if (!busy) break;
+    for (Source& s : sources)
+      if (s.db.isOpen()) releaseRead(s.db.handle());
+    if (waited.elapsed() > BusyTimeoutMs) {
+      for (Source& s : sources)
+        if (!s.failure) s.failure = copyError(s.order.source, SQLITE_BUSY, {});
+      break;
+    }
+    QThread::msleep(1 + QRandomGenerator::global()->bounded(10));
+  }
+  for (Source& s : sources)
+    if (!s.failure) copyHeld(s);
+  for (Source& s : sources)
+    if (s.db.isOpen()) {
+      releaseRead(s.db.handle());
+      s.db.Close();
+    }
+  for (Source& s : sources)
+    if (!s.failure) checkAndPlace(s);
+
+  QList<CopyFailure> failures;
+  for (const Source& s : sources)
+    if (s.failure) failures.append({s.order.source, *s.failure});
+  return failures;
+}
+
 void BackupDatabase(const QString& source, const QString& destination) {
-  Database from = OpenDatabase(source);
-  const QString temp = destination + QStringLiteral(".copiando");
-  QFile::remove(temp);
-  sqlite3* to = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    const QString why = QString::fromUtf8(sqlite3_errmsg(to));
-    sqlite3_close(to);
-    throw copyError(destination, why);
-  }
-  RegisterTextFunctions(to);  // the copy's check reads its indexes, which use our collation
-  sqlite3_backup* b = sqlite3_backup_init(to, "main", from.handle(), "main");
-  int rc = SQLITE_ERROR;
-  if (b) {
-    // Whole file in one step: a consistent snapshot under one read lock;
-    // the source's busy timeout makes it wait for a writer to finish.
-    rc = sqlite3_backup_step(b, -1);
-    sqlite3_backup_finish(b);
-  }
-  QString problem;
-  if (rc != SQLITE_DONE) problem = QString::fromUtf8(sqlite3_errmsg(to));
-  else if (const QString check = quickCheck(to); check != QLatin1String("ok")) problem = check;
-  sqlite3_close(to);
-  if (!problem.isEmpty()) {
-    QFile::remove(temp);
-    throw copyError(destination, problem);
-  }
-  QFile::remove(destination);
-  if (!QFile::rename(temp, destination)) {
-    QFile::remove(temp);
-    throw copyError(destination, QStringLiteral("o arquivo não pôde ser gravado."));
-  }
+  const QList<CopyFailure> failures = BackupDatabases({{source, destination}});
+  if (!failures.isEmpty()) throw failures.first().error;
 }
 
 namespace {
@@ -89,10 +226,20 @@ bool tryExec(Connection& c, const QString& sql) {
 
 // Copies the rows of one table that can still be read: all at once, or,
 // when that fails, row by row in key order up to the first unreadable spot.
+// Each table in a transaction of its own: a damaged page met in one table
+// must not cost the rows already saved from the others.
 void salvageRows(Connection& c, const QString& table) {
   const QString quoted = QStringLiteral("\"%1\"").arg(QString(table).replace('"', QLatin1String("\"\"")));
-  if (tryExec(c, QStringLiteral("INSERT INTO main.%1 SELECT * FROM velho.%1").arg(quoted))) return;
-  tryExec(c, QStringLiteral("DELETE FROM main.%1").arg(quoted));
+  auto endTransaction = [&](bool commit) {
+    if (!sqlite3_get_autocommit(c.db)) tryExec(c, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+  };
+  if (tryExec(c, QStringLiteral("BEGIN"))) {
+    if (tryExec(c, QStringLiteral("INSERT INTO main.%1 SELECT * FROM velho.%1").arg(quoted))) {
+      endTransaction(true);
+      return;
+    }
+    endTransaction(false);
+  }
   qint64 last = std::numeric_limits<qint64>::min();
   for (;;) {
     qint64 next = 0;
@@ -133,11 +280,12 @@ void RepairDatabase(const QString& path) {
     for (const QString& sql : texts(c, QStringLiteral("SELECT sql FROM velho.sqlite_master WHERE type = 'table' AND "
                                                       "name NOT LIKE 'sqlite!_%' ESCAPE '!'")))
       tryExec(c, sql);
-    c.exec(QStringLiteral("BEGIN"));
+    // A fresh file that a crash would leave unfinished is thrown away
+    // anyway: no need to wait for the disk at every row.
+    tryExec(c, QStringLiteral("PRAGMA main.synchronous = OFF"));
     for (const QString& t : tables) salvageRows(c, t);
     if (tryExec(c, QStringLiteral("DELETE FROM main.sqlite_sequence")))
       tryExec(c, QStringLiteral("INSERT INTO main.sqlite_sequence SELECT * FROM velho.sqlite_sequence"));
-    c.exec(QStringLiteral("COMMIT"));
     for (const QString& sql : texts(c, QStringLiteral("SELECT sql FROM velho.sqlite_master WHERE type = 'index' AND "
                                                       "sql IS NOT NULL")))
       tryExec(c, sql);

@@ -1,13 +1,38 @@
 #pragma once
+#include <QList>
 #include <QString>
+
+#include "Error.h"
 
 namespace dao {
 
-// Copies a database file that other stations may be writing, as one
-// consistent snapshot (SQLite's online backup), into `destination`. The copy
-// is written beside the destination under a temporary name, checked, and
-// only then renamed over it, so a failed copy never replaces a good one.
-// Throws dao::Error when the source cannot be read or the copy fails.
+// One file to copy and where its copy goes.
+struct CopyOrder {
+  QString source;
+  QString destination;
+};
+
+// A copy that could not be made: which source file, and why. Its error
+// number tells a damaged source (err::UnrecognizedFormat) from a full disk
+// (err::DiskFull) and from anything else (err::CannotOpen, err::Locked).
+struct CopyFailure {
+  QString source;
+  Error error;
+};
+
+// Copies database files that other stations may be writing as they all
+// stood at one moment: a transaction that writes several of them (a sale
+// writes its number in one file and its lines in another) is in every copy
+// or in none. Each file is opened on its own and read-locked until all of
+// them are held together; only then are the copies taken (SQLite's online
+// backup), so no commit can fall between two files. Each copy is written
+// under a temporary name ("<destination>.copiando") readable by its owner
+// only, checked, and only then renamed over the destination, so a failed
+// copy never replaces a good one. Files that fail are returned, the others
+// are copied all the same.
+QList<CopyFailure> BackupDatabases(const QList<CopyOrder>& orders);
+
+// One file, as above; throws the failure as dao::Error.
 void BackupDatabase(const QString& source, const QString& destination);
 
 // SQLite's own check of a file: "ok", or what is wrong with it.

@@ -27,7 +27,8 @@ Error mapError(int rc, const QString& msg, const QString& path, const QString& s
                                              "estação. Tente novamente em instantes."));
   if (primary == SQLITE_FULL) return Error(err::DiskFull, QStringLiteral("Espaço insuficiente no disco."));
   if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-    return Error(err::UnrecognizedFormat, QStringLiteral("Formato de banco de dados não reconhecido: '%1'.").arg(path));
+    return Error(err::UnrecognizedFormat, QStringLiteral("Formato de banco de dados não reconhecido: '%1'.").arg(path) +
+                                                  DamagedFileAdvice());
   if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
     return Error(err::CannotOpen, QStringLiteral("O arquivo '%1' não pode ser aberto ou gravado: falta permissão ou "
                                                  "ele está em uso exclusivo.")

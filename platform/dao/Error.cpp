@@ -6,4 +6,18 @@ Error::Error(int number, QString description)
     : number_(number), description_(std::move(description)),
       what_(QStringLiteral("%1: %2").arg(number_).arg(description_).toUtf8()) {}
 
+namespace {
+QString& damagedFileAdvice() {
+  static QString advice;
+  return advice;
+}
+}  // namespace
+
+void SetDamagedFileAdvice(const QString& advice) { damagedFileAdvice() = advice; }
+
+QString DamagedFileAdvice() {
+  const QString& advice = damagedFileAdvice();
+  return advice.isEmpty() ? advice : QLatin1Char(' ') + advice;
+}
+
 }  // namespace dao

@@ -20,6 +20,11 @@ class Error : public std::exception {
   QByteArray what_;
 };
 
+// What the user is to do about a damaged database file, added to the
+// description of every error that finds one. Set once by the program.
+void SetDamagedFileAdvice(const QString& advice);
+QString DamagedFileAdvice();
+
 // Error numbers the callers may test.
 namespace err {
 constexpr int Overflow = 6;              // a number outside what the field holds

@@ -58,6 +58,15 @@ QString& fixedRootOverride() {
 
 }  // namespace
 
+bool CreatePrivateFolder(const QString& path) {
+  if (!QDir().mkpath(path)) return false;
+#ifdef Q_OS_UNIX
+  return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#else
+  return true;  // access is the folder's ACL, inherited from where it lies
+#endif
+}
+
 Result CopyFiles(const QString& pattern, const QString& destinationFolder) {
   const QFileInfo patternInfo(dao::NativePath(pattern));
   const QString sourceDir = onDisk(patternInfo.path());

@@ -38,6 +38,10 @@ Result OpenDocument(const QString& pathOrUrl);
 // untouched.
 Result ZipFiles(const QStringList& files, const QString& archivePath);
 
+// Creates the folder (and any missing parent) readable by its owner only,
+// where the file system knows owners; an existing folder is made so too.
+bool CreatePrivateFolder(const QString& path);
+
 // The fixed folders the program relies on.
 enum class Folder {
   DailyCopies,  // the daily copies of the program folder's databases

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -6,6 +8,82 @@
 #include "store/CopiaDiaria.h"
 
 using namespace store;
+
+namespace {
+
+// A disk that fills up: once `livres` bytes were written into files under
+// `pasta`, every further write there fails as on a full disk. Stands in
+// for the engine's own file system while it lives.
+class DiscoCheio {
+ public:
+  DiscoCheio(const QString& pasta, qint64 livres)
+      : pasta_(QFile::encodeName(QFileInfo(pasta).canonicalFilePath())), livres_(livres), base_(sqlite3_vfs_find(nullptr)) {
+    vfs_ = *base_;
+    vfs_.zName = "disco_cheio";
+    vfs_.szOsFile = int(sizeof(Arquivo)) + base_->szOsFile;
+    vfs_.pAppData = this;
+    vfs_.xOpen = &Abre;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~DiscoCheio() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(base_, 1);
+  }
+
+ private:
+  struct Arquivo {
+    sqlite3_file f;
+    DiscoCheio* disco;
+    bool limitado;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+  };
+  static Arquivo* A(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f); }
+
+  static int Abre(sqlite3_vfs* vfs, const char* nome, sqlite3_file* f, int flags, int* saida) {
+    auto* disco = static_cast<DiscoCheio*>(vfs->pAppData);
+    Arquivo* a = A(f);
+    a->f.pMethods = nullptr;
+    const int rc = disco->base_->xOpen(disco->base_, nome, a->real(), flags, saida);
+    if (rc != SQLITE_OK) return rc;
+    a->f.pMethods = &kMetodos;
+    a->disco = disco;
+    a->limitado = nome && QByteArray(nome).startsWith(disco->pasta_);
+    return rc;
+  }
+  static int Grava(sqlite3_file* f, const void* dados, int n, sqlite3_int64 pos) {
+    Arquivo* a = A(f);
+    if (a->limitado) {
+      if (a->disco->livres_ < n) return SQLITE_FULL;
+      a->disco->livres_ -= n;
+    }
+    return a->real()->pMethods->xWrite(a->real(), dados, n, pos);
+  }
+  static int Fecha(sqlite3_file* f) { return A(f)->real()->pMethods->xClose(A(f)->real()); }
+  static int Le(sqlite3_file* f, void* d, int n, sqlite3_int64 p) { return A(f)->real()->pMethods->xRead(A(f)->real(), d, n, p); }
+  static int Corta(sqlite3_file* f, sqlite3_int64 t) { return A(f)->real()->pMethods->xTruncate(A(f)->real(), t); }
+  static int Sincroniza(sqlite3_file* f, int fl) { return A(f)->real()->pMethods->xSync(A(f)->real(), fl); }
+  static int Tamanho(sqlite3_file* f, sqlite3_int64* t) { return A(f)->real()->pMethods->xFileSize(A(f)->real(), t); }
+  static int Trava(sqlite3_file* f, int l) { return A(f)->real()->pMethods->xLock(A(f)->real(), l); }
+  static int Solta(sqlite3_file* f, int l) { return A(f)->real()->pMethods->xUnlock(A(f)->real(), l); }
+  static int Reservado(sqlite3_file* f, int* r) { return A(f)->real()->pMethods->xCheckReservedLock(A(f)->real(), r); }
+  static int Controle(sqlite3_file* f, int op, void* arg) { return A(f)->real()->pMethods->xFileControl(A(f)->real(), op, arg); }
+  static int Setor(sqlite3_file* f) { return A(f)->real()->pMethods->xSectorSize(A(f)->real()); }
+  static int Caracteristicas(sqlite3_file* f) { return A(f)->real()->pMethods->xDeviceCharacteristics(A(f)->real()); }
+  static constexpr sqlite3_io_methods kMetodos = {1,     &Fecha,      &Le,    &Grava,      &Corta,
+                                                  &Sincroniza, &Tamanho, &Trava, &Solta, &Reservado,
+                                                  &Controle,   &Setor,   &Caracteristicas};
+
+  QByteArray pasta_;
+  qint64 livres_;
+  sqlite3_vfs* base_;
+  sqlite3_vfs vfs_;
+};
+
+constexpr auto kSoDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr auto kDosOutros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+}  // namespace
 
 class TstCopiaDiaria : public QObject {
   Q_OBJECT
@@ -17,12 +95,15 @@ class TstCopiaDiaria : public QObject {
   void novoBanco(const QString& nome, int linhas) {
     dao::Database db = dao::CreateDatabase(QDir(programa).filePath(nome));
     db.Execute("CREATE TABLE Estoque (Cod AUTOINCREMENT, Produto TEXT(50))");
+    db.BeginTrans();
     dao::Recordset rs = db.OpenRecordset("Estoque");
     for (int i = 0; i < linhas; ++i) {
       rs.AddNew();
-      rs["Produto"] = QStringLiteral("P%1").arg(i);
+      rs["Produto"] = QStringLiteral("PRODUTO NUMERO %1 DA LOJA").arg(i);
       rs.Update();
     }
+    rs.Close();
+    db.CommitTrans();
   }
   QString pastaDoDia(int diasAtras) const { return QDir(copias).filePath(TextoDataCopia(hoje.addDays(-diasAtras))); }
 
@@ -63,6 +144,56 @@ class TstCopiaDiaria : public QObject {
 
     // a second start on the same day copies nothing
     QVERIFY(!BackupDiarioEm(copias, programa, hoje).copiou);
+
+    // the copies are the owner's alone
+    for (const QString& pasta : {copias, dia.path()})
+      QCOMPARE(QFileInfo(pasta).permissions() & (kDosOutros | QFileDevice::ExeOwner), QFileDevice::ExeOwner);
+    for (const QString& nome : dia.entryList(QDir::Files)) {
+      const QFileInfo copia(dia.filePath(nome));
+      QCOMPARE(copia.permissions() & (kDosOutros | kSoDono), kSoDono);
+    }
+  }
+
+  // A day cut short counts as not done: the next start copies it whole.
+  void aDayCutShortIsCompletedAtTheNextStart_data() {
+    QTest::addColumn<bool>("discoCheio");
+    QTest::newRow("disk full") << true;
+    QTest::newRow("program ended half-way") << false;
+  }
+  void aDayCutShortIsCompletedAtTheNextStart() {
+    QFETCH(bool, discoCheio);
+    novoBanco("MDBAux.mdb", 1);
+    novoBanco("MDBEstoque.mdb", 3000);
+    QDir().mkpath(pastaDoDia(30));
+    QDir().mkpath(pastaDoDia(0));
+    const QDir dia(pastaDoDia(0));
+    if (discoCheio) {
+      DiscoCheio disco(copias, 64 * 1024);  // room for the small file only
+      const ResultadoCopia r = BackupDiarioEm(copias, programa, hoje);
+      QVERIFY(r.copiou);
+      QCOMPARE(r.falhas.size(), 1);
+      QVERIFY2(r.falhas.first().contains(QDir::toNativeSeparators(QDir(programa).filePath("MDBEstoque.mdb"))),
+               qPrintable(r.falhas.first()));
+      QVERIFY2(r.falhas.first().contains("espaço insuficiente no disco"), qPrintable(r.falhas.first()));
+      QVERIFY(r.danificados.isEmpty());
+      QVERIFY(QDir(pastaDoDia(30)).exists());  // nothing old goes while today's copy is not whole
+      QVERIFY(!QFile::exists(dia.filePath("MDBEstoque.mdb")));
+    } else {
+      // what a copy ended half-way leaves: one file copied, one half-written
+      QVERIFY(QFile::copy(QDir(programa).filePath("MDBAux.mdb"), dia.filePath("MDBAux.mdb")));
+      QFile metade(dia.filePath("MDBEstoque.mdb.copiando"));
+      QVERIFY(metade.open(QIODevice::WriteOnly));
+      metade.write(QByteArray(4096, '\0'));
+    }
+
+    const ResultadoCopia r = BackupDiarioEm(copias, programa, hoje);
+    QVERIFY(r.copiou);
+    QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join('\n')));
+    QCOMPARE(dia.entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({".copia_completa", "MDBAux.mdb", "MDBEstoque.mdb"}));
+    QCOMPARE(dao::OpenDatabase(dia.filePath("MDBEstoque.mdb")).OpenRecordset("Estoque").RecordCount(), 3000);
+    QVERIFY(!QDir(pastaDoDia(30)).exists());
+    QVERIFY(!BackupDiarioEm(copias, programa, hoje).copiou);
   }
 
   void emptyFolderOfTodayIsFilledAgain() {
@@ -81,6 +212,8 @@ class TstCopiaDiaria : public QObject {
     QDir().mkpath(pastaDoDia(30));
     const ResultadoCopia r = BackupDiarioEm(copias, programa, hoje);
     QCOMPARE(r.falhas.size(), 1);
+    QVERIFY(r.falhas.first().contains(QDir::toNativeSeparators(lixo.fileName())));
+    QCOMPARE(r.danificados, QStringList{lixo.fileName()});
     QVERIFY(QDir(pastaDoDia(30)).exists());
     QVERIFY(QFile::exists(QDir(pastaDoDia(0)).filePath("MDBF.mdb")));
     QVERIFY(!QFile::exists(QDir(pastaDoDia(0)).filePath("BD25.mdb")));
