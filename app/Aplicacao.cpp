@@ -3,7 +3,9 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "app/FIdioma.h"
 #include "app/Interacao.h"
+#include "platform/forms/Registry.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Backend.h"
 #include "finance/Registro.h"
@@ -34,6 +36,8 @@ void Prepara(QApplication& app) {
   stock::RegistraJanelas();
   sales::RegistraJanelas();
   finance::RegistraJanelas();
+  // Reached by no menu; registered so that they can be opened by name.
+  forms::RegisterWindow(QStringLiteral("FIdioma"), [] { forms::Show<FIdioma>(); });
   print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });
   store::MarcaInstancia();
 }
