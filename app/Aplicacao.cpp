@@ -4,6 +4,7 @@
 #include <QTranslator>
 
 #include "app/FIdioma.h"
+#include "app/FWinWeb.h"
 #include "app/Interacao.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/Dialogs.h"
@@ -38,6 +39,9 @@ void Prepara(QApplication& app) {
   finance::RegistraJanelas();
   // Reached by no menu; registered so that they can be opened by name.
   forms::RegisterWindow(QStringLiteral("FIdioma"), [] { forms::Show<FIdioma>(); });
+  forms::RegisterWindow(QStringLiteral("FWinWeb_Usu"), [] { forms::Show<FWinWeb_Usu>(); });
+  forms::RegisterWindow(QStringLiteral("FWinWeb_Principal"), [] { forms::Show<FWinWeb_Principal>(); });
+  forms::RegisterWindow(QStringLiteral("FWinWeb_NovoUsu"), [] { forms::Show<FWinWeb_NovoUsu>(); });
   print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });
   store::MarcaInstancia();
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+// The desktop's web engine as the program's browser backend. Only in builds
+// that have the engine (BALCORA_WEBENGINE).
+namespace web {
+
+// Before the application object is made: what the engine needs set first.
+void PrepareWebEngine();
+// After it: browsers made from now on draw pages with the engine, when
+// there is a screen.
+void UseWebEngine();
+
+}  // namespace web
