@@ -1,4 +1,6 @@
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QtTest>
 
@@ -7,6 +9,7 @@
 #include "app/FMoeda.h"
 #include "app/Interacao.h"
 #include "platform/forms/TestSupport.h"
+#include "store/Instalacao.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
 
@@ -44,6 +47,21 @@ const QStringList kIngles{"&Supply", "&Cadastre of Customers", "&Supply Control"
                           "VERSION", "Station: Server", "Date", "Time", "Balcora System"};
 const QStringList kPortugues{"&Estoque", "&Cadastro de Clientes", "Controle de Estoque", "&Vendas",
                              "Código de &Barras", "VERSÃO", "Estação: Servidor", "Data", "Hora", "Balcora"};
+
+// Notes the addresses handed to the desktop's browser.
+class Navegador : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> abertos;
+ public slots:
+  void open(const QUrl& url) { abertos << url; }
+};
+
+void Instalacao(const QByteArray& linhas) {
+  QFile ini(store::ArquivoInstalacao());
+  QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+  ini.write("[Instalacao]\n" + linhas);
+}
 
 }  // namespace
 
@@ -157,6 +175,43 @@ class TstIdioma : public QObject {
     f.CSair->click();
     QCOMPARE(encerrado, 1);
     QCOMPARE(Idiomas(loja->loja), QList<int>{});
+  }
+
+  // The hidden Internet items open the maker's pages in the desktop's
+  // browser; the update link asks first and then ends the program.
+  void hiddenInternetLinks() {
+    Navegador navegador;
+    QDesktopServices::setUrlHandler("http", &navegador, "open");
+    auto& p = bancada::Inicia();
+    QVERIFY(!p.MInternet->menuAction()->isVisible());
+    {
+      ScriptedDialogs caixas;  // the site is not set yet: said, nothing opened
+      caixas.Answer(forms::vbOK, "SiteFabricante");
+      p.MSuporte->trigger();
+      caixas.Answer(forms::vbOK, "SiteFabricante");
+      p.MAtualiza->trigger();
+    }
+    QVERIFY(navegador.abertos.isEmpty());
+    QCOMPARE(encerrado, 0);
+
+    Instalacao("SiteFabricante=www.fabricante.com.br\n");
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, "a página de suporte é: www.fabricante.com.br/Balcora/Suporte.htm");
+      p.MSuporte->trigger();
+      QCOMPARE(caixas.Boxes().at(0).icon, int(forms::vbInformation));
+      QVERIFY(caixas.Boxes().at(0).prompt.startsWith("Você está sendo direcionado para nossa página de suporte on line!!!"));
+      caixas.Answer(forms::vbNo, " Verifique se seu computador está conectado na internet!!! Sua versão atual é a (");
+      p.MAtualiza->trigger();
+      QCOMPARE(encerrado, 0);
+      caixas.Answer(forms::vbYes, "Esta operação irá fechar o sistema!!! Deseja continuar?");
+      p.MAtualiza->trigger();
+      QCOMPARE(caixas.Boxes().at(2).buttons, int(forms::vbYesNo));
+    }
+    QCOMPARE(encerrado, 1);
+    QCOMPARE(navegador.abertos, QList<QUrl>({QUrl("http://www.fabricante.com.br/Balcora/Suporte.htm"),
+                                             QUrl("http://www.fabricante.com.br/Balcora/Atualiza.htm")}));
+    QDesktopServices::unsetUrlHandler("http");
   }
 
   void chooserCaptionsFit() {

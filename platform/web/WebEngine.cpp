@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 #include <QWebEngineView>
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include "WebBrowser.h"
 
@@ -30,7 +35,15 @@ class EngineBackend : public Backend {
 
 void PrepareWebEngine() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
 
+// The engine refuses to start its sandbox for the administrator and ends
+// the whole program instead; there the pages are not shown, unless whoever
+// runs it turned the sandbox off on purpose.
 void UseWebEngine() {
+#ifdef Q_OS_UNIX
+  const bool semSandbox = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+                          qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+  if (geteuid() == 0 && !semSandbox) return;
+#endif
   static EngineBackend engine;
   SetProgramBackend(&engine);
 }
