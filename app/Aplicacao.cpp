@@ -3,7 +3,10 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "app/FIdioma.h"
+#include "app/FWinWeb.h"
 #include "app/Interacao.h"
+#include "platform/forms/Registry.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Backend.h"
 #include "finance/Registro.h"
@@ -36,6 +39,11 @@ void Prepara(QApplication& app) {
   sales::RegistraJanelas();
   finance::RegistraJanelas();
   purchasing::RegistraJanelas();
+  // Reached by no menu; registered so that they can be opened by name.
+  forms::RegisterWindow(QStringLiteral("FIdioma"), [] { forms::Show<FIdioma>(); });
+  forms::RegisterWindow(QStringLiteral("FWinWeb_Usu"), [] { forms::Show<FWinWeb_Usu>(); });
+  forms::RegisterWindow(QStringLiteral("FWinWeb_Principal"), [] { forms::Show<FWinWeb_Principal>(); });
+  forms::RegisterWindow(QStringLiteral("FWinWeb_NovoUsu"), [] { forms::Show<FWinWeb_NovoUsu>(); });
   print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });
   store::MarcaInstancia();
 }

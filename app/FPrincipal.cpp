@@ -34,12 +34,12 @@ QLabel* rotulo(QWidget* parent, const char* name, const QString& text) {
   return l;
 }
 
-QWidget* caixaDoStatus(QWidget* parent, const QString& titulo, QLabel* valor) {
+QWidget* caixaDoStatus(QWidget* parent, const char* nome, const QString& titulo, QLabel* valor) {
   auto* box = new QWidget(parent);
   auto* v = new QVBoxLayout(box);
   v->setContentsMargins(6, 2, 6, 2);
   v->setSpacing(0);
-  auto* t = new QLabel(titulo, box);
+  auto* t = rotulo(box, nome, titulo);
   t->setStyleSheet(QStringLiteral("font-size: 7pt; color: #555;"));
   v->addWidget(t);
   v->addWidget(valor);
@@ -136,9 +136,9 @@ void FPrincipal::CreateControls() {
   faixa->addWidget(LabelBackup);
   faixa->addWidget(Label5);
   faixa->addWidget(Label23);
-  faixa->addWidget(caixaDoStatus(Frame2, QStringLiteral("VERSÃO"), Label21));
-  faixa->addWidget(caixaDoStatus(Frame2, QStringLiteral("Data"), Label15));
-  faixa->addWidget(caixaDoStatus(Frame2, QStringLiteral("Hora"), Label14));
+  faixa->addWidget(caixaDoStatus(Frame2, "Label20", QStringLiteral("VERSÃO"), Label21));
+  faixa->addWidget(caixaDoStatus(Frame2, "Label13", QStringLiteral("Data"), Label15));
+  faixa->addWidget(caixaDoStatus(Frame2, "Label12", QStringLiteral("Hora"), Label14));
   raiz->addWidget(Frame2);
 
   Timer1 = new QTimer(this);
@@ -293,6 +293,7 @@ void FPrincipal::Form_Activate() {
   }
 
   if (!isMaximized()) showMaximized();
+  MarcaIdioma();
   pula([] {
     dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
     const dao::Value nome =

@@ -57,6 +57,10 @@ class FPrincipal : public forms::Form {
   void MRelVendRev_Click();
   void CCHistCompras_Click();
   void MSobreSoft_Click();
+  void MAtualiza_Click();
+  void MSuporte_Click();
+  void MEnglish_Click();
+  void MPortug_Click();
   void MSair_Click();
 
   // ---- backup and conversion into a network station ----
@@ -127,6 +131,12 @@ class FPrincipal : public forms::Form {
   QAction* MMoeda = nullptr;
   QAction* MCadEmpresa = nullptr;
   QAction* MTransRede = nullptr;
+  QMenu* MInternet = nullptr;     // "&Internet", hidden
+  QAction* MAtualiza = nullptr;   // opens the maker's online-update page and ends
+  QAction* MSuporte = nullptr;    // opens the maker's support page
+  QMenu* MIdioma = nullptr;       // "&Idioma", hidden
+  QAction* MPortug = nullptr;     // Portuguese captions; marked while IdiomaAtual is 0
+  QAction* MEnglish = nullptr;    // English captions; marked otherwise
   QAction* Sobre = nullptr;
   QAction* MSobreSoft = nullptr;
   // "Sair", on the menu bar itself
@@ -214,6 +224,7 @@ class FPrincipal : public forms::Form {
   // disabled until that subsystem registers the window.
   void DependeDaJanela(QObject* controle, const QString& janela);
   void AbreJanela(const QString& janela);
+  void MarcaIdioma();
   void MarcaCaixa(quint8 habilitado);
   void MarcaVUEdit(bool marcado);
   void GravaCaixa(quint8 habilitado);

@@ -2,6 +2,7 @@
 // panels with what they open, the two switches and the about message.
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QThread>
 #include <QHash>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
+#include "platform/shell/Shell.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 #include "store/Instalacao.h"
@@ -368,6 +370,22 @@ void FPrincipal::CriaMenus() {
   MFerramentas->addSeparator();
   MTransRede = item(MFerramentas, "MTransRede", QStringLiteral("Transformar em Ponto de Rede"));
   liga(MTransRede, [this] { MTransRede_Click(); });
+  MInternet = submenu(MFerramentas, "MInternet", QStringLiteral("&Internet"));
+  MInternet->menuAction()->setVisible(false);
+  MAtualiza = item(MInternet, "MAtualiza", QStringLiteral("&Atualizações On Line"));
+  liga(MAtualiza, [this] { MAtualiza_Click(); });
+  MSuporte = item(MInternet, "MSuporte", QStringLiteral("&Suporte Técnico On Line"));
+  liga(MSuporte, [this] { MSuporte_Click(); });
+  MIdioma = submenu(MFerramentas, "MIdioma", QStringLiteral("&Idioma"));
+  MIdioma->menuAction()->setVisible(false);
+  MPortug = item(MIdioma, "MPortug", QStringLiteral("&Português"));
+  MPortug->setCheckable(true);
+  MPortug->setChecked(true);
+  liga(MPortug, [this] { MPortug_Click(); });
+  MEnglish = item(MIdioma, "MEnglish", QStringLiteral("English"));
+  MEnglish->setCheckable(true);
+  liga(MEnglish, [this] { MEnglish_Click(); });
+  MFerramentas->addSeparator()->setVisible(false);
   MFerramentas->addSeparator();
   Sobre = item(MFerramentas, "Sobre", QStringLiteral("Sobre"));
   Sobre->setVisible(false);
@@ -480,6 +498,47 @@ void FPrincipal::MSobreSoft_Click() {
              QStringLiteral("Conheça também nossa versão WEB, que é multiempresas, multiplataformas e com acesso a "
                             "partir de qualquer parte do planeta. ") +
              store::EnderecoWeb + QStringLiteral("Login.php"),
+         forms::vbInformation);
+}
+
+namespace {
+
+// A page of the maker's site, without the scheme; empty while the site's
+// address is not set (the user is told so).
+QString paginaDoFabricante(const QString& pagina) {
+  const QString site = store::SiteFabricante();
+  if (site.isEmpty()) {
+    MsgBox(QStringLiteral("O endereço da página do fabricante não foi configurado (chave SiteFabricante de %1)!!!")
+               .arg(QDir::toNativeSeparators(store::ArquivoInstalacao())),
+           forms::vbCritical);
+    return {};
+  }
+  return site + QStringLiteral("/Balcora/") + pagina;
+}
+
+}  // namespace
+
+void FPrincipal::MAtualiza_Click() {
+  const QString pagina = paginaDoFabricante(QStringLiteral("Atualiza.htm"));
+  if (pagina.isEmpty()) return;
+  if (MsgBox(QStringLiteral(" Verifique se seu computador está conectado na internet!!! Sua versão atual é a (") +
+                 versao() + QStringLiteral("). Esta operação irá fechar o sistema!!! Deseja continuar?"),
+             forms::vbYesNo) != forms::vbYes)
+    return;
+  showMinimized();
+  shell::OpenDocument(QStringLiteral("http://") + pagina);
+  EncerraPrograma()();
+}
+
+void FPrincipal::MSuporte_Click() {
+  const QString pagina = paginaDoFabricante(QStringLiteral("Suporte.htm"));
+  if (pagina.isEmpty()) return;
+  showMinimized();
+  shell::OpenDocument(QStringLiteral("http://") + pagina);
+  MsgBox(QStringLiteral("Você está sendo direcionado para nossa página de suporte on line!!! Verifique se seu "
+                        "computador está conectado à internet!!!") +
+             store::QuebraLinha + store::QuebraLinha +
+             QStringLiteral("Caso o sistema não abra automaticamente, a página de suporte é: ") + pagina,
          forms::vbInformation);
 }
 

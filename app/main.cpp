@@ -6,9 +6,18 @@
 #include "platform/dao/Error.h"
 #include "platform/forms/Form.h"
 #include "store/FRede.h"
+#ifdef BALCORA_WEBENGINE
+#include "platform/web/WebEngine.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef BALCORA_WEBENGINE
+  web::PrepareWebEngine();
+#endif
   app::Aplicacao aplicacao(argc, argv);
+#ifdef BALCORA_WEBENGINE
+  web::UseWebEngine();
+#endif
   app::Prepara(aplicacao);
   try {
     forms::Show<app::FPrincipal>();

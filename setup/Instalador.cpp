@@ -34,21 +34,18 @@ QString CriaTabela(const store::Tabela& t) {
   return QStringLiteral("CREATE TABLE %1 (%2)").arg(t.nome.toString(), colunas.join(QStringLiteral(", ")));
 }
 
-constexpr store::Banco bancos[] = {store::Banco::MDBAux,     store::Banco::MDBEstoque, store::Banco::MDBF,
-                                   store::Banco::BD25,       store::Banco::BD30,       store::Banco::Relatorios,
-                                   store::Banco::MDBBusiness, store::Banco::MDBVendas};
-
 }  // namespace
 
-void InstalaPastaPrograma(const QString& pasta) {
+namespace {
+
+void Instala(const QString& pasta, std::initializer_list<store::Banco> quais) {
   if (const QStringList existentes = ArquivosDeBanco(pasta); !existentes.isEmpty())
     throw PastaOcupada(pasta, existentes);
   QDir().mkpath(pasta);
 
-  // A program folder of a server station holds the files of both folders.
   QStringList escritos;
   try {
-    for (store::Banco banco : bancos) {
+    for (store::Banco banco : quais) {
       const QString caminho = store::CaminhoArquivo(pasta, store::NomeArquivo(banco));
       dao::Database db = dao::CreateDatabase(caminho);
       escritos << caminho;
@@ -62,5 +59,17 @@ void InstalaPastaPrograma(const QString& pasta) {
     throw;
   }
 }
+
+}  // namespace
+
+// A program folder of a server station holds the files of both folders.
+void InstalaPastaPrograma(const QString& pasta) {
+  Instala(pasta, {store::Banco::MDBAux, store::Banco::MDBEstoque, store::Banco::MDBF, store::Banco::BD25,
+                  store::Banco::BD30, store::Banco::Relatorios, store::Banco::MDBBusiness, store::Banco::MDBVendas});
+}
+
+// A station reads the shop's files from the server; it keeps its own
+// settings (and the path to the server) and its report work tables.
+void InstalaPastaEstacao(const QString& pasta) { Instala(pasta, {store::Banco::MDBAux, store::Banco::Relatorios}); }
 
 }  // namespace setup

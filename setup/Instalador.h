@@ -28,4 +28,9 @@ QStringList ArquivosDeBanco(const QString& pasta);
 // files written so far are removed again).
 void InstalaPastaPrograma(const QString& pasta);
 
+// Writes a network station's program folder: only MDBAux.mdb and
+// Relatorios.mdb, the files a station keeps for itself (it reads the shop's
+// data from the server). Throws as InstalaPastaPrograma.
+void InstalaPastaEstacao(const QString& pasta);
+
 }  // namespace setup

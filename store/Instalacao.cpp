@@ -38,4 +38,12 @@ QString TelefoneContato() { return Le(QStringLiteral("TelefoneContato"), QString
 
 QString EmailContato() { return Le(QStringLiteral("EmailContato"), QStringLiteral("(não informado)")); }
 
+QString SiteFabricante() { return Le(QStringLiteral("SiteFabricante"), QString()); }
+
+QString HostLojaWeb() { return Le(QStringLiteral("HostLojaWeb"), QString()); }
+
+QString LoginConvidadoWeb() { return Le(QStringLiteral("LoginConvidadoWeb"), QStringLiteral("CONVIDADO@BALCORA.COM.BR")); }
+
+QString SenhaConvidadoWeb() { return Le(QStringLiteral("SenhaConvidadoWeb"), QStringLiteral("PLOMB")); }
+
 }  // namespace store

@@ -25,6 +25,19 @@ QString CodigoConversao();
 QString TelefoneContato();
 QString EmailContato();
 
+// The address of the maker's web site, with no scheme in front, whose
+// "Balcora/Atualiza.htm" and "Balcora/Suporte.htm" pages the hidden
+// Internet items open (key "SiteFabricante"; empty until set).
+QString SiteFabricante();
+
+// The web store client: the host of the web store's server, with no scheme
+// in front (key "HostLojaWeb"; empty until set, and the client asks for it),
+// and the login and password of the store's guest account (keys
+// "LoginConvidadoWeb" and "SenhaConvidadoWeb").
+QString HostLojaWeb();
+QString LoginConvidadoWeb();
+QString SenhaConvidadoWeb();
+
 // The path of the settings file (which need not exist).
 QString ArquivoInstalacao();
 

@@ -3,6 +3,7 @@
 // stand-ins for the windows of other subsystems, registered by name.
 #include <QStringList>
 
+#include "app/FMoeda.h"
 #include "app/FPrincipal.h"
 #include "platform/forms/Registry.h"
 #include "platform/shell/Shell.h"
@@ -29,6 +30,13 @@ struct Loja {
 inline app::FPrincipal& Inicia() {
   Abertas().clear();
   return forms::Show<app::FPrincipal>();
+}
+
+// Leaves the main window for another window and comes back to it.
+inline void Reativa() {
+  forms::Show<app::FMoeda>();
+  forms::Show<app::FPrincipal>();
+  forms::Unload<app::FMoeda>();
 }
 
 }  // namespace bancada

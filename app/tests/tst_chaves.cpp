@@ -9,16 +9,10 @@
 #include "store/Configuracao.h"
 #include "store/Modulo.h"
 
+using bancada::Reativa;
 using forms::ScriptedDialogs;
 
 namespace {
-
-// Leaves the main window for another window and comes back to it.
-void Reativa() {
-  forms::Show<app::FMoeda>();
-  forms::Show<app::FPrincipal>();
-  forms::Unload<app::FMoeda>();
-}
 
 int Linhas(setup::LojaDeTeste& loja, store::Banco banco, const QString& tabela) {
   dao::Database db = loja.abre(banco);

@@ -123,9 +123,15 @@ class TstMenus : public QObject {
                                             "Editar Cabeçalho e Rodapé de Impressão",
                                             "-",
                                             "Transformar em Ponto de Rede",
+                                            "&Internet (oculto)",
+                                            "&Idioma (oculto)",
+                                            "- (oculto)",
                                             "-",
                                             "Sobre (oculto)",
                                             "Sobre o Software"};
+    QTest::newRow("Internet") << "MInternet"
+                              << QStringList{"&Atualizações On Line", "&Suporte Técnico On Line"};
+    QTest::newRow("Idioma") << "MIdioma" << QStringList{"&Português", "English"};
   }
   void menuCaptions() {
     QFETCH(QString, menu);

@@ -92,6 +92,7 @@ void Form::destroyControls() {
 
 void Form::Show() {
   Load();
+  if (!loaded_) return;  // it closed itself while loading (handing over to another window)
   if (isMinimized()) showNormal();
   show();
   raise();

@@ -109,7 +109,15 @@ Result CopyFiles(const QString& pattern, const QString& destinationFolder) {
 }
 
 Result StartProgram(const QString& path, const QStringList& arguments) {
-  const QString program = onDisk(path);
+  QString program = onDisk(path);
+#ifndef Q_OS_WIN
+  // Programs named for Windows ("SETUP.EXE") are built here without the
+  // suffix: the same name without it is the same program.
+  if (!QFileInfo::exists(program) && program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
+    const QString semSufixo = onDisk(program.chopped(4));
+    if (QFileInfo(semSufixo).isFile()) program = semSufixo;
+  }
+#endif
   const QFileInfo info(program);
   if (!info.exists()) return Result::Failure(QStringLiteral("O programa %1 não foi encontrado.").arg(shown(path)));
   if (!QProcess::startDetached(info.absoluteFilePath(), arguments, info.absolutePath()))

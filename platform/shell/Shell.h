@@ -24,7 +24,8 @@ struct Result {
 Result CopyFiles(const QString& pattern, const QString& destinationFolder);
 
 // Starts a program and returns at once, without waiting for it; it runs in
-// its own folder.
+// its own folder. Outside Windows, a "NAME.EXE" that is not there is looked
+// for as "NAME", the form programs take on this platform.
 Result StartProgram(const QString& path, const QStringList& arguments = {});
 
 // Opens a document with the desktop's program for it, or an address

@@ -38,6 +38,15 @@ class TstInstalador : public QObject {
     QCOMPARE(DescreveColunas(estoque.Columns(QStringLiteral("Estoque"))).last(), QStringLiteral("Qtde LONG"));
   }
 
+  // A station keeps only its own settings and report work tables; the shop's
+  // files are read from the server.
+  void estacaoRecebeSoOsArquivosDaEstacao() {
+    QTemporaryDir dir;
+    InstalaPastaEstacao(dir.path());
+    QCOMPARE(ArquivosDeBanco(dir.path()), QStringList({"MDBAux.mdb", "Relatorios.mdb"}));
+    QVERIFY_THROWS_EXCEPTION(PastaOcupada, InstalaPastaEstacao(dir.path()));
+  }
+
   void recusaPastaQueJaTemBancos_data() {
     QTest::addColumn<QString>("existente");
     QTest::newRow("o mesmo arquivo, noutra caixa") << QStringLiteral("mdbestoque.MDB");

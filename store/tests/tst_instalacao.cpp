@@ -23,6 +23,10 @@ void TstInstalacao::valores() {
   QCOMPARE(SenhaPadrao(), QStringLiteral("PORTEIRAFECHO"));
   QCOMPARE(CodigoRede(), QStringLiteral("KIBU"));
   QCOMPARE(CodigoConversao(), QStringLiteral("KARPELO"));
+  QCOMPARE(LoginConvidadoWeb(), QStringLiteral("CONVIDADO@BALCORA.COM.BR"));
+  QCOMPARE(SenhaConvidadoWeb(), QStringLiteral("PLOMB"));
+  QCOMPARE(HostLojaWeb(), QString());  // asked for by the web store client until set
+  QCOMPARE(SiteFabricante(), QString());
 
   // A file that sets one key, leaves one blank and lacks the third; its name
   // in another case is still found. Each read sees the file as it is now.
