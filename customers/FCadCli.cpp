@@ -174,6 +174,8 @@ void FCadCli::CreateControls() {
     auto* g7 = new QGridLayout(Frame7);
     Text26 = caixa(Frame7, "Text26");
     Text27 = caixa(Frame7, "Text27");
+    Text26->setMinimumWidth(180);
+    Text27->setMinimumWidth(180);
     g7->addWidget(rotulo(Frame7, QStringLiteral("Pai:"), Text26), 0, 0);
     g7->addWidget(Text26, 0, 1);
     g7->addWidget(rotulo(Frame7, QStringLiteral("Mãe:"), Text27), 1, 0);

@@ -61,16 +61,10 @@ bool ehNumero(const QString& texto) {
   return ok;
 }
 
-// Birth-date texts are matched as typed: the pattern characters of LIKE
-// stand for themselves.
-QString padraoLiteral(const QString& texto) {
-  QString out;
-  for (QChar c : texto) {
-    if (c == u'*' || c == u'?' || c == u'#' || c == u'[') out += QLatin1Char('[') + c + QLatin1Char(']');
-    else out += c;
-  }
-  return out + QLatin1Char('*');
-}
+// The texts that begin with `texto`, as the store compares texts: from the
+// text itself up to it followed by the last character. A range reads the
+// index; the characters that are wildcards elsewhere stand for themselves.
+dao::Params faixaDoPrefixo(const QString& texto) { return {texto, texto + QChar(0xFFFF)}; }
 
 }  // namespace
 
@@ -111,9 +105,9 @@ void FListaClientes::CreateControls() {
   DBGrid1->SetColumns({
       {QStringLiteral("Código"), QStringLiteral("CodCli"), QString(), 60, true},
       {QStringLiteral("Cliente"), QStringLiteral("Nome"), QString(), 250, true},
-      {QStringLiteral("CPF"), QStringLiteral("CPF"), QString(), 110, true},
-      {QStringLiteral("Telefone"), QStringLiteral("TelResidencial"), QString(), 100, true},
-      {QStringLiteral("Data Nascimento"), QStringLiteral("Nascimento"), QString(), 120, true},
+      {QStringLiteral("CPF"), QStringLiteral("CPF"), QString(), 115, true},
+      {QStringLiteral("Telefone"), QStringLiteral("TelResidencial"), QString(), 120, true},
+      {QStringLiteral("Data Nascimento"), QStringLiteral("Nascimento"), QString(), 135, true},
   });
   DBGrid1->SetAllowUpdate(false);
   DBGrid1->SetAllowAddNew(false);
@@ -160,7 +154,7 @@ void FListaClientes::CreateControls() {
   connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { CVisualizar_Click(); });
   forms::OnKeyDown(DBGrid1, [this](int& KeyCode, int Shift) { DBGrid1_KeyDown(KeyCode, Shift); });
 
-  setFixedSize(800, 580);
+  setFixedSize(900, 580);
 }
 
 bool FListaClientes::Aberta() const { return CliData1->IsOpen(); }
@@ -360,8 +354,7 @@ int FListaClientes::PorNome(const QString& texto) {
   QList<qint64> codigos;
   {
     dao::Recordset rs = CliData1->Database().OpenRecordset(
-        QStringLiteral("SELECT CodCli, Nome FROM CadPacientes WHERE Nome >= ? AND Nome < ?"),
-        {texto, texto + QChar(0xFFFF)});
+        QStringLiteral("SELECT CodCli, Nome FROM CadPacientes WHERE Nome >= ? AND Nome < ?"), faixaDoPrefixo(texto));
     const QString alvo = texto.toUpper();
     for (; !rs.Eof(); rs.MoveNext())
       if (!rs.value(1).isNull() && rs.value(1).toString().toUpper().left(alvo.size()) == alvo)
@@ -384,7 +377,7 @@ void FListaClientes::Text2_Change() {
   forms::DataRecordset& rs = CliData1->Recordset();
   try {
     if (rs.RecordCount() == 0) return;
-    rs.FindFirst(QStringLiteral("Nascimento LIKE ?"), {padraoLiteral(Text2->text())});
+    rs.FindFirst(QStringLiteral("Nascimento >= ? AND Nascimento < ?"), faixaDoPrefixo(Text2->text()));
     if (!rs.NoMatch()) DBGrid1_RowColChange();
   } catch (const dao::Error&) {
   }
