@@ -406,12 +406,26 @@ void FListaClientes::CVisualizar_Click() {
     Unload();
     return;
   }
+  if (!FechaCadastroAberto()) return;
   CliNomeAtual = nome.toString();
   forms::Show<FCadCli>();
   Unload();
 }
 
+// A record window already open holds another customer (a new one, perhaps,
+// with its placeholder row): it is left the way its "&Sair" leaves it, with
+// its question when there are unsaved changes, before another customer is
+// opened. false when the user stays in it.
+bool FListaClientes::FechaCadastroAberto() {
+  if (!forms::IsLoaded<FCadCli>()) return true;
+  FCadCli& cadastro = forms::Instance<FCadCli>();
+  forms::Show(cadastro);
+  cadastro.CSair_Click();
+  return !forms::IsLoaded<FCadCli>();
+}
+
 void FListaClientes::CNovo_Click() {
+  if (!FechaCadastroAberto()) return;
   CliNovo = true;
   FCadCli& cadastro = forms::Get<FCadCli>();
   cadastro.Text1->setReadOnly(false);

@@ -62,6 +62,7 @@ class FListaClientes : public forms::Form {
   dao::Value NomeEm(int posicao);
   void VaiPara(int posicao);
   void ApagaCliente(qint32 cod, const QString& nome);
+  bool FechaCadastroAberto();
 
   // Set while Text1 is emptied after a miss, so the search runs once more
   // for the empty text as the user would see it.

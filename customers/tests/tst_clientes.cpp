@@ -341,6 +341,11 @@ class TstClientes : public QObject {
     caixas.Answer(forms::vbOK, "Não há pacientes a serem visualizados!!!");
     l.CVisualizar->click();
     QVERIFY(l.isVisible());
+    // A search on the empty list, then once more for the emptied box.
+    caixas.Answer(forms::vbOK, "Não há itens contendo A !!!").Answer(forms::vbOK, "Não há itens contendo  !!!");
+    TypeText(l.Text1, "a");
+    QVERIFY(l.Text1->text().isEmpty());
+    QCOMPARE(l.Label2->text(), QStringLiteral("0"));
   }
 
   // A new customer abandoned leaves no row behind, with or without a name;
@@ -375,6 +380,33 @@ class TstClientes : public QObject {
     QCOMPARE(loja.campo(1, "Nome").toString(), QStringLiteral("ANA"));
     QCOMPARE(loja.total(), 1);
     QVERIFY(!CliNovo);
+  }
+
+  // The list's "&Novo" while the record window is open on an unsaved new
+  // customer: the window's own question comes first; Cancel stays in it,
+  // No drops its placeholder before the next customer starts.
+  void aNewCustomerWhileTheRecordWindowIsOpen() {
+    Loja loja;
+    loja.clientes({{1, "ANA", {}}});
+    ScriptedDialogs caixas;
+    FCadCli& f = novoPelaLista();
+    const qint64 primeiro = f.Text21->text().toLongLong();
+    digita(f.Text3, "Natal");
+    FListaClientes& l = forms::Show<FListaClientes>();
+    caixas.Answer(forms::vbCancel, "Deseja salvar as alterações feitas?");
+    l.CNovo->click();
+    QVERIFY(forms::IsLoaded<FListaClientes>());
+    QCOMPARE(f.Text21->text().toLongLong(), primeiro);
+    QCOMPARE(f.Text3->text(), QStringLiteral("Natal"));
+    caixas.Answer(forms::vbNo, "Deseja salvar as alterações feitas?");
+    l.CNovo->click();
+    QVERIFY(!loja.existe(primeiro));
+    FCadCli& g = forms::Instance<FCadCli>();
+    QVERIFY(g.isVisible());
+    QVERIFY(g.Text21->text().toLongLong() > primeiro);
+    QVERIFY(g.Text3->text().isEmpty());
+    QVERIFY(loja.existe(1));
+    QCOMPARE(loja.total(), 2);
   }
 
   // Closing by the title bar keeps the placeholder but no longer holds it:
