@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLocale>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -31,9 +31,6 @@ QLabel* rotulo(QWidget* parent, const char* nome, const QString& texto) {
 QPushButton* botao(QWidget* parent, const char* nome, const QString& texto) {
   auto* b = new QPushButton(texto, parent);
   b->setObjectName(QLatin1String(nome));
-  QFont f(QStringLiteral("Verdana"));
-  f.setPointSizeF(6.75 * 1.3);
-  b->setFont(f);
   return b;
 }
 
@@ -49,16 +46,12 @@ bool comecaNaOrdem(const QString& texto, const QString& prefixo) {
   return comparaNaOrdem(texto.left(prefixo.size()), prefixo) == 0;
 }
 
-// A text the platform reads as a number: digits with a sign, a decimal
-// separator or an exponent, blanks around it.
+// A text the platform reads as a number: digits with a sign, decimal and
+// thousands separators or an exponent, blanks around it. Words such as
+// "nan" or "inf" are names.
 bool ehNumero(const QString& texto) {
-  const QString t = texto.trimmed();
-  if (t.isEmpty()) return false;
-  bool ok = false;
-  t.toDouble(&ok);
-  if (ok) return true;
-  QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
-  return ok;
+  static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9.,]*[0-9][0-9.,]*([eE][+-]?[0-9]+)?$"));
+  return numero.match(texto.trimmed()).hasMatch();
 }
 
 // The texts that begin with `texto`, as the store compares texts: from the

@@ -250,6 +250,7 @@ class TstClientes : public QObject {
     QTest::newRow("accent counts") << "MÁ" << false << qint64(5);
     QTest::newRow("empty box: first named row") << "" << false << qint64(17);
     QTest::newRow("name miss") << "xyz" << false << qint64(0);
+    QTest::newRow("a word the number test must not take") << "nan" << false << qint64(33);
     QTest::newRow("code miss") << "999" << false << qint64(0);
     QTest::newRow("birth date") << "15/03" << true << qint64(120);
     QTest::newRow("birth year only") << "1/1/19" << true << qint64(12);
@@ -264,12 +265,13 @@ class TstClientes : public QObject {
                    {1, QStringLiteral("ZECA"), QStringLiteral("15/03/1970")},
                    {12, QStringLiteral("MARCOS"), QStringLiteral("1/1/1985")},
                    {5, QStringLiteral("MÁRIO"), {}},
-                   {120, QStringLiteral("D'ÁVILA"), QStringLiteral("15/03/1960")}});
+                   {120, QStringLiteral("D'ÁVILA"), QStringLiteral("15/03/1960")},
+                   {33, QStringLiteral("NANCY"), {}}});
     ScriptedDialogs caixas;
     FListaClientes& l = forms::Show<FListaClientes>();
-    QCOMPARE(l.Label2->text(), QStringLiteral("5"));
+    QCOMPARE(l.Label2->text(), QStringLiteral("6"));
     QCOMPARE(atual(l), qint64(17));
-    l.DBGrid1->SetRow(3);  // somewhere else first
+    l.DBGrid1->SetRow(5);  // somewhere else first (ZECA)
     if (texto.isEmpty()) l.Text1->setText("ZE");  // then erased
     if (achado == 0) caixas.Answer(forms::vbOK, QStringLiteral("Não há itens contendo ") + texto.toUpper() + " !!!");
     (porData ? l.Text2 : l.Text1)->setText(texto);
