@@ -465,6 +465,35 @@ class TstClientes : public QObject {
     QVERIFY(!CliAlterado);
   }
 
+  // What a save stores beyond the boxes: a marital status the window does
+  // not know becomes the one it shows, a number of sons that is no number
+  // keeps the stored one, an empty registration date gets today's; a
+  // second save in the same window reaches the same row.
+  void savingRules() {
+    Loja loja;
+    loja.clientes({{4, "BRUNO", {}}});
+    loja.abre(store::Banco::MDBBusiness)
+        .Execute("UPDATE CadPacientes SET EstCivil = 7, QuantosH = 3, Data = '  ', Nome = 'BRUNO' WHERE CodCli = 4");
+    ScriptedDialogs caixas;
+    FCadCli& f = abre(4, "BRUNO");
+    QVERIFY(f.Option3->isChecked());
+    QCOMPARE(f.Text6->text(), QStringLiteral("3"));
+    f.Text6->setText("três");
+    digita(f.Text3, "Natal");
+    caixas.Answer(forms::vbOK, "Salvo com sucesso!!!");
+    f.CSalvar->click();
+    QCOMPARE(loja.campo(4, "EstCivil").toInt(), 3);
+    QCOMPARE(loja.campo(4, "QuantosH").toInt(), 3);
+    QCOMPARE(loja.campo(4, "Data").toString(), Hoje);
+    digita(f.Text4, "RG1");
+    QCOMPARE(f.CSair->text(), QStringLiteral("&Salvar / Sair"));
+    caixas.Answer(forms::vbOK, "Salvo com sucesso!!!");
+    f.CSalvar->click();
+    QCOMPARE(loja.campo(4, "Natural").toString(), QStringLiteral("Natal"));
+    QCOMPARE(loja.campo(4, "RG").toString(), QStringLiteral("RG1"));
+    QCOMPARE(loja.total(), 1);
+  }
+
   // A birth date the calendar does not have is refused when the box is
   // left and again where it would be stored.
   void birthDates_data() {
