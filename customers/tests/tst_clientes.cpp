@@ -662,6 +662,45 @@ class TstClientes : public QObject {
     QVERIFY(f.isVisible());
   }
 
+  // States and cities typed are learnt once each, whatever their case; the
+  // next opening lists them, states in capitals.
+  void lookupListsLearn() {
+    Loja loja;
+    loja.clientes({{4, "BRUNO", {}}});
+    ScriptedDialogs caixas;
+    auto linhas = [&](const QString& tabela, const QString& nome) {
+      dao::Database aux = loja.abre(store::Banco::MDBAux);
+      dao::Recordset rs = aux.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Nome = ?").arg(tabela), {nome});
+      QStringList out;
+      for (; !rs.Eof(); rs.MoveNext())
+        out << rs["Nome"].toString() + (tabela == "Cidade" ? "/" + rs["Estado"].toString() : QString());
+      return out;
+    };
+    FCadCli& f = abre(4, "BRUNO");
+    for (const char* estado : {"to", "TO", " To "}) {
+      f.Combo3->setEditText(estado);
+      f.Combo3_LostFocus();
+    }
+    QCOMPARE(linhas("Estado", "TO"), QStringList{"to"});
+    f.Combo3->setEditText("to");
+    for (const char* cidade : {"  Palmas ", "PALMAS"}) {
+      f.Combo4->setEditText(cidade);
+      f.Combo4_LostFocus();
+    }
+    f.Combo3->setEditText("");
+    f.Combo4->setEditText("Gurupi");
+    f.Combo4_LostFocus();
+    QCOMPARE(linhas("Cidade", "Palmas"), QStringList{"Palmas/TO"});
+    QCOMPARE(linhas("Cidade", "Gurupi"), QStringList{"Gurupi/"});
+    QCOMPARE(f.Combo3->findText("TO"), -1);  // offered from the next opening on
+    f.CSair->click();
+    FCadCli& g = abre(4, "BRUNO");
+    QVERIFY(g.Combo3->findText("TO") >= 0);
+    QVERIFY(g.Combo4->findText("Palmas") >= 0);
+    QCOMPARE(g.Combo8->count(), 10);
+    QCOMPARE(g.Combo8->itemText(9), QStringLiteral("Outros"));
+  }
+
   void indexSlots() {
     Loja loja;
     QList<Cliente> lista;
