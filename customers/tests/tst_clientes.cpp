@@ -422,8 +422,13 @@ class TstClientes : public QObject {
     f.close();
     QVERIFY(!forms::IsLoaded<FCadCli>());
     QVERIFY(loja.existe(cod));
+    // Rows written meanwhile by other programs: an empty name goes, a name
+    // of blanks stays.
+    loja.clientes({{7, "   ", {}}, {8, "", {}}});
     forms::Show<FListaClientes>();
     QVERIFY(!loja.existe(cod));
+    QVERIFY(loja.existe(7));
+    QVERIFY(!loja.existe(8));
   }
 
   // The question about unsaved changes: Cancel stays, Yes saves; a save that
