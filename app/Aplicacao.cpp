@@ -9,6 +9,7 @@
 #include "platform/forms/Registry.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Backend.h"
+#include "customers/Registro.h"
 #include "finance/Registro.h"
 #include "purchasing/Registro.h"
 #include "reports/Relatorios.h"
@@ -44,6 +45,7 @@ void Prepara(QApplication& app) {
   forms::RegisterWindow(QStringLiteral("FWinWeb_Usu"), [] { forms::Show<FWinWeb_Usu>(); });
   forms::RegisterWindow(QStringLiteral("FWinWeb_Principal"), [] { forms::Show<FWinWeb_Principal>(); });
   forms::RegisterWindow(QStringLiteral("FWinWeb_NovoUsu"), [] { forms::Show<FWinWeb_NovoUsu>(); });
+  customers::RegistraJanelas();
   print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });
   store::MarcaInstancia();
 }

@@ -380,7 +380,8 @@ void AtualizaPagamentos(Cadeia& c) {
 }
 
 // Storage only: the searches of products by name and barcode, of sales by
-// day and sale number, and of customers by name stay fast in a big shop.
+// day and sale number, and of customers by name and birth date stay fast in
+// a big shop.
 void CriaIndices(Cadeia& c) {
   c.abre(Dados, Banco::MDBEstoque);
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IEstoqueProduto ON Estoque (Produto)"));
@@ -392,6 +393,7 @@ void CriaIndices(Cadeia& c) {
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVPrazoProdCodVenda ON VPrazoProd (CodVenda)"));
   c.abre(Dados, Banco::MDBBusiness);
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS ICadPacientesNome ON CadPacientes (Nome)"));
+  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS ICadPacientesNascimento ON CadPacientes (Nascimento)"));
   c.fecha();
 }
 

@@ -1,0 +1,119 @@
+#include "Clientes.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include "store/Funcoes.h"
+
+namespace customers {
+
+QString CliNomeAtual;
+qint32 CliCodAtual = 0;
+bool CliNovo = false;
+bool CliAlterado = false;
+QString IndiceLetras[SlotsDoIndice + 1];
+qint16 IndicePosicoes[SlotsDoIndice + 1] = {};
+
+namespace {
+const QString PrefixoReserva = QStringLiteral("RESERVADO ");
+constexpr qint64 ValidadeReservaSegundos = 24 * 60 * 60;
+}  // namespace
+
+void LimpaIndice() {
+  for (int k = 1; k <= SlotsDoIndice; ++k) {
+    IndiceLetras[k].clear();
+    IndicePosicoes[k] = 0;
+  }
+}
+
+QString Inicial(const QString& texto) {
+  if (texto.isEmpty() || texto.at(0) == QLatin1Char(' ')) return {};
+  return texto.left(1).toUpper();
+}
+
+void ReconstroiIndice(dao::Database& db) {
+  LimpaIndice();
+  // Only the names, in the list's own order: a big register is read once.
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Nome FROM CadPacientes ORDER BY Nome"));
+  int linha = 0;
+  int slot = 1;
+  QString ultimo;
+  for (; !rs.Eof(); rs.MoveNext(), ++linha) {
+    const dao::Value nome = rs.value(0);
+    if (nome.isNull()) continue;
+    const QString f = Inicial(nome.toString());
+    if (f == ultimo) continue;
+    ultimo = f;
+    if (slot <= SlotsDoIndice) {
+      IndiceLetras[slot] = f;
+      IndicePosicoes[slot] = linha <= 32767 ? qint16(linha) : qint16(0);
+    }
+    ++slot;
+  }
+}
+
+int InicioPeloIndice(const QString& texto) {
+  const QString inicial = Inicial(texto);
+  for (int k = 1; k <= SlotsDoIndice; ++k)
+    if (IndiceLetras[k] == inicial) return IndicePosicoes[k];
+  return 0;
+}
+
+QString Titulo() { return QStringLiteral("Quimbrel"); }
+
+QString MarcaDeReserva() {
+  return PrefixoReserva + QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+}
+
+bool ReservaEmVigor(const QString& usuario) {
+  if (!usuario.startsWith(PrefixoReserva)) return false;
+  const QDateTime quando = QDateTime::fromString(usuario.mid(PrefixoReserva.size()), Qt::ISODate);
+  if (!quando.isValid()) return false;
+  const qint64 idade = quando.secsTo(QDateTime::currentDateTimeUtc());
+  return idade >= -ValidadeReservaSegundos && idade < ValidadeReservaSegundos;
+}
+
+int ApagaSemNome(dao::Database& db) {
+  QList<qint64> abandonadas;
+  {
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT CodCli, Usuario FROM CadPacientes WHERE Nome Is Null OR Nome = ?"), {QString()});
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const dao::Value usuario = rs.value(1);
+      if (!usuario.isNull() && ReservaEmVigor(usuario.toString())) continue;
+      abandonadas << rs.value(0).toInt();
+    }
+  }
+  int apagadas = 0;
+  for (qint64 cod : abandonadas)
+    // The name is tested again: a window may have named the row meanwhile.
+    apagadas += db.Execute(QStringLiteral("DELETE * FROM CadPacientes WHERE CodCli = ? AND (Nome Is Null OR Nome = ?)"),
+                           {cod, QString()});
+  return apagadas;
+}
+
+bool DataDeNascimentoExiste(const QString& texto) {
+  QString data = texto;
+  if (!store::ValidaData(data)) return false;
+  if (data.isEmpty()) return true;
+  static const QRegularExpression partes(QStringLiteral("^(\\d+)[/\\\\](\\d+)[/\\\\](\\d{4})$"));
+  const QRegularExpressionMatch m = partes.match(data);
+  if (!m.hasMatch()) return false;
+  return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+}
+
+}  // namespace customers
+
+#include "platform/forms/Form.h"
+
+namespace customers {
+void MostraPrincipal(bool traz) {
+  // The main window lives in the application; it is found by name.
+  for (forms::Form* f : forms::AllForms()) {
+    if (f->objectName() != QLatin1String("FPrincipal") || !f->Loaded()) continue;
+    f->setEnabled(true);
+    if (traz) f->Show();
+    return;
+  }
+}
+}  // namespace customers
