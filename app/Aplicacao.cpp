@@ -6,6 +6,7 @@
 #include "app/Interacao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Backend.h"
+#include "barcode/Registro.h"
 #include "finance/Registro.h"
 #include "reports/Relatorios.h"
 #include "sales/Registro.h"
@@ -34,6 +35,7 @@ void Prepara(QApplication& app) {
   stock::RegistraJanelas();
   sales::RegistraJanelas();
   finance::RegistraJanelas();
+  barcode::RegistraJanelas();
   print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });
   store::MarcaInstancia();
 }
