@@ -124,27 +124,47 @@ void FBarCode::Combo1_Click() {
   CGerar_Click();
 }
 
+// The longest code whose labels, `quantas` of them, lie on the printer's
+// page without one covering the next.
+int FBarCode::MaximoDeCaracteres(int quantas) const {
+  const double modulo = print::Code39Module(Picture1[1]->DrawingArea().height()) * print::TwipsPerPoint;
+  const double pagina = print::DefaultPrinter().ScaleWidth();
+  auto cabe = [&](int n) {
+    const double largura = print::Code39Modules(n) * modulo;
+    const int ultima = qMin(quantas, 2);
+    return EsquerdaEtiqueta(ultima) + largura <= pagina &&
+           (quantas < 2 || EsquerdaEtiqueta(1) + largura <= EsquerdaEtiqueta(2));
+  };
+  int n = 0;
+  while (cabe(n + 1)) ++n;
+  return n;
+}
+
 void FBarCode::CGerar_Click() {
-  // A code a scanner would read as another is not drawn at all.
+  bool ok = false;
+  int n = Text2->text().trimmed().toInt(&ok);
+  const QString contagem = !ok ? QStringLiteral("20") : n < 1 ? QStringLiteral("1") : Text2->text();
+  n = qMin(contagem.trimmed().toInt(), 20);
+  // A code a scanner would read as another, or labels that would leave the
+  // page or cover each other, are not drawn at all.
   const QString recusados = print::Code39Refused(Text1->text());
   if (!recusados.isEmpty()) {
     forms::MsgBox(print::Code39RefusalMessage(recusados), forms::vbCritical);
+    return;
+  }
+  const int maximo = MaximoDeCaracteres(n);
+  if (Text1->text().size() > maximo) {
+    forms::MsgBox(QStringLiteral("O código de barras é longo demais para a etiqueta!!! Use no máximo %1 caracteres.")
+                      .arg(maximo),
+                  forms::vbCritical);
     return;
   }
   for (int i = 1; i <= 20; ++i) {
     Picture1[i]->hide();
     QCoreApplication::processEvents();
   }
-  bool ok = false;
-  int n = Text2->text().trimmed().toInt(&ok);
-  if (!ok) {
-    Text2->setText(QStringLiteral("20"));
-    n = 20;
-  } else if (n < 1) {
-    Text2->setText(QStringLiteral("1"));
-    n = 1;
-  }
-  NumEtiquetas = quint8(qMin(n, 20));
+  Text2->setText(contagem);
+  NumEtiquetas = quint8(n);
   CImprimir->setEnabled(true);
   for (int i = 1; i <= NumEtiquetas; ++i) {
     Picture1[i]->show();

@@ -37,6 +37,8 @@ class FBarCode : public forms::Form {
   void CImprimir_Click();
   void CSair_Click();
 
+  int MaximoDeCaracteres(int quantas) const;
+
   // Where label box i (1 to 20) stands on the window, in twips.
   static int EsquerdaEtiqueta(int i) { return i % 2 == 1 ? 240 : 6120; }
   static int TopoEtiqueta(int i) { return 480 + 840 * ((i - 1) / 2); }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <optional>
 
 #include "barcode/FBarCode.h"
 #include "barcode/PictureBox.h"
@@ -41,11 +42,23 @@ QPointF ondeImprime(int i) { return QPointF(i % 2 ? 240 : 6120, 980 + 1440 * ((i
 
 }  // namespace
 
+// Letter paper less quarter-inch margins: the sample code's right-hand
+// labels run past A4's printable width.
+const QSizeF Carta(8 * 1440, 10.5 * 1440);
+
 class TstFBarCode : public QObject {
   Q_OBJECT
+  std::unique_ptr<print::ScopedRecording> impressora;
+
  private slots:
-  void init() { forms::DestroyAll(); }
-  void cleanup() { forms::DestroyAll(); }
+  void init() {
+    forms::DestroyAll();
+    impressora = std::make_unique<print::ScopedRecording>(Carta);
+  }
+  void cleanup() {
+    forms::DestroyAll();
+    impressora.reset();
+  }
 
   void registradaPeloNome() {
     barcode::RegistraJanelas();
@@ -104,20 +117,34 @@ class TstFBarCode : public QObject {
     QVERIFY(!forms::IsLoaded<FBarCode>());
   }
 
-  // A code a scanner would read as another: refused, the last labels stay.
+  // A code a scanner would read as another, or too long for its label:
+  // refused, the last labels stay.
+  void codigoRecusado_data() {
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("number sign") << "12#34" << "\"#\"";
+    QTest::newRow("past the page's edge") << "12345678901234567890" << "no máximo 18 caracteres";
+    QTest::newRow("past A4's edge") << Amostra << "no máximo 17 caracteres";
+  }
   void codigoRecusado() {
+    QFETCH(QString, codigo);
+    QFETCH(QString, mensagem);
     FBarCode& f = forms::Show<FBarCode>();
+    f.Text1->setText(QStringLiteral("7891234567895"));
     escolhe(f, 2);
     const QImage antes = f.Picture1[1]->Image();
-    f.Text1->setText(QStringLiteral("12#34"));
+    f.Text1->setText(codigo);
+    std::optional<print::ScopedRecording> a4;
+    if (QTest::currentDataTag() == QLatin1String("past A4's edge")) a4.emplace();
     {
       ScriptedDialogs d;
-      d.Answer(forms::vbOK, QStringLiteral("\"#\""));
+      d.Answer(forms::vbOK, mensagem);
       f.CGerar->click();
       QCOMPARE(d.Boxes().at(0).icon, int(forms::vbCritical));
     }
     QCOMPARE(f.NumEtiquetas, quint8(2));
     QCOMPARE(f.Picture1[1]->Image(), antes);
+    a4.reset();
     print::ScopedRecording rec;
     f.CImprimir->click();
     QCOMPARE(rec.pages().at(0).items.size(), 2);
@@ -150,20 +177,25 @@ class TstFBarCode : public QObject {
   void folhaImpressaLida_data() {
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<int>("quantas");
-    QTest::newRow("sample, 20 labels") << Amostra << 20;
-    QTest::newRow("digits") << "0123456789" << 2;
-    QTest::newRow("letters A-J") << "ABCDEFGHIJ" << 2;
-    QTest::newRow("letters K-T") << "KLMNOPQRST" << 2;
-    QTest::newRow("letters U-Z, lower case") << "uvwxyz" << 2;
-    QTest::newRow("signs and blank") << "A-B.C D$E/F+G%H" << 3;
+    QTest::addColumn<QSizeF>("pagina");
+    const QSizeF a4;  // the recording backend's own: A4 less quarter-inch margins
+    QTest::newRow("sample, 20 labels, letter") << Amostra << 20 << Carta;
+    QTest::newRow("longest on a page, one label") << "ABCDEFGHIJ0123456789" << 1 << a4;
+    QTest::newRow("digits") << "0123456789" << 2 << a4;
+    QTest::newRow("letters A-J") << "ABCDEFGHIJ" << 2 << a4;
+    QTest::newRow("letters K-T") << "KLMNOPQRST" << 2 << a4;
+    QTest::newRow("letters U-Z, lower case") << "uvwxyz" << 2 << a4;
+    QTest::newRow("signs and blank") << "A-B.C D$E/F+G%H" << 3 << a4;
+    QTest::newRow("longest code on A4") << "ABCDEFGHIJ0123456" << 4 << a4;
   }
   void folhaImpressaLida() {
     QFETCH(QString, codigo);
     QFETCH(int, quantas);
+    QFETCH(QSizeF, pagina);
+    print::ScopedRecording rec(pagina);
     FBarCode& f = forms::Show<FBarCode>();
     f.Text1->setText(codigo);
     escolhe(f, quantas);
-    print::ScopedRecording rec;
     f.CImprimir->click();
     QVERIFY(f.CGerar->isVisible() && f.Label1->isVisible() && f.Label2->isVisible());
     QCOMPARE(rec.documents().size(), 1);

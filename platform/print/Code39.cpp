@@ -77,6 +77,8 @@ QString Code39RefusalMessage(const QString& refused) {
       .arg(shown.join(QStringLiteral(", ")));
 }
 
+double Code39Module(double height) { return qMax(1.0, std::nearbyint(height / 40.0)); }
+
 bool DesenhaCodBarras(const QString& text, Code39Target& target) {
   if (text.isEmpty()) {
     target.Clear();
@@ -87,9 +89,7 @@ bool DesenhaCodBarras(const QString& text, Code39Target& target) {
   if (!Code39Refused(upper).isEmpty()) return false;
 
   const QRectF area = target.DrawingArea();
-  // A module is a fortieth of the height, rounded to the even neighbour on a half.
-  double m = std::nearbyint(area.height() / 40.0);
-  if (m < 1) m = 1;
+  const double m = Code39Module(area.height());
   const QSizeF measured = target.MeasureText(upper);
   const double th = measured.height(), tw = measured.width();
   const QString symbol = QLatin1Char('*') + upper + QLatin1Char('*');

@@ -33,6 +33,10 @@ QString Code39Refused(const QString& text);
 // What to tell the user about those characters.
 QString Code39RefusalMessage(const QString& refused);
 
+// The module DesenhaCodBarras uses on a target `height` points high: a
+// fortieth of it, rounded to the even neighbour on a half, at least 1.
+double Code39Module(double height);
+
 // How many modules wide DesenhaCodBarras makes the symbol of a text of
 // `characters` characters (start, stop and the closing module included).
 inline int Code39Modules(qsizetype characters) { return int(13 * (characters + 2) + 2); }
