@@ -31,6 +31,12 @@ void escolhe(FBarCode& f, int quantas) {
 // Another window to leave for and come back from.
 class Outra : public forms::Form {};
 
+// Stands for the main window, which "Sair" brings back.
+class Principal : public forms::Form {
+ protected:
+  void CreateControls() override { setObjectName(QStringLiteral("FPrincipal")); }
+};
+
 int visiveis(FBarCode& f) {
   int n = 0;
   for (int i = 1; i <= 20; ++i) n += f.Picture1[i]->isVisible() ? 1 : 0;
@@ -106,15 +112,21 @@ class TstFBarCode : public QObject {
   }
 
   void escFecha() {
+    Principal& p = forms::Show<Principal>();
     FBarCode& f = forms::Show<FBarCode>();
+    p.Hide();
     QTest::keyClick(f.Combo1->lineEdit(), Qt::Key_Escape);
     QTRY_VERIFY(!forms::IsLoaded<FBarCode>());
+    QVERIFY(!p.isVisible());  // this way the main window is not brought back
   }
 
-  void sairFecha() {
+  void sairFechaEMostraPrincipal() {
+    Principal& p = forms::Show<Principal>();
     FBarCode& f = forms::Show<FBarCode>();
+    p.Hide();
     f.CSair->click();
     QVERIFY(!forms::IsLoaded<FBarCode>());
+    QVERIFY(p.isVisible());
   }
 
   // A code a scanner would read as another, or too long for its label:
