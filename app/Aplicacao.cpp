@@ -10,6 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Backend.h"
 #include "customers/Registro.h"
+#include "barcode/Registro.h"
 #include "finance/Registro.h"
 #include "purchasing/Registro.h"
 #include "reports/Relatorios.h"
@@ -46,6 +47,7 @@ void Prepara(QApplication& app) {
   forms::RegisterWindow(QStringLiteral("FWinWeb_Principal"), [] { forms::Show<FWinWeb_Principal>(); });
   forms::RegisterWindow(QStringLiteral("FWinWeb_NovoUsu"), [] { forms::Show<FWinWeb_NovoUsu>(); });
   customers::RegistraJanelas();
+  barcode::RegistraJanelas();
   print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });
   store::MarcaInstancia();
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace barcode {
+// Registers the label windows with the window registry.
+void RegistraJanelas();
+}
