@@ -13,6 +13,7 @@ namespace app {
 class FCabecalho : public forms::Form {
   Q_OBJECT
  public:
+  FCabecalho();
   void COk_Click();
 
   QLabel* Label1 = nullptr;

@@ -17,6 +17,8 @@ namespace {
 constexpr int kLarguraSimbolo = 10;
 }  // namespace
 
+FMoeda::FMoeda() { SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true}); }
+
 void FMoeda::CreateControls() {
   setObjectName(QStringLiteral("FMoeda"));
   SetCaption(QString());

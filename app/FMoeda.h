@@ -13,6 +13,7 @@ namespace app {
 class FMoeda : public forms::Form {
   Q_OBJECT
  public:
+  FMoeda();
   void CAplicar_Click();
   void CSair_Click();
 

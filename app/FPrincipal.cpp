@@ -1,4 +1,5 @@
 #include "FPrincipal.h"
+#include <algorithm>
 
 #include <QApplication>
 #include <QDateTime>
@@ -59,6 +60,11 @@ QString SimboloMoedaDoComputador() {
   // amount must not become the symbol.
   return local.currencySymbol();
 }
+
+FPrincipal::FPrincipal() { SetWindowStyle({.border = forms::vbFixedSingle, .state = forms::vbMaximized, .maxButton = false, .centred = true}); }
+
+// The network set-up must not call back into a main window that is gone.
+FPrincipal::~FPrincipal() { store::DefineJanelaPrincipal({}); }
 
 void FPrincipal::CreateControls() {
   setObjectName(QStringLiteral("FPrincipal"));
@@ -151,6 +157,16 @@ void FPrincipal::CreateControls() {
   connect(CImpQtMin, &QPushButton::clicked, this, Protegido([this] { CImpQtMin_Click(); }));
 
   CriaPaineis();
+
+  // However small the window is made, the tool bar and the password panels
+  // (with their change area open) show whole.
+  int largura = 0;
+  for (QWidget* w : Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    largura = qMax(largura, w->geometry().right() + 1);
+  Frame1->setMinimumWidth(largura);
+  setMinimumSize(std::max({largura, Frame4->width(), Frame3->width()}),
+                 MenuBar->sizeHint().height() + Px(1080) + qMax(Frame4->height(), Frame3->height()) +
+                     Frame2->sizeHint().height());
 }
 
 void FPrincipal::Form_Load() {
@@ -285,7 +301,7 @@ void FPrincipal::Form_Activate() {
     return;
   }
 
-  if (!isMaximized()) showMaximized();
+  Maximize();
   pula([] {
     dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
     const dao::Value nome =

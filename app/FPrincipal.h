@@ -23,6 +23,8 @@ struct ResultadoBackup;
 class FPrincipal : public forms::Form {
   Q_OBJECT
  public:
+  FPrincipal();
+  ~FPrincipal() override;
   // Runs the start-up sequence again on the loaded window (after the
   // network-station set-up stored a new data folder).
   void CarregaLoad();

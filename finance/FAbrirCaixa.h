@@ -14,6 +14,7 @@ namespace finance {
 class FAbrirCaixa : public forms::Form {
   Q_OBJECT
  public:
+  FAbrirCaixa();
   QLabel* Label1 = nullptr;  // "Data"
   QLabel* Label2 = nullptr;  // opening date
   QLabel* Label3 = nullptr;  // "Hora"

@@ -20,6 +20,7 @@ forms::DBGrid* GradeMovimentos(QWidget* parent, forms::DataControl* data);
 class FCaixaRetiradas : public forms::Form {
   Q_OBJECT
  public:
+  FCaixaRetiradas();
   QLabel* Label2 = nullptr;  // "Caixa: "
   QLabel* Label3 = nullptr;  // NomeCaixa
   QLabel* Label4 = nullptr;  // "Total Retirado (R$): "

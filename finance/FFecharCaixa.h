@@ -15,6 +15,7 @@ namespace finance {
 class FFecharCaixa : public forms::Form {
   Q_OBJECT
  public:
+  FFecharCaixa();
   QLabel* Label1 = nullptr;   // "Data"
   QLabel* Label2 = nullptr;   // opening date
   QLabel* Label3 = nullptr;   // "Hora"

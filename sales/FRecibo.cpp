@@ -54,10 +54,11 @@ void AcrescentaLinha(QPlainTextEdit* box, const QString& linha) {
   box->setPlainText(box->toPlainText() + linha + QLatin1Char('\n'));
 }
 
+FRecibo::FRecibo() { SetWindowStyle({.border = forms::vbBSNone, .state = forms::vbMaximized, .showInTaskbar = false}); }
+
 void FRecibo::CreateControls() {
   SetCaption(QStringLiteral("Recibo"));
   setObjectName(QStringLiteral("FRecibo"));
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral("sales--FRecibo { background: white; }"));
   resize(12000 / 15, 9000 / 15);

@@ -20,6 +20,7 @@ namespace stock {
 class FEstoque2 : public forms::Form {
   Q_OBJECT
  public:
+  FEstoque2();
   // Grid columns, in order.
   enum Coluna { ColCodigo, ColProduto, ColQtde, ColQtMinima, ColQtIdeal, ColValorCompra, ColValor, ColValidade, ColCodBarras, ColObs };
 

@@ -32,6 +32,7 @@ void MarcaInstancia();
 class FRede : public forms::Form {
   Q_OBJECT
  public:
+  FRede();
   // Opens the path's MDBBusiness.mdb; on failure shows the engine's error
   // in Label4 and gives false.
   bool TestaConexao(const QString& caminho);
