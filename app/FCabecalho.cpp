@@ -28,7 +28,7 @@ dao::Recordset UltimaLinha(dao::Database& aux) {
 QString texto(const dao::Value& v) { return v.isNull() ? QString() : v.toString(); }
 }  // namespace
 
-FCabecalho::FCabecalho() { SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true}); }
+FCabecalho::FCabecalho() { SetWindowStyle({.centred = true}); }
 
 void FCabecalho::CreateControls() {
   setObjectName(QStringLiteral("FCabecalho"));

@@ -17,7 +17,7 @@ namespace {
 constexpr int kLarguraSimbolo = 10;
 }  // namespace
 
-FMoeda::FMoeda() { SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true}); }
+FMoeda::FMoeda() { SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true}); }  // of a fixed size
 
 void FMoeda::CreateControls() {
   setObjectName(QStringLiteral("FMoeda"));

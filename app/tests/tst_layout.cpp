@@ -167,13 +167,24 @@ class TstLayout : public QObject {
 
   void everyCaptionFits_data() {
     QTest::addColumn<QString>("janela");
-    QTest::addColumn<bool>("maximizada");
-    const QStringList maximizadas{"fprincipal", "fprincipal estoque", "fvendas", "fvendas pagamento", "frecibo"};
-    for (const QString& nome : janelas().keys()) QTest::newRow(qPrintable(nome)) << nome << maximizadas.contains(nome);
+    QTest::addColumn<QString>("estilo");  // what the window system gives the window
+    const QMap<QString, QString> estilos{
+        {"fprincipal", "maximised, minimise button"},
+        {"fprincipal estoque", "maximised, minimise button"},
+        {"fvendas", "maximised"},
+        {"fvendas pagamento", "maximised"},
+        {"frecibo", "maximised, borderless, off the task bar"},
+        {"festoque2", ""},
+        {"festoque2cotacao", ""},
+        {"fcaixaretiradas", ""},
+        {"fmoeda", ""},
+    };
+    for (const QString& nome : janelas().keys())
+      QTest::newRow(qPrintable(nome)) << nome << estilos.value(nome, QStringLiteral("minimise button, maximise button"));
   }
   void everyCaptionFits() {
     QFETCH(QString, janela);
-    QFETCH(bool, maximizada);
+    QFETCH(QString, estilo);
     bancada::Loja loja;
     store::VerificaVersao();
     store::CaixaHabilitado = 1;
@@ -198,7 +209,17 @@ class TstLayout : public QObject {
         QStringLiteral("balcora-%1x%2-%3.png").arg(tela.width()).arg(tela.height()).arg(QString(janela).replace(' ', '-')));
     form->grab().save(arquivo);
 
-    QCOMPARE(form->isMaximized(), maximizada);
+    QStringList dado;
+    const Qt::WindowFlags flags = form->windowFlags();
+    if (form->isMaximized()) dado << QStringLiteral("maximised");
+    if (flags & Qt::FramelessWindowHint) dado << QStringLiteral("borderless");
+    if ((flags & Qt::WindowType_Mask) == Qt::Tool) dado << QStringLiteral("off the task bar");
+    if (!(flags & Qt::FramelessWindowHint)) {
+      QVERIFY(flags & Qt::WindowCloseButtonHint);
+      if (flags & Qt::WindowMinimizeButtonHint) dado << QStringLiteral("minimise button");
+      if (flags & Qt::WindowMaximizeButtonHint) dado << QStringLiteral("maximise button");
+    }
+    QCOMPARE(dado.join(QStringLiteral(", ")), estilo);
     QVERIFY2(tela.contains(form->frameGeometry()) || form->isMaximized(),
              qPrintable(QStringLiteral("the window (%1×%2) does not fit the screen").arg(form->width()).arg(form->height())));
     const QStringList cortes = legendasCortadas(form);
