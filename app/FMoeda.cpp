@@ -17,7 +17,8 @@ namespace {
 constexpr int kLarguraSimbolo = 10;
 }  // namespace
 
-FMoeda::FMoeda() { SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true}); }  // of a fixed size
+// A small window of a fixed size: nothing to minimise or maximise.
+FMoeda::FMoeda() { SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true}); }
 
 void FMoeda::CreateControls() {
   setObjectName(QStringLiteral("FMoeda"));

@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmark programs share to fill a big shop quickly with bare
-// SQLite inserts: product names and barcodes, and a check of each call.
+// SQLite inserts: product names and barcodes, the products themselves, a
+// bare connection and a check of each call.
 #include <sqlite3.h>
 
 #include <QFile>
