@@ -115,8 +115,10 @@ void FPrincipal::CreateControls() {
   for (QWidget* w : {static_cast<QWidget*>(Label22), static_cast<QWidget*>(Text2),
                      static_cast<QWidget*>(CAtualizaQtMin), static_cast<QWidget*>(CImpQtMin)})
     w->hide();
-  Label22->setFixedWidth(300);
-  Text2->setFixedWidth(300);
+  // As wide as its heading.
+  const int larguraLista = Label22->fontMetrics().horizontalAdvance(Label22->text()) + 2 * Label22->frameWidth() + 8;
+  Label22->setFixedWidth(larguraLista);
+  Text2->setFixedWidth(larguraLista);
 
   // The status strip.
   Frame2 = new QWidget(this);

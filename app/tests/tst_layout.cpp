@@ -222,7 +222,19 @@ class TstLayout : public QObject {
     QCOMPARE(dado.join(QStringLiteral(", ")), estilo);
     QVERIFY2(tela.contains(form->frameGeometry()) || form->isMaximized(),
              qPrintable(QStringLiteral("the window (%1×%2) does not fit the screen").arg(form->width()).arg(form->height())));
-    const QStringList cortes = legendasCortadas(form);
+    QStringList cortes = legendasCortadas(form);
+    QVERIFY2(cortes.isEmpty(), qPrintable(QStringLiteral("\n") + cortes.join(QLatin1Char('\n'))));
+
+    // The panels and controls a window shows later (the payment-form
+    // editor, the barcode panel, an error line) fit too.
+    // A control hidden inside a hidden panel stays hidden: the panel shows
+    // it in a state of its own (a password panel's change area).
+    QList<QWidget*> escondidos;
+    for (QWidget* w : form->findChildren<QWidget*>())
+      if (!w->isWindow() && !w->isVisibleTo(form) && w->parentWidget()->isVisibleTo(form)) escondidos << w;
+    for (QWidget* w : escondidos) w->show();
+    QCoreApplication::processEvents();
+    cortes = legendasCortadas(form);
     QVERIFY2(cortes.isEmpty(), qPrintable(QStringLiteral("\n") + cortes.join(QLatin1Char('\n'))));
   }
 
