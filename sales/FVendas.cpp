@@ -34,9 +34,10 @@ namespace {
 const QString Titulo = QStringLiteral("Balcora");
 constexpr qint16 QtdeMaxima = 32767;
 
-// Twips of the window's design to pixels, a fourth larger than designed
-// so that every caption fits in today's fonts.
-constexpr int Px(int twips) { return twips / 12; }
+// Twips of the window's design to pixels, a fifth larger than designed so
+// that every caption fits in today's fonts while the whole counter still
+// fits a 768-line screen under a title bar and a task bar.
+constexpr int Px(int twips) { return twips * 2 / 25; }
 
 void place(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(Px(left), Px(top), Px(width), Px(height));
@@ -152,8 +153,8 @@ void FVendas::CreateControls() {
   Frame9->setFlat(true);
   Label38 = label(Frame9, "Label38", QStringLiteral("Código do Caixa: 01"), 0, 60, 1560);
   Label41 = label(Frame9, "Label41", {}, 1560, 60, 1590);
-  Label39 = label(Frame9, "Label39", QStringLiteral("Nome do Caixa: "), 3240, 60, 1215);
-  Label40 = label(Frame9, "Label40", {}, 4455, 60, 2400);
+  Label39 = label(Frame9, "Label39", QStringLiteral("Nome do Caixa: "), 3240, 60, 1335);
+  Label40 = label(Frame9, "Label40", {}, 4575, 60, 2280);
   Frame9->hide();
 
   Label28 = label(area, "Label28", QStringLiteral("Cliente:"), 120, 480, 735);
