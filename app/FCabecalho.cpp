@@ -28,6 +28,8 @@ dao::Recordset UltimaLinha(dao::Database& aux) {
 QString texto(const dao::Value& v) { return v.isNull() ? QString() : v.toString(); }
 }  // namespace
 
+FCabecalho::FCabecalho() { SetWindowStyle({.centred = true}); }
+
 void FCabecalho::CreateControls() {
   setObjectName(QStringLiteral("FCabecalho"));
   SetCaption(QString());

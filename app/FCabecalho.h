@@ -13,13 +13,14 @@ namespace app {
 class FCabecalho : public forms::Form {
   Q_OBJECT
  public:
+  FCabecalho();
   void COk_Click();
 
-  QLabel* Label1 = nullptr;
+  QLabel* Label1 = nullptr;  // "Texto do Cabeçalho de Impressão"
   QPlainTextEdit* Text1 = nullptr;  // header
-  QLabel* Label2 = nullptr;
+  QLabel* Label2 = nullptr;  // "Texto do Rodapé de Impressão"
   QPlainTextEdit* Text2 = nullptr;  // footer
-  QPushButton* COk = nullptr;
+  QPushButton* COk = nullptr;  // "OK": stores both texts and closes
 
  protected:
   void CreateControls() override;

@@ -17,8 +17,7 @@ namespace app {
 void FIdioma::CreateControls() {
   setObjectName(QStringLiteral("FIdioma"));
   SetCaption(QStringLiteral("Escolha seu Idioma / Select your Language"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  SetWindowStyle({.border = forms::vbFixedDialog, .minButton = false, .maxButton = false});
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(16, 12, 16, 12);
   const char* nomes[] = {"Op(0)", "Op(1)"};

@@ -17,6 +17,9 @@ namespace {
 constexpr int kLarguraSimbolo = 10;
 }  // namespace
 
+// A small window of a fixed size: nothing to minimise or maximise.
+FMoeda::FMoeda() { SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true}); }
+
 void FMoeda::CreateControls() {
   setObjectName(QStringLiteral("FMoeda"));
   SetCaption(QString());

@@ -13,13 +13,14 @@ namespace app {
 class FMoeda : public forms::Form {
   Q_OBJECT
  public:
+  FMoeda();
   void CAplicar_Click();
   void CSair_Click();
 
-  QLabel* Label1 = nullptr;
-  QComboBox* Combo1 = nullptr;
-  QPushButton* CAplicar = nullptr;
-  QPushButton* CSair = nullptr;
+  QLabel* Label1 = nullptr;  // "Selecione a Moeda:"
+  QComboBox* Combo1 = nullptr;  // the currency symbol, chosen or typed
+  QPushButton* CAplicar = nullptr;  // "&Aplicar": stores the symbol
+  QPushButton* CSair = nullptr;  // "&Sair": closes the window
 
  protected:
   void CreateControls() override;

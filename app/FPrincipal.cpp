@@ -1,4 +1,5 @@
 #include "FPrincipal.h"
+#include <algorithm>
 
 #include <QApplication>
 #include <QDateTime>
@@ -60,6 +61,11 @@ QString SimboloMoedaDoComputador() {
   return local.currencySymbol();
 }
 
+FPrincipal::FPrincipal() { SetWindowStyle({.border = forms::vbFixedSingle, .state = forms::vbMaximized, .maxButton = false, .centred = true}); }
+
+// The network set-up must not call back into a main window that is gone.
+FPrincipal::~FPrincipal() { store::DefineJanelaPrincipal({}); }
+
 void FPrincipal::CreateControls() {
   setObjectName(QStringLiteral("FPrincipal"));
   SetCaption(QStringLiteral("Balcora - Gestão de Lojas e Controle de Estoque"));
@@ -109,8 +115,10 @@ void FPrincipal::CreateControls() {
   for (QWidget* w : {static_cast<QWidget*>(Label22), static_cast<QWidget*>(Text2),
                      static_cast<QWidget*>(CAtualizaQtMin), static_cast<QWidget*>(CImpQtMin)})
     w->hide();
-  Label22->setFixedWidth(300);
-  Text2->setFixedWidth(300);
+  // As wide as its heading.
+  const int larguraLista = Label22->fontMetrics().horizontalAdvance(Label22->text()) + 2 * Label22->frameWidth() + 8;
+  Label22->setFixedWidth(larguraLista);
+  Text2->setFixedWidth(larguraLista);
 
   // The status strip.
   Frame2 = new QWidget(this);
@@ -151,6 +159,16 @@ void FPrincipal::CreateControls() {
   connect(CImpQtMin, &QPushButton::clicked, this, Protegido([this] { CImpQtMin_Click(); }));
 
   CriaPaineis();
+
+  // However small the window is made, the tool bar and the password panels
+  // (with their change area open) show whole.
+  int largura = 0;
+  for (QWidget* w : Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    largura = qMax(largura, w->geometry().right() + 1);
+  Frame1->setMinimumWidth(largura);
+  setMinimumSize(std::max({largura, Frame4->width(), Frame3->width()}),
+                 MenuBar->sizeHint().height() + Px(1080) + qMax(Frame4->height(), Frame3->height()) +
+                     Frame2->sizeHint().height());
 }
 
 void FPrincipal::Form_Load() {
@@ -292,7 +310,7 @@ void FPrincipal::Form_Activate() {
     return;
   }
 
-  if (!isMaximized()) showMaximized();
+  Maximize();
   MarcaIdioma();
   pula([] {
     dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);

@@ -31,9 +31,8 @@ const QString kSemConexao = QStringLiteral(
     "Para utilizar a versão WEB deste sistema você deve estar conectado à internet (OnLine)!!!");
 
 // Maximised, no minimise or maximise button, no resizing border.
-void JanelaFixaMaximizada(QWidget* w) {
-  w->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  w->setWindowState(w->windowState() | Qt::WindowMaximized);
+void JanelaFixaMaximizada(forms::Form* w) {
+  w->SetWindowStyle({.border = forms::vbFixedSingle, .state = forms::vbMaximized, .minButton = false, .maxButton = false});
 }
 
 template <class W>
@@ -147,6 +146,7 @@ void FWinWeb_Usu::CreateControls() {
 
   WB1 = controle<web::WebBrowser>(this, "WB1");
   WB1->hide();
+  WB1->setProperty("nuncaMostrado", true);  // requests pages in the background only
 
   connect(Combo1, &QComboBox::activated, this, Protegido([this] { Combo1_Click(); }));
   forms::OnLostFocus(Combo1, [this] { Protege([this] { Combo1_LostFocus(); }); });

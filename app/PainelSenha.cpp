@@ -87,7 +87,7 @@ PainelSenha::PainelSenha(QWidget* parent, const QString& titulo, const QColor& f
   CModificar->setGeometry(Pp(3000), Pp(1140), Pp(1455), Pp(255) + 6);
 
   Area = new QWidget(this);
-  Area->setGeometry(Pp(360), Pp(1560), Pp(4215), Pp(615) + 6);
+  Area->setGeometry(Pp(360), Pp(1560), Pp(4215), Pp(390) + Pp(285) + 4);  // down to the new password box
   LabelAtual = rotuloBranco(Area, QStringLiteral("Senha Atual"));
   LabelAtual->setGeometry(0, 0, Pp(975) + 10, Pp(255) + 2);
   Atual = caixaDeSenha(Area, "Atual");

@@ -29,17 +29,17 @@ class PainelSenha : public QGroupBox {
 
   QLabel* LabelDigite = nullptr;   // "Digite a Senha"
   QLineEdit* Senha = nullptr;      // the password to check
-  QPushButton* CCancelar = nullptr;
-  QPushButton* COk = nullptr;
+  QPushButton* CCancelar = nullptr;  // "&Cancelar": hides the panel
+  QPushButton* COk = nullptr;  // "&Ok": checks the password
   QPushButton* CVazio = nullptr;   // a blank button without action
-  QPushButton* CModificar = nullptr;
+  QPushButton* CModificar = nullptr;  // "&Modificar a Senha": opens the change area
   QWidget* Area = nullptr;         // the change-password area
-  QLabel* LabelAtual = nullptr;
+  QLabel* LabelAtual = nullptr;  // "Senha Atual"
   QLineEdit* Atual = nullptr;      // current password
-  QLabel* LabelNova = nullptr;
+  QLabel* LabelNova = nullptr;  // "Nova Senha"
   QLineEdit* Nova = nullptr;       // new password
-  QPushButton* CVoltar = nullptr;
-  QPushButton* CAplicar = nullptr;
+  QPushButton* CVoltar = nullptr;  // "&Cancelar": closes the change area
+  QPushButton* CAplicar = nullptr;  // "&Aplicar": stores the new password
 
   // Runs after a right password, with the panel already hidden and its box
   // emptied.

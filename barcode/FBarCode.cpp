@@ -26,7 +26,7 @@ void FBarCode::CreateControls() {
   setObjectName(QStringLiteral("FBarCode"));
   SetCaption(QString());
   // No title bar: the sheet fills its own frame.
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  SetWindowStyle({.border = forms::vbBSNone});
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral("barcode--FBarCode { background: white; border: 1px solid #404040; }"));
   setFixedSize(PxDe(11955), PxDe(8970));

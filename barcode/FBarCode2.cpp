@@ -114,11 +114,11 @@ void FBarCode2::CreateControls() {
     topo += 645;
   }
   Label8 = Rotulo(Frame1, "Label8", QStringLiteral("Tamanho da Fonte"));
-  Posiciona(Label8, 1440, 555, 1500, 255);
+  Posiciona(Label8, 1380, 555, 1700, 255);
   Label8->hide();
   Combo2 = Cria<QComboBox>(Frame1, "Combo2");
   Combo2->setEditable(true);
-  Posiciona(Combo2, 2940, 555, 735, 315);
+  Posiciona(Combo2, 3120, 555, 660, 315);
   Combo2->hide();
 
   CSalvar = Botao(this, "CSalvar", QStringLiteral("S&alvar Configuração"));

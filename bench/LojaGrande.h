@@ -1,11 +1,15 @@
 #pragma once
 // What the benchmark programs share to fill a big shop quickly with bare
-// SQLite inserts: product names and barcodes, and a check of each call.
+// SQLite inserts: product names and barcodes, the products themselves, a
+// bare connection and a check of each call.
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QString>
 #include <QTextStream>
 #include <cstdlib>
+
+#include "platform/dao/Text.h"
 
 namespace bench {
 
@@ -26,5 +30,45 @@ inline QString productName(int i) {
 }
 
 inline QString barcode(int i) { return QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')); }
+
+// A database file of the shop opened with the bare SQLite API, with the
+// text functions the program's queries use.
+struct Bare {
+  sqlite3* db = nullptr;
+  explicit Bare(const QString& path) {
+    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    dao::RegisterTextFunctions(db);
+  }
+  ~Bare() { sqlite3_close(db); }
+  Bare(const Bare&) = delete;
+  Bare& operator=(const Bare&) = delete;
+  void exec(const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db);
+    return s;
+  }
+};
+
+// `count` products into the table Estoque of an upgraded MDBEstoque.mdb:
+// product i is productName(i) with barcode(i), code i + 1, a price of
+// 1,99 to 500,99, a cost of 1 to 300 and a stock of 1,000,000.
+inline void fillProducts(Bare& b, int count) {
+  sqlite3_stmt* s = b.prepare("INSERT INTO Estoque (Produto, QtMinima, Valor, ValorCompra, CodBarras, Qtde) "
+                              "VALUES (?,?,?,?,?,?)");
+  for (int i = 0; i < count; ++i) {
+    const QByteArray name = productName(i).toUtf8();
+    const QByteArray code = barcode(i).toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, 5);
+    sqlite3_bind_int64(s, 3, 10000LL * (1 + i % 500) + 9900);
+    sqlite3_bind_int64(s, 4, 10000LL * (1 + i % 300));
+    sqlite3_bind_text(s, 5, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 6, 10000LL * 1000000);
+    check(sqlite3_step(s), b.db);
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+}
 
 }  // namespace bench

@@ -37,6 +37,7 @@ QTextStream out(stdout);
 
 using bench::barcode;
 using bench::check;
+using bench::Bare;
 using bench::productName;
 
 void buildShop(const QString& path) {
@@ -49,26 +50,11 @@ void buildShop(const QString& path) {
                "Liquido CURRENCY, Hora TEXT(10), Data DATE, Pag TEXT(50), CodBarras TEXT(50), Cliente TEXT(150), "
                "ValUnit CURRENCY, CodVenda LONG, Cx LONG, CxNome TEXT(150), CONSTRAINT ICod UNIQUE (Cod))");
   }
-  sqlite3* db = nullptr;
-  check(sqlite3_open(QFile::encodeName(path).constData(), &db), db);
-  dao::RegisterTextFunctions(db);
-  check(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db);
+  Bare b(path);
+  sqlite3* db = b.db;
+  b.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN");
+  bench::fillProducts(b, Products);
   sqlite3_stmt* s = nullptr;
-  check(sqlite3_prepare_v2(db, "INSERT INTO Estoque (Produto, QtMinima, Valor, Data, CodBarras, Qtde) "
-                               "VALUES (?,?,?,?,?,?)", -1, &s, nullptr), db);
-  for (int i = 0; i < Products; ++i) {
-    const QByteArray name = productName(i).toUtf8();
-    const QByteArray code = barcode(i).toUtf8();
-    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, 5);
-    sqlite3_bind_int64(s, 3, 10000LL * (1 + i % 500) + 9900);
-    sqlite3_bind_text(s, 4, "2025-01-01 00:00:00", -1, SQLITE_STATIC);
-    sqlite3_bind_text(s, 5, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s, 6, 10000LL * (i % 97));
-    check(sqlite3_step(s), db);
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
   check(sqlite3_prepare_v2(db, "INSERT INTO Vendas (Produto, Valor, Qtde, Liquido, Hora, Data, Pag, CodBarras, "
                                "ValUnit, CodVenda, Cx, CxNome) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &s, nullptr), db);
   for (int i = 0; i < SaleLines; ++i) {
@@ -98,7 +84,6 @@ void buildShop(const QString& path) {
                          "CREATE INDEX IEstoqueCodBarras ON Estoque (CodBarras); "
                          "CREATE INDEX IVendasData ON Vendas (Data); PRAGMA journal_mode=DELETE",
                      nullptr, nullptr, nullptr), db);
-  sqlite3_close(db);
 }
 
 // ---- measuring --------------------------------------------------------------
@@ -161,20 +146,6 @@ Figure measure(int runs, const std::function<void()>& work, bool withPeak = true
   if (withPeak) f.peakKb = peakOf(work);
   return f;
 }
-
-struct Bare {
-  sqlite3* db = nullptr;
-  explicit Bare(const QString& path) {
-    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
-    dao::RegisterTextFunctions(db);  // the schema's own collation
-  }
-  ~Bare() { sqlite3_close(db); }
-  sqlite3_stmt* prepare(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db);
-    return s;
-  }
-};
 
 void row(const QString& step, const Figure& layer, const Figure& bare) {
   out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")

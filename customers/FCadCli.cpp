@@ -94,7 +94,7 @@ void enche(QComboBox* c, const QStringList& itens) {
 void FCadCli::CreateControls() {
   setObjectName(QStringLiteral("FCadCli"));
   SetCaption(QStringLiteral("CADASTRO DE CLIENTES"));
-  setWindowFlags(Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  SetWindowStyle({.border = forms::vbFixedToolWindow, .minButton = false, .maxButton = false});
 
   auto* raiz = new QHBoxLayout(this);
   auto* esquerda = new QVBoxLayout;
@@ -323,6 +323,7 @@ void FCadCli::CreateControls() {
     }
   }
   Frame2->hide();
+  Frame2->setProperty("nuncaMostrado", true);  // its columns pass through unchanged; nothing shows it
   Text21 = caixa(this, "Text21");
   Text21->setEnabled(false);
   Text21->hide();

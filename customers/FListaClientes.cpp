@@ -66,7 +66,7 @@ QString FListaClientes::Consulta() { return QStringLiteral("Select * from CadPac
 void FListaClientes::CreateControls() {
   setObjectName(QStringLiteral("FListaClientes"));
   SetCaption(QStringLiteral("Lista de Clientes"));
-  setWindowFlags(Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  SetWindowStyle({.border = forms::vbFixedToolWindow, .minButton = false, .maxButton = false});
 
   auto* raiz = new QVBoxLayout(this);
   auto* meio = new QHBoxLayout;

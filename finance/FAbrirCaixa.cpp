@@ -26,6 +26,8 @@ const QString kCaixaAberto =
 bool Aberto(const dao::Value& fechou) { return !fechou.isNull() && fechou.toInt() == 0; }
 }  // namespace
 
+FAbrirCaixa::FAbrirCaixa() { SetWindowStyle({.centred = true}); }
+
 void FAbrirCaixa::CreateControls() {
   setObjectName(QStringLiteral("FAbrirCaixa"));
   SetCaption(QString());

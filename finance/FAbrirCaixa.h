@@ -14,18 +14,19 @@ namespace finance {
 class FAbrirCaixa : public forms::Form {
   Q_OBJECT
  public:
+  FAbrirCaixa();
   QLabel* Label1 = nullptr;  // "Data"
   QLabel* Label2 = nullptr;  // opening date
   QLabel* Label3 = nullptr;  // "Hora"
   QLabel* Label4 = nullptr;  // opening time
   QLabel* Label8 = nullptr;  // "Cód. do Caixa"
   QLabel* Label7 = nullptr;  // the number the new register is expected to get
-  QLabel* Label5 = nullptr;
+  QLabel* Label5 = nullptr;  // "Funcionário / Responsável"
   QComboBox* Combo1 = nullptr;  // responsible person
-  QLabel* Label6 = nullptr;
+  QLabel* Label6 = nullptr;  // "Valor de Abertura (R$):"
   QLineEdit* Text1 = nullptr;  // opening amount
-  QPushButton* CAbrir = nullptr;
-  QPushButton* CSair = nullptr;
+  QPushButton* CAbrir = nullptr;  // "&Abrir": opens the register
+  QPushButton* CSair = nullptr;  // "&Sair": closes the window
   forms::DataControl* Data1 = nullptr;  // the registers
 
   void CAbrir_Click();

@@ -64,11 +64,11 @@ forms::DBGrid* GradeMovimentos(QWidget* parent, forms::DataControl* data) {
   return grid;
 }
 
+FCaixaRetiradas::FCaixaRetiradas() { SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true}); }
+
 void FCaixaRetiradas::CreateControls() {
   setObjectName(QStringLiteral("FCaixaRetiradas"));
   SetCaption(QString());
-  setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
   auto* raiz = new QVBoxLayout(this);
   auto* topo = new QGridLayout;

@@ -20,24 +20,25 @@ forms::DBGrid* GradeMovimentos(QWidget* parent, forms::DataControl* data);
 class FCaixaRetiradas : public forms::Form {
   Q_OBJECT
  public:
+  FCaixaRetiradas();
   QLabel* Label2 = nullptr;  // "Caixa: "
   QLabel* Label3 = nullptr;  // NomeCaixa
   QLabel* Label4 = nullptr;  // "Total Retirado (R$): "
   QLabel* Label5 = nullptr;  // total taken out
   QLabel* Label8 = nullptr;  // "Total Colocado (R$): "
   QLabel* Label7 = nullptr;  // total put in
-  forms::DBGrid* DBGrid1 = nullptr;
-  QPushButton* CRetirar = nullptr;
-  QPushButton* CColocar = nullptr;
-  QPushButton* CSair = nullptr;
+  forms::DBGrid* DBGrid1 = nullptr;  // the withdrawals and deposits of the open register
+  QPushButton* CRetirar = nullptr;  // "&Retirar Dinheiro": the entry panel for a withdrawal
+  QPushButton* CColocar = nullptr;  // "&Colocar Dinheiro": the entry panel for a deposit
+  QPushButton* CSair = nullptr;  // "&Sair": closes the window
   QGroupBox* Frame1 = nullptr;  // the entry panel
-  QLabel* Label1 = nullptr;
+  QLabel* Label1 = nullptr;  // " Valor (R$): "
   QLineEdit* Text1 = nullptr;  // amount
-  QLabel* Label6 = nullptr;
+  QLabel* Label6 = nullptr;  // "Motivo(s): "
   QLineEdit* Text2 = nullptr;  // reason
-  QPushButton* CRetirar2 = nullptr;
-  QPushButton* CCancelar = nullptr;
-  forms::DataControl* Data1 = nullptr;
+  QPushButton* CRetirar2 = nullptr;  // "Efetuar Orperação": stores the movement
+  QPushButton* CCancelar = nullptr;  // "Cancelar": closes the entry panel
+  forms::DataControl* Data1 = nullptr;  // the movements (table CxRet)
 
   // 1 withdrawal, 0 deposit: what the entry panel records.
   quint8 TipoOperacao = 0;

@@ -32,6 +32,8 @@ struct Fechamento {
 
 }  // namespace
 
+FFecharCaixa::FFecharCaixa() { SetWindowStyle({.centred = true}); }
+
 void FFecharCaixa::CreateControls() {
   setObjectName(QStringLiteral("FFecharCaixa"));
   SetCaption(QString());

@@ -15,6 +15,7 @@ namespace finance {
 class FFecharCaixa : public forms::Form {
   Q_OBJECT
  public:
+  FFecharCaixa();
   QLabel* Label1 = nullptr;   // "Data"
   QLabel* Label2 = nullptr;   // opening date
   QLabel* Label3 = nullptr;   // "Hora"
@@ -27,16 +28,16 @@ class FFecharCaixa : public forms::Form {
   QLabel* Label8 = nullptr;   // opening amount
   QLabel* Label9 = nullptr;   // "Total Entradas (R$):"
   QLabel* Label10 = nullptr;  // total entered by sales
-  QGroupBox* Frame1 = nullptr;
-  forms::DBGrid* DBGrid1 = nullptr;
+  QGroupBox* Frame1 = nullptr;  // " Retiradas ": the movements and their totals
+  forms::DBGrid* DBGrid1 = nullptr;  // the withdrawals and deposits of the open register
   QLabel* Label16 = nullptr;  // "Total Retirado (R$): "
   QLabel* Label15 = nullptr;  // total taken out
   QLabel* Label13 = nullptr;  // "Total Colocado (R$): "
   QLabel* Label14 = nullptr;  // total put in
   QLabel* Label18 = nullptr;  // "Total em Caixa (R$):"
   QLabel* Label17 = nullptr;  // total in the register
-  QPushButton* CFechar = nullptr;
-  QPushButton* CSair = nullptr;
+  QPushButton* CFechar = nullptr;  // "&Fechar Caixa": closes the register
+  QPushButton* CSair = nullptr;  // "&Sair": closes the window
   forms::DataControl* Data1 = nullptr;  // the registers
   forms::DataControl* Data2 = nullptr;  // the movements
 

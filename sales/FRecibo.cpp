@@ -54,10 +54,11 @@ void AcrescentaLinha(QPlainTextEdit* box, const QString& linha) {
   box->setPlainText(box->toPlainText() + linha + QLatin1Char('\n'));
 }
 
+FRecibo::FRecibo() { SetWindowStyle({.border = forms::vbBSNone, .state = forms::vbMaximized, .showInTaskbar = false}); }
+
 void FRecibo::CreateControls() {
   SetCaption(QStringLiteral("Recibo"));
   setObjectName(QStringLiteral("FRecibo"));
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral("sales--FRecibo { background: white; }"));
   resize(12000 / 15, 9000 / 15);
@@ -139,7 +140,7 @@ void FRecibo::CreateControls() {
   Frame1 = make<QGroupBox>(this, "Frame1");
   Frame1->setTitle(QStringLiteral("Selecione o Número de Cópias que Deseja Imprimir"));
   Frame1->setStyleSheet(QStringLiteral("QGroupBox { background: #c0ffc0; }"));
-  place(Frame1, 3000, 3600, 3855, 975);
+  place(Frame1, 3000, 3600, 4815, 975);  // wide enough for its caption
   Combo1 = make<QComboBox>(Frame1, "Combo1");
   Combo1->setEditable(true);
   place(Combo1, 480, 360, 735, 315);

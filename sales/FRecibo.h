@@ -16,6 +16,7 @@ namespace sales {
 class FRecibo : public forms::Form {
   Q_OBJECT
  public:
+  FRecibo();
   QLabel* Label1 = nullptr;
   QPlainTextEdit* Text1 = nullptr;
   QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr;

@@ -56,7 +56,7 @@ void FReciboSimples::CreateControls() {
   setObjectName(QStringLiteral("FReciboSimples"));
   SetCaption(QStringLiteral("Recibo"));
   // No border, no title bar and no place in the task bar: a sheet of paper.
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+  SetWindowStyle({.border = forms::vbBSNone, .showInTaskbar = false});
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral("sales--FReciboSimples { background: #c0c0c0; }"));
 

@@ -34,8 +34,13 @@ namespace {
 const QString Titulo = QStringLiteral("Balcora");
 constexpr qint16 QtdeMaxima = 32767;
 
+// Twips of the window's design to pixels, a fifth larger than designed so
+// that every caption fits in today's fonts while the whole counter still
+// fits a 768-line screen under a title bar and a task bar.
+constexpr int Px(int twips) { return twips * 2 / 25; }
+
 void place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(left / 15, top / 15, width / 15, height / 15);
+  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
 }
 
 template <class W>
@@ -131,23 +136,25 @@ const QString Tracos79 = QString(79, QLatin1Char('-'));
 
 // ---------------------------------------------------------------- controls --
 
+FVendas::FVendas() { SetWindowStyle({.border = forms::vbFixedSingle, .state = forms::vbMaximized, .minButton = false, .maxButton = false}); }
+
 void FVendas::CreateControls() {
   setObjectName(QStringLiteral("FVendas"));
   SetCaption(QStringLiteral("Vendas"));
   setStyleSheet(QStringLiteral("sales--FVendas { background: #d4d0c8; }"));
   setAutoFillBackground(true);
-  resize(10800 / 15 + 20, 8400 / 15 + 40);
+  resize(Px(10800) + 20, Px(8400) + 40);
 
   criaMenu();
   QWidget* area = make<QWidget>(this, "Area");
-  area->setGeometry(0, 24, 10800 / 15 + 20, 8400 / 15);
+  area->setGeometry(0, 24, Px(10800) + 20, Px(8400));
 
   Frame9 = frame(area, "Frame9", {}, 0, 0, 6855, 480);
   Frame9->setFlat(true);
-  Label38 = label(Frame9, "Label38", QStringLiteral("Código do Caixa: 01"), 0, 60, 1335);
-  Label41 = label(Frame9, "Label41", {}, 1335, 60, 1815);
-  Label39 = label(Frame9, "Label39", QStringLiteral("Nome do Caixa: "), 3240, 60, 1215);
-  Label40 = label(Frame9, "Label40", {}, 4455, 60, 2400);
+  Label38 = label(Frame9, "Label38", QStringLiteral("Código do Caixa: 01"), 0, 60, 1560);
+  Label41 = label(Frame9, "Label41", {}, 1560, 60, 1590);
+  Label39 = label(Frame9, "Label39", QStringLiteral("Nome do Caixa: "), 3240, 60, 1335);
+  Label40 = label(Frame9, "Label40", {}, 4575, 60, 2280);
   Frame9->hide();
 
   Label28 = label(area, "Label28", QStringLiteral("Cliente:"), 120, 480, 735);
@@ -175,7 +182,7 @@ void FVendas::CreateControls() {
   place(DBGrid1, 120, 780, 6615, 2160);
   DBGrid1->SetAllowUpdate(false);
   DBGrid1->SetColumns({{QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 220, true},
-                       {QStringLiteral("Qtde. Disp."), QStringLiteral("Qtde"), {}, 70, true},
+                       {QStringLiteral("Qtde. Disp."), QStringLiteral("Qtde"), {}, 80, true},
                        {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 80, true},
                        {QStringLiteral("Cód. Barras"), QStringLiteral("CodBarras"), {}, 100, true}});
   DBGrid1->SetDataSource(Data1);
@@ -264,7 +271,7 @@ void FVendas::criaPainelPagamento(QWidget* parent) {
   Label12 = label(Frame4, "Label12", QStringLiteral("Troco: "), 1320, 2640, 735);
   Label15 = label(Frame4, "Label15", QStringLiteral("R$"), 2040, 2640, 375);
   Label10 = label(Frame4, "Label10", QStringLiteral("0,00"), 2400, 2640);
-  CValeCli = button(Frame4, "CValeCli", QStringLiteral("Pagar com Vale"), 120, 3000, 1095, 495);
+  CValeCli = button(Frame4, "CValeCli", QStringLiteral("Pagar com Vale"), 120, 3000, 1200, 495);
   CValeCli->hide();
   CCancelar = button(Frame4, "CCancelar", QStringLiteral("Ca&ncelar"), 1320, 3000, 1095, 495);
   CConcluir = button(Frame4, "CConcluir", QStringLiteral("Concluir [F5]"), 2400, 3000, 1095, 495);
@@ -1027,7 +1034,7 @@ void FVendas::Combo6_Click() {
 void FVendas::CPagAdd_Click() {
   Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
   Data4->Refresh();
-  Frame12->move(6960 / 15, 5880 / 15);
+  Frame12->move(Px(6960), Px(5880));
   Frame12->show();
   Frame12->raise();
 }

@@ -30,6 +30,7 @@ namespace sales {
 class FVendas : public forms::Form {
   Q_OBJECT
  public:
+  FVendas();
   static constexpr int MaxItens = 100;
 
   // ---- the sale in progress: slots 1 to ProximoItem - 1 ----

@@ -172,10 +172,11 @@ QList<qint64> ProdutosComCodBarras(dao::Database& db, const QString& codigo) {
 
 // ---- controls ----------------------------------------------------------------
 
+FEstoque2::FEstoque2() { SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true}); }
+
 void FEstoque2::CreateControls() {
   setObjectName(QStringLiteral("FEstoque2"));
   SetCaption(QStringLiteral("Estoque"));
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   auto* raiz = new QVBoxLayout(this);
 
@@ -219,9 +220,9 @@ void FEstoque2::CreateControls() {
       {QStringLiteral("Qtde"), QStringLiteral("Qtde"), QString(), 60},
       {QStringLiteral("Qt Mín"), QStringLiteral("QtMinima"), QString(), 55},
       {QStringLiteral("Qt Prateleira"), QStringLiteral("QtIdeal"), QString(), 80},
-      {QStringLiteral("Val Compra (R$)"), QStringLiteral("ValorCompra"), QStringLiteral("Currency"), 100},
+      {QStringLiteral("Val Compra (R$)"), QStringLiteral("ValorCompra"), QStringLiteral("Currency"), 110},
       {QStringLiteral("Val Venda (R$)"), QStringLiteral("Valor"), QStringLiteral("Currency"), 100},
-      {QStringLiteral("Data Validade"), QStringLiteral("Validade"), QString(), 85},
+      {QStringLiteral("Data Validade"), QStringLiteral("Validade"), QString(), 95},
       // Barcodes come only through the panel, which keeps them unique.
       {QStringLiteral("Cód. de Barras"), QStringLiteral("CodBarras"), QString(), 120, true},
       {QStringLiteral("Obs"), QStringLiteral("Obs"), QString(), 160},
@@ -359,7 +360,7 @@ void FEstoque2::CreateControls() {
   });
   connect(Data2, &forms::DataControl::RowRemoved, this, [this](int) { ordemPerdida_ = true; });
 
-  setFixedSize(1100, 620);
+  setFixedSize(1000, 620);  // within a 1024 × 768 screen
 }
 
 // ---- loading and activation ----------------------------------------------------
@@ -367,7 +368,6 @@ void FEstoque2::CreateControls() {
 void FEstoque2::Form_Load() {
   PermiteEditarGrade = 0;
   IncluindoProduto = 0;
-  if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
   try {
     // Rows left without a name (a product added and never named) go first.
     dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);

@@ -20,6 +20,7 @@ namespace stock {
 class FEstoque2 : public forms::Form {
   Q_OBJECT
  public:
+  FEstoque2();
   // Grid columns, in order.
   enum Coluna { ColCodigo, ColProduto, ColQtde, ColQtMinima, ColQtIdeal, ColValorCompra, ColValor, ColValidade, ColCodBarras, ColObs };
 
@@ -40,35 +41,35 @@ class FEstoque2 : public forms::Form {
   void CCancelar_Click();
   void DBGrid1_KeyPress(int& KeyAscii);
 
-  forms::DataControl* Data2 = nullptr;
-  forms::DBGrid* DBGrid1 = nullptr;
+  forms::DataControl* Data2 = nullptr;  // the products of table Estoque, in the order searched
+  forms::DBGrid* DBGrid1 = nullptr;  // the product grid, edited in place after the password
   QLabel* Label2 = nullptr;           // "Produto:"
   QLabel* Label3 = nullptr;           // the current product's name
   QLabel* Label4 = nullptr;           // "Localização do Produto"
   QPlainTextEdit* Text6 = nullptr;    // location of the current product
   QLabel* Label1 = nullptr;           // "Localizar:"
   QLineEdit* Text1 = nullptr;         // search text
-  QPushButton* CLocalizar = nullptr;
+  QPushButton* CLocalizar = nullptr;  // "Localizar": searches by name or barcode
   QRadioButton* Op1[2] = {nullptr, nullptr};  // by name, by barcode
-  QPushButton* CAdd = nullptr;
-  QPushButton* CEdit = nullptr;
-  QPushButton* CSalvar = nullptr;
-  QPushButton* CDel = nullptr;
-  QPushButton* CRep = nullptr;
-  QPushButton* CDevolucao = nullptr;
-  QPushButton* CImprimir = nullptr;
-  QPushButton* CSair = nullptr;
+  QPushButton* CAdd = nullptr;  // "Adicionar Produto": a new row, named in the grid
+  QPushButton* CEdit = nullptr;  // "Editar": asks the stock password to edit the grid
+  QPushButton* CSalvar = nullptr;  // "Salvar": stores the edited rows
+  QPushButton* CDel = nullptr;  // "Deletar": removes the current product
+  QPushButton* CRep = nullptr;  // "Reposição de Estoque...": the purchases window
+  QPushButton* CDevolucao = nullptr;  // "&Devolução": the return of goods
+  QPushButton* CImprimir = nullptr;  // "Imprimir...": the stock report
+  QPushButton* CSair = nullptr;  // "Sair": closes the window
   QPushButton* CCotProdRet = nullptr;  // shown by the quotation's product picker
   QGroupBox* Frame1 = nullptr;         // barcode panel
-  QLabel* Label5 = nullptr;
-  QLineEdit* Text5 = nullptr;
-  QPushButton* CBarrasOK = nullptr;
-  QPushButton* CBarrasCanc = nullptr;
+  QLabel* Label5 = nullptr;  // "Digite aqui o Código de Barras:"
+  QLineEdit* Text5 = nullptr;  // the barcode for the current product
+  QPushButton* CBarrasOK = nullptr;  // "Aplicar": stores the barcode if no other product has it
+  QPushButton* CBarrasCanc = nullptr;  // "Fechar": closes the barcode panel
   QGroupBox* Frame2 = nullptr;         // password panel
-  QLabel* Label6 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QPushButton* COk = nullptr;
-  QPushButton* CCancelar = nullptr;
+  QLabel* Label6 = nullptr;  // "Digite a Senha"
+  QLineEdit* Text2 = nullptr;  // the stock password, shown as +
+  QPushButton* COk = nullptr;  // "&Ok": checks the password and opens the grid for editing
+  QPushButton* CCancelar = nullptr;  // "&Cancelar": closes the password panel
 
   // 1 while keys typed in the grid are accepted ("Editar", "Adicionar").
   quint8 PermiteEditarGrade = 0;

@@ -61,6 +61,8 @@ void MarcaInstancia() {
 
 bool OutraInstanciaEmExecucao() { return outraInstancia; }
 
+FRede::FRede() { SetWindowStyle({.centred = true}); }
+
 void FRede::CreateControls() {
   setObjectName(QStringLiteral("FRede"));
   SetCaption(QStringLiteral("Configuração de Rede"));

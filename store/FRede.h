@@ -36,6 +36,7 @@ QString AvisoConserto();
 class FRede : public forms::Form {
   Q_OBJECT
  public:
+  FRede();
   // Opens the path's MDBBusiness.mdb; on failure shows the engine's error
   // in Label4 and gives false.
   bool TestaConexao(const QString& caminho);
@@ -45,17 +46,17 @@ class FRede : public forms::Form {
   void MCons_Click();  // rebuilds the damaged files of the program folder, the stock file too
   void Label1_Click();
 
-  QMenuBar* MenuBar = nullptr;
-  QMenu* MBDs = nullptr;
-  QAction* MCons = nullptr;
-  QLabel* Label11 = nullptr;
+  QMenuBar* MenuBar = nullptr;  // the window's menu bar
+  QMenu* MBDs = nullptr;  // "Banco de Dados"
+  QAction* MCons = nullptr;  // "Consertar Banco de Dados": repairs the program folder's files
+  QLabel* Label11 = nullptr;  // "Senha para Modificação"
   QLineEdit* Text6 = nullptr;   // the modification code
-  QLabel* Label13 = nullptr;
+  QLabel* Label13 = nullptr;  // "Caminho do Servidor"
   QLineEdit* Text5 = nullptr;   // the server path
-  QPushButton* CAplicarRede = nullptr;
-  QPushButton* CCancelarRede = nullptr;
-  QPushButton* CTestar = nullptr;
-  QPushButton* Command4 = nullptr;
+  QPushButton* CAplicarRede = nullptr;  // "&Aplicar": stores the path and reloads the main window
+  QPushButton* CCancelarRede = nullptr;  // "&Fechar": closes the window
+  QPushButton* CTestar = nullptr;  // "&Testar Conexão": tests the typed path
+  QPushButton* Command4 = nullptr;  // " Sair do Sistema": ends the program at once
   QLabel* Label4 = nullptr;     // the last test error
   QLabel* Label2 = nullptr;     // the hint
   QPushButton* Label1 = nullptr;  // the invisible spot that creates table Caminho

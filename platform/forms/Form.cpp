@@ -1,7 +1,12 @@
 #include "Form.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <map>
 
@@ -64,6 +69,7 @@ bool Form::Unload() {
   if (lastActive() == this) lastActive() = nullptr;
   destroyControls();
   loaded_ = false;
+  placed_ = false;
   unloading_ = false;
   return true;
 }
@@ -90,11 +96,52 @@ void Form::destroyControls() {
   }
 }
 
+void Form::SetWindowStyle(const WindowStyle& style) {
+  style_ = style;
+  applyFlags();
+}
+
+void Form::applyFlags() {
+  Qt::WindowFlags flags = Qt::Window;
+  const bool tool = style_.border == vbFixedToolWindow || style_.border == vbSizableToolWindow;
+  if (tool || !style_.showInTaskbar) flags = Qt::Tool;
+  if (style_.border == vbBSNone) {
+    flags |= Qt::FramelessWindowHint;
+  } else {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style_.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style_.controlBox && style_.minButton && !tool) flags |= Qt::WindowMinimizeButtonHint;
+    if (style_.controlBox && style_.maxButton && !tool) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  if (flags == windowFlags()) return;
+  const bool visible = isVisible();
+  setWindowFlags(flags);  // hides the window
+  if (visible) show();
+}
+
+void Form::Maximize() {
+  if (!isMaximized())
+    if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
+  showMaximized();
+}
+
 void Form::Show() {
   Load();
   if (!loaded_) return;  // it closed itself while loading (handing over to another window)
-  if (isMinimized()) showNormal();
-  show();
+  if (style_.state == vbMaximized) {
+    Maximize();
+  } else {
+    if (isMinimized()) showNormal();
+    if (style_.centred && !placed_) {
+      placed_ = true;
+      if (QScreen* screen = this->screen()) {
+        QRect r(QPoint(), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+      }
+    }
+    show();
+  }
   raise();
   activateWindow();
   NoteActivated(this);
@@ -105,6 +152,20 @@ void Form::Hide() { hide(); }
 bool Form::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) NoteActivated(this);
   return QWidget::event(e);
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+  // A key the focused control left unhandled reaches its window here.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    const bool command = button && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button);
+    if (command && button->isEnabled() && button->isVisible()) {
+      e->accept();
+      button->click();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void Form::closeEvent(QCloseEvent* e) {

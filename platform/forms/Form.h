@@ -5,6 +5,31 @@
 
 namespace forms {
 
+// The border a window has (BorderStyle).
+enum BorderStyle : int {
+  vbBSNone = 0,             // no border and no title bar
+  vbFixedSingle = 1,        // a title bar, not resizable
+  vbSizable = 2,            // a title bar, resizable
+  vbFixedDialog = 3,        // like vbFixedSingle
+  vbFixedToolWindow = 4,    // a thin title bar, not resizable
+  vbSizableToolWindow = 5,  // a thin title bar, resizable
+};
+// How a window stands on the screen (WindowState).
+enum WindowState : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+
+// What the window system gives a window: its border, the buttons of its
+// title bar, whether it fills the screen. Set once in the window's
+// constructor; every Show() applies it.
+struct WindowStyle {
+  BorderStyle border = vbSizable;
+  WindowState state = vbNormal;
+  bool controlBox = true;     // the close box of the title bar
+  bool minButton = true;      // a minimise button
+  bool maxButton = true;      // a maximise button
+  bool showInTaskbar = true;  // a button on the task bar
+  bool centred = false;       // placed in the middle of the screen when loaded
+};
+
 // A window of the program. A subclass builds its controls in
 // CreateControls() into member pointers (objectName = the member's name)
 // and puts its behaviour in the Form_ hooks.
@@ -29,6 +54,12 @@ class Form : public QWidget {
   void Show();
   void Hide();
 
+  void SetWindowStyle(const WindowStyle& style);
+  const WindowStyle& Style() const { return style_; }
+  // Fills the screen's available area, whether or not a window manager
+  // honours the maximised state (without one it would keep its size).
+  void Maximize();
+
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
@@ -41,10 +72,15 @@ class Form : public QWidget {
 
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // Enter on a focused command button presses it, in every window.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   friend void NoteActivated(Form*);
   void destroyControls();
+  void applyFlags();
+  WindowStyle style_;
+  bool placed_ = false;  // centred since the last load
   bool loaded_ = false;
   bool loading_ = false;
   bool unloading_ = false;

@@ -23,6 +23,12 @@ void RegisterWindow(const QString& name, Opener open) {
 
 bool IsRegistered(const QString& name) { return openers().contains(name.toLower()); }
 
+QStringList RegisteredWindows() {
+  QStringList names = openers().keys();
+  names.sort();
+  return names;
+}
+
 bool OpenRegistered(const QString& name) {
   const auto it = openers().constFind(name.toLower());
   if (it == openers().cend()) return false;

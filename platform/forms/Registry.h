@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace forms {
@@ -12,6 +13,8 @@ using Opener = std::function<void()>;
 
 void RegisterWindow(const QString& name, Opener open);
 bool IsRegistered(const QString& name);
+// The names registered so far (in lower case).
+QStringList RegisteredWindows();
 // Opens the registered window; false (and nothing happens) when no part
 // registered it.
 bool OpenRegistered(const QString& name);

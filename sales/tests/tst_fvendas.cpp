@@ -712,7 +712,7 @@ class TstFVendas : public QObject {
       forms::ScriptedDialogs dialogs;
       dialogs.Answer(forms::vbOK, QStringLiteral("Salvo com Sucesso!!!"));
       f.CPagAdd->click();
-      QCOMPARE(f.Frame12->pos(), QPoint(6960 / 15, 5880 / 15));  // its top left at 6960, 5880 twips
+      QCOMPARE(f.Frame12->pos(), QPoint(6960 * 2 / 25, 5880 * 2 / 25));  // its top left at 6960, 5880 twips
       f.CPagAdd2->click();  // an empty form, never named, goes away on saving
       f.CPagSalvar->click();
     }

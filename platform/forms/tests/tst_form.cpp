@@ -1,11 +1,14 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TestSupport.h"
 
@@ -48,6 +51,28 @@ class FJanela : public forms::Form {
 };
 using FA = FJanela<'A'>;
 using FB = FJanela<'B'>;
+
+// A window that fills the screen, with a fixed border and only a close box.
+class FCheia : public FJanela<'C'> {
+ public:
+  FCheia() {
+    forms::WindowStyle style;
+    style.border = forms::vbFixedSingle;
+    style.state = forms::vbMaximized;
+    style.minButton = false;
+    style.maxButton = false;
+    SetWindowStyle(style);
+  }
+};
+
+// A borderless window without a task bar button, centred.
+class FSemBorda : public FJanela<'D'> {
+ public:
+  FSemBorda() {
+    SetWindowStyle({.border = forms::vbBSNone, .showInTaskbar = false, .centred = true});
+    resize(300, 200);
+  }
+};
 
 void sendToWindow(QWidget* w, QEvent::Type type) {
   QEvent e(type);
@@ -128,6 +153,84 @@ class TstForm : public QObject {
     // of the event loop; the window loads again at once meanwhile.
     QCOMPARE(forms::Get<FA>().findChildren<QPushButton*>("CSair").size(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // The key the button leaves unhandled reaches its window, which presses
+  // the focused button; a box or check box is not pressed.
+  void enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("Enter on the button") << int(Qt::Key_Return) << "CSair" << true << true;
+    QTest::newRow("keypad Enter on the button") << int(Qt::Key_Enter) << "CSair" << true << true;
+    QTest::newRow("Space on the button") << int(Qt::Key_Space) << "CSair" << true << true;
+    QTest::newRow("Enter in a box") << int(Qt::Key_Return) << "Text1" << true << false;
+    QTest::newRow("Enter on a check box") << int(Qt::Key_Return) << "Check1" << true << false;
+    QTest::newRow("a letter on the button") << int(Qt::Key_A) << "CSair" << true << false;
+  }
+  void enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    QFETCH(bool, pressed);
+    FA& a = forms::Show<FA>();
+    auto* check = new QCheckBox(QStringLiteral("Marcar"), &a);
+    check->setObjectName(QStringLiteral("Check1"));
+    check->show();
+    int clicks = 0;
+    connect(a.CSair, &QPushButton::clicked, &a, [&] { ++clicks; });
+    QWidget* target = a.findChild<QWidget*>(focus);
+    forms::SetFocus(target);
+    QCOMPARE(a.focusWidget(), target);
+    forms::ScriptedDialogs dialogs;
+    if (pressed) dialogs.Answer(forms::vbNo, QStringLiteral("Deseja sair?"));
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(clicks, pressed ? 1 : 0);
+    QVERIFY(!check->isChecked());
+  }
+
+  void aDisabledButtonIsNotPressed() {
+    FA& a = forms::Show<FA>();
+    forms::SetFocus(a.CSair);
+    a.CSair->setEnabled(false);
+    forms::ScriptedDialogs none;
+    QTest::keyClick(a.CSair, Qt::Key_Return);
+    QTest::keyClick(&a, Qt::Key_Return);
+  }
+
+  // However it was left, a maximised window fills the screen again at
+  // each showing, with the title-bar buttons it was given.
+  void aMaximisedWindowFillsTheScreenAtEveryShowing() {
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    FCheia& c = forms::Show<FCheia>();
+    QVERIFY(c.isMaximized());
+    QCOMPARE(c.size(), tela.size());
+    const Qt::WindowFlags flags = c.windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::FramelessWindowHint));
+
+    c.showNormal();
+    c.setGeometry(10, 10, 697, 130);
+    QCOMPARE(c.size(), QSize(697, 130));
+    forms::Show<FCheia>();
+    QVERIFY(c.isMaximized());
+    QCOMPARE(c.size(), tela.size());
+
+    c.Unload();
+    forms::Show<FCheia>();
+    QVERIFY(c.isMaximized());
+    QCOMPARE(c.size(), tela.size());
+  }
+
+  void aBorderlessWindowOpensCentred() {
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    FSemBorda& d = forms::Show<FSemBorda>();
+    QVERIFY(d.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(d.windowFlags() & Qt::WindowType_Mask, Qt::Tool);  // no task bar button
+    QVERIFY(!d.isMaximized());
+    QCOMPARE(d.frameGeometry().center(), tela.center());
   }
 
   void showBringsTheOneInstanceForward() {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/LojaGrande.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "setup/LojaDeTeste.h"
@@ -28,12 +29,6 @@ class Caixas : public forms::DialogSeam {
   }
   QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
 };
-
-const char* const Palavras[] = {"ARROZ",   "FEIJÃO",  "AÇÚCAR",  "CAFÉ",     "LEITE",   "ÓLEO",     "SABÃO",
-                                "DETERGENTE", "BISCOITO", "MACARRÃO", "FARINHA", "SAL",      "MILHO",   "PARAFUSO",
-                                "PREGO",   "CABO",    "TOMADA",  "LÂMPADA", "FITA",    "COLA",     "CANETA",
-                                "CADERNO", "LÁPIS",   "BORRACHA", "PILHA",   "VELA",    "FÓSFORO",  "ESPONJA"};
-const char* const Marcas[] = {"TIO JOÃO", "SOL", "ESTRELA", "D'ÁGUA", "BOM DIA", "PRIMOR", "UNIÃO", "NORTE"};
 
 double mediana(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -55,24 +50,14 @@ int main(int argc, char** argv) {
   QStringList nomes;
   QStringList codigos;
   {
-    dao::Database db = loja.abre(store::Banco::MDBEstoque);
-    QRandomGenerator gerador(20240611);
-    db.BeginTrans();
-    for (int i = 0; i < Produtos; ++i) {
-      const QString nome = QStringLiteral("%1 %2 %3")
-                               .arg(QString::fromUtf8(Palavras[gerador.bounded(int(std::size(Palavras)))]),
-                                    QString::fromUtf8(Marcas[gerador.bounded(int(std::size(Marcas)))]))
-                               .arg(i);
-      const QString codigo = QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0'));
-      db.Execute(QStringLiteral("INSERT INTO Estoque (Produto, Codigo, CodBarras, Qtde, Valor, ValorCompra, QtMinima) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                 {nome, QString::number(i + 1), codigo, dao::Money::fromInt(gerador.bounded(200)),
-                  dao::Money::fromUnits(gerador.bounded(1000000)), dao::Money::fromUnits(gerador.bounded(500000)),
-                  gerador.bounded(20)});
-      nomes << nome;
-      codigos << codigo;
-    }
-    db.CommitTrans();
+    bench::Bare b(loja.caminho(store::Banco::MDBEstoque));
+    b.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN");
+    bench::fillProducts(b, Produtos);
+    b.exec("COMMIT; PRAGMA journal_mode=DELETE");
+  }
+  for (int i = 0; i < Produtos; ++i) {
+    nomes << bench::productName(i);
+    codigos << bench::barcode(i);
   }
   std::printf("loja de %d produtos criada em %lld ms\n", Produtos, relogio.elapsed());
 
@@ -130,7 +115,7 @@ int main(int argc, char** argv) {
   linha("localizar pelo nome inteiro (< 20)", porNomeCheio);
   linha("localizar por código de barras (< 20)", porCodigo);
   linha("busca sem resultado, com aviso (< 20)", naoAchados);
-  linha("\"acucar\": ~3.600 nomes a conferir", semAcento);
+  linha("\"acucar\": ~6.250 nomes a conferir", semAcento);
   std::printf("avisos de \"não há itens\" nas buscas que deviam achar: %d\n", caixasEmAchados);
 
   forms::SetDialogSeam(nullptr);

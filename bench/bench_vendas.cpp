@@ -37,45 +37,17 @@ constexpr int LinesPerSale = 3;
 
 QTextStream out(stdout);
 
+using bench::Bare;
 using bench::barcode;
 using bench::check;
 using bench::productName;
-
-struct Bare {
-  sqlite3* db = nullptr;
-  explicit Bare(const QString& path) {
-    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
-    dao::RegisterTextFunctions(db);
-  }
-  ~Bare() { sqlite3_close(db); }
-  void exec(const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
-  sqlite3_stmt* prepare(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db);
-    return s;
-  }
-};
 
 // Products and past sales, straight into the upgraded files.
 void buildShop(const setup::LojaDeTeste& loja) {
   Bare b(loja.caminho(store::Banco::MDBEstoque));
   b.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN");
-  sqlite3_stmt* s = b.prepare("INSERT INTO Estoque (Produto, QtMinima, Valor, ValorCompra, CodBarras, Qtde) "
-                              "VALUES (?,?,?,?,?,?)");
-  for (int i = 0; i < Products; ++i) {
-    const QByteArray name = productName(i).toUtf8();
-    const QByteArray code = barcode(i).toUtf8();
-    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, 5);
-    sqlite3_bind_int64(s, 3, 10000LL * (1 + i % 500) + 9900);
-    sqlite3_bind_int64(s, 4, 10000LL * (1 + i % 300));
-    sqlite3_bind_text(s, 5, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s, 6, 10000LL * 1000000);
-    check(sqlite3_step(s), b.db);
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
-  s = b.prepare("INSERT INTO Vendas (Produto, CodProd, Valor, Qtde, Liquido, Hora, Data, StData, CodBarras, Mes, Ano, "
+  bench::fillProducts(b, Products);
+  sqlite3_stmt* s = b.prepare("INSERT INTO Vendas (Produto, CodProd, Valor, Qtde, Liquido, Hora, Data, StData, CodBarras, Mes, Ano, "
                 "Rev, Cliente, CodVenda, Cx, CxNome, Pag, ValUnit, Total, ComDesc, ValDesc, PercDesc) "
                 "VALUES (?,?,?,?,?,'14:32:10',?,?,?,?,?,'','',?,1,'MARIA','DINHEIRO',?,?,0,0,'0')");
   const QDate first(2024, 1, 1);

@@ -1,0 +1,281 @@
+// Every window at the screen size the test runs at (1366×768 and 1024×768):
+// no caption of a label, button, frame or column header is cut, and the
+// window lies on the screen.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include "Bancada.h"
+#include "app/Aplicacao.h"
+#include "app/FCabecalho.h"
+#include "app/FMoeda.h"
+#include "app/FPrincipal.h"
+#include "app/PainelSenha.h"
+#include "platform/dao/Database.h"
+#include "platform/forms/Registry.h"
+#include "platform/forms/TestSupport.h"
+#include "sales/FRecibo.h"
+#include "sales/FVendas.h"
+#include "store/FRede.h"
+#include "store/Modulo.h"
+#include "store/Versao.h"
+
+namespace {
+
+// The text as a button shows it: "&Sair" reads "Sair", "&&" reads "&".
+QString semAtalho(QString t) {
+  t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  t.remove(QLatin1Char('&'));
+  t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return t;
+}
+
+// The part of `w`'s rectangle, in its own coordinates, that its parents
+// leave in sight.
+QRect partVisivel(const QWidget* w) {
+  QRect r = w->rect();
+  QPoint deslocamento;
+  const QWidget* c = w;
+  while (!c->isWindow()) {
+    deslocamento += c->pos();
+    c = c->parentWidget();
+    r = r.intersected(c->rect().translated(-deslocamento));
+  }
+  return r;
+}
+
+// Widths and heights each caption of the window needs and has, where it has
+// less.
+QStringList legendasCortadas(QWidget* janela) {
+  QStringList cortes;
+  const QString nomeJanela = janela->objectName();
+  for (QWidget* w : janela->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->window() != janela) continue;
+    const QRect visivel = partVisivel(w);
+    auto corte = [&](const QString& texto, QSize precisa, QSize tem) {
+      if (precisa.width() <= tem.width() && precisa.height() <= tem.height()) return;
+      cortes << QStringLiteral("%1.%2 \"%3\": needs %4×%5 px, has %6×%7")
+                    .arg(nomeJanela, w->objectName(), texto)
+                    .arg(precisa.width())
+                    .arg(precisa.height())
+                    .arg(tem.width())
+                    .arg(tem.height());
+    };
+    const QFontMetrics fm(w->font());
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      const QString texto = l->buddy() ? semAtalho(l->text()) : l->text();
+      if (texto.trimmed().isEmpty() || Qt::mightBeRichText(texto)) continue;
+      const int m = l->margin() + qMax(0, l->indent());
+      const QRect area = l->contentsRect().adjusted(m, m, -m, -m).intersected(visivel);
+      QSize precisa;
+      if (l->wordWrap()) {
+        precisa = fm.boundingRect(QRect(0, 0, area.width(), 100000), Qt::TextWordWrap | int(l->alignment()), texto).size();
+        precisa.setWidth(0);
+      } else {
+        precisa = fm.size(0, texto);
+      }
+      corte(texto, precisa, area.size());
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      const QString texto = semAtalho(b->text());
+      if (texto.trimmed().isEmpty()) continue;
+      if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly) continue;
+      QStyleOptionButton opt;
+      opt.initFrom(b);
+      opt.text = texto;
+      QStyle::SubElement conteudo = QStyle::SE_PushButtonContents;
+      if (qobject_cast<QCheckBox*>(b)) conteudo = QStyle::SE_CheckBoxContents;
+      if (qobject_cast<QRadioButton*>(b)) conteudo = QStyle::SE_RadioButtonContents;
+      const QRect area = b->style()->subElementRect(conteudo, &opt, b).intersected(visivel);
+      QSize precisa = fm.size(Qt::TextShowMnemonic, texto);
+      if (!b->icon().isNull()) precisa.rwidth() += b->iconSize().width() + 4;
+      corte(texto, precisa, area.size());
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      const QString texto = semAtalho(g->title());
+      if (texto.trimmed().isEmpty()) continue;
+      corte(texto, QSize(fm.horizontalAdvance(texto) + 8, 0), visivel.size());
+    } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+      if (h->orientation() != Qt::Horizontal || !h->model()) continue;
+      const QFontMetrics fh(h->font());
+      const int margem = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+      for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i)) continue;
+        const QString texto = h->model()->headerData(i, Qt::Horizontal).toString();
+        if (texto.trimmed().isEmpty()) continue;
+        corte(texto, QSize(fh.horizontalAdvance(texto) + margem, 0), QSize(h->sectionSize(i), 0));
+      }
+    }
+  }
+  return cortes;
+}
+
+using Abre = std::function<forms::Form*()>;
+
+// How each window is opened, with the panels it shows on the way. Windows
+// registered by other parts open by their name.
+QMap<QString, Abre> janelas() {
+  QMap<QString, Abre> abre;
+  for (const QString& nome : forms::RegisteredWindows())
+    abre.insert(nome, [nome] {
+      forms::OpenRegistered(nome);
+      return forms::ActiveForm();
+    });
+  abre.insert(QStringLiteral("fprincipal"), [] {
+    app::FPrincipal& p = forms::Show<app::FPrincipal>();
+    p.PedeSenhaAcesso(16);
+    p.Frame4->AbreArea();
+    return &p;
+  });
+  abre.insert(QStringLiteral("fprincipal estoque"), [] {
+    app::FPrincipal& p = forms::Show<app::FPrincipal>();
+    p.PedeSenhaEstoque(4);
+    p.Frame3->AbreArea();
+    return &p;
+  });
+  abre.insert(QStringLiteral("fmoeda"), [] { return &forms::Show<app::FMoeda>(); });
+  abre.insert(QStringLiteral("fcabecalho"), [] { return &forms::Show<app::FCabecalho>(); });
+  abre.insert(QStringLiteral("frede"), [] { return &forms::Show<store::FRede>(); });
+  abre.insert(QStringLiteral("fvendas pagamento"), [] {
+    auto& v = forms::Show<sales::FVendas>();
+    v.Frame4->show();
+    v.Frame4->raise();
+    return &v;
+  });
+  abre.insert(QStringLiteral("frecibo"), [] { return &forms::Show<sales::FRecibo>(); });
+  return abre;
+}
+
+}  // namespace
+
+class TstLayout : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    app::Prepara(*qApp);
+  }
+  void cleanup() { forms::DestroyAll(); }
+
+  void everyCaptionFits_data() {
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("estilo");  // what the window system gives the window
+    const QMap<QString, QString> estilos{
+        {"fprincipal", "maximised, minimise button"},
+        {"fprincipal estoque", "maximised, minimise button"},
+        {"fvendas", "maximised"},
+        {"fvendas pagamento", "maximised"},
+        {"frecibo", "maximised, borderless, off the task bar"},
+        {"festoque2", ""},
+        {"festoque2cotacao", ""},
+        {"fcaixaretiradas", ""},
+        {"fmoeda", ""},
+        {"fbarcode", "borderless"},
+        {"fcadcli", "off the task bar"},
+        {"flistaclientes", "off the task bar"},
+        {"fidioma", ""},
+        {"frecibosimples", "borderless, off the task bar"},
+        {"fwinweb_usu", "maximised"},
+        {"fwinweb_principal", "maximised"},
+        {"fwinweb_novousu", "maximised"},
+    };
+    for (const QString& nome : janelas().keys())
+      QTest::newRow(qPrintable(nome)) << nome << estilos.value(nome, QStringLiteral("minimise button, maximise button"));
+  }
+  void everyCaptionFits() {
+    QFETCH(QString, janela);
+    QFETCH(QString, estilo);
+    bancada::Loja loja;
+    store::VerificaVersao();
+    store::CaixaHabilitado = 1;
+    if (janela != QLatin1String("fabrircaixa")) {  // the other windows want an open register
+      dao::Database f = loja.loja.abre(store::Banco::MDBF);
+      f.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (1, 'ANA', 0)"));
+      store::CodCaixa = 1;
+      store::NomeCaixa = QStringLiteral("ANA");
+    }
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    caixas.AllowOkBoxes();
+    struct Fecha {
+      ~Fecha() { forms::DestroyAll(); }  // while the boxes are still answered
+    } fecha;
+
+    forms::Form* form = janelas().value(janela)();
+    QVERIFY2(form, qPrintable(caixas.Prompts().join(QLatin1Char('\n'))));
+    QVERIFY(form->isVisible());
+    QCoreApplication::processEvents();
+    const QRect tela = form->screen()->availableGeometry();
+    const QString arquivo = QDir::temp().filePath(
+        QStringLiteral("balcora-%1x%2-%3.png").arg(tela.width()).arg(tela.height()).arg(QString(janela).replace(' ', '-')));
+    form->grab().save(arquivo);
+
+    QStringList dado;
+    const Qt::WindowFlags flags = form->windowFlags();
+    if (form->isMaximized()) dado << QStringLiteral("maximised");
+    if (flags & Qt::FramelessWindowHint) dado << QStringLiteral("borderless");
+    if ((flags & Qt::WindowType_Mask) == Qt::Tool) dado << QStringLiteral("off the task bar");
+    if (!(flags & Qt::FramelessWindowHint)) {
+      QVERIFY(flags & Qt::WindowCloseButtonHint);
+      if (flags & Qt::WindowMinimizeButtonHint) dado << QStringLiteral("minimise button");
+      if (flags & Qt::WindowMaximizeButtonHint) dado << QStringLiteral("maximise button");
+    }
+    QCOMPARE(dado.join(QStringLiteral(", ")), estilo);
+    QVERIFY2(tela.contains(form->frameGeometry()) || form->isMaximized(),
+             qPrintable(QStringLiteral("the window (%1×%2) does not fit the screen").arg(form->width()).arg(form->height())));
+    QStringList cortes = legendasCortadas(form);
+    QVERIFY2(cortes.isEmpty(), qPrintable(QStringLiteral("\n") + cortes.join(QLatin1Char('\n'))));
+
+    // The panels and controls a window shows later (the payment-form
+    // editor, the barcode panel, an error line) fit too.
+    // A control hidden inside a hidden panel stays hidden: the panel shows
+    // it in a state of its own (a password panel's change area). A control
+    // that nothing ever shows is marked "nuncaMostrado".
+    QList<QWidget*> escondidos;
+    for (QWidget* w : form->findChildren<QWidget*>())
+      if (!w->isWindow() && !w->isVisibleTo(form) && w->parentWidget()->isVisibleTo(form) &&
+          !w->property("nuncaMostrado").toBool())
+        escondidos << w;
+    for (QWidget* w : escondidos) w->show();
+    QCoreApplication::processEvents();
+    cortes = legendasCortadas(form);
+    QVERIFY2(cortes.isEmpty(), qPrintable(QStringLiteral("\n") + cortes.join(QLatin1Char('\n'))));
+  }
+
+  // Whatever size the main window was given, its activation maximises it,
+  // and the password panels, tool bar and exit button show whole.
+  void theMainWindowShowsWholeAtAnySize() {
+    bancada::Loja loja;
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    caixas.AllowOkBoxes();
+    struct Fecha {
+      ~Fecha() { forms::DestroyAll(); }
+    } fecha;
+    app::FPrincipal& p = bancada::Inicia();
+    p.showNormal();
+    p.resize(697, 130);
+    for (app::PainelSenha* painel : {p.Frame4, p.Frame3}) {
+      painel == p.Frame4 ? p.PedeSenhaAcesso(16) : p.PedeSenhaEstoque(4);
+      painel->AbreArea();
+      for (QWidget* w : painel->findChildren<QWidget*>())
+        if (w->isVisible()) QVERIFY2(partVisivel(w) == w->rect(), qPrintable(painel->objectName() + "." + w->objectName()));
+      painel->hide();
+    }
+    QVERIFY(partVisivel(p.CSair2) == p.CSair2->rect());
+
+    forms::Show<app::FMoeda>();
+    forms::NoteActivated(&p);
+    QVERIFY(p.isMaximized());
+    QCOMPARE(p.size(), p.screen()->availableGeometry().size());
+  }
+};
+
+QTEST_MAIN(TstLayout)
+#include "tst_layout.moc"
