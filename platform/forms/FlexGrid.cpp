@@ -56,6 +56,7 @@ void FlexGrid::paintEvent(QPaintEvent* e) {
 
 void FlexGrid::SetCellSource(CellSource source) {
   source_ = std::move(source);
+  made_.assign(size_t(rowCount()), false);
   viewport()->update();
 }
 

@@ -49,8 +49,9 @@ class FlexGrid : public QTableWidget {
   // source.
   void Clear();
 
-  // Gives the texts of the rows not made yet, asked once per cell when its
-  // row is first shown or read. A row made before keeps its texts.
+  // Gives the texts of every row from now on, asked once per cell when its
+  // row is next shown or read; texts set before are dropped. Texts set
+  // after that are kept.
   using CellSource = std::function<QString(int row, int col)>;
   void SetCellSource(CellSource source);
   // Rows made so far (shown or read), for tests and measurements.

@@ -330,6 +330,8 @@ class TstDataGrid : public QObject {
     grid.SetTextMatrix(99999, 2, QStringLiteral("x"));
     QCOMPARE(grid.TextMatrix(99999, 2), QStringLiteral("x"));  // asked once, then kept
     QVERIFY(asked < 300);
+    grid.SetCellSource([](int row, int) { return QString::number(row); });  // every row asked again
+    QCOMPARE(grid.TextMatrix(99999, 2), QStringLiteral("99999"));
     grid.Clear();  // drops the source: rows not made yet come empty
     QCOMPARE(grid.TextMatrix(50000, 1), QString());
     QCOMPARE(grid.TextMatrix(99999, 2), QString());
