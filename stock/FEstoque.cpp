@@ -74,6 +74,16 @@ QString celulaMoeda(const dao::Value& v) {
   return store::SimboloMoeda + QLatin1Char(' ') + formataValor(v.toMoney());
 }
 
+const QString Titulos[] = {QString(),
+                           QStringLiteral("Produto"),
+                           QStringLiteral("Qtde"),
+                           QStringLiteral("Valor Compra"),
+                           QStringLiteral("Valor Venda"),
+                           QStringLiteral("Código de Barras"),
+                           QStringLiteral("Fornecedor"),
+                           QStringLiteral("Núm. de Série"),
+                           QStringLiteral("Localização")};
+
 QString hora() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 
 // All or nothing: rolled back unless committed.
@@ -365,7 +375,8 @@ void FEstoque::EsMontaGrid() {
   MS1->Clear();
   MS1->SetCols(9);
   const int larguras[] = {500, 3000, 700, 1200, 1200, 1800, 2500, 1800, 3500};
-  for (int c = 0; c < 9; ++c) MS1->SetColWidth(c, larguras[c] / 15 + 8);
+  for (int c = 0; c < 9; ++c)
+    MS1->SetColWidth(c, std::max(larguras[c] / 15, MS1->fontMetrics().horizontalAdvance(Titulos[c]) + 12));
   int produtos = 0;
   try {
     RsEstoque = BdEstoque.OpenRecordset(ConsultaPadrao);
@@ -401,16 +412,7 @@ void FEstoque::EsMontaGrid() {
       return {};  // a row another station deleted shows empty
     }
   });
-  const QString titulos[] = {QString(),
-                             QStringLiteral("Produto"),
-                             QStringLiteral("Qtde"),
-                             QStringLiteral("Valor Compra"),
-                             QStringLiteral("Valor Venda"),
-                             QStringLiteral("Código de Barras"),
-                             QStringLiteral("Fornecedor"),
-                             QStringLiteral("Núm. de Série"),
-                             QStringLiteral("Localização")};
-  for (int c = 1; c < 9; ++c) MS1->SetTextMatrix(0, c, titulos[c]);
+  for (int c = 1; c < 9; ++c) MS1->SetTextMatrix(0, c, Titulos[c]);
   if (MS1->Rows() > 1) MS1->setCurrentCell(1, ColProduto);
 }
 
@@ -426,10 +428,13 @@ qint64 FEstoque::CodDaLinha(int linha) {
 
 // ---- the panel -------------------------------------------------------------------
 
-void FEstoque::AbrePainel() {
+void FEstoque::CentraPainel() {
   Frame3->adjustSize();
   const QRect g = MS1->geometry();
   Frame3->move(g.center() - QPoint(Frame3->width() / 2, Frame3->height() / 2));
+}
+
+void FEstoque::AbrePainel() {
   Frame3->show();
   Frame3->raise();
   Label2->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -461,6 +466,7 @@ void FEstoque::EntraNovo() {
   Text2->setEnabled(true);
   for (QLineEdit* e : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11}) e->clear();
   for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, Label7, Text3}) w->hide();
+  CentraPainel();
   forms::SetFocus(Text1);
 }
 
@@ -507,6 +513,7 @@ void FEstoque::CAlterar_Click() {
   Label7->setText(QStringLiteral("Qtde a ser retirada"));
   Label7->show();
   Text3->show();
+  CentraPainel();
   forms::SetFocus(Text3);
   codPainel_ = cod;
   ModoMovimento = true;
@@ -551,6 +558,7 @@ void FEstoque::CVisualizar_Click() {
   Text5->setText(minima.isNull() ? QString() : minima.toString());
   Lucro();
   for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, Label7, Text3}) w->hide();
+  CentraPainel();
   forms::SetFocus(Text4);
 }
 

@@ -110,6 +110,8 @@ class FEstoque : public forms::Form {
   bool SalvaMovimento(Botao botao);
   void Fecha(Botao botao);
   void AbrePainel();
+  // Fits the panel to the boxes its mode shows and centres it on the grid.
+  void CentraPainel();
   void FechaPainel();
   void EntraNovo();
   void Lucro();

@@ -502,6 +502,40 @@ class TstFEstoque : public QObject {
     QCOMPARE(contaLinhas(QStringLiteral("EstoqueHist")), Entradas);
   }
 
+  // The window fits the two common screens with its captions whole, with
+  // the panel closed and open; an image of each is written when
+  // BALCORA_IMAGENS names a folder.
+  void janelaNaTela() {
+    insere(QStringLiteral("CAMISETA GOLA POLO AZUL MARINHO TAMANHO GG"), M("12"), M("49,9"), QStringLiteral("7891234567890"));
+    insere(QStringLiteral("BONÉ"), M("3"), M("15"));
+    FEstoque& f = forms::Show<FEstoque>();
+    const QString pasta = qEnvironmentVariable("BALCORA_IMAGENS");
+    for (const QSize tela : {QSize(1366, 768), QSize(1024, 768)}) {
+      for (int modo = 0; modo < 3; ++modo) {
+        if (modo == 1) f.CNovo->click();
+        if (modo == 2) {
+          f.CCancelar2->click();
+          escolhe(f, QStringLiteral("CAMISETA GOLA POLO AZUL MARINHO TAMANHO GG"));
+          f.CAlterar->click();
+        }
+        QVERIFY(f.width() <= tela.width() && f.height() <= tela.height() - 40);
+        QCoreApplication::processEvents();
+        for (QLabel* l : f.findChildren<QLabel*>())
+          if (l->isVisibleTo(&f) && !l->text().isEmpty())
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                     qPrintable(l->objectName()));
+        for (QAbstractButton* b : f.findChildren<QAbstractButton*>())
+          if (b->isVisibleTo(&f))
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) < b->width(),
+                     qPrintable(b->objectName()));
+        if (f.Frame3->isVisible()) QVERIFY(f.MS1->geometry().contains(f.Frame3->geometry()));
+        if (!pasta.isEmpty())
+          f.grab().save(QStringLiteral("%1/FEstoque-%2-%3x%4.png").arg(pasta).arg(modo).arg(tela.width()).arg(tela.height()));
+      }
+      f.CCancelar2->click();
+    }
+  }
+
   // Only the rows shown are read: a big list opens without reading it all.
   void gridReadsOnlyTheRowsShown() {
     {
