@@ -384,10 +384,6 @@ void FEstoque::EsMontaGrid() {
   } catch (const dao::Error&) {
     store::RegistraErro(QStringLiteral("215"));
   }
-  if (produtos > 0) {
-    LinhasGrade = produtos + 1;
-    MS1->SetRows(LinhasGrade);
-  }
   // Rows are read from the cursor as the grid shows them.
   MS1->SetCellSource([this, produtos](int linha, int coluna) -> QString {
     if (linha < 1 || linha > produtos) return {};
@@ -412,6 +408,10 @@ void FEstoque::EsMontaGrid() {
       return {};  // a row another station deleted shows empty
     }
   });
+  if (produtos > 0) {
+    LinhasGrade = produtos + 1;
+    MS1->SetRows(LinhasGrade);
+  }
   for (int c = 1; c < 9; ++c) MS1->SetTextMatrix(0, c, Titulos[c]);
   if (MS1->Rows() > 1) MS1->setCurrentCell(1, ColProduto);
 }

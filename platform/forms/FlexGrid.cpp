@@ -14,11 +14,15 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(2, 2, parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   made_.assign(size_t(rowCount()), false);
+  ensureRows(0, rowCount() - 1);
 }
 
 void FlexGrid::SetRows(int rows) {
+  const int before = rowCount();
   setRowCount(std::max(rows, 0));
   made_.resize(size_t(rowCount()), false);
+  // Without a source, rows are made at once, as the code filling them expects.
+  if (!source_) ensureRows(before, rowCount() - 1);
 }
 
 void FlexGrid::SetCols(int cols) {

@@ -8,9 +8,10 @@ namespace forms {
 // A grid of texts filled from code. Rows and Cols count the fixed (title)
 // rows and columns too, which are drawn apart and cannot be selected.
 //
-// A row's cells are made when the row is first shown or read through this
-// class, so a grid of a hundred thousand rows opens at once; with a cell
-// source, its texts come from the source at that moment.
+// With a cell source, a row's cells are made when the row is first shown or
+// read through this class, their texts asked of the source then, so a grid
+// of a hundred thousand rows opens at once. Without one, rows are made as
+// they are added.
 class FlexGrid : public QTableWidget {
   Q_OBJECT
  public:
@@ -50,8 +51,8 @@ class FlexGrid : public QTableWidget {
   void Clear();
 
   // Gives the texts of every row from now on, asked once per cell when its
-  // row is next shown or read; texts set before are dropped. Texts set
-  // after that are kept.
+  // row is next shown or read; texts set before are dropped, texts set
+  // after are kept. Rows added while it is set are made on demand too.
   using CellSource = std::function<QString(int row, int col)>;
   void SetCellSource(CellSource source);
   // Rows made so far (shown or read), for tests and measurements.

@@ -316,12 +316,12 @@ class TstDataGrid : public QObject {
     forms::FlexGrid grid;
     grid.resize(400, 300);
     grid.SetCols(3);
-    grid.SetRows(100001);
     int asked = 0;
     grid.SetCellSource([&asked](int row, int col) {
       ++asked;
       return row == 0 || col == 0 ? QString() : QStringLiteral("%1/%2").arg(row).arg(col);
     });
+    grid.SetRows(100001);
     grid.grab();
     QVERIFY2(grid.RowsMade() > 0 && grid.RowsMade() < 100, qPrintable(QString::number(grid.RowsMade())));
     QCOMPARE(grid.TextMatrix(99999, 2), QStringLiteral("99999/2"));
