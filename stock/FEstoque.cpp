@@ -369,6 +369,14 @@ void FEstoque::Form_Load() {
   Label10->setText(QStringLiteral("Valor de Compra(") + store::SimboloMoeda + QLatin1Char(')'));
 }
 
+void FEstoque::Form_Unload(int&) {
+  // The file is let go with the window, so that nothing holds it between
+  // openings.
+  MS1->Clear();
+  RsEstoque.Close();
+  BdEstoque.Close();
+}
+
 // ---- the grid ------------------------------------------------------------------
 
 void FEstoque::EsMontaGrid() {
@@ -383,6 +391,7 @@ void FEstoque::EsMontaGrid() {
     produtos = RsEstoque.RecordCount();
   } catch (const dao::Error&) {
     store::RegistraErro(QStringLiteral("215"));
+    RsEstoque = dao::Recordset();
   }
   // Rows are read from the cursor as the grid shows them.
   MS1->SetCellSource([this, produtos](int linha, int coluna) -> QString {
@@ -414,6 +423,14 @@ void FEstoque::EsMontaGrid() {
   }
   for (int c = 1; c < 9; ++c) MS1->SetTextMatrix(0, c, Titulos[c]);
   if (MS1->Rows() > 1) MS1->setCurrentCell(1, ColProduto);
+}
+
+int FEstoque::Produtos() const {
+  try {
+    return RsEstoque.RecordCount();
+  } catch (const dao::Error&) {
+    return 0;  // no list read
+  }
 }
 
 qint64 FEstoque::CodDaLinha(int linha) {
@@ -520,7 +537,7 @@ void FEstoque::CAlterar_Click() {
 }
 
 void FEstoque::CVisualizar_Click() {
-  if (RsEstoque.RecordCount() == 0) {
+  if (Produtos() == 0) {
     MsgBox(QStringLiteral("Não há produtos a serem visualizados!!!"), forms::vbInformation, Titulo);
     return;
   }
@@ -808,7 +825,7 @@ void FEstoque::EsHistorico(dao::Database& db, qint64 cod) {
 }
 
 void FEstoque::CDeletar_Click() {
-  if (RsEstoque.RecordCount() == 0) {
+  if (Produtos() == 0) {
     MsgBox(QStringLiteral("Não há produtos para serem deletados!!!"), forms::vbInformation, Titulo);
     return;
   }

@@ -101,6 +101,7 @@ class FEstoque : public forms::Form {
  protected:
   void CreateControls() override;
   void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
 
  private:
   enum class Botao { Ok, NovoProduto };
@@ -116,7 +117,9 @@ class FEstoque : public forms::Form {
   void EntraNovo();
   void Lucro();
   void ConfereCodBarras();
-  // The product of the grid's current row, 0 when none.
+  // Products in the list read last, 0 when none could be read.
+  int Produtos() const;
+  // The product of the grid's row, 0 when none.
   qint64 CodDaLinha(int linha);
 
   dao::Database BdEstoque;

@@ -316,6 +316,26 @@ class TstFEstoque : public QObject {
     QCOMPARE(historico(), QStringList{QStringLiteral("PARAFUSO 40000,5 0 0")});
   }
 
+  // "Novo Produto" in the movement panel stores the movement without the
+  // serial number and location, then opens an empty new-product panel.
+  void novoProdutoAfterAMovement() {
+    const qint64 cod = insere(QStringLiteral("VELA"), M("3"), M("2"));
+    FEstoque& f = forms::Show<FEstoque>();
+    movimento(f, QStringLiteral("VELA"), true, QStringLiteral("2"));
+    f.Text10->setText(QStringLiteral("NOVO"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes);
+      f.CNovo2->click();
+    }
+    QCOMPARE(lido(cod, "Qtde").toMoney(), M("5"));
+    QCOMPARE(lido(cod, "NumSerie").toString(), QStringLiteral("S1"));
+    QVERIFY(f.ModoNovo && !f.ModoMovimento && f.Frame3->isVisible());
+    QCOMPARE(f.MS1->Rows(), 3);
+    QCOMPARE(f.MS1->TextMatrix(2, 0), QStringLiteral("2"));
+    QVERIFY(f.Text1->text().isEmpty() && f.Text1->isEnabled() && f.Text3->isHidden());
+  }
+
   // The movement changes the stored quantity itself: a sale made at another
   // station while the panel is open still counts, and an exit that the sale
   // left without stock is refused with what is left shown.
