@@ -149,7 +149,7 @@ QPushButton* botao(QWidget* parent, const char* name, const QString& text) {
 void FEstoque::CreateControls() {
   setObjectName(QStringLiteral("FEstoque"));
   SetCaption(QStringLiteral("Controle de Estoque"));
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   QPalette azul = palette();
   azul.setColor(QPalette::Window, QColor(0x00, 0x00, 0x40));
   azul.setColor(QPalette::WindowText, Qt::white);
