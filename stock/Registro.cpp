@@ -2,11 +2,13 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Registry.h"
+#include "stock/FEstoque.h"
 #include "stock/FEstoque2.h"
 
 namespace stock {
 
 void RegistraJanelas() {
+  forms::RegisterWindow(QStringLiteral("FEstoque"), [] { forms::Show<FEstoque>(); });
   forms::RegisterWindow(QStringLiteral("FEstoque2"), [] { forms::Show<FEstoque2>(); });
   // The quotation's product picker opens the register with the way back to
   // itself: "Retornar para Cotação" stays shown until the window closes.

@@ -178,6 +178,7 @@ class TstLayout : public QObject {
         {"festoque2cotacao", ""},
         {"fcaixaretiradas", ""},
         {"fmoeda", ""},
+        {"festoque", ""},
         {"fbarcode", "borderless"},
         {"fcadcli", "off the task bar"},
         {"flistaclientes", "off the task bar"},

@@ -1,6 +1,8 @@
 #include "FlexGrid.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <algorithm>
 
 namespace forms {
 
@@ -11,22 +13,59 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(2, 2, parent) {
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  restyle();
+  made_.assign(size_t(rowCount()), false);
+  ensureRows(0, rowCount() - 1);
 }
 
 void FlexGrid::SetRows(int rows) {
   const int before = rowCount();
   setRowCount(std::max(rows, 0));
-  for (int r = before; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c) styleCell(r, c);
+  made_.resize(size_t(rowCount()), false);
+  // Without a source, rows are made at once, as the code filling them expects.
+  if (!source_) ensureRows(before, rowCount() - 1);
 }
 
 void FlexGrid::SetCols(int cols) {
   const int before = columnCount();
   setColumnCount(std::max(cols, 0));
   for (int r = 0; r < rowCount(); ++r)
-    for (int c = before; c < columnCount(); ++c) styleCell(r, c);
+    if (made_[size_t(r)])
+      for (int c = before; c < columnCount(); ++c) styleCell(r, c);
 }
+
+void FlexGrid::ensureRow(int row) const {
+  if (row < 0 || row >= rowCount()) return;
+  if (made_.size() < size_t(rowCount())) made_.resize(size_t(rowCount()), false);
+  if (made_[size_t(row)]) return;
+  made_[size_t(row)] = true;
+  auto* self = const_cast<FlexGrid*>(this);
+  for (int c = 0; c < columnCount(); ++c) {
+    self->styleCell(row, c);
+    if (source_) self->cell(row, c)->setText(source_(row, c));
+  }
+}
+
+void FlexGrid::ensureRows(int first, int last) const {
+  for (int r = std::max(first, 0); r <= last && r < rowCount(); ++r) ensureRow(r);
+}
+
+void FlexGrid::paintEvent(QPaintEvent* e) {
+  const int first = rowAt(e->rect().top());
+  if (first >= 0) {
+    const int last = rowAt(e->rect().bottom());
+    ensureRows(first, last < 0 ? rowCount() - 1 : last);
+  }
+  QTableWidget::paintEvent(e);
+}
+
+void FlexGrid::SetCellSource(CellSource source) {
+  source_ = std::move(source);
+  made_.assign(size_t(rowCount()), false);
+  viewport()->update();
+}
+
+int FlexGrid::RowsMade() const { return int(std::count(made_.begin(), made_.end(), true)); }
+
 
 void FlexGrid::SetFixedRows(int rows) {
   fixedRows_ = std::max(rows, 0);
@@ -39,6 +78,7 @@ void FlexGrid::SetFixedCols(int cols) {
 }
 
 QTableWidgetItem* FlexGrid::cell(int row, int col) {
+  ensureRow(row);
   QTableWidgetItem* it = item(row, col);
   if (!it) {
     it = new QTableWidgetItem;
@@ -57,15 +97,18 @@ void FlexGrid::styleCell(int row, int col) {
 
 void FlexGrid::restyle() {
   for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c) styleCell(r, c);
+    if (r < int(made_.size()) && made_[size_t(r)])
+      for (int c = 0; c < columnCount(); ++c) styleCell(r, c);
 }
 
 void FlexGrid::SetColAlignment(int col, Qt::Alignment alignment) {
   alignments_[col] = alignment;
-  for (int r = fixedRows_; r < rowCount(); ++r) styleCell(r, col);
+  for (int r = fixedRows_; r < rowCount(); ++r)
+    if (r < int(made_.size()) && made_[size_t(r)]) styleCell(r, col);
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const {
+  ensureRow(row);
   const QTableWidgetItem* it = item(row, col);
   return it ? it->text() : QString();
 }
@@ -78,6 +121,7 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
 void FlexGrid::AddItem(const QString& tabSeparated, int index) {
   const int row = index < 0 || index > rowCount() ? rowCount() : index;
   insertRow(row);
+  made_.insert(made_.begin() + std::min<size_t>(size_t(row), made_.size()), true);
   const QStringList parts = tabSeparated.split(QLatin1Char('\t'));
   for (int c = 0; c < columnCount(); ++c) {
     styleCell(row, c);
@@ -86,13 +130,18 @@ void FlexGrid::AddItem(const QString& tabSeparated, int index) {
 }
 
 void FlexGrid::RemoveItem(int row) {
-  if (row >= 0 && row < rowCount()) removeRow(row);
+  if (row >= 0 && row < rowCount()) {
+    removeRow(row);
+    if (size_t(row) < made_.size()) made_.erase(made_.begin() + row);
+  }
 }
 
 void FlexGrid::Clear() {
+  source_ = nullptr;
   for (int r = 0; r < rowCount(); ++r)
-    for (int c = 0; c < columnCount(); ++c)
-      if (QTableWidgetItem* it = item(r, c)) it->setText(QString());
+    if (r < int(made_.size()) && made_[size_t(r)])
+      for (int c = 0; c < columnCount(); ++c)
+        if (QTableWidgetItem* it = item(r, c)) it->setText(QString());
 }
 
 }  // namespace forms

@@ -1,10 +1,17 @@
 #pragma once
 #include <QTableWidget>
+#include <functional>
+#include <vector>
 
 namespace forms {
 
 // A grid of texts filled from code. Rows and Cols count the fixed (title)
 // rows and columns too, which are drawn apart and cannot be selected.
+//
+// With a cell source, a row's cells are made when the row is first shown or
+// read through this class, their texts asked of the source then, so a grid
+// of a hundred thousand rows opens at once. Without one, rows are made as
+// they are added.
 class FlexGrid : public QTableWidget {
   Q_OBJECT
  public:
@@ -39,16 +46,33 @@ class FlexGrid : public QTableWidget {
   // A row from tab-separated texts, at the end or at `index`.
   void AddItem(const QString& tabSeparated, int index = -1);
   void RemoveItem(int row);
-  // Empties every cell, keeping the rows and columns.
+  // Empties every cell, keeping the rows and columns, and drops the cell
+  // source.
   void Clear();
 
+  // Gives the texts of every row from now on, asked once per cell when its
+  // row is next shown or read; texts set before are dropped, texts set
+  // after are kept. Rows added while it is set are made on demand too.
+  using CellSource = std::function<QString(int row, int col)>;
+  void SetCellSource(CellSource source);
+  // Rows made so far (shown or read), for tests and measurements.
+  int RowsMade() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
  private:
+  // Makes the row's cells (from the source, when there is one).
+  void ensureRow(int row) const;
+  void ensureRows(int first, int last) const;
   QTableWidgetItem* cell(int row, int col);
   void styleCell(int row, int col);
   void restyle();
   int fixedRows_ = 1;
   int fixedCols_ = 1;
   QHash<int, Qt::Alignment> alignments_;
+  CellSource source_;
+  mutable std::vector<bool> made_;
 };
 
 }  // namespace forms

@@ -310,6 +310,32 @@ class TstDataGrid : public QObject {
     QCOMPARE(grid.TextMatrix(0, 1), QString());
     QCOMPARE(grid.Rows(), 2);
   }
+
+  // A grid of 100,000 rows makes only the rows shown or read.
+  void flexGridFilledOnDemand() {
+    forms::FlexGrid grid;
+    grid.resize(400, 300);
+    grid.SetCols(3);
+    int asked = 0;
+    grid.SetCellSource([&asked](int row, int col) {
+      ++asked;
+      return row == 0 || col == 0 ? QString() : QStringLiteral("%1/%2").arg(row).arg(col);
+    });
+    grid.SetRows(100001);
+    grid.grab();
+    QVERIFY2(grid.RowsMade() > 0 && grid.RowsMade() < 100, qPrintable(QString::number(grid.RowsMade())));
+    QCOMPARE(grid.TextMatrix(99999, 2), QStringLiteral("99999/2"));
+    QVERIFY(grid.item(5, 1)->flags() & Qt::ItemIsSelectable);
+    QVERIFY(!(grid.item(5, 0)->flags() & Qt::ItemIsSelectable));  // the fixed column
+    grid.SetTextMatrix(99999, 2, QStringLiteral("x"));
+    QCOMPARE(grid.TextMatrix(99999, 2), QStringLiteral("x"));  // asked once, then kept
+    QVERIFY(asked < 300);
+    grid.SetCellSource([](int row, int) { return QString::number(row); });  // every row asked again
+    QCOMPARE(grid.TextMatrix(99999, 2), QStringLiteral("99999"));
+    grid.Clear();  // drops the source: rows not made yet come empty
+    QCOMPARE(grid.TextMatrix(50000, 1), QString());
+    QCOMPARE(grid.TextMatrix(99999, 2), QString());
+  }
 };
 
 QTEST_MAIN(TstDataGrid)
