@@ -268,18 +268,20 @@ void FCompras::F_Activate() {
   enchendo_ = false;
   MostraPasso(Passo::Fornecedor);
   QStringList nomes;
+  bool haLinhas = false;
   try {
     dao::Database bd25 = store::AbreBanco(store::Pasta::Dados, store::Banco::BD25);
     for (dao::Recordset rs = bd25.OpenRecordset(QStringLiteral("SELECT * FROM CadFornecedor ORDER BY Nome"));
          !rs.Eof(); rs.MoveNext()) {
+      haLinhas = true;
       const dao::Value nome = rs["Nome"].value();
-      nomes << (nome.isNull() ? QString() : nome.toString());
+      if (!nome.isNull()) nomes << nome.toString();
     }
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
     return;
   }
-  if (nomes.isEmpty()) {
+  if (!haLinhas) {
     // While the register is open the user is registering: coming back here
     // does not ask again, so that the two windows never take turns asking.
     if (forms::IsLoaded<FCadForn>() && forms::Instance<FCadForn>().isVisible()) return;
@@ -289,8 +291,7 @@ void FCompras::F_Activate() {
     return;
   }
   enchendo_ = true;
-  for (const QString& n : nomes)
-    if (!n.isNull()) List1->addItem(n);
+  List1->addItems(nomes);
   List1->addItem(kTodosFornecedores);
   enchendo_ = false;
 }

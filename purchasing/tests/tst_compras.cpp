@@ -163,6 +163,8 @@ class TstCompras : public QObject {
     QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget() : f.Text2, f.Text2);
 
     f.Text2->setText(QStringLiteral("3"));
+    digita(f.Text3, QStringLiteral("2,999"), f.Text4);
+    QCOMPARE(f.Text3->text(), QStringLiteral("2,99"));
     digita(f.Text3, QStringLiteral("5.5"), f.Text4);
     QCOMPARE(f.Text3->text(), QStringLiteral("5,50"));
     digita(f.Text4, QStringLiteral("8"), f.Text2);
@@ -364,6 +366,34 @@ class TstCompras : public QObject {
     QCOMPARE(campo("AÇÚCAR", "Qtde").toMoney(), M("7"));
     QCOMPARE(campo("CAFÉ MOÍDO", "Qtde").toMoney(), M("5"));
     QCOMPARE(historicos(), 0);
+  }
+
+  // Coming back to the window in the middle of a purchase shows the
+  // supplier step with nothing chosen: "Prosseguir" lists every product,
+  // and a booking without a supplier is refused.
+  void semFornecedorEscolhido() {
+    produto(QStringLiteral("MEL"), M("3"), {QStringLiteral("F")});
+    fornecedor(QStringLiteral("F"));
+    FCompras& f = abre();
+    ateInformacao(f, QStringLiteral("F"), QStringLiteral("MEL"));
+    f.Text2->setText(QStringLiteral("1"));
+    finaliza(f);
+    abre();
+    QCOMPARE(f.size(), f.TamanhoDoPasso(FCompras::Passo::Fornecedor));
+    QVERIFY(f.List1->selectedItems().isEmpty() && f.CPros1->isEnabled());
+    f.CPros1->click();
+    QCOMPARE(f.size(), f.TamanhoDoPasso(FCompras::Passo::Produto));
+    escolhe(f.List2, QStringLiteral("MEL"));
+    f.CPros2->click();
+    QCOMPARE(f.Label7->text(), QStringLiteral("4"));
+    f.Text2->setText(QStringLiteral("5"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Selecione o fornecedor na lista!!!"));
+      f.CFinalizar->click();
+    }
+    QCOMPARE(campo("MEL", "Qtde").toMoney(), M("4"));
+    QCOMPARE(historicos(), 1);
   }
 
   // The supplier columns a booking fills.
