@@ -117,6 +117,15 @@ class TstFornecedores : public QObject {
       QCOMPARE(campo(cod, "EMail").toString(), QStringLiteral("vendas@exemplo.com.br"));
       QCOMPARE(campo(cod, "Data").toDate(), QDate::currentDate());
     }
+    // the name cell takes no more than the column holds
+    f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(0, FCadForn::ColNome));
+    forms::test::TypeText(f.DBGrid1, QStringLiteral("x"));
+    QLineEdit* celula = purchasing::test::editorAberto(f.DBGrid1);
+    QVERIFY(celula);
+    QCOMPARE(celula->maxLength(), 100);
+    QTest::keyClick(celula, Qt::Key_Escape);
+    f.Data1->UpdateControls();
+
     // another station added a supplier; coming back reads the list again
     fornecedor(QStringLiteral("ZÉ DAS COUVES"));
     forms::Form outra;
