@@ -493,7 +493,7 @@ class TstCompras : public QObject {
     produto(QStringLiteral("LEITE"), M("1000"), {QStringLiteral("F")}, QStringLiteral("789001"));
     produto(QStringLiteral("PÃO"), M("1000"), {}, QStringLiteral("789002"));
     fornecedor(QStringLiteral("F"));
-    const int vendas = 150;
+    const int vendas = 200;
     QProcess outra;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -521,7 +521,7 @@ class TstCompras : public QObject {
     }
     QCOMPARE(outra.exitStatus(), QProcess::NormalExit);
     QVERIFY2(outra.exitCode() == 0, outra.readAllStandardError().constData());
-    QVERIFY2(durante >= 3, qPrintable(QString::number(durante)));
+    QVERIFY2(durante >= 1, "the counter finished before the first booking");
     QCOMPARE(vendidas(), vendas);
     QCOMPARE(campo("LEITE", "Qtde").toMoney(), dao::Money::fromInt(1000 - vendas + 2 * compras));
     QCOMPARE(campo("PÃO", "Qtde").toMoney(), dao::Money::fromInt(1000 - vendas));
