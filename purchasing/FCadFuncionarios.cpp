@@ -1,15 +1,13 @@
 #include "FCadFuncionarios.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
+#include "purchasing/Controles.h"
 #include "purchasing/Funcionarios.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -27,24 +25,6 @@ const QString kRelatorio = QStringLiteral("FHistCompra");
 
 QString fv(QString texto) { return store::FormataValor(texto); }
 
-// Keys typed into an open cell follow the same rules as keys typed on the
-// grid itself.
-class DelegadoDaGrade : public QStyledItemDelegate {
- public:
-  explicit DelegadoDaGrade(FCadFuncionarios* f) : QStyledItemDelegate(f->DBGrid1), f_(f) {}
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (editor) {
-      FCadFuncionarios* f = f_;
-      forms::OnKeyPress(editor, [f](int& KeyAscii) { f->DBGrid1_KeyPress(KeyAscii); });
-    }
-    return editor;
-  }
-
- private:
-  FCadFuncionarios* f_;
-};
-
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto) {
   auto* l = new QLabel(texto, pai);
   l->setObjectName(QLatin1String(nome));
@@ -59,15 +39,6 @@ QLineEdit* caixa(QWidget* pai, const char* nome, int limite) {
 }
 
 void amarelo(QWidget* w) { w->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffc0; }")); }
-
-// A caption with its box under it.
-QVBoxLayout* sobre(QLabel* legenda, QWidget* campo) {
-  auto* v = new QVBoxLayout;
-  v->setSpacing(2);
-  v->addWidget(legenda);
-  v->addWidget(campo);
-  return v;
-}
 
 }  // namespace
 
@@ -92,7 +63,7 @@ void FCadFuncionarios::CreateControls() {
   DBGrid1->SetAllowUpdate(true);
   DBGrid1->SetAllowAddNew(false);
   DBGrid1->SetAllowDelete(false);
-  DBGrid1->setItemDelegate(new DelegadoDaGrade(this));
+  DBGrid1->setItemDelegate(new DelegadoDeTeclas(DBGrid1, [this](int& KeyAscii) { DBGrid1_KeyPress(KeyAscii); }));
   raiz->addWidget(FuncData1);
   raiz->addWidget(DBGrid1, 1);
 
@@ -156,9 +127,9 @@ void FCadFuncionarios::CreateControls() {
   Text10->setMinimumWidth(220);
 
   // Left: five lines of boxes; right: the remarks and the buttons.
-  painel->addLayout(sobre(Label1, Text1), 0, 0, 1, 3);
-  painel->addLayout(sobre(Label2, Text2), 1, 0);
-  painel->addLayout(sobre(Label9, Text9), 1, 1);
+  painel->addLayout(Sobre(Label1, Text1), 0, 0, 1, 3);
+  painel->addLayout(Sobre(Label2, Text2), 1, 0);
+  painel->addLayout(Sobre(Label9, Text9), 1, 1);
   auto* porcentagem = new QHBoxLayout;
   porcentagem->addWidget(Text11);
   porcentagem->addWidget(Label12);
@@ -167,12 +138,12 @@ void FCadFuncionarios::CreateControls() {
   colunaPorcentagem->addWidget(Label11);
   colunaPorcentagem->addLayout(porcentagem);
   painel->addLayout(colunaPorcentagem, 1, 2);
-  painel->addLayout(sobre(Label5, Text5), 2, 0, 1, 2);
-  painel->addLayout(sobre(Label6, Text6), 2, 2);
-  painel->addLayout(sobre(Label3, Text3), 3, 0, 1, 2);
-  painel->addLayout(sobre(Label4, Text4), 3, 2);
-  painel->addLayout(sobre(Label7, Text7), 4, 0, 1, 2);
-  painel->addLayout(sobre(Label8, Text8), 4, 2);
+  painel->addLayout(Sobre(Label5, Text5), 2, 0, 1, 2);
+  painel->addLayout(Sobre(Label6, Text6), 2, 2);
+  painel->addLayout(Sobre(Label3, Text3), 3, 0, 1, 2);
+  painel->addLayout(Sobre(Label4, Text4), 3, 2);
+  painel->addLayout(Sobre(Label7, Text7), 4, 0, 1, 2);
+  painel->addLayout(Sobre(Label8, Text8), 4, 2);
 
   auto* direita = new QVBoxLayout;
   direita->setSpacing(2);
@@ -202,13 +173,7 @@ void FCadFuncionarios::CreateControls() {
   painel->setColumnStretch(2, 1);
   painel->setColumnStretch(3, 1);
 
-  // The remarks column holds 255 characters.
-  connect(Text10, &QPlainTextEdit::textChanged, this, [this] {
-    const QString texto = Text10->toPlainText();
-    if (texto.size() <= 255) return;
-    Text10->setPlainText(texto.left(255));
-    Text10->moveCursor(QTextCursor::End);
-  });
+  LimitaTexto(Text10, 255);  // the remarks column holds 255 characters
 
   forms::OnLostFocus(Text2, [this] { Testa(Text2, Teste::Data); });
   forms::OnLostFocus(Text7, [this] { Testa(Text7, Teste::Data); });
@@ -234,11 +199,7 @@ void FCadFuncionarios::CreateControls() {
           });
 
   resize(780, 620);
-  if (QScreen* tela = QGuiApplication::primaryScreen()) {
-    QRect r = frameGeometry();
-    r.moveCenter(tela->availableGeometry().center());
-    move(r.topLeft());
-  }
+  Centraliza(this, frameGeometry().size());
 }
 
 QList<QWidget*> FCadFuncionarios::Caixas() const {
@@ -355,9 +316,7 @@ void FCadFuncionarios::DBGrid1_KeyPress(int& KeyAscii) {
     return;
   }
   if (coluna != ColNome) return;
-  // Names are kept in capitals; à and ü..ÿ are left as typed.
-  if (KeyAscii >= 97 && KeyAscii <= 122) KeyAscii -= 32;
-  if (KeyAscii >= 225 && KeyAscii <= 251) KeyAscii -= 32;
+  MaiusculaNaTecla(KeyAscii);
 }
 
 void FCadFuncionarios::CAdicionar_Click() {

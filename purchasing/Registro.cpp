@@ -1,6 +1,8 @@
 #include "Registro.h"
 
 #include "platform/forms/Registry.h"
+#include "purchasing/FCadForn.h"
+#include "purchasing/FCompras.h"
 #include "purchasing/FCadFuncionarios.h"
 #include "purchasing/FVales.h"
 
@@ -9,6 +11,15 @@ namespace purchasing {
 void RegistraJanelas() {
   forms::RegisterWindow(QStringLiteral("FCadFuncionarios"), [] { forms::Show<FCadFuncionarios>(); });
   forms::RegisterWindow(QStringLiteral("FVales"), [] { forms::Show<FVales>(); });
+  forms::RegisterWindow(QStringLiteral("FCadForn"), [] { forms::Show<FCadForn>(); });
+  forms::RegisterWindow(QStringLiteral("FCompras"), [] { forms::Show<FCompras>(); });
+  // The quotation's supplier picker opens the register with the way back to
+  // itself: "Retornar" stays shown until the window closes.
+  forms::RegisterWindow(QStringLiteral("FCadFornCotacao"), [] {
+    FCadForn& f = forms::Get<FCadForn>();
+    f.CVoltarCot->show();
+    forms::Show(f);
+  });
 }
 
 }  // namespace purchasing

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace purchasing {
-// Makes the employee register and the voucher window reachable by name.
+// Makes the purchase window, the supplier register, the employee register and the voucher window
+// reachable by name.
 void RegistraJanelas();
 }  // namespace purchasing

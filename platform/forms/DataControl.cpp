@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "Dialogs.h"
@@ -344,6 +345,13 @@ void DataControl::Bind(QLabel* label, const QString& field) {
   fillBound();
 }
 
+void DataControl::Bind(QPlainTextEdit* box, const QString& field) {
+  bindings_ << Binding{box, field};
+  connect(box, &QPlainTextEdit::textChanged, this,
+          [this, box, field] { boundEdited(box, field, dao::Value(box->toPlainText())); });
+  fillBound();
+}
+
 void DataControl::boundEdited(QWidget* w, const QString& field, const dao::Value& typed) {
   Q_UNUSED(w);
   if (filling_ || !open_ || CurrentRow() < 0) return;
@@ -387,6 +395,10 @@ void DataControl::fillBound() {
       check->setChecked(v.toBool());
     } else if (auto* label = qobject_cast<QLabel*>(b.widget)) {
       label->setText(v.toString());
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) {
+      // Set only when it differs, so that the caret of a box being typed
+      // in stays where it is.
+      if (plain->toPlainText() != v.toString()) plain->setPlainText(v.toString());
     }
   }
   filling_ = false;

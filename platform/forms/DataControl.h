@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QToolButton;
 
 namespace forms {
@@ -135,6 +136,7 @@ class DataControl : public QWidget {
   void Bind(QLineEdit* box, const QString& field);
   void Bind(QCheckBox* box, const QString& field);
   void Bind(QLabel* label, const QString& field);
+  void Bind(QPlainTextEdit* box, const QString& field);
 
   QString Caption() const;
   void SetCaption(const QString& caption);

@@ -8,6 +8,7 @@
 #include "purchasing/FCadFuncionarios.h"
 #include "purchasing/FVales.h"
 #include "purchasing/Funcionarios.h"
+#include "purchasing/tests/Janelas.h"
 #include "finance/FAbrirCaixa.h"
 #include "sales/FReciboSimples.h"
 #include "sales/FVendas.h"
@@ -19,6 +20,10 @@
 using forms::ScriptedDialogs;
 using purchasing::FCadFuncionarios;
 using purchasing::FVales;
+using purchasing::test::ativa;
+using purchasing::test::confereNaTela;
+using purchasing::test::digitaNaCelula;
+using purchasing::test::editorAberto;
 
 namespace {
 
@@ -30,38 +35,11 @@ const QString MsgRecibo =
 
 dao::Money reais(const char* texto) { return *dao::Money::parse(QString::fromUtf8(texto)); }
 
-QLineEdit* editorAberto(forms::DBGrid* grade) {
-  for (QLineEdit* e : grade->viewport()->findChildren<QLineEdit*>())
-    if (!e->isHidden()) return e;
-  return nullptr;
-}
-
-// Goes to a cell and types there as the user does: the first key on the
-// grid (which opens the cell), the rest in the cell, then Enter.
-void digitaNaCelula(forms::DBGrid* grade, int linha, int coluna, const QString& texto) {
-  grade->setCurrentIndex(grade->model()->index(linha, coluna));
-  forms::test::TypeText(grade, texto.left(1));
-  QLineEdit* editor = editorAberto(grade);
-  QVERIFY(editor);
-  forms::test::TypeText(editor, texto.mid(1) + QLatin1Char('\r'));
-  QCoreApplication::processEvents();
-}
-
 // The row of the grid that shows `nome`, -1 when none does.
 int linhaDe(FCadFuncionarios& f, const QString& nome) {
   for (int r = 0; r < f.DBGrid1->model()->rowCount(); ++r)
     if (f.DBGrid1->CellText(r, FCadFuncionarios::ColNome) == nome) return r;
   return -1;
-}
-
-// The user moves to a window: it comes forward and becomes the active one,
-// once the window system has delivered what it still owed the others.
-template <class F>
-F& ativa(F& janela) {
-  janela.Show();
-  QCoreApplication::processEvents();
-  janela.Show();
-  return janela;
 }
 
 void escolhe(FVales& v, const QString& nome) {
@@ -617,26 +595,7 @@ class TstFuncionarios : public QObject {
     r.Label5->show();
     r.Text8->setText(QStringLiteral("1234,56"));
     r.Show();
-    const QString pasta = qEnvironmentVariable("BALCORA_IMAGENS");
-    for (const QSize tela : {QSize(1366, 768), QSize(1024, 768)}) {
-      for (QWidget* w : QList<QWidget*>{&f, &v, &r}) {
-        // at most the screen, as the window system would allow it
-        QVERIFY2(w->minimumSizeHint().width() <= tela.width() && w->minimumSizeHint().height() <= tela.height(),
-                 qPrintable(w->objectName()));
-        w->resize(qMin(w->width(), tela.width()), qMin(w->height(), tela.height() - 40));
-        QCoreApplication::processEvents();
-        for (QLabel* l : w->findChildren<QLabel*>())
-          if (l->isVisibleTo(w) && !l->text().isEmpty())
-            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
-                     qPrintable(w->objectName() + QLatin1Char('.') + l->objectName()));
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-          if (b->isVisibleTo(w))
-            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) < b->width(),
-                     qPrintable(w->objectName() + QLatin1Char('.') + b->objectName()));
-        if (!pasta.isEmpty())
-          w->grab().save(QStringLiteral("%1/%2-%3x%4.png").arg(pasta, w->objectName()).arg(tela.width()).arg(tela.height()));
-      }
-    }
+    confereNaTela({&f, &v, &r});
   }
 };
 
