@@ -67,8 +67,7 @@ void guardaLugar(QWidget* w) {
 void FCompras::CreateControls() {
   setObjectName(QStringLiteral("FCompras"));
   SetCaption(QStringLiteral("Compras de Mercadorias"));
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false});
   conteudo_ = new QWidget(this);
   conteudo_->setObjectName(QStringLiteral("Conteudo"));
   auto* grade = new QGridLayout(conteudo_);
@@ -229,7 +228,8 @@ void FCompras::CreateControls() {
 QSize FCompras::TamanhoDoPasso(Passo passo) const {
   const QMargins m = conteudo_->layout()->contentsMargins();
   const QSize tudo = conteudo_->size();
-  const int larguraFornecedor = Frame2->geometry().right() + 1 + m.right();
+  // Up to where the products' frame begins: none of it shows in the first step.
+  const int larguraFornecedor = qMin(Frame2->geometry().right() + 1 + m.right(), Frame1->geometry().left());
   const int alturaListas = Frame2->geometry().bottom() + 1 + m.bottom();
   switch (passo) {
     case Passo::Fornecedor: return {larguraFornecedor, alturaListas};
@@ -243,7 +243,16 @@ QSize FCompras::TamanhoDoPasso(Passo passo) const {
 // that the step's size takes in.
 void FCompras::MostraPasso(Passo passo) {
   passo_ = passo;
-  setFixedSize(TamanhoDoPasso(passo));
+  const QSize tamanho = TamanhoDoPasso(passo);
+  setFixedSize(tamanho);
+  // A frame the step leaves out is hidden rather than left as a sliver at
+  // the edge; it keeps its place so the others do not move.
+  for (QGroupBox* quadro : {Frame1, Frame4}) {
+    QSizePolicy p = quadro->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    quadro->setSizePolicy(p);
+    quadro->setVisible(QRect(QPoint(), tamanho).contains(quadro->geometry()));
+  }
 }
 
 void FCompras::Form_Load() {

@@ -56,12 +56,16 @@ QRect partVisivel(const QWidget* w) {
 
 // Widths and heights each caption of the window needs and has, where it has
 // less.
-QStringList legendasCortadas(QWidget* janela) {
+// With `soNaJanela`, a control wholly outside the window is passed over: a
+// panel that the window shows only at another size (a step of a window that
+// grows as the user goes on).
+QStringList legendasCortadas(QWidget* janela, bool soNaJanela = false) {
   QStringList cortes;
   const QString nomeJanela = janela->objectName();
   for (QWidget* w : janela->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->window() != janela) continue;
     const QRect visivel = partVisivel(w);
+    if (soNaJanela && visivel.isEmpty()) continue;
     auto corte = [&](const QString& texto, QSize precisa, QSize tem) {
       if (precisa.width() <= tem.width() && precisa.height() <= tem.height()) return;
       cortes << QStringLiteral("%1.%2 \"%3\": needs %4×%5 px, has %6×%7")
@@ -150,6 +154,17 @@ QMap<QString, Abre> janelas() {
     v.Frame4->raise();
     return &v;
   });
+  // The purchase window grows step by step; at its last step every frame shows.
+  abre.insert(QStringLiteral("fcompras"), [] {
+    forms::OpenRegistered(QStringLiteral("FCompras"));
+    forms::Form* f = forms::ActiveForm();
+    if (QWidget* conteudo = f ? f->findChild<QWidget*>(QStringLiteral("Conteudo")) : nullptr) {
+      f->setFixedSize(conteudo->size());
+      for (const char* nome : {"Frame1", "Frame4"})
+        if (QWidget* w = f->findChild<QWidget*>(QLatin1String(nome))) w->show();
+    }
+    return f;
+  });
   abre.insert(QStringLiteral("frecibo"), [] { return &forms::Show<sales::FRecibo>(); });
   return abre;
 }
@@ -179,6 +194,7 @@ class TstLayout : public QObject {
         {"fcaixaretiradas", ""},
         {"fmoeda", ""},
         {"festoque", ""},
+        {"fcompras", ""},
         {"fbarcode", "borderless"},
         {"fcadcli", "off the task bar"},
         {"flistaclientes", "off the task bar"},
@@ -246,7 +262,7 @@ class TstLayout : public QObject {
         escondidos << w;
     for (QWidget* w : escondidos) w->show();
     QCoreApplication::processEvents();
-    cortes = legendasCortadas(form);
+    cortes = legendasCortadas(form, true);
     QVERIFY2(cortes.isEmpty(), qPrintable(QStringLiteral("\n") + cortes.join(QLatin1Char('\n'))));
   }
 
