@@ -2,6 +2,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "platform/dao/Text.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/TestSupport.h"
@@ -300,7 +301,8 @@ class TstFEstoque2 : public QObject {
     QTest::newRow("brancos à frente") << false << "  sal" << " SAL GROSSO";
     QTest::newRow("nome com branco à frente") << false << "sal" << "";
     QTest::newRow("vazio: o primeiro com nome") << false << "" << " SAL GROSSO";
-    QTest::newRow("acento faz diferença") << false << "acucar" << "";
+    QTest::newRow("sem acentos nem caixa") << false << "acucar" << "AÇÚCAR UNIÃO";
+    QTest::newRow("pão sem til") << false << "pao" << "PÃO DE AÇÚCAR";
     QTest::newRow("curinga não amplia") << false << "*" << "";
     QTest::newRow("aspas não ampliam") << false << "x' OR 'a'='a" << "";
     QTest::newRow("código") << true << "7892" << "ARROZ";
@@ -322,6 +324,7 @@ class TstFEstoque2 : public QObject {
     insere(QStringLiteral(" SAL GROSSO"), QStringLiteral("ABC1"));
     insere(QStringLiteral("FEIJÃOZINHO"));
     insere(QStringLiteral("CAFÉ"), QString(""));
+    insere(QStringLiteral("PÃO DE AÇÚCAR"), QStringLiteral("7896"));
     FEstoque2& f = forms::Show<FEstoque2>();
     f.DBGrid1->SetRow(3);
     f.Op1[porCodigo ? 1 : 0]->setChecked(true);
@@ -411,7 +414,7 @@ class TstFEstoque2 : public QObject {
         if (g.bounded(4) == 0) texto += QLatin1Char(' ');
         int esperado = -1;
         for (int p = 0; p < total && esperado < 0; ++p)
-          if (store::AparaEspacos(lista[p].left(texto.size())).toUpper() == store::AparaEspacos(texto).toUpper())
+          if (dao::CompareText(store::AparaEspacos(lista[p].left(texto.size())), store::AparaEspacos(texto)) == 0)
             esperado = p;
         f.Text1->setText(texto);
         ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
