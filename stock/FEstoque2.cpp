@@ -99,6 +99,13 @@ class DelegadoDaGrade : public QStyledItemDelegate {
     if (f_->PermiteEditarGrade == 0 || index.column() == FEstoque2::ColCodigo ||
         index.column() == FEstoque2::ColCodBarras)
       return;
+    // Prices are read as every box reads a typed amount ("1.234,56").
+    if (index.column() == FEstoque2::ColValor || index.column() == FEstoque2::ColValorCompra)
+      if (auto* caixa = qobject_cast<QLineEdit*>(editor))
+        if (const std::optional<dao::Money> valor = store::LeValor(caixa->text())) {
+          model->setData(index, valor->toPlainText(), Qt::EditRole);
+          return;
+        }
     QStyledItemDelegate::setModelData(editor, model, index);
   }
 
