@@ -682,7 +682,8 @@ void FVendas::CAdicionar_Click() {
     const size_t i = size_t(ProximoItem);
     ItemProduto[i] = Text2->text();
     ItemQtde[i] = *qtde;
-    ItemValUnit[i] = dao::Money::fromDouble(le(Text5->text()).toDouble() / double(*qtde));
+    // Exact, as money: a double would lose the cents of a large amount.
+    ItemValUnit[i] = le(Text5->text()) / qint64(*qtde);
     ItemCusto[i] = le(Text9->text());
     ItemCodProd[i] = Text16->text();
     ++ProximoItem;
@@ -1052,7 +1053,10 @@ void FVendas::recalculaTotais() {
   Label23->setText(Label7->text());
   Label8->setText(Label7->text());
   if (Text11->text().trimmed().isEmpty()) Text11->setText(QStringLiteral("0"));
-  if (le(Text11->text()) != dao::Money()) text11Change();
+  if (le(Text11->text()) != dao::Money())
+    text11Change();
+  else
+    Text12->setText(QString());  // no discount, as opening the panel leaves it
   AplicarDesc();
   if (!Text23->text().trimmed().isEmpty()) text23Change();
   totaisAtuais_ = true;

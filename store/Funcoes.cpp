@@ -44,12 +44,16 @@ QDate LeData(const QString& texto) {
   return QDate(ano, mes, dia);
 }
 
-// "1.234,56" and "1.234.567,8": points before the one comma, each followed
-// by three digits, group thousands and go. Any other text comes back as is.
+// "1.234,56" and "1.234.567,8": points before the last comma, each followed
+// by three digits, group thousands and go. So do earlier commas ("1,234,56"):
+// boxes that turn a typed point into a comma at once show the points so.
+// Any other text comes back as is.
 QString SemMilhares(const QString& texto) {
-  const qsizetype virgula = texto.indexOf(u',');
-  if (virgula < 0 || texto.indexOf(u',', virgula + 1) >= 0 || texto.indexOf(u'.', virgula) >= 0) return texto;
-  const QStringList grupos = texto.left(virgula).split(u'.');
+  const qsizetype virgula = texto.lastIndexOf(u',');
+  if (virgula < 0 || texto.indexOf(u'.', virgula) >= 0) return texto;
+  const QString inteiro = texto.left(virgula);
+  if (inteiro.contains(u'.') && inteiro.contains(u',')) return texto;
+  const QStringList grupos = inteiro.split(inteiro.contains(u'.') ? u'.' : u',');
   if (grupos.size() < 2) return texto;
   for (qsizetype i = 1; i < grupos.size(); ++i)
     if (grupos[i].size() != 3 || !SoDigitos(grupos[i])) return texto;

@@ -18,8 +18,10 @@ QString AparaEspacos(const QString& texto);
 
 // An amount typed into a box, or nothing when the text is empty or no
 // amount. A point or a comma is the decimal separator ("12,5", "12.5");
-// points before a comma group thousands ("1.234,56" is 1234,56). Every
-// window reads typed amounts through this one function.
+// points before a comma group thousands ("1.234,56" is 1234,56), and so do
+// commas before the last one when each leads three digits ("1,234,56", as
+// the counter's boxes show a typed "1.234,56"). Every window reads typed
+// amounts through this one function.
 std::optional<dao::Money> LeValor(const QString& texto);
 
 // The shop's money text: a decimal comma and exactly two decimals, further

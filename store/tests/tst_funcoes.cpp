@@ -75,7 +75,9 @@ void TstFuncoes::leValor_data() {
   QTest::newRow("milhar") << "1.234,56" << "1234,56";
   QTest::newRow("milhoes") << "1.234.567,89" << "1234567,89";
   QTest::newRow("negativo com milhar") << "-1.000,00" << "-1000";
+  QTest::newRow("pontos feitos virgulas") << "1,234,56" << "1234,56";
   QTest::newRow("grupo curto") << "1.23,4" << "";
+  QTest::newRow("virgulas e grupo curto") << "12,3,4" << "";
   QTest::newRow("virgula antes do ponto") << "1,234.56" << "";
   QTest::newRow("dois pontos") << "1.234.567" << "";
   QTest::newRow("letras") << "12a" << "";
