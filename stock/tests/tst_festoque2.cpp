@@ -148,6 +148,45 @@ class TstFEstoque2 : public QObject {
     QVERIFY(!f.Data2->HasPending());
   }
 
+  // Prices typed as a shopkeeper writes them; what a column cannot hold is
+  // refused with a message and stays in its cell to be mended.
+  void oQueSeDigitaNaGrade() {
+    const qint64 cod = insere(QStringLiteral("PREGO"));
+    FEstoque2& f = forms::Show<FEstoque2>();
+    f.PermiteEditarGrade = 1;
+    digitaNaCelula(f, 0, FEstoque2::ColValor, QStringLiteral("1.234,56"));
+    digitaNaCelula(f, 0, FEstoque2::ColValorCompra, QStringLiteral("1.000"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("não aceita o valor"));
+      digitaNaCelula(f, 0, FEstoque2::ColValor, QStringLiteral("9223372036854776"));
+    }
+    QLineEdit* editor = editorAberto(f.DBGrid1);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("9223372036854776"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    const QString longo = QString(155, QLatin1Char('X'));  // the name holds 150
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("pequeno demais"));
+      digitaNaCelula(f, 0, FEstoque2::ColProduto, longo);
+    }
+    editor = editorAberto(f.DBGrid1);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), longo);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    {
+      ScriptedDialogs caixas;
+      QTest::keyClick(f.DBGrid1, Qt::Key_Down);
+      f.Data2->UpdateRecord();
+    }
+    QCOMPARE(lido(cod, "Valor").toMoney(), *dao::Money::parse(u"1234,56"));
+    QCOMPARE(lido(cod, "ValorCompra").toMoney(), dao::Money::fromInt(1));  // one separator: the decimal one
+    QCOMPARE(lido(cod, "Produto").toString(), longo.left(150));
+  }
+
   void salvarQueFalhaNaoDizQueSalvou() {
     const qint64 cod = insere(QStringLiteral("PREGO"));
     FEstoque2& f = forms::Show<FEstoque2>();
