@@ -419,6 +419,7 @@ class TstCaixa : public QObject {
     QTest::newRow("inteiro") << "7" << "7,00";
     QTest::newRow("vazio") << "" << "0,00";
     QTest::newRow("decimais cortados") << "3,999" << "3,99";
+    QTest::newRow("milhar") << "1.234,56" << "1234,56";
   }
   void valorDoMovimento() {
     QFETCH(QString, digitado);
