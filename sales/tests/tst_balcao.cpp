@@ -120,7 +120,8 @@ class TstBalcao : public QObject {
   }
 
   // What a sale stores adds up to what its receipt shows, however the
-  // discount was given and with IPI; two sales in a row, the same way.
+  // discount was given and with IPI; two sales in a row, the same way, the
+  // first concluded from the menu, the second with the button.
   void theLinesAddUpToTheReceipt_data() {
     QTest::addColumn<QString>("percentual");
     QTest::addColumn<QString>("valor");
@@ -155,7 +156,13 @@ class TstBalcao : public QObject {
         digita(f.Text12, valor);
         if (confirmaValor) forms::SetFocus(f.Text6);
       }
-      conclui(f, true);
+      if (numero == 1) {
+        conclui(f, true);  // the menu's F5
+      } else {
+        forms::ScriptedDialogs dialogs;
+        dialogs.Answer(forms::vbYes, QStringLiteral("Deseja imprimir recibo?"));
+        QTest::mouseClick(f.CConcluir, Qt::LeftButton);
+      }
       QCOMPARE(f.Label42->text(), QStringLiteral("Cód. da Venda: %1").arg(numero));
       const Venda v = venda(loja, numero);
       QCOMPARE(v.linhas, 3);
