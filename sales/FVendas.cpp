@@ -1084,7 +1084,8 @@ void FVendas::CarregaCombo6() {
 
 void FVendas::Combo6_Click() {
   Text6->setText(QString());
-  if (Combo6->currentText().trimmed().toUpper().left(6) == QStringLiteral("CARTÃO")) Text6->setText(Label8->text());
+  // A card pays the whole net total ("CARTÃO ...", however it was typed).
+  if (dao::StartsWithText(Combo6->currentText().trimmed(), QStringLiteral("CARTÃO"))) Text6->setText(Label8->text());
 }
 
 void FVendas::CPagAdd_Click() {

@@ -255,6 +255,17 @@ class TstBalcao : public QObject {
       f.CAdd->trigger();
     }
     QCOMPARE(f.Text2->text(), QStringLiteral("AGUA TONICA"));
+    // A card written without its tilde pays the whole net total too.
+    loja.nomes(store::Banco::MDBAux, QStringLiteral("Pag"), {QStringLiteral("CARTAO DA LOJA")});
+    digita(f.Text4, QStringLiteral("2"));
+    f.MAddLista->trigger();
+    f.MPagar->trigger();
+    f.CarregaCombo6();
+    const int cartao = f.Combo6->findText(QStringLiteral("CARTAO DA LOJA"));
+    QVERIFY(cartao >= 0);
+    f.Combo6->setCurrentIndex(cartao);
+    emit f.Combo6->activated(cartao);
+    QCOMPARE(f.Text6->text(), QStringLiteral("8,00"));
   }
 
   // The stock check reads the product being added, wherever the grid's
