@@ -75,10 +75,8 @@ void FAbrirCaixa::CreateControls() {
 }
 
 void FAbrirCaixa::Form_Load() {
-  // What the opening stores is the moment the window was loaded.
-  const QDateTime agora = QDateTime::currentDateTime();
-  Label2->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")));
-  Label4->setText(agora.time().toString(QStringLiteral("hh:mm:ss")));
+  // The window shows when it was opened; the register stores the click.
+  mostraMomento(QDateTime::currentDateTime());
   try {
     dao::Database vendas = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBVendas);
     dao::Recordset rs = vendas.OpenRecordset(QStringLiteral("SELECT * FROM CadFuncionarios ORDER BY Nome"));
@@ -131,7 +129,7 @@ void FAbrirCaixa::CAbrir_Click() {
     forms::SetFocus(Text1);
     return;
   }
-  const std::optional<dao::Money> valor = dao::Money::parse(texto);
+  const std::optional<dao::Money> valor = store::LeValor(texto);
   if (!valor) {
     MsgBox(QStringLiteral("Insira um valor numérico de abertura do caixa!!!"), forms::vbCritical);
     forms::SetFocus(Text1);
@@ -141,6 +139,10 @@ void FAbrirCaixa::CAbrir_Click() {
   // The test for an open register and the new row are one write
   // transaction on the file as it is now, so that two stations clicking at
   // once cannot both open one.
+  // The register opens when the user clicks, however long the window has
+  // stood open.
+  const QDateTime agora = QDateTime::currentDateTime();
+  mostraMomento(agora);
   qint32 cod = 0;
   bool havia = false;
   try {
@@ -155,8 +157,8 @@ void FAbrirCaixa::CAbrir_Click() {
       if (!havia) {
         cx.AddNew();
         cx["Nome"] = Combo1->currentText();
-        cx["Data1"] = dao::ParseDayFirst(Label2->text()).date();
-        cx["Hora1"] = Label4->text();
+        cx["Data1"] = agora.date();
+        cx["Hora1"] = agora.time().toString(QStringLiteral("hh:mm:ss"));
         cx["Val1"] = *valor;
         cx["Fechou"] = 0;
         cod = qint32(cx["Cod"].toInt());
@@ -190,5 +192,10 @@ void FAbrirCaixa::CAbrir_Click() {
 }
 
 void FAbrirCaixa::CSair_Click() { Unload(); }
+
+void FAbrirCaixa::mostraMomento(const QDateTime& momento) {
+  Label2->setText(momento.date().toString(QStringLiteral("dd/MM/yyyy")));
+  Label4->setText(momento.time().toString(QStringLiteral("hh:mm:ss")));
+}
 
 }  // namespace finance

@@ -1,5 +1,6 @@
 #pragma once
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,7 @@ class FAbrirCaixa : public forms::Form {
 
  private:
   void Text1_LostFocus();
+  void mostraMomento(const QDateTime& momento);
 };
 
 }  // namespace finance

@@ -36,7 +36,7 @@ class SimNao : public QStyledItemDelegate {
 };
 
 // What the box holds is an amount the totals can read back.
-bool Numerico(const QString& texto) { return dao::Money::parse(store::AparaEspacos(texto)).has_value(); }
+bool Numerico(const QString& texto) { return store::LeValor(texto).has_value(); }
 
 }  // namespace
 

@@ -22,7 +22,7 @@ namespace {
 const QString kCaixas = QStringLiteral("SELECT * FROM CX ORDER BY Cod");
 const QString kOrdemMovimentos = QStringLiteral("SELECT * FROM Cxr ORDER BY Retirada, Data,Hora DESC");
 
-dao::Money LeRotulo(const QLabel* l) { return dao::Money::parse(l->text()).value_or(dao::Money()); }
+dao::Money LeRotulo(const QLabel* l) { return store::LeValor(l->text()).value_or(dao::Money()); }
 
 // The figures of one closing, each cut to cents as the window shows it.
 struct Fechamento {

@@ -180,8 +180,6 @@ void FRecibo::Form_Activate() {
   Label6->setText(QStringLiteral("TOTAL (") + store::SimboloMoeda + QLatin1Char(')'));
 }
 
-void FRecibo::Form_Deactivate() { LProduto->clear(); }
-
 void FRecibo::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   LProduto->clear();
@@ -197,6 +195,12 @@ void FRecibo::CImprimir_Click() {
 void FRecibo::CCancImprimir2_Click() { Frame1->hide(); }
 
 void FRecibo::CImprimir2_Click() {
+  if (Combo1->currentText().trimmed().isEmpty()) {
+    forms::MsgBox(QStringLiteral("Escolha o número de cópias que deseja imprimir!!!"), forms::vbCritical,
+                  QStringLiteral("Balcora"));
+    forms::SetFocus(Combo1);
+    return;
+  }
   int copias = -1;
   {
     bool ok = false;
@@ -209,6 +213,8 @@ void FRecibo::CImprimir2_Click() {
     else
       copias = int(n);
   }
+  // The image is the receipt alone: the copies panel goes too.
+  Frame1->hide();
   CImprimir->hide();
   CImprimeVendas->hide();
   CSair->hide();
@@ -224,7 +230,6 @@ void FRecibo::CImprimir2_Click() {
   CImprimeVendas->show();
   CImprimir->show();
   CSair->show();
-  Frame1->hide();
 }
 
 void FRecibo::CImprimeVendas_Click() {

@@ -13,23 +13,36 @@ namespace sales {
 // The receipt of the sale just concluded, as the counter wrote it into the
 // boxes: printed as the window's image in copies, or as a text ticket.
 // It reads no database; what the user types into its boxes is printed too.
+// It keeps the sale it shows until the counter writes the next one.
 class FRecibo : public forms::Form {
   Q_OBJECT
  public:
   FRecibo();
-  QLabel* Label1 = nullptr;
-  QPlainTextEdit* Text1 = nullptr;
-  QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr;
-  QPlainTextEdit *TProduto = nullptr, *TQtde = nullptr, *TValor = nullptr, *TTotal = nullptr;
-  QLabel *Label8 = nullptr, *Label7 = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  QLabel *Label9 = nullptr, *Label10 = nullptr;
-  QPlainTextEdit *Text3 = nullptr, *Text2 = nullptr;
-  QPushButton *CImprimir = nullptr, *CImprimeVendas = nullptr, *CSair = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QComboBox* Combo1 = nullptr;
-  QPushButton *CImprimir2 = nullptr, *CCancImprimir2 = nullptr;
-  QListWidget* LProduto = nullptr;
+  QLabel* Label1 = nullptr;          // title "RECIBO DE VENDA"
+  QPlainTextEdit* Text1 = nullptr;   // header: shop's name, address, telephone, date and customer
+  QLabel* Label3 = nullptr;          // column heading "PRODUTO"
+  QLabel* Label4 = nullptr;          // column heading "QTDE"
+  QLabel* Label5 = nullptr;          // column heading "UNID." with the currency symbol
+  QLabel* Label6 = nullptr;          // column heading "TOTAL" with the currency symbol
+  QPlainTextEdit* TProduto = nullptr;  // the items' names, one per line
+  QPlainTextEdit* TQtde = nullptr;     // the items' quantities
+  QPlainTextEdit* TValor = nullptr;    // the items' unit prices
+  QPlainTextEdit* TTotal = nullptr;    // the items' line totals
+  QLabel* Label8 = nullptr;          // discount banner (percentage or amount), shown when the sale had one
+  QLabel* Label7 = nullptr;          // "TOTAL FINAL: R$ " and the sale's net total
+  QGroupBox* Frame2 = nullptr;       // IPI line, its caption the IPI amount; shown when the sale had IPI
+  QLabel* Label9 = nullptr;          // caption "Código da Venda:"
+  QLabel* Label10 = nullptr;         // the sale number, six digits
+  QPlainTextEdit* Text3 = nullptr;   // details: payment form, discount, seller
+  QPlainTextEdit* Text2 = nullptr;   // remarks "Obs.:", typed by the user
+  QPushButton* CImprimir = nullptr;       // "Imprimir Tela": opens the copies panel for the window image
+  QPushButton* CImprimeVendas = nullptr;  // "Imprimir Ticket": prints the text ticket, once per opening
+  QPushButton* CSair = nullptr;           // closes the receipt
+  QGroupBox* Frame1 = nullptr;       // copies panel, never part of the printed image
+  QComboBox* Combo1 = nullptr;       // number of copies of the image, 0 to 255
+  QPushButton* CImprimir2 = nullptr;      // prints the window image in the copies chosen
+  QPushButton* CCancImprimir2 = nullptr;  // closes the copies panel
+  QListWidget* LProduto = nullptr;   // hidden: the ticket's item lines and total, as the counter wrote them
 
   void CImprimir_Click();
   void CImprimir2_Click();
@@ -40,7 +53,6 @@ class FRecibo : public forms::Form {
  protected:
   void CreateControls() override;
   void Form_Activate() override;
-  void Form_Deactivate() override;
   void Form_Unload(int& Cancel) override;
 };
 

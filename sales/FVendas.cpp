@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Text.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Dialogs.h"
@@ -86,11 +87,13 @@ QString fv(dao::Money m) { return fv(m.toPlainText()); }
 
 // A box or label read as money: blank or not a number counts as 0.
 dao::Money le(const QString& texto, bool* numero = nullptr) {
-  const QString t = texto.trimmed();
-  const std::optional<dao::Money> m = t.isEmpty() ? std::nullopt : dao::Money::parse(t);
+  const std::optional<dao::Money> m = store::LeValor(texto);
   if (numero) *numero = m.has_value();
   return m.value_or(dao::Money());
 }
+
+const QString MsgValorAlto = QStringLiteral(
+    "Valor alto demais!!! O total passa do maior valor que o sistema pode guardar; confira o preço e a quantidade!!!");
 
 // Half to the even neighbour, as the stock checks round the stock.
 qint64 arredondaPar(dao::Money m) {
@@ -481,16 +484,21 @@ void FVendas::Form_Load() {
 void FVendas::Form_Activate() {
   if (store::PermiteEditarVU == 1) Text3->setReadOnly(false);
   Label45->setText(QStringLiteral("%1.%2%3").arg(store::VersaoMaior()).arg(store::VersaoMenor()).arg(store::VersaoRevisao()));
-  Label7->setText(QStringLiteral("0,00"));
-  List1->clear();
   Data4->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBAux);
   Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
   Data4->Refresh();
-  LimpaListas();
-  totaisAtuais_ = false;
-  ValeAceito = 0;
-  ValeCodigo.clear();
-  ValeValor = dao::Money();
+  // A sale refused for its register keeps its items (and its voucher)
+  // until the cashier concludes or cancels it; any other list starts anew.
+  if (!vendaRetida_) {
+    Label7->setText(QStringLiteral("0,00"));
+    List1->clear();
+    LimpaListas();
+    limpaPagamento();
+    totaisAtuais_ = false;
+    ValeAceito = 0;
+    ValeCodigo.clear();
+    ValeValor = dao::Money();
+  }
 
   Frame9->show();
   Label41->setText(store::CodCaixa == 0 ? QStringLiteral("Não há caixa aberto") : store::CompletaZeros(store::CodCaixa, 5));
@@ -501,8 +509,12 @@ void FVendas::Form_Activate() {
   } else if (store::CodCaixa == 0) {
     forms::MsgBox(QStringLiteral("Caixa não Aberto!!! Favor abrir um caixa para efetuar as vendas!!!"), forms::vbCritical,
                   Titulo);
-    Unload();
-    return;
+    // The retained sale stays on screen, to be concluded once a register
+    // is open or cancelled.
+    if (!vendaRetida_) {
+      Unload();
+      return;
+    }
   } else {
     CValeCli->show();
   }
@@ -604,13 +616,31 @@ void FVendas::CAdicionar_Click() {
   }
   ItemAceito = 1;
 
-  // The stock as the grid holds it at the product being entered.
+  const int existente = slotDoProduto(Text16->text());
+  // The line and the list's total must stay within what a currency column
+  // holds, or the sale would be stored as a wrapped-around amount.
+  try {
+    dao::Money total = le(Text3->text()) * *qtde;
+    for (int i = 1; i < ProximoItem; ++i) total += ItemValUnit[size_t(i)] * ItemQtde[size_t(i)];
+  } catch (const dao::Error&) {
+    forms::MsgBox(MsgValorAlto, forms::vbCritical, Titulo);
+    forms::SetFocus(Text4);
+    return;
+  }
+
+  // The stock of the product being entered, as the file holds it now: the
+  // grid's cursor may stand on another product meanwhile.
   dao::Value estoque;
   bool temLinhas = false;
   try {
-    forms::DataRecordset& rs = Data1->Recordset();
-    temLinhas = rs.RecordCount() > 0;
-    if (temLinhas && !rs.Eof() && !rs.Bof()) estoque = rs["Qtde"].value();
+    bool codNumero = false;
+    const qint64 cod = Text16->text().trimmed().toLongLong(&codNumero);
+    if (codNumero) {
+      dao::Recordset rs =
+          Data1->Database().OpenRecordset(QStringLiteral("SELECT Qtde FROM Estoque WHERE Cod = ?"), {cod});
+      temLinhas = !rs.Eof();
+      if (temLinhas) estoque = rs.value(0);
+    }
   } catch (const dao::Error&) {
     store::RegistraErro(QStringLiteral("0012"));
   }
@@ -620,7 +650,6 @@ void FVendas::CAdicionar_Click() {
     return;
   }
 
-  const int existente = slotDoProduto(Text16->text());
   if (existente == 0 && ProximoItem > MaxItens) {
     forms::MsgBox(QStringLiteral("A lista de compras está cheia!!! Uma venda pode ter no máximo 100 itens; conclua esta "
                                  "venda e continue em outra!!!"),
@@ -644,30 +673,24 @@ void FVendas::CAdicionar_Click() {
     }
   }
 
-  FRecibo& recibo = forms::Get<FRecibo>();
+  // The receipt window keeps the sale it shows: the next sale's items do not
+  // reach its ticket.
   if (existente > 0) {
     ItemQtde[size_t(existente)] = qint16(ItemQtde[size_t(existente)] + *qtde);
     List1->clear();
-    for (int i = 1; i < ProximoItem; ++i) {
-      if (ItemProduto[size_t(i)].trimmed().isEmpty()) continue;
-      const QStringList linhas = linhasDoItem(i, 28, true);
-      List1->addItems(linhas);
-      recibo.LProduto->addItems(linhas);
-    }
+    for (int i = 1; i < ProximoItem; ++i)
+      if (!ItemProduto[size_t(i)].trimmed().isEmpty()) List1->addItems(linhasDoItem(i, 28, true));
   } else {
     const QString moeda = store::SimboloMoeda + QLatin1Char(' ');
     List1->addItems({QStringLiteral("Produto        : ") + Text2->text(),
                      QStringLiteral("Valor Unit.    : ") + moeda + Text3->text(),
                      QStringLiteral("Quantidade  : ") + Text4->text().trimmed(),
                      QStringLiteral("Valor Total   : ") + moeda + Text5->text(), Tracos28});
-    recibo.LProduto->addItems({QStringLiteral("Produto        : ") + Text2->text(),
-                               QStringLiteral("Valor Unit.    : ") + Text3->text(),
-                               QStringLiteral("Quantidade  : ") + Text4->text().trimmed(),
-                               QStringLiteral("Valor Total   : ") + Text5->text(), Tracos28});
     const size_t i = size_t(ProximoItem);
     ItemProduto[i] = Text2->text();
     ItemQtde[i] = *qtde;
-    ItemValUnit[i] = dao::Money::fromDouble(le(Text5->text()).toDouble() / double(*qtde));
+    // Exact, as money: a double would lose the cents of a large amount.
+    ItemValUnit[i] = le(Text5->text()) / qint64(*qtde);
     ItemCusto[i] = le(Text9->text());
     ItemCodProd[i] = Text16->text();
     ++ProximoItem;
@@ -695,9 +718,9 @@ void FVendas::MontaLista() {
 }
 
 void FVendas::ExcluirItem(QString& Produto) {
-  const QString nome = Produto.trimmed().toUpper();
+  const QString nome = Produto.trimmed();
   for (int i = 1; i < ProximoItem; ++i) {
-    if (ItemProduto[size_t(i)].trimmed().toUpper() != nome) continue;
+    if (dao::CompareText(ItemProduto[size_t(i)].trimmed(), nome) != 0) continue;
     ItemProduto[size_t(i)].clear();
     ItemQtde[size_t(i)] = 0;
     ItemValUnit[size_t(i)] = dao::Money();
@@ -741,24 +764,47 @@ void FVendas::CCancCompra_Click() {
   List1->clear();
   Label7->setText(QStringLiteral("0,00"));
   totaisAtuais_ = false;
+  vendaRetida_ = false;
   Frame4->hide();
+  limpaPagamento();
   forms::SetFocus(Text1);
   ProximoItem = 1;
 }
 
 // ------------------------------------------------------------ lookups --
 
+// The product list was read when the window loaded: a lookup that finds
+// nothing reads it again once, so that products registered since, here or
+// at another station, are found without reopening the counter. A lookup
+// that finds something costs no re-reading.
+bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor) {
+  for (int vez = 0; vez < 2; ++vez) {
+    try {
+      if (vez == 1) Data1->Refresh();
+      forms::DataRecordset& rs = Data1->Recordset();
+      if (rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        rs.FindFirst(criterio, {valor});
+        if (!rs.NoMatch()) return true;
+      }
+    } catch (const dao::Error&) {
+      store::RegistraErro(QStringLiteral("500"));
+    }
+  }
+  return false;
+}
+
 void FVendas::COk1_Click() {
   Text1->setText(Text1->text().trimmed().toUpper());
   if (!store::FormPronto) return;
   const QString texto = Text1->text();
   bool achou = false;
-  try {
-    forms::DataRecordset& rs = Data1->Recordset();
-    rs.MoveFirst();
-    rs.FindFirst(QStringLiteral("Produto LIKE ?"), {literalLike(texto) + QLatin1Char('*')});
-    achou = rs["Produto"].toString().left(texto.size()) == texto;
-  } catch (const dao::Error&) {
+  if (procuraNaGrade(QStringLiteral("Produto LIKE ?"), literalLike(texto) + QLatin1Char('*'))) {
+    try {
+      // Checked as the lookup compared: case and accents ignored.
+      achou = dao::StartsWithText(Data1->Recordset()["Produto"].toString(), texto);
+    } catch (const dao::Error&) {
+    }
   }
   if (!achou) forms::MsgBox(QStringLiteral("Produto não encontrado!!!"), forms::vbCritical, Titulo);
   Text1->clear();
@@ -816,30 +862,17 @@ void FVendas::COk2_Click() {
   ItemAceito = 1;
   if (Text7->text().trimmed().isEmpty()) return;
   Text16->clear();
-  forms::DataRecordset& rs = Data1->Recordset();
   if (ModoCodBarras == 1) {
-    try {
-      rs.MoveFirst();
-      rs.FindFirst(QStringLiteral("CodBarras LIKE ?"), {literalLike(Text7->text().trimmed().toUpper()) + QLatin1Char('*')});
-    } catch (const dao::Error&) {
-    }
+    procuraNaGrade(QStringLiteral("CodBarras LIKE ?"), literalLike(Text7->text().trimmed().toUpper()) + QLatin1Char('*'));
     QCoreApplication::processEvents();
     store::FormPronto = true;
     return;
   }
   store::FormPronto = false;
-  try {
-    rs.MoveFirst();
-  } catch (const dao::Error&) {
-    store::RegistraErro(QStringLiteral("500"));
-  }
   if (Text7->text().endsWith(QLatin1Char('.'))) Text7->setText(Text7->text().chopped(1));
   const QString codigo = Text7->text().trimmed().toUpper();
-  try {
-    rs.FindFirst(QStringLiteral("CodBarras = ?"), {codigo});
-  } catch (const dao::Error&) {
-    store::RegistraErro(QStringLiteral("500"));
-  }
+  procuraNaGrade(QStringLiteral("CodBarras = ?"), codigo);
+  forms::DataRecordset& rs = Data1->Recordset();
   // The row the cursor stands on: the product found, else the row the
   // search started from. A row without a barcode is told apart.
   dao::Value achado;
@@ -850,7 +883,7 @@ void FVendas::COk2_Click() {
   } catch (const dao::Error&) {
     store::RegistraErro(QStringLiteral("500"));
   }
-  if (!(lido && achado.isNull()) && achado.toString().trimmed().toUpper() != codigo) {
+  if (!(lido && achado.isNull()) && dao::CompareText(achado.toString().trimmed(), codigo) != 0) {
     forms::MsgBox(QStringLiteral("Produto não encontrado!!!"), forms::vbCritical, Titulo);
     Text7->clear();
     forms::SetFocus(Text7);
@@ -880,13 +913,19 @@ void FVendas::CLimpar_Click() {
   for (QLineEdit* b : {Text2, Text3, Text4, Text5}) b->clear();
 }
 
+// A line total too large to hold shows empty; adding the item refuses it.
 void FVendas::text3Change() {
   bool numero = false;
   const dao::Money unit = le(Text3->text(), &numero);
   if (!numero || Text4->text().trimmed().isEmpty()) return;
   bool qn = false;
   const dao::Money q = le(Text4->text(), &qn);
-  if (qn) Text5->setText(fv(unit * q));
+  if (!qn) return;
+  try {
+    Text5->setText(fv(unit * q));
+  } catch (const dao::Error&) {
+    Text5->clear();
+  }
 }
 
 void FVendas::text4Change() {
@@ -899,7 +938,11 @@ void FVendas::text4Change() {
   bool qn = false;
   const dao::Money q = le(Text4->text(), &qn);
   // A quantity that is no number has no line total.
-  Text5->setText(qn ? fv(unit * q) : QString());
+  try {
+    Text5->setText(qn ? fv(unit * q) : QString());
+  } catch (const dao::Error&) {
+    Text5->clear();
+  }
 }
 
 // ------------------------------------------------------- payment panel --
@@ -921,34 +964,48 @@ void FVendas::CPagar_Click() {
 
 void FVendas::CCancelar_Click() { Frame4->hide(); }
 
+// The panel's steps work on what the boxes hold; an amount too large to
+// work with leaves the totals as they were (concluding refuses it).
 void FVendas::text11Change() {
-  const dao::Money bruto = le(Label23->text());
-  const dao::Money perc = le(Text11->text());
-  const double desconto = (bruto * perc).toDouble() / 100.0;
-  Text12->setText(fv(dao::DoubleText(desconto)));
+  try {
+    const dao::Money bruto = le(Label23->text());
+    const dao::Money perc = le(Text11->text());
+    const double desconto = (bruto * perc).toDouble() / 100.0;
+    Text12->setText(fv(dao::DoubleText(desconto)));
+  } catch (const dao::Error&) {
+  }
 }
 
 void FVendas::AplicarDesc() {
-  const dao::Money liquido = le(Label23->text()) - le(Text12->text());
-  Label8->setText(fv(liquido));
-  bool pagoNumero = false;
-  const dao::Money pago = le(Text6->text(), &pagoNumero);
-  Label10->setText(pagoNumero ? fv(pago - liquido) : QStringLiteral("0,00"));
+  try {
+    const dao::Money liquido = le(Label23->text()) - le(Text12->text());
+    Label8->setText(fv(liquido));
+    bool pagoNumero = false;
+    const dao::Money pago = le(Text6->text(), &pagoNumero);
+    Label10->setText(pagoNumero ? fv(pago - liquido) : QStringLiteral("0,00"));
+  } catch (const dao::Error&) {
+  }
 }
 
 void FVendas::text12LostFocus() {
-  const dao::Money bruto = le(Label23->text());
-  if (bruto == dao::Money()) return;
-  const dao::Money valor = le(Text12->text());
-  Text11->setText((dao::Money::fromInt(100) * valor / bruto).toPlainText());
+  try {
+    const dao::Money bruto = le(Label23->text());
+    if (bruto == dao::Money()) return;
+    const dao::Money valor = le(Text12->text());
+    Text11->setText((dao::Money::fromInt(100) * valor / bruto).toPlainText());
+  } catch (const dao::Error&) {
+  }
 }
 
 void FVendas::text23Change() {
-  const dao::Money liquido = le(Label23->text()) - le(Text12->text()) + le(Text23->text());
-  Label8->setText(fv(liquido));
-  bool pagoNumero = false;
-  const dao::Money pago = le(Text6->text(), &pagoNumero);
-  Label10->setText(pagoNumero ? fv(pago - liquido) : QStringLiteral("0,00"));
+  try {
+    const dao::Money liquido = le(Label23->text()) - le(Text12->text()) + le(Text23->text());
+    Label8->setText(fv(liquido));
+    bool pagoNumero = false;
+    const dao::Money pago = le(Text6->text(), &pagoNumero);
+    Label10->setText(pagoNumero ? fv(pago - liquido) : QStringLiteral("0,00"));
+  } catch (const dao::Error&) {
+  }
 }
 
 void FVendas::text6Change() {
@@ -959,7 +1016,10 @@ void FVendas::text6Change() {
     Label10->setText(QStringLiteral("0,00"));
     return;
   }
-  Label10->setText(fv(pago - le(Label8->text())));
+  try {
+    Label10->setText(fv(pago - le(Label8->text())));
+  } catch (const dao::Error&) {
+  }
 }
 
 void FVendas::check3Click() {
@@ -1000,7 +1060,10 @@ void FVendas::recalculaTotais() {
   Label23->setText(Label7->text());
   Label8->setText(Label7->text());
   if (Text11->text().trimmed().isEmpty()) Text11->setText(QStringLiteral("0"));
-  if (le(Text11->text()) != dao::Money()) text11Change();
+  if (le(Text11->text()) != dao::Money())
+    text11Change();
+  else
+    Text12->setText(QString());  // no discount, as opening the panel leaves it
   AplicarDesc();
   if (!Text23->text().trimmed().isEmpty()) text23Change();
   totaisAtuais_ = true;
@@ -1028,7 +1091,8 @@ void FVendas::CarregaCombo6() {
 
 void FVendas::Combo6_Click() {
   Text6->setText(QString());
-  if (Combo6->currentText().trimmed().toUpper().left(6) == QStringLiteral("CARTÃO")) Text6->setText(Label8->text());
+  // A card pays the whole net total ("CARTÃO ...", however it was typed).
+  if (dao::StartsWithText(Combo6->currentText().trimmed(), QStringLiteral("CARTÃO"))) Text6->setText(Label8->text());
 }
 
 void FVendas::CPagAdd_Click() {
@@ -1077,7 +1141,10 @@ void FVendas::CPagSalvar_Click() {
       }
     }
   } catch (const dao::Error& e) {
+    // Only a save that went through is reported as one.
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    CarregaCombo6();
+    return;
   }
   CarregaCombo6();
   forms::MsgBox(QStringLiteral("Salvo com Sucesso!!!"), forms::vbOKOnly, Titulo);
@@ -1100,7 +1167,19 @@ void FVendas::CPagDel_Click() {
 // -------------------------------------------------------- concluding --
 
 void FVendas::CConcluir_Click() {
-  if (!Text6->text().trimmed().isEmpty()) Text6->setText(fv(Text6->text()));
+  // The key and the menu conclude as the button does: the box being typed
+  // in is left first, so its own steps (the amount's percentage) have run
+  // before the sale is read from the boxes.
+  if (Frame4->isVisibleTo(this)) forms::SetFocus(CConcluir);
+  if (!Text6->text().trimmed().isEmpty()) {
+    if (!store::LeValor(Text6->text())) {
+      forms::MsgBox(QStringLiteral("O valor pago não é um valor válido!!! Digite o valor pago em números!!!"),
+                    forms::vbCritical, Titulo);
+      if (Frame4->isVisibleTo(this)) forms::SetFocus(Text6);
+      return;
+    }
+    Text6->setText(fv(Text6->text()));
+  }
 
   bool temItem = false;
   for (int i = 1; i < ProximoItem && !temItem; ++i)
@@ -1114,9 +1193,27 @@ void FVendas::CConcluir_Click() {
   // The panel may never have been opened for the list as it stands: the
   // totals that the sale and the receipt carry are worked out first.
   if (!totaisAtuais_) recalculaTotais();
+  // The sale and its receipt both carry what the boxes hold now.
+  std::optional<TotaisVenda> totais;
+  try {
+    totais = totaisDosCampos();
+  } catch (const dao::Error&) {
+    forms::MsgBox(MsgValorAlto, forms::vbCritical, Titulo);
+    return;
+  }
+  if (totais->desconto > totais->bruto) {
+    forms::MsgBox(QStringLiteral("O desconto não pode ser maior que o total da compra!!! Corrija o desconto para concluir "
+                                 "a venda!!!"),
+                  forms::vbCritical, Titulo);
+    if (Frame4->isVisibleTo(this)) forms::SetFocus(Text11);
+    return;
+  }
+  Label23->setText(fv(totais->bruto));
+  Label8->setText(fv(totais->liquido));
 
   qint32 numero = 0;
-  if (!gravaVenda(numero)) return;
+  if (!gravaVenda(numero, *totais)) return;
+  vendaRetida_ = false;
 
   Label42->setText(QStringLiteral("Cód. da Venda: ") + QString::number(numero));
   Label42->show();
@@ -1139,13 +1236,34 @@ void FVendas::CConcluir_Click() {
   ProximoItem = 1;
   totaisAtuais_ = false;
   Check2->setChecked(false);
+  limpaPagamento();
+}
+
+// The next sale starts with no discount, IPI or amount paid.
+void FVendas::limpaPagamento() {
+  Text11->setText(QString());
+  Text12->setText(QString());
   Text23->setText(QString());
+  Text6->setText(QString());
+}
+
+// The totals of the list as the boxes settle them, worked out once for the
+// lines and the receipt: gross from the items, the discount amount as its
+// box holds it (the percentage box writes it), the IPI from its box.
+FVendas::TotaisVenda FVendas::totaisDosCampos() const {
+  TotaisVenda t;
+  for (int i = 1; i < ProximoItem; ++i)
+    if (!ItemProduto[size_t(i)].trimmed().isEmpty()) t.bruto += ItemValUnit[size_t(i)] * ItemQtde[size_t(i)];
+  t.desconto = le(Text12->text());
+  t.ipi = le(Text23->text());
+  t.liquido = t.bruto - t.desconto + t.ipi;
+  return t;
 }
 
 // The whole sale in one transaction over both files: the number, every
 // stock decrement, every line and the voucher. Any failure leaves no trace
 // and keeps the items at the counter for another try.
-bool FVendas::gravaVenda(qint32& numero) {
+bool FVendas::gravaVenda(qint32& numero, const TotaisVenda& totais) {
   try {
     if (!bancoVenda_.isOpen()) {
       dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
@@ -1157,12 +1275,30 @@ bool FVendas::gravaVenda(qint32& numero) {
     try {
       // The register this station knows of may have been closed at another
       // station meanwhile: a sale stamped with it would never be counted.
-      if (store::CaixaHabilitado == 1 && store::CodCaixa != 0) {
-        dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Cod = ?"), {store::CodCaixa});
-        if (cx.Eof() || cx["Fechou"].toInt() != 0)
-          throw dao::Error(dao::err::Generic, QStringLiteral("O caixa %1 foi fechado em outra estação. Abra um caixa para "
-                                                             "continuar vendendo.")
-                                                  .arg(store::CompletaZeros(store::CodCaixa, 5)));
+      // The sale goes to the register open now, when there is one.
+      if (store::CaixaHabilitado == 1) {
+        bool aberto = false;
+        if (store::CodCaixa != 0) {
+          dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Cod = ?"), {store::CodCaixa});
+          aberto = !cx.Eof() && !cx["Fechou"].isNull() && cx["Fechou"].toInt() == 0;
+        }
+        if (!aberto) {
+          dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Fechou = 0 ORDER BY Cod"));
+          if (cx.Eof()) {
+            vendaRetida_ = true;
+            throw dao::Error(dao::err::Generic,
+                             store::CodCaixa != 0
+                                 ? QStringLiteral("O caixa %1 foi fechado em outra estação. Abra um caixa para concluir "
+                                                  "esta venda.")
+                                       .arg(store::CompletaZeros(store::CodCaixa, 5))
+                                 : QStringLiteral("Não há caixa aberto. Abra um caixa para concluir esta venda."));
+          }
+          cx.MoveLast();
+          store::CodCaixa = qint32(cx["Cod"].toInt());
+          store::NomeCaixa = cx["Nome"].isNull() ? QString() : cx["Nome"].toString();
+          Label41->setText(store::CompletaZeros(store::CodCaixa, 5));
+          Label40->setText(store::NomeCaixa.trimmed().isEmpty() ? QStringLiteral("Não há caixa aberto") : store::NomeCaixa);
+        }
       }
       dao::Recordset cv = db.OpenRecordset(QStringLiteral("SELECT * FROM CodVenda WHERE Cod = 0"));
       cv.AddNew();
@@ -1172,7 +1308,7 @@ bool FVendas::gravaVenda(qint32& numero) {
       numero = qint32(cv["Cod"].toInt());
       cv.Update();
       cv.Close();
-      VendaVista(db, numero);
+      escreveVenda(db, numero, totais);
       db.CommitTrans();
     } catch (...) {
       try {
@@ -1197,23 +1333,35 @@ bool FVendas::gravaVenda(qint32& numero) {
   return true;
 }
 
-void FVendas::VendaVista(dao::Database& db, qint32 CodigoVenda) {
+void FVendas::VendaVista(dao::Database& db, qint32 CodigoVenda) { escreveVenda(db, CodigoVenda, totaisDosCampos()); }
+
+// Each line's Valor is its share of the net total (its amount less its
+// share of the discount, plus its share of the IPI), the last line taking
+// what rounding leaves, so that the lines add up to the receipt's total.
+void FVendas::escreveVenda(dao::Database& db, qint32 CodigoVenda, const TotaisVenda& totais) {
   const QString percTexto = Text11->text().trimmed();
-  const bool comDesc = !percTexto.isEmpty() && percTexto != QStringLiteral("0");
-  bool percNumero = false;
-  const dao::Money perc = le(percTexto, &percNumero);
-  const double p = percNumero ? perc.toDouble() : 0.0;
+  const bool percentual = !percTexto.isEmpty() && percTexto != QStringLiteral("0") && le(percTexto) != dao::Money();
+  const bool comDesc = percentual || totais.desconto != dao::Money();
+  // The percentage as given, or as the amount makes it of the gross.
+  QString percBase = percTexto;
+  if (!percentual && comDesc)
+    percBase = totais.bruto == dao::Money() ? QStringLiteral("100")
+                                            : (dao::Money::fromInt(100) * totais.desconto / totais.bruto).toPlainText();
   // Stored with two decimals at most, and fewer when a large percentage
   // would not fit the field's five characters.
   QString percGuardada = QStringLiteral("0");
   if (comDesc) {
     for (int casas = 2; casas >= 0; --casas) {
-      percGuardada = le(store::TruncaDecimais(percTexto, casas)).toPlainText();
+      percGuardada = le(store::TruncaDecimais(percBase, casas)).toPlainText();
       if (percGuardada.size() <= 5) break;
     }
   }
-  const dao::Money valDesc = comDesc ? le(Text12->text()) : dao::Money();
-  const bool semLiquido = Label8->text().trimmed().isEmpty();
+  const dao::Money valDesc = comDesc ? totais.desconto : dao::Money();
+  const dao::Money ajuste = totais.liquido - totais.bruto;
+  int ultima = 0;
+  for (int i = 1; i < ProximoItem; ++i)
+    if (!ItemProduto[size_t(i)].trimmed().isEmpty() && !ItemCodProd[size_t(i)].trimmed().isEmpty()) ultima = i;
+  dao::Money somados;
   if (Combo6->currentText().trimmed().isEmpty()) Combo6->setEditText(QStringLiteral("DINHEIRO"));
   const QString pag = corta(Combo6->currentText(), 255);
   const QString rev = corta(Combo2->currentText(), 150);
@@ -1243,8 +1391,13 @@ void FVendas::VendaVista(dao::Database& db, qint32 CodigoVenda) {
     vendas.AddNew();
     vendas["Produto"] = corta(ItemProduto[s], 50).trimmed().toUpper();
     vendas["CodProd"] = codNumero ? dao::Value(cod) : dao::Value();
-    vendas["Valor"] = semLiquido ? dao::Money()
-                                 : dao::Money::fromDouble(total.toDouble() - (total * dao::Money::fromDouble(p)).toDouble() / 100.0);
+    dao::Money valor;
+    if (i == ultima)
+      valor = totais.liquido - somados;
+    else
+      valor = totais.bruto == dao::Money() ? total : total + ajuste * total / totais.bruto;
+    somados += valor;
+    vendas["Valor"] = valor;
     vendas["Qtde"] = int(ItemQtde[s]);
     vendas["Liquido"] = ItemCusto[s] * ItemQtde[s];
     vendas["Hora"] = agora.time().toString(QStringLiteral("HH:mm:ss"));

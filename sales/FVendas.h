@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Money.h"
@@ -51,60 +52,111 @@ class FVendas : public forms::Form {
   quint8 ValeAceito = 0;
 
   // ---- controls ----
-  QGroupBox* Frame9 = nullptr;
-  QLabel *Label38 = nullptr, *Label39 = nullptr, *Label40 = nullptr, *Label41 = nullptr;
-  QLabel *Label28 = nullptr, *Label29 = nullptr;
-  QComboBox *Combo1 = nullptr, *Combo2 = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QLabel *Label1 = nullptr, *Label17 = nullptr;
-  QLineEdit *Text1 = nullptr, *Text7 = nullptr;
-  QPushButton *COk1 = nullptr, *COk2 = nullptr;
-  forms::DBGrid* DBGrid1 = nullptr;
-  std::array<QRadioButton*, 2> Op1{};
-  QPushButton* CAd = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
-  QLineEdit *Text2 = nullptr, *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr, *Text9 = nullptr,
-            *Text16 = nullptr;
-  QPushButton *CLimpar = nullptr, *CAdicionar = nullptr;
-  QLabel* Label6 = nullptr;
-  QListWidget* List1 = nullptr;
-  QGroupBox* Frame3 = nullptr;
-  QLabel *Label13 = nullptr, *Label7 = nullptr;
-  QLabel* Label42 = nullptr;
-  QPushButton *CPagar = nullptr, *CSair = nullptr, *CCancelarItem = nullptr, *CCancCompra = nullptr;
+  // register strip, shown at every activation
+  QGroupBox* Frame9 = nullptr;  // strip with the open register's number and responsible person
+  QLabel* Label38 = nullptr;    // caption "Código do Caixa:"
+  QLabel* Label41 = nullptr;    // the open register's number, five digits, or why there is none
+  QLabel* Label39 = nullptr;    // caption "Nome do Caixa:"
+  QLabel* Label40 = nullptr;    // the register's responsible person, or "Caixa Desabilitado"
+  QLabel* Label28 = nullptr;    // caption "Cliente:"
+  QLabel* Label29 = nullptr;    // caption "Vendedor:"
+  QComboBox* Combo1 = nullptr;  // customer of the sale, typed or chosen from CadPacientes
+  QComboBox* Combo2 = nullptr;  // seller of the sale, typed or chosen from CadFuncionarios
+  // product lookup
+  QGroupBox* Frame1 = nullptr;       // lookup frame: name, barcode and the product grid
+  QLabel* Label1 = nullptr;          // caption "Localizar Produto"
+  QLineEdit* Text1 = nullptr;        // start of a product name; Enter looks it up in the grid
+  QPushButton* COk1 = nullptr;       // looks up the name typed in Text1
+  QLabel* Label17 = nullptr;         // caption "Código de Barras"
+  QLineEdit* Text7 = nullptr;        // barcode scanned or typed; Enter adds the product (or only finds it)
+  QPushButton* COk2 = nullptr;       // looks up the barcode typed in Text7
+  forms::DBGrid* DBGrid1 = nullptr;  // products (name, stock, price, barcode), read-only; Enter picks one
+  std::array<QRadioButton*, 2> Op1{};  // barcode mode: [0] adds to the list, [1] only finds in the grid
+  QPushButton* CAd = nullptr;        // "Adicionar [F2]": fills the item boxes from the grid's current product
+  // the item being entered
+  QGroupBox* Frame2 = nullptr;      // item frame
+  QLabel* Label2 = nullptr;         // caption "Produto"
+  QLineEdit* Text2 = nullptr;       // item's product name (read-only, from the grid)
+  QLabel* Label3 = nullptr;         // caption "Valor Unitário"
+  QLineEdit* Text3 = nullptr;       // item's unit price (editable only when the shop allows it)
+  QLabel* Label4 = nullptr;         // caption "Quantidade"
+  QLineEdit* Text4 = nullptr;       // item's quantity, whole units; Enter goes to CAdicionar
+  QLabel* Label5 = nullptr;         // caption "Valor Total"
+  QLineEdit* Text5 = nullptr;       // item's line total, unit price × quantity (read-only)
+  QLineEdit* Text9 = nullptr;       // hidden: item's unit cost (Estoque.ValorCompra)
+  QLineEdit* Text16 = nullptr;      // hidden: item's product code (Estoque.Cod)
+  QPushButton* CLimpar = nullptr;   // "Limpar [F9]": empties the item boxes
+  QPushButton* CAdicionar = nullptr;  // "Adicionar a Lista de Compras >> [F3]": puts the item into the list
+  // the shopping list
+  QLabel* Label42 = nullptr;        // number of the last sale concluded, shown after the first
+  QLabel* Label6 = nullptr;         // caption "Lista de Compras"
+  QListWidget* List1 = nullptr;     // shopping list, five lines per item
+  QGroupBox* Frame3 = nullptr;      // running total frame
+  QLabel* Label13 = nullptr;        // currency symbol of the running total
+  QLabel* Label7 = nullptr;         // running total of the list (gross)
+  QPushButton* CPagar = nullptr;    // "Pagar >> [F4]": opens the payment panel
+  QPushButton* CSair = nullptr;     // closes the counter
+  QPushButton* CCancelarItem = nullptr;  // "Cancelar Item [F11]": removes the selected item from the list
+  QPushButton* CCancCompra = nullptr;    // "Cancelar Compra [F12]": drops the whole list and the payment
   // payment panel
-  QGroupBox* Frame4 = nullptr;
-  QLabel *Label22 = nullptr, *Label21 = nullptr, *Label23 = nullptr;
-  QLabel *Label11 = nullptr, *Label16 = nullptr;
-  QLineEdit* Text6 = nullptr;
-  QLabel *Label20 = nullptr, *Label19 = nullptr, *Label24 = nullptr;
-  QLineEdit *Text11 = nullptr, *Text12 = nullptr;
-  QLabel* Label46 = nullptr;
-  QLineEdit* Text23 = nullptr;
-  QLabel *Label9 = nullptr, *Label14 = nullptr, *Label8 = nullptr;
-  QLabel *Label12 = nullptr, *Label15 = nullptr, *Label10 = nullptr;
-  QPushButton *CValeCli = nullptr, *CCancelar = nullptr, *CConcluir = nullptr;
-  QCheckBox* Check3 = nullptr;
-  QGroupBox* Frame13 = nullptr;
-  QComboBox* Combo6 = nullptr;
-  QPushButton* CPagAdd = nullptr;
-  QGroupBox* Frame10 = nullptr;
-  QLineEdit *Text21 = nullptr, *Text22 = nullptr;
-  QPushButton *CValeCanc = nullptr, *CValeOk = nullptr;
-  QCheckBox* Check2 = nullptr;
-  QGroupBox* Frame12 = nullptr;
-  forms::DBGrid* DBGrid3 = nullptr;
-  QPushButton *CPagFechar2 = nullptr, *CPagDel = nullptr, *CPagSalvar = nullptr, *CPagAdd2 = nullptr;
-  // company header
-  QGroupBox* Frame5 = nullptr;
-  QLineEdit *Text13 = nullptr, *Text14 = nullptr, *Text15 = nullptr;
-  QCheckBox* Check1 = nullptr;
-  QLabel* Label45 = nullptr;
-  forms::DataControl *Data1 = nullptr, *Data2 = nullptr, *Data4 = nullptr;
-  // menu "Arquivo"
-  QAction *CAdd = nullptr, *MAddLista = nullptr, *MPagar = nullptr, *MConcluir = nullptr, *MLimpar = nullptr,
-          *MCancItem = nullptr, *MCancCompra = nullptr;
+  QGroupBox* Frame4 = nullptr;     // payment panel, over the list while shown
+  QLabel* Label22 = nullptr;       // caption "Total S/ Desc.:"
+  QLabel* Label21 = nullptr;       // currency symbol of the gross total
+  QLabel* Label23 = nullptr;       // gross total, copied from the running total
+  QLabel* Label11 = nullptr;       // caption "Valor Pago:"
+  QLabel* Label16 = nullptr;       // currency symbol of the amount paid
+  QLineEdit* Text6 = nullptr;      // amount paid by the customer; letters are refused at concluding
+  QLabel* Label20 = nullptr;       // caption "Desconto:"
+  QLineEdit* Text11 = nullptr;     // discount, percent (digits only); writes the amount
+  QLabel* Label19 = nullptr;       // "%" after the percentage
+  QLabel* Label24 = nullptr;       // caption "Desconto (R$):"
+  QLineEdit* Text12 = nullptr;     // discount, amount; leaving it works out the percentage
+  QLabel* Label46 = nullptr;       // caption "Valor do IPI", shown with Text23
+  QLineEdit* Text23 = nullptr;     // IPI amount added to the net total; shown when Check3 is ticked
+  QLabel* Label9 = nullptr;        // caption "Total C/ Desc.:"
+  QLabel* Label14 = nullptr;       // currency symbol of the net total
+  QLabel* Label8 = nullptr;        // net total: gross − discount + IPI, what the sale is stored and printed with
+  QLabel* Label12 = nullptr;       // caption "Troco:"
+  QLabel* Label15 = nullptr;       // currency symbol of the change
+  QLabel* Label10 = nullptr;       // change: amount paid − net total
+  QPushButton* CValeCli = nullptr;   // "Pagar com Vale": opens the voucher entry (register in use only)
+  QPushButton* CCancelar = nullptr;  // hides the payment panel, keeping its values
+  QPushButton* CConcluir = nullptr;  // "Concluir [F5]": stores the sale and offers the receipt
+  QCheckBox* Check3 = nullptr;       // shows the IPI box; the setting is shared by every station
+  QGroupBox* Frame13 = nullptr;      // payment-form frame
+  QComboBox* Combo6 = nullptr;       // payment form of the sale ("DINHEIRO" when left blank)
+  QPushButton* CPagAdd = nullptr;    // "Editar": opens the payment-form editor Frame12
+  QGroupBox* Frame10 = nullptr;      // voucher entry: code and amount of a store-credit voucher
+  QLineEdit* Text21 = nullptr;       // voucher code
+  QLineEdit* Text22 = nullptr;       // voucher amount
+  QPushButton* CValeCanc = nullptr;  // closes the voucher entry
+  QPushButton* CValeOk = nullptr;    // accepts the voucher
+  QCheckBox* Check2 = nullptr;       // "Venda a Prazo": makes the sale a credit sale
+  // payment-form editor
+  QGroupBox* Frame12 = nullptr;      // editor of the payment forms (table Pag)
+  forms::DBGrid* DBGrid3 = nullptr;  // the payment forms, one name per row, editable
+  QPushButton* CPagFechar2 = nullptr;  // closes the editor
+  QPushButton* CPagDel = nullptr;      // deletes the form on the grid's current row, after a question
+  QPushButton* CPagSalvar = nullptr;   // saves the names trimmed and in capitals, drops the blank ones
+  QPushButton* CPagAdd2 = nullptr;     // adds an empty row to name
+  // company header printed on the receipt
+  QGroupBox* Frame5 = nullptr;   // this station's receipt header (table Empresa)
+  QLineEdit* Text13 = nullptr;   // shop's name
+  QLineEdit* Text14 = nullptr;   // shop's address
+  QLineEdit* Text15 = nullptr;   // shop's telephone
+  QCheckBox* Check1 = nullptr;   // "Imprimir no Recibo": the receipt carries the header and the customer
+  QLabel* Label45 = nullptr;     // program version
+  forms::DataControl* Data1 = nullptr;  // Estoque in name order, behind DBGrid1 and the lookups
+  forms::DataControl* Data2 = nullptr;  // Empresa of this station, bound to the header boxes
+  forms::DataControl* Data4 = nullptr;  // Pag, behind DBGrid3 and the payment-form combo
+  // menu "Arquivo" (its keys work while the menu is closed)
+  QAction* CAdd = nullptr;         // F2: fills the item from the grid, as CAd
+  QAction* MAddLista = nullptr;    // F3: adds the item to the list, as CAdicionar
+  QAction* MPagar = nullptr;       // F4: opens the payment panel, as CPagar
+  QAction* MConcluir = nullptr;    // F5: concludes the sale, as CConcluir
+  QAction* MLimpar = nullptr;      // F9: empties the item boxes, as CLimpar
+  QAction* MCancItem = nullptr;    // F11: removes the selected item, as CCancelarItem
+  QAction* MCancCompra = nullptr;  // F12: drops the whole list, as CCancCompra
 
   // ---- methods the window's handlers share ----
   void ExcluirItem(QString& Produto);
@@ -159,7 +211,19 @@ class FVendas : public forms::Form {
   void check1Click();
   void preencheCombo(QComboBox* combo, store::Banco banco, const QString& sql);
   void recalculaTotais();
-  bool gravaVenda(qint32& numero);
+  void limpaPagamento();
+  bool procuraNaGrade(const QString& criterio, const QString& valor);
+
+  // A sale's totals as its boxes settle them when it is concluded.
+  struct TotaisVenda {
+    dao::Money bruto;     // the items' amounts
+    dao::Money desconto;  // the discount amount
+    dao::Money ipi;
+    dao::Money liquido;   // bruto − desconto + ipi: the lines' sum and the receipt's total
+  };
+  TotaisVenda totaisDosCampos() const;
+  bool gravaVenda(qint32& numero, const TotaisVenda& totais);
+  void escreveVenda(dao::Database& db, qint32 CodigoVenda, const TotaisVenda& totais);
   void preencheRecibo(qint32 numero);
   int slotDoProduto(const QString& codigo) const;
   QStringList linhasDoItem(int i, int tracos, bool comMoeda) const;
@@ -167,6 +231,9 @@ class FVendas : public forms::Form {
   // The payment panel's totals describe the list as it stands: false from
   // the moment the list changes until the panel is opened again.
   bool totaisAtuais_ = false;
+  // A sale refused because no register was open: its items stay through
+  // activations until it is concluded or cancelled.
+  bool vendaRetida_ = false;
   // The counter's own connection for writing sales (MDBEstoque.mdb with
   // MDBF.mdb attached), kept while the window is loaded so that a sale
   // does not pay for opening both files; it holds no lock between sales.

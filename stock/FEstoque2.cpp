@@ -49,11 +49,7 @@ std::u32string dobra(const QString& s) {
 }
 
 // The collation of the store's text columns: case and accents ignored.
-int comparaNaOrdem(const QString& a, const QString& b) {
-  const QByteArray ua = a.toUtf8();
-  const QByteArray ub = b.toUtf8();
-  return dao::CompareFolded(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
-}
+int comparaNaOrdem(const QString& a, const QString& b) { return dao::CompareText(a, b); }
 
 bool comecaDobrado(const QString& texto, const std::u32string& prefixo) {
   const std::u32string t = dobra(texto);
@@ -103,6 +99,13 @@ class DelegadoDaGrade : public QStyledItemDelegate {
     if (f_->PermiteEditarGrade == 0 || index.column() == FEstoque2::ColCodigo ||
         index.column() == FEstoque2::ColCodBarras)
       return;
+    // Prices are read as every box reads a typed amount ("1.234,56").
+    if (index.column() == FEstoque2::ColValor || index.column() == FEstoque2::ColValorCompra)
+      if (auto* caixa = qobject_cast<QLineEdit*>(editor))
+        if (const std::optional<dao::Money> valor = store::LeValor(caixa->text())) {
+          model->setData(index, valor->toPlainText(), Qt::EditRole);
+          return;
+        }
     QStyledItemDelegate::setModelData(editor, model, index);
   }
 
@@ -763,8 +766,9 @@ int FEstoque2::LimiteInferior(const QString& chave) {
 }
 
 // A name matches when its first characters, as many as the search text
-// has (blanks included), trimmed and in capitals, are the search text
-// trimmed and in capitals. The first match in the list's order wins.
+// has (blanks included), trimmed, are the search text trimmed, compared as
+// the store compares names (case and accents ignored: "pao" finds "PÃO").
+// The first match in the list's order wins.
 //
 // The list is read in name order, so instead of reading every row the
 // search looks where such names sort: after the text itself, or among the
@@ -776,9 +780,9 @@ int FEstoque2::PrimeiroPorProduto(const QString& texto) {
   const int n = rs.RecordCount();
   const int campo = rs.FieldIndex(QStringLiteral("Produto"));
   const int largura = int(texto.size());
-  const QString alvo = store::AparaEspacos(texto).toUpper();
+  const QString alvo = store::AparaEspacos(texto);
   auto confere = [&](const dao::Value& v) {
-    return !v.isNull() && store::AparaEspacos(v.toString().left(largura)).toUpper() == alvo;
+    return !v.isNull() && comparaNaOrdem(store::AparaEspacos(v.toString().left(largura)), alvo) == 0;
   };
 
   if (!ListaEmOrdemDeNome()) {
@@ -824,13 +828,10 @@ int FEstoque2::PrimeiroPorProduto(const QString& texto) {
   return melhor;
 }
 
-// A barcode matches when, trimmed and in capitals, it is the search text
-// trimmed and in capitals. The barcode index gives the few candidates.
+// A barcode matches when, trimmed, it is the search text trimmed, as the
+// store compares texts. The barcode index gives the few candidates.
 int FEstoque2::PrimeiroPorCodBarras(const QString& texto) {
-  const QString alvo = store::AparaEspacos(texto).toUpper();
-  QList<qint64> cods;
-  for (const CodBarrasLido& c : candidatosCodBarras(Data2->Database(), store::AparaEspacos(texto)))
-    if (store::AparaEspacos(c.codBarras).toUpper() == alvo && !cods.contains(c.cod)) cods << c.cod;
+  const QList<qint64> cods = ProdutosComCodBarras(Data2->Database(), texto);
   if (cods.isEmpty()) return -1;
   if (!ListaEmOrdemDeNome()) return PosicaoPorCodigo(cods);
   QList<QPair<qint64, dao::Value>> produtos;

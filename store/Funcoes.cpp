@@ -44,7 +44,29 @@ QDate LeData(const QString& texto) {
   return QDate(ano, mes, dia);
 }
 
+// "1.234,56" and "1.234.567,8": points before the last comma, each followed
+// by three digits, group thousands and go. So do earlier commas ("1,234,56"):
+// boxes that turn a typed point into a comma at once show the points so.
+// Any other text comes back as is.
+QString SemMilhares(const QString& texto) {
+  const qsizetype virgula = texto.lastIndexOf(u',');
+  if (virgula < 0 || texto.indexOf(u'.', virgula) >= 0) return texto;
+  const QString inteiro = texto.left(virgula);
+  if (inteiro.contains(u'.') && inteiro.contains(u',')) return texto;
+  const QStringList grupos = inteiro.split(inteiro.contains(u'.') ? u'.' : u',');
+  if (grupos.size() < 2) return texto;
+  for (qsizetype i = 1; i < grupos.size(); ++i)
+    if (grupos[i].size() != 3 || !SoDigitos(grupos[i])) return texto;
+  return grupos.join(QString()) + texto.mid(virgula);
+}
+
 }  // namespace
+
+std::optional<dao::Money> LeValor(const QString& texto) {
+  const QString t = SemMilhares(texto.trimmed());
+  if (t.isEmpty()) return std::nullopt;
+  return dao::Money::parse(t);
+}
 
 QString AparaEspacos(const QString& texto) {
   qsizetype inicio = 0;
@@ -55,7 +77,7 @@ QString AparaEspacos(const QString& texto) {
 }
 
 QString FormataValor(QString& texto) {
-  texto = AparaEspacos(texto);
+  texto = SemMilhares(AparaEspacos(texto));
 
   const qsizetype separador = PrimeiroSeparadorDecimal(texto);
   qsizetype decimais = 0;

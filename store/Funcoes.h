@@ -1,6 +1,9 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <optional>
+
+#include "platform/dao/Money.h"
 
 // Small text helpers that every window uses: money text, decimals, zero
 // padding, month names, typed dates, age, file test and the error hooks.
@@ -13,9 +16,18 @@ namespace store {
 // Removes the spaces (only spaces: tabs stay) at both ends of a text.
 QString AparaEspacos(const QString& texto);
 
+// An amount typed into a box, or nothing when the text is empty or no
+// amount. A point or a comma is the decimal separator ("12,5", "12.5");
+// points before a comma group thousands ("1.234,56" is 1234,56), and so do
+// commas before the last one when each leads three digits ("1,234,56", as
+// the counter's boxes show a typed "1.234,56"). Every window reads typed
+// amounts through this one function.
+std::optional<dao::Money> LeValor(const QString& texto);
+
 // The shop's money text: a decimal comma and exactly two decimals, further
 // decimals cut without rounding ("12,345" -> "12,34", "" -> "0,00").
-// Writes back the text trimmed, with every point made a comma.
+// Writes back the text trimmed, without thousands points ("1.234,56" ->
+// "1234,56", as LeValor reads it) and with every point made a comma.
 QString FormataValor(QString& texto);
 
 // The text up to its first comma or point and at most `decimais` characters

@@ -311,6 +311,7 @@ class TstCaixa : public QObject {
     QTest::newRow("inteiro") << "10" << "10,00" << "Efetuado com Sucesso!!!" << "10,00";
     QTest::newRow("decimais cortados") << "12,345" << "12,34" << "Efetuado com Sucesso!!!" << "12,34";
     QTest::newRow("ponto") << "7.5" << "7,50" << "Efetuado com Sucesso!!!" << "7,50";
+    QTest::newRow("milhar") << "1.234,56" << "1234,56" << "Efetuado com Sucesso!!!" << "1234,56";
     QTest::newRow("zero") << "0" << "0,00" << "Efetuado com Sucesso!!!" << "0,00";
     QTest::newRow("vazio") << "" << "" << "Insira o valor de abertura do caixa!!!" << "";
     QTest::newRow("texto") << "abc" << "abc,00" << "Insira um valor numérico de abertura do caixa!!!" << "";
@@ -339,6 +340,27 @@ class TstCaixa : public QObject {
       QCOMPARE(ultimoCaixa(l)["Nome"].toString(), QString());  // no one chosen: opened all the same
       QCOMPARE(store::NomeCaixa, QString());
     }
+  }
+
+  // The window stood open a while before the click: the register opens
+  // at the click, and the window shows that moment.
+  void aberturaGuardaOMomentoDoClique() {
+    LojaCaixa l;
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!"));
+    auto& abrir = forms::Show<FAbrirCaixa>();
+    const QString naCarga = abrir.Label4->text();
+    QTest::qWait(1100);
+    digita(abrir.Text1, QStringLiteral("10"), abrir.CAbrir);
+    const QTime antes = QTime::currentTime();
+    clica(abrir.CAbrir);
+    const QTime depois = QTime::currentTime();
+    dao::Recordset cx = ultimoCaixa(l);
+    const QTime guardada = QTime::fromString(cx["Hora1"].toString(), QStringLiteral("hh:mm:ss"));
+    QVERIFY(guardada.isValid());
+    QVERIFY(cx["Hora1"].toString() != naCarga);
+    QVERIFY(guardada >= QTime(antes.hour(), antes.minute(), antes.second()) && guardada <= depois);
+    QCOMPARE(cx["Data1"].toDate(), QDate::currentDate());
   }
 
   // The window was loaded with no register open; another station opened
@@ -397,6 +419,7 @@ class TstCaixa : public QObject {
     QTest::newRow("inteiro") << "7" << "7,00";
     QTest::newRow("vazio") << "" << "0,00";
     QTest::newRow("decimais cortados") << "3,999" << "3,99";
+    QTest::newRow("milhar") << "1.234,56" << "1234,56";
   }
   void valorDoMovimento() {
     QFETCH(QString, digitado);

@@ -1,28 +1,48 @@
 #include "Money.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Error.h"
 
 namespace dao {
 
 namespace {
+
+[[noreturn]] void overflow() {
+  throw Error(err::Overflow, QStringLiteral("Estouro de capacidade: o valor passa do que um campo de moeda comporta."));
+}
+
+qint64 checked(__int128 units) {
+  if (units > std::numeric_limits<qint64>::max() || units < std::numeric_limits<qint64>::min()) overflow();
+  return qint64(units);
+}
+
 // a / b rounded half to even, for b > 0.
-qint64 divRoundEven(__int128 a, __int128 b) {
+__int128 divRoundEven(__int128 a, __int128 b) {
   if (b < 0) { a = -a; b = -b; }
   __int128 q = a / b;
   __int128 r = a % b;
   if (r < 0) { r += b; q -= 1; }  // floor division
   const __int128 twice = 2 * r;
   if (twice > b || (twice == b && (q & 1))) q += 1;
-  return qint64(q);
+  return q;
 }
 }  // namespace
 
+Money Money::fromInt(qint64 whole) { return Money(checked(__int128(whole) * Scale)); }
+
 Money Money::fromDouble(double value) {
-  const double scaled = value * Scale;
-  return Money(qint64(std::nearbyint(scaled)));  // default rounding mode: half to even
+  const double scaled = std::nearbyint(value * Scale);  // default rounding mode: half to even
+  // 2^63 is the first double past the range; NaN fails both tests.
+  if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0)) overflow();
+  return Money(qint64(scaled));
 }
+
+Money Money::operator-() const { return Money(checked(-__int128(units_))); }
+Money Money::operator+(Money o) const { return Money(checked(__int128(units_) + o.units_)); }
+Money Money::operator-(Money o) const { return Money(checked(__int128(units_) - o.units_)); }
+Money Money::operator*(qint64 n) const { return Money(checked(__int128(units_) * n)); }
 
 std::optional<Money> Money::parse(QStringView text) {
   QStringView t = text.trimmed();
@@ -81,7 +101,7 @@ QString Money::toText2() const {
   return negative ? QLatin1Char('-') + s : s;
 }
 
-Money Money::operator*(Money o) const { return Money(divRoundEven(__int128(units_) * o.units_, Scale)); }
+Money Money::operator*(Money o) const { return Money(checked(divRoundEven(__int128(units_) * o.units_, Scale))); }
 
 static void checkDivisor(qint64 d) {
   if (d == 0) throw Error(err::DivisionByZero, QStringLiteral("Divisão por zero."));
@@ -89,11 +109,12 @@ static void checkDivisor(qint64 d) {
 
 Money Money::operator/(Money o) const {
   checkDivisor(o.units_);
-  return Money(divRoundEven(__int128(units_) * Scale, o.units_)); }
+  return Money(checked(divRoundEven(__int128(units_) * Scale, o.units_)));
+}
 
 Money Money::operator/(qint64 n) const {
   checkDivisor(n);
-  return Money(divRoundEven(units_, n));
+  return Money(checked(divRoundEven(units_, n)));
 }
 
 }  // namespace dao

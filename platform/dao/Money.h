@@ -8,13 +8,17 @@ namespace dao {
 
 // An exact amount of money: a 64-bit count of ten-thousandths, as the
 // currency columns hold it. No binary floating point in storage or sums.
+//
+// Arithmetic never wraps: a result beyond what a currency column holds
+// (about ±922 trillion) throws dao::Error with err::Overflow, so a price
+// times a quantity cannot turn into a small or negative amount.
 class Money {
  public:
   static constexpr qint64 Scale = 10000;
 
   constexpr Money() = default;
   static constexpr Money fromUnits(qint64 units) { return Money(units); }
-  static constexpr Money fromInt(qint64 whole) { return Money(whole * Scale); }
+  static Money fromInt(qint64 whole);
   // Rounded to four decimals, a half going to the even neighbour.
   static Money fromDouble(double value);
   // Reads "12,50", "-1.5", " 7 " (comma or point as the decimal separator,
@@ -28,12 +32,12 @@ class Money {
   // Always two decimals, further ones cut: 12,50.
   QString toText2() const;
 
-  constexpr Money operator-() const { return Money(-units_); }
-  constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
-  constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
-  constexpr Money& operator+=(Money o) { units_ += o.units_; return *this; }
-  constexpr Money& operator-=(Money o) { units_ -= o.units_; return *this; }
-  constexpr Money operator*(qint64 n) const { return Money(units_ * n); }
+  Money operator-() const;
+  Money operator+(Money o) const;
+  Money operator-(Money o) const;
+  Money& operator+=(Money o) { return *this = *this + o; }
+  Money& operator-=(Money o) { return *this = *this - o; }
+  Money operator*(qint64 n) const;
   // Products and quotients round to four decimals, half to even.
   Money operator*(Money o) const;
   Money operator/(Money o) const;

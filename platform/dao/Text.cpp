@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -223,6 +224,19 @@ int CompareFolded(const char* a, int na, const char* b, int nb) {
   if (pa < ea) return 1;
   if (pb < eb) return -1;
   return 0;
+}
+
+int CompareText(QStringView a, QStringView b) {
+  const QByteArray ua = a.toUtf8();
+  const QByteArray ub = b.toUtf8();
+  return CompareFolded(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+}
+
+bool StartsWithText(QStringView text, QStringView prefix) {
+  std::u32string t, p;
+  foldQString(text, t);
+  foldQString(prefix, p);
+  return t.size() >= p.size() && std::equal(p.begin(), p.end(), t.begin());
 }
 
 bool LikeMatch(QStringView pattern, QStringView value) {

@@ -17,6 +17,12 @@ inline constexpr const char* TextCollation = "PTBR";
 char32_t FoldChar(char32_t c);
 // Compares two UTF-8 texts by their folded characters: <0, 0 or >0.
 int CompareFolded(const char* a, int na, const char* b, int nb);
+// Compares two texts as the text columns do (case and accents ignored):
+// <0, 0 or >0. Every comparison of names in the windows goes through it, so
+// what a lookup finds is what the check after it accepts.
+int CompareText(QStringView a, QStringView b);
+// True when `text` begins with `prefix` as the text columns compare.
+bool StartsWithText(QStringView text, QStringView prefix);
 // LIKE with the engine's wildcards: * any run, ? any one character, # one
 // digit, [abc], [a-z] and [!abc]; case and accents ignored.
 bool LikeMatch(QStringView pattern, QStringView value);

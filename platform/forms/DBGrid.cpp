@@ -258,6 +258,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     if (value.toString().isEmpty() && type != dao::FieldType::Text && type != dao::FieldType::Memo) v = dao::Value();
     data_->SetPending(field, v);
   } catch (const dao::Error& e) {
+    grid_->refused_ = true;
     MsgBox(e.description(), vbCritical);
     return false;
   }
@@ -381,6 +382,8 @@ void DBGrid::noteCurrent(int row, int col) {
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
+  // A refused cell took the cursor back to itself meanwhile.
+  if (currentIndex() != current) return;
   if (syncing_ || !current.isValid()) return;
   if (data_ && data_->IsOpen() && current.row() != data_->CurrentRow()) {
     try {
@@ -421,6 +424,35 @@ void DBGrid::keyPressEvent(QKeyEvent* e) {
     }
   }
   QTableView::keyPressEvent(e);
+}
+
+bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  const bool opened = QTableView::edit(index, trigger, event);
+  if (opened) editingCell_ = index;
+  return opened;
+}
+
+void DBGrid::commitData(QWidget* editor) {
+  // The message box of a refusal takes the focus from the editor, which
+  // would commit it again: one try per commit.
+  if (committing_) return;
+  committing_ = true;
+  refused_ = false;
+  QTableView::commitData(editor);
+  committing_ = false;
+  if (refused_) refusedEditor_ = editor;
+  refused_ = false;
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (committing_) return;
+  if (editor && editor == refusedEditor_) {
+    refusedEditor_ = nullptr;
+    if (editingCell_.isValid() && editingCell_ != currentIndex()) setCurrentIndex(editingCell_);
+    editor->setFocus();
+    return;
+  }
+  QTableView::closeEditor(editor, hint);
 }
 
 int DBGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }

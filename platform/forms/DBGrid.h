@@ -100,6 +100,7 @@ class DBGrid : public QTableView {
   QString CellText(int row, int col) const;
 
   RecordsetModel* Model() const { return model_; }
+  using QTableView::edit;
 
  signals:
   void RowColChange(int LastRow, int LastCol);
@@ -107,6 +108,12 @@ class DBGrid : public QTableView {
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // A cell whose text the row refuses (too long for its column, no number
+  // for a number column) keeps its editor open with the text typed, after
+  // the message, so that the user can mend it instead of typing it again.
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   friend class RecordsetModel;
@@ -122,6 +129,10 @@ class DBGrid : public QTableView {
   bool allowAddNew_ = false;
   bool allowDelete_ = false;
   bool syncing_ = false;
+  bool committing_ = false;
+  bool refused_ = false;
+  QPointer<QWidget> refusedEditor_;
+  QPersistentModelIndex editingCell_;
   int lastRow_ = -1;
   int lastCol_ = -1;
 };

@@ -33,23 +33,6 @@ QStringList linhasDe(const QListWidget* l) {
 
 QStringList linhasDe(const QPlainTextEdit* t) { return t->toPlainText().split(QLatin1Char('\n')); }
 
-// The three products of the road of one sale, stock 10 each.
-void tresProdutos(LojaVendas& loja) {
-  loja.produtos({{QStringLiteral("CAMISETA AZUL"), QStringLiteral("7891000000011"), M("12,50"), M("6"), M("10")},
-                 {QStringLiteral("BONÉ VERMELHO"), QStringLiteral("7891000000028"), M("5"), M("2,25"), M("10")},
-                 {QStringLiteral("CAFÉ TORRADO 500G"), QStringLiteral("7891000000035"), M("7,90"), M("4,10"), M("10")},
-                 {QStringLiteral("CADERNO"), QStringLiteral("7891000000042"), M("9,99"), M("5"), M("10")}});
-}
-
-// Scans two products, scans the first again (one item of quantity 2),
-// types the third by name with quantity 3: a gross total of 53,70.
-void listaDaVenda(FVendas& f) {
-  bipa(f, QStringLiteral("7891000000011"));
-  bipa(f, QStringLiteral("7891000000028."));  // a reader that ends with a point
-  bipa(f, QStringLiteral("7891000000011"));
-  adicionaPorNome(f, QStringLiteral("caf"), QStringLiteral("3"));
-}
-
 struct LinhaVenda {
   QString produto;
   qint64 codProd;

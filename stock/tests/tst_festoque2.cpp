@@ -2,6 +2,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "platform/dao/Text.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/TestSupport.h"
@@ -145,6 +146,45 @@ class TstFEstoque2 : public QObject {
     }
     QVERIFY(!editorAberto(f.DBGrid1));
     QVERIFY(!f.Data2->HasPending());
+  }
+
+  // Prices typed as a shopkeeper writes them; what a column cannot hold is
+  // refused with a message and stays in its cell to be mended.
+  void oQueSeDigitaNaGrade() {
+    const qint64 cod = insere(QStringLiteral("PREGO"));
+    FEstoque2& f = forms::Show<FEstoque2>();
+    f.PermiteEditarGrade = 1;
+    digitaNaCelula(f, 0, FEstoque2::ColValor, QStringLiteral("1.234,56"));
+    digitaNaCelula(f, 0, FEstoque2::ColValorCompra, QStringLiteral("1.000"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("não aceita o valor"));
+      digitaNaCelula(f, 0, FEstoque2::ColValor, QStringLiteral("9223372036854776"));
+    }
+    QLineEdit* editor = editorAberto(f.DBGrid1);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("9223372036854776"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    const QString longo = QString(155, QLatin1Char('X'));  // the name holds 150
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("pequeno demais"));
+      digitaNaCelula(f, 0, FEstoque2::ColProduto, longo);
+    }
+    editor = editorAberto(f.DBGrid1);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), longo);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    {
+      ScriptedDialogs caixas;
+      QTest::keyClick(f.DBGrid1, Qt::Key_Down);
+      f.Data2->UpdateRecord();
+    }
+    QCOMPARE(lido(cod, "Valor").toMoney(), *dao::Money::parse(u"1234,56"));
+    QCOMPARE(lido(cod, "ValorCompra").toMoney(), dao::Money::fromInt(1));  // one separator: the decimal one
+    QCOMPARE(lido(cod, "Produto").toString(), longo.left(150));
   }
 
   void salvarQueFalhaNaoDizQueSalvou() {
@@ -300,7 +340,8 @@ class TstFEstoque2 : public QObject {
     QTest::newRow("brancos à frente") << false << "  sal" << " SAL GROSSO";
     QTest::newRow("nome com branco à frente") << false << "sal" << "";
     QTest::newRow("vazio: o primeiro com nome") << false << "" << " SAL GROSSO";
-    QTest::newRow("acento faz diferença") << false << "acucar" << "";
+    QTest::newRow("sem acentos nem caixa") << false << "acucar" << "AÇÚCAR UNIÃO";
+    QTest::newRow("pão sem til") << false << "pao" << "PÃO DE AÇÚCAR";
     QTest::newRow("curinga não amplia") << false << "*" << "";
     QTest::newRow("aspas não ampliam") << false << "x' OR 'a'='a" << "";
     QTest::newRow("código") << true << "7892" << "ARROZ";
@@ -322,6 +363,7 @@ class TstFEstoque2 : public QObject {
     insere(QStringLiteral(" SAL GROSSO"), QStringLiteral("ABC1"));
     insere(QStringLiteral("FEIJÃOZINHO"));
     insere(QStringLiteral("CAFÉ"), QString(""));
+    insere(QStringLiteral("PÃO DE AÇÚCAR"), QStringLiteral("7896"));
     FEstoque2& f = forms::Show<FEstoque2>();
     f.DBGrid1->SetRow(3);
     f.Op1[porCodigo ? 1 : 0]->setChecked(true);
@@ -411,7 +453,7 @@ class TstFEstoque2 : public QObject {
         if (g.bounded(4) == 0) texto += QLatin1Char(' ');
         int esperado = -1;
         for (int p = 0; p < total && esperado < 0; ++p)
-          if (store::AparaEspacos(lista[p].left(texto.size())).toUpper() == store::AparaEspacos(texto).toUpper())
+          if (dao::CompareText(store::AparaEspacos(lista[p].left(texto.size())), store::AparaEspacos(texto)) == 0)
             esperado = p;
         f.Text1->setText(texto);
         ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);

@@ -13,6 +13,8 @@ class TstFuncoes : public QObject {
  private slots:
   void formataValor_data();
   void formataValor();
+  void leValor_data();
+  void leValor();
   void truncaDecimais_data();
   void truncaDecimais();
   void pontoParaVirgula_data();
@@ -47,7 +49,9 @@ void TstFuncoes::formataValor_data() {
   QTest::newRow("corta sem arredondar") << "12,349" << "12,34" << "12,349";
   QTest::newRow("sem inteiro virgula") << ",5" << "0,50" << ",5";
   QTest::newRow("sem inteiro ponto") << ".5" << "0,50" << ",5";
-  QTest::newRow("milhar com ponto") << "1.234,56" << "1,23" << "1,234,56";
+  QTest::newRow("milhar com ponto") << "1.234,56" << "1234,56" << "1234,56";
+  QTest::newRow("milhoes") << " 1.234.567,8 " << "1234567,80" << "1234567,8";
+  QTest::newRow("ponto sem milhar") << "1.23,4" << "1,23" << "1,23,4";
   QTest::newRow("segundo separador") << "12,3,4" << "12,3,4" << "12,3,4";
   QTest::newRow("negativo") << "-5" << "-5,00" << "-5";
   QTest::newRow("tab fica") << "\t5" << "\t5,00" << "\t5";
@@ -60,6 +64,32 @@ void TstFuncoes::formataValor() {
   QFETCH(QString, escrito);
   QCOMPARE(FormataValor(texto), resultado);
   QCOMPARE(texto, escrito);
+}
+
+// What a typed amount is read as; "" is no amount.
+void TstFuncoes::leValor_data() {
+  QTest::addColumn<QString>("texto");
+  QTest::addColumn<QString>("valor");
+  QTest::newRow("virgula") << "12,5" << "12,5";
+  QTest::newRow("ponto decimal") << " 12.5 " << "12,5";
+  QTest::newRow("milhar") << "1.234,56" << "1234,56";
+  QTest::newRow("milhoes") << "1.234.567,89" << "1234567,89";
+  QTest::newRow("negativo com milhar") << "-1.000,00" << "-1000";
+  QTest::newRow("pontos feitos virgulas") << "1,234,56" << "1234,56";
+  QTest::newRow("grupo curto") << "1.23,4" << "";
+  QTest::newRow("virgulas e grupo curto") << "12,3,4" << "";
+  QTest::newRow("virgula antes do ponto") << "1,234.56" << "";
+  QTest::newRow("dois pontos") << "1.234.567" << "";
+  QTest::newRow("letras") << "12a" << "";
+  QTest::newRow("vazio") << "  " << "";
+  QTest::newRow("maior que a moeda") << "922337203685478" << "";
+}
+
+void TstFuncoes::leValor() {
+  QFETCH(QString, texto);
+  QFETCH(QString, valor);
+  const std::optional<dao::Money> lido = LeValor(texto);
+  QCOMPARE(lido ? lido->toPlainText() : QString(), valor);
 }
 
 void TstFuncoes::truncaDecimais_data() {

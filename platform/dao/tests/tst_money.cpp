@@ -1,3 +1,4 @@
+#include <limits>
 #include <QtTest>
 
 #include "platform/dao/Error.h"
@@ -50,6 +51,42 @@ class TstMoney : public QObject {
     QCOMPARE(Money::fromUnits(-5).toPlainText(), QStringLiteral("-0,0005"));
     QCOMPARE(Money::fromUnits(129999).toText2(), QStringLiteral("12,99"));  // cut, not rounded
     QCOMPARE(Money::fromUnits(-125000).toText2(), QStringLiteral("-12,50"));
+  }
+
+  // Nothing wraps around: a result a currency column cannot hold is an
+  // overflow error, the largest amounts themselves still work.
+  void overflowIsAnError_data() {
+    QTest::addColumn<int>("caso");
+    QTest::newRow("price times two") << 0;
+    QTest::newRow("sum past the top") << 1;
+    QTest::newRow("difference past the bottom") << 2;
+    QTest::newRow("whole number too big") << 3;
+    QTest::newRow("product of amounts") << 4;
+    QTest::newRow("double too big") << 5;
+    QTest::newRow("negated bottom") << 6;
+    QTest::newRow("quotient too big") << 7;
+  }
+  void overflowIsAnError() {
+    QFETCH(int, caso);
+    const Money alto = *Money::parse(u"922337203685477");
+    const Money topo = Money::fromUnits(std::numeric_limits<qint64>::max());
+    const Money fundo = Money::fromUnits(std::numeric_limits<qint64>::min());
+    QCOMPARE((alto * 1).toPlainText(), QStringLiteral("922337203685477"));
+    try {
+      switch (caso) {
+        case 0: (void)(alto * 2); break;
+        case 1: (void)(topo + Money::fromUnits(1)); break;
+        case 2: (void)(fundo - Money::fromUnits(1)); break;
+        case 3: (void)Money::fromInt(922337203685478); break;
+        case 4: (void)(alto * Money::fromInt(3)); break;
+        case 5: (void)Money::fromDouble(1e16); break;
+        case 6: (void)(-fundo); break;
+        case 7: (void)(alto / Money::fromUnits(1)); break;
+      }
+      QFAIL("no error");
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), dao::err::Overflow);
+    }
   }
 
   void divisionByZeroIsAnError() {

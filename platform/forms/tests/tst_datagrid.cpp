@@ -179,11 +179,51 @@ class TstDataGrid : public QObject {
       QCOMPARE(dialogs.Boxes().size(), 1);
       QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbCritical));
     }
+    // the refused text waits in its cell; Escape drops it
+    QVERIFY(openEditor(f.DBGrid1));
+    QCOMPARE(openEditor(f.DBGrid1)->text(), QStringLiteral("muito"));
+    QTest::keyClick(openEditor(f.DBGrid1), Qt::Key_Escape);
+    QVERIFY(!openEditor(f.DBGrid1));
     QVERIFY(typeInCell(f.DBGrid1, 2, 0, QStringLiteral("Sal grosso")));
     QVERIFY(f.Unload());
     QCOMPARE(storedName(3), QStringLiteral("Sal grosso"));
     // the file was released with the window
     QVERIFY(!f.findChild<forms::DataControl*>());
+  }
+
+  // A text too long for its column is refused and stays in the cell, to be
+  // shortened and stored.
+  void aRefusedTextStaysInItsCell() {
+    FLista& f = forms::Get<FLista>();
+    const QString longo = QString(60, QLatin1Char('x'));
+    QLineEdit* editor = typeInCell(f.DBGrid1, 1, 0, longo);
+    QVERIFY(editor);
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("pequeno demais"));
+      QTest::keyClick(editor, Qt::Key_Return);
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(openEditor(f.DBGrid1), editor);
+    QCOMPARE(editor->text(), longo);
+    QCOMPARE(f.DBGrid1->Row(), 1);
+    // leaving for another row asks again, and the text still stays
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("pequeno demais"));
+      f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(2, 0));
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(openEditor(f.DBGrid1), editor);
+    QCOMPARE(editor->text(), longo);
+    QCOMPARE(f.DBGrid1->Row(), 1);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    for (int i = 0; i < 10; ++i) QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(!openEditor(f.DBGrid1));
+    f.Data1->Recordset().MoveFirst();
+    QCOMPARE(storedName(2), QString(49, QLatin1Char('x')));
   }
 
   void rowColChangeFollowsCodeMoves() {
