@@ -126,15 +126,20 @@ void PainelSenha::Pede() {
 }
 
 void PainelSenha::Confere() {
-  const QString gravada = SenhaGravada(tabela_);
-  // A blank field is left as it is: "Modificar a Senha" accepts an empty
-  // current password then and stores a new one.
-  if (store::AparaEspacos(gravada).isEmpty()) return;
-  if (!store::ConfereSenha(Senha->text(), gravada)) {
-    MsgBox(QStringLiteral("Senha inválida!!!"), forms::vbCritical);
-    Senha->clear();
-    forms::SetFocus(Senha);
-    return;
+  {
+    dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+    dao::Recordset rs = UltimaLinha(aux, tabela_);
+    const QString gravada = TextoDoCampo(rs[tabela_].value());
+    // A blank field is left as it is: "Modificar a Senha" accepts an empty
+    // current password then and stores a new one.
+    if (store::AparaEspacos(gravada).isEmpty()) return;
+    if (!store::ConfereSenha(Senha->text(), gravada)) {
+      MsgBox(QStringLiteral("Senha inválida!!!"), forms::vbCritical);
+      Senha->clear();
+      forms::SetFocus(Senha);
+      return;
+    }
+    store::RefazSenhaGuardada(rs, tabela_, Senha->text(), gravada);
   }
   hide();
   Senha->clear();

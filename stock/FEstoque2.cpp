@@ -77,7 +77,9 @@ Conferencia ConfereSenhaDeAcesso(const QString& digitada) {
   const dao::Value v = rs["SF"].value();
   const QString armazenada = v.isNull() ? QString() : v.toString();
   if (store::AparaEspacos(armazenada).isEmpty()) return Conferencia::SemSenha;
-  return store::ConfereSenha(digitada, armazenada) ? Conferencia::Confere : Conferencia::NaoConfere;
+  if (!store::ConfereSenha(digitada, armazenada)) return Conferencia::NaoConfere;
+  store::RefazSenhaGuardada(rs, QStringLiteral("SF"), digitada, armazenada);
+  return Conferencia::Confere;
 }
 
 // ---- the grid's cell editors -------------------------------------------------
