@@ -64,6 +64,8 @@ class Connection {
   void endWrite(bool commit);
 
   [[noreturn]] void fail(int rc, const QString& sql) const;
+  // The file (this one or an attached one) a file-level failure comes from.
+  QString failingFile(int rc) const;
 
  private:
   QHash<QString, sqlite3_stmt*> stmts_;

@@ -472,6 +472,33 @@ class TstFVendas : public QObject {
     QCOMPARE(f.ValeAceito, quint8(0));
   }
 
+  // The sale numbers' file damaged while the counter is open: the message
+  // names that file, not the stock file whose connection carries it.
+  void aDamagedSaleNumberFileIsTheOneNamed() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    FVendas& f = forms::Show<FVendas>();
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      bipa(f, QStringLiteral("7891000000011"));
+      f.MConcluir->trigger();
+    }
+    {
+      QFile mdbf(loja.caminho(store::Banco::MDBF));
+      QVERIFY(mdbf.open(QIODevice::ReadWrite));
+      mdbf.write(QByteArray(100, 'x'));
+    }
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK, QStringLiteral("Não foi possível gravar a venda!!!"));
+    bipa(f, QStringLiteral("7891000000028"));
+    f.MConcluir->trigger();
+    const QString texto = dialogs.Boxes().first().prompt;
+    QVERIFY2(texto.contains(QStringLiteral("MDBF.mdb"), Qt::CaseInsensitive), qPrintable(texto));
+    QVERIFY2(!texto.contains(QStringLiteral("MDBEstoque"), Qt::CaseInsensitive), qPrintable(texto));
+    QCOMPARE(loja.estoque(QStringLiteral("BONÉ VERMELHO")).toMoney(), M("10"));
+  }
+
   // The register was closed at another station after this counter read it:
   // a sale stamped with it would never be counted, so it is refused whole.
   void aRegisterClosedElsewhereTakesNoSale() {
