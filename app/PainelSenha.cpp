@@ -4,6 +4,7 @@
 #include "platform/dao/Database.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/Width.h"
 #include "store/Funcoes.h"
 #include "store/Instalacao.h"
 #include "store/Pastas.h"
@@ -38,7 +39,7 @@ QLineEdit* caixaDeSenha(QWidget* parent, const char* nome) {
   auto* t = new QLineEdit(parent);
   t->setObjectName(QLatin1String(nome));
   t->setEchoMode(QLineEdit::Password);
-  t->setMaxLength(kTamanhoMaximo);
+  forms::LimitWidth(t, kTamanhoMaximo);
   return t;
 }
 

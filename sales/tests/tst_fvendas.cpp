@@ -246,6 +246,14 @@ class TstFVendas : public QObject {
     // Cut first, then trimmed: the blanks in front take up room.
     QTest::newRow("brancos à frente") << "    " + longo << 1 << "" << "CHEQUE" << longo.left(46).toUpper() << "CHEQUE"
                                       << "9";
+    // Cut on a whole character: an emoji across the width is left out whole.
+    const QString emoji = QString(49, QLatin1Char('a')) + QString::fromUtf8("😀") + QStringLiteral("b");
+    QTest::newRow("emoji na largura") << emoji << 1 << "" << "DINHEIRO" << QString(49, QLatin1Char('A')) << "DINHEIRO"
+                                      << "9";
+    // Capitals longer than the letters still fit.
+    const QString esse = QString(49, QLatin1Char('a')) + QString::fromUtf8("ß");
+    QTest::newRow("ß em maiúsculas") << esse << 1 << "" << "DINHEIRO" << QString(49, QLatin1Char('A')) + "S"
+                                     << "DINHEIRO" << "9";
     QTest::newRow("estoque negativo") << "PILHA AA" << 3 << "1" << "DINHEIRO" << "PILHA AA" << "DINHEIRO" << "-2";
     QTest::newRow("forma em branco") << "PILHA AA" << 1 << "" << "  " << "PILHA AA" << "DINHEIRO" << "9";
   }
