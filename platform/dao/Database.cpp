@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <chrono>
+#include <thread>
 
 #include "Connection.h"
 #include "Dialect.h"
@@ -299,6 +302,20 @@ std::shared_ptr<TableInfo> Connection::table(const QString& name) {
   return nullptr;
 }
 
+// The engine's own wait sleeps in growing steps (up to 100 ms each), so a
+// station often slept on long after the writes ahead of it were done. It
+// looks again about every millisecond instead; the jitter keeps stations
+// that woke together from colliding again. It gives up after the same
+// total as before.
+int Connection::busyWait(void* self, int attempt) {
+  auto* c = static_cast<Connection*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) c->busySince_ = now;
+  if (now - c->busySince_ >= std::chrono::milliseconds(BusyTimeoutMs)) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(500 + QRandomGenerator::global()->bounded(1000)));
+  return 1;
+}
+
 // ---- opening ------------------------------------------------------------
 
 namespace {
@@ -326,7 +343,7 @@ std::shared_ptr<Connection> openConnection(const QString& file, int flags, const
     throw mapError(rc, msg, shownPath, {});
   }
   auto conn = std::make_shared<Connection>(db, file);
-  sqlite3_busy_timeout(db, BusyTimeoutMs);
+  sqlite3_busy_handler(db, &Connection::busyWait, conn.get());
   sqlite3_extended_result_codes(db, 1);
   RegisterTextFunctions(db);
   // Reading the schema proves it is a database and not some other file.
