@@ -174,6 +174,13 @@ class TstFEstoque2 : public QObject {
     QCOMPARE(f.Text6->toPlainText(), QStringLiteral("Prateleira 2"));
     QCOMPARE(lido(a, "Localizacao2").toString().left(10), QStringLiteral("Corredor 1"));
     QCOMPARE(lido(a, "Localizacao2").toString().size(), 150);
+
+    // an emoji across the width is left out whole, never halved
+    QTest::keyClick(f.DBGrid1, Qt::Key_Up);
+    f.Text6->setPlainText(QString(149, QLatin1Char('y')) + QString::fromUtf8("😀"));
+    QCOMPARE(f.Text6->toPlainText(), QString(149, QLatin1Char('y')));
+    QTest::keyClick(f.DBGrid1, Qt::Key_Down);
+    QCOMPARE(lido(a, "Localizacao2").toString(), QString(149, QLatin1Char('y')));
   }
 
   void senhaDeEdicao_data() {
