@@ -4,7 +4,8 @@
 // No), 300 sales each by default, over a shop of 100,000 products. Prints
 // the sales per second and how long a cashier waited for "concluir"
 // (median, p99, max), then checks that no stock update was lost and that
-// no sale number was handed out twice.
+// no sale number was handed out twice. Last, how late a write goes through
+// after another station lets go of a lock it held for 5 to 100 ms.
 //
 //   balcora_bench_estacoes [sales per station]
 //
@@ -26,8 +27,10 @@
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "platform/dao/Text.h"
 #include "platform/forms/Dialogs.h"
@@ -251,6 +254,62 @@ Result run(int stations, int sales) {
   return r;
 }
 
+// How late a waiting write goes through after another station lets go of
+// the file it held for a while: a station should wait about as long as the
+// writes ahead of it, not sleep on after they are done. The holder is a
+// bare connection on a thread of this process; the waiting write is one
+// transaction of the store layer, as the counter's.
+void lateAfterRelease() {
+  setup::LojaDeTeste loja;
+  store::VerificaVersao();
+  fillProducts(loja);
+  const QByteArray path = QFile::encodeName(loja.caminho(store::Banco::MDBEstoque));
+  dao::Database db = dao::OpenDatabase(loja.caminho(store::Banco::MDBEstoque));
+  auto write = [&] {
+    db.BeginTrans();
+    db.Execute(QStringLiteral("UPDATE Estoque SET Qtde = Qtde - 1 WHERE Cod = 1"));
+    db.CommitTrans();
+  };
+  QElapsedTimer clock;
+  clock.start();
+  QList<double> alone;
+  for (int i = 0; i < 20; ++i) {
+    const qint64 t = clock.nsecsElapsed();
+    write();
+    alone << (clock.nsecsElapsed() - t) / 1e6;
+  }
+  out << "| lock held by another station (ms) | write done after its release: p50 (ms) | max |" << Qt::endl;
+  out << "|---|---|---|" << Qt::endl;
+  std::sort(alone.begin(), alone.end());
+  out << QStringLiteral("| none (the write alone) | %1 | %2 |").arg(percentile(alone, 50), 0, 'f', 1).arg(alone.last(), 0, 'f', 1)
+      << Qt::endl;
+  for (const int hold : {5, 20, 50, 100}) {
+    QList<double> late;
+    for (int i = 0; i < 20; ++i) {
+      std::atomic<bool> locked{false};
+      std::atomic<qint64> released{0};
+      std::thread holder([&] {
+        sqlite3* other = nullptr;
+        sqlite3_open_v2(path.constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+        bench::check(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), other);
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(hold));
+        released = clock.nsecsElapsed();
+        bench::check(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), other);
+        sqlite3_close(other);
+      });
+      while (!locked) std::this_thread::yield();
+      write();
+      const qint64 done = clock.nsecsElapsed();
+      holder.join();
+      late << qMax<qint64>(0, done - released) / 1e6;
+    }
+    std::sort(late.begin(), late.end());
+    out << QStringLiteral("| %1 | %2 | %3 |").arg(hold).arg(percentile(late, 50), 0, 'f', 1).arg(late.last(), 0, 'f', 1)
+        << Qt::endl;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,5 +330,7 @@ int main(int argc, char** argv) {
   const Result eight = run(8, sales);
   const bool target = four.p99 < 50 && four.max < 200;
   out << "target at 4 stations (p99 under 50 ms, no sale over 200 ms): " << (target ? "met" : "NOT met") << Qt::endl;
+  out << Qt::endl;
+  lateAfterRelease();
   return four.sound && eight.sound ? 0 : 1;
 }
