@@ -291,6 +291,7 @@ void lateAfterRelease() {
       std::thread holder([&] {
         sqlite3* other = nullptr;
         sqlite3_open_v2(path.constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(other, 5000);  // the write before this one may still be letting go
         bench::check(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), other);
         locked = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(hold));
