@@ -1,7 +1,8 @@
-// Stations selling at once on one data folder: 4 and then 8 processes, each
-// a sales counter driven through its window on the offscreen platform
-// (two items scanned, the sale concluded, the receipt question answered
-// No), 300 sales each by default, over a shop of 100,000 products. Prints
+// Stations selling at once on one data folder: 4 and then 8 processes (after
+// one alone, for reference), each a sales counter driven through its window
+// on the offscreen platform (two items scanned, the sale concluded, the
+// receipt question answered No), 300 sales each by default, over a shop of
+// 100,000 products. Prints
 // the sales per second and how long a cashier waited for "concluir"
 // (median, p99, max), then checks that no stock update was lost and that
 // no sale number was handed out twice. Last, how late a write goes through
