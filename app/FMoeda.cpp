@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Width.h"
 #include "store/Configuracao.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -31,7 +32,7 @@ void FMoeda::CreateControls() {
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
-  Combo1->lineEdit()->setMaxLength(kLarguraSimbolo);
+  forms::LimitWidth(Combo1->lineEdit(), kLarguraSimbolo);
   Combo1->setGeometry(16, 36, 248, 26);
   CAplicar = new QPushButton(QStringLiteral("&Aplicar"), this);
   CAplicar->setObjectName(QStringLiteral("CAplicar"));

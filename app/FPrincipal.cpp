@@ -52,13 +52,18 @@ QString maiusculoAparado(const QString& s) { return store::AparaEspacos(s).toUpp
 }  // namespace
 
 QString SimboloMoedaDoComputador() {
+  // The locale's own symbol, wherever it stands beside the amount ("R$ 2,00",
+  // "2,00 €", "2,00 Kz"); cutting a formatted amount at its first blank
+  // would take the amount for the symbol. A computer set to no language (C
+  // or POSIX, LANG unset) has no symbol at all.
   const QLocale local;
-  const QString formatado = local.toCurrencyString(2.0);
-  for (qsizetype i = 0; i < formatado.size(); ++i)
-    if (formatado.at(i).isSpace()) return formatado.left(i).trimmed();
-  // No blank after the symbol ("$2.00", "2,00 €" without a space): the
-  // amount must not become the symbol.
-  return local.currencySymbol();
+  if (local.language() == QLocale::C) return {};
+  const QString simbolo = store::AparaEspacos(local.currencySymbol());
+  // Never a number: an amount stored as the shop's symbol would show beside
+  // every price.
+  for (const QChar c : simbolo)
+    if (c.isDigit()) return {};
+  return simbolo;
 }
 
 FPrincipal::FPrincipal() { SetWindowStyle({.border = forms::vbFixedSingle, .state = forms::vbMaximized, .maxButton = false, .centred = true}); }
@@ -255,6 +260,9 @@ void FPrincipal::SequenciaPartida() {
         store::LeConfiguracao(aux, QStringLiteral("Moeda"), QStringLiteral("Nome"), QStringLiteral("R$"));
     if (!nome.isNull()) store::SimboloMoeda = nome.toString();
     const QString doComputador = SimboloMoedaDoComputador();
+    // Without a symbol of its own, the computer has nothing to align the
+    // shop's with: the stored one stays and nothing is asked.
+    if (doComputador.isEmpty()) return;
     if (maiusculoAparado(doComputador) == maiusculoAparado(store::SimboloMoeda)) return;
     MsgBox(QStringLiteral("A configuração de moeda do seu computador (windows) não é a mesma do sistema! Seu "
                           "computador está em [ ") +

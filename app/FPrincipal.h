@@ -231,9 +231,8 @@ class FPrincipal : public forms::Form {
   QThread* backup_ = nullptr;
 };
 
-// The currency symbol of this computer's settings: the currency text of the
-// number 2 up to its first blank ("R$ 2,00" gives "R$"), or the locale's
-// symbol when the format puts no blank after it.
+// The currency symbol of this computer's settings ("R$", "€", "Kz"), or an
+// empty text when the computer has none (C or POSIX locale).
 QString SimboloMoedaDoComputador();
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "platform/dao/Database.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/Width.h"
 #include "store/Funcoes.h"
 #include "store/Instalacao.h"
 #include "store/Pastas.h"
@@ -38,7 +39,7 @@ QLineEdit* caixaDeSenha(QWidget* parent, const char* nome) {
   auto* t = new QLineEdit(parent);
   t->setObjectName(QLatin1String(nome));
   t->setEchoMode(QLineEdit::Password);
-  t->setMaxLength(kTamanhoMaximo);
+  forms::LimitWidth(t, kTamanhoMaximo);
   return t;
 }
 
@@ -126,15 +127,20 @@ void PainelSenha::Pede() {
 }
 
 void PainelSenha::Confere() {
-  const QString gravada = SenhaGravada(tabela_);
-  // A blank field is left as it is: "Modificar a Senha" accepts an empty
-  // current password then and stores a new one.
-  if (store::AparaEspacos(gravada).isEmpty()) return;
-  if (!store::ConfereSenha(Senha->text(), gravada)) {
-    MsgBox(QStringLiteral("Senha inválida!!!"), forms::vbCritical);
-    Senha->clear();
-    forms::SetFocus(Senha);
-    return;
+  {
+    dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+    dao::Recordset rs = UltimaLinha(aux, tabela_);
+    const QString gravada = TextoDoCampo(rs[tabela_].value());
+    // A blank field is left as it is: "Modificar a Senha" accepts an empty
+    // current password then and stores a new one.
+    if (store::AparaEspacos(gravada).isEmpty()) return;
+    if (!store::ConfereSenha(Senha->text(), gravada)) {
+      MsgBox(QStringLiteral("Senha inválida!!!"), forms::vbCritical);
+      Senha->clear();
+      forms::SetFocus(Senha);
+      return;
+    }
+    store::RefazSenhaGuardada(rs, tabela_, Senha->text(), gravada);
   }
   hide();
   Senha->clear();

@@ -130,7 +130,8 @@ QString literalLike(const QString& texto) {
   return out;
 }
 
-QString corta(const QString& texto, int largura) { return texto.size() > largura ? texto.left(largura) : texto; }
+// Cut to a column's width on a whole character (an emoji is never halved).
+QString corta(const QString& texto, int largura) { return dao::CutToWidth(texto, largura); }
 
 const QString Tracos28 = QString(28, QLatin1Char('-'));
 const QString Tracos79 = QString(79, QLatin1Char('-'));
@@ -1389,7 +1390,8 @@ void FVendas::escreveVenda(dao::Database& db, qint32 CodigoVenda, const TotaisVe
     }
     const dao::Money total = ItemValUnit[s] * ItemQtde[s];
     vendas.AddNew();
-    vendas["Produto"] = corta(ItemProduto[s], 50).trimmed().toUpper();
+    // Capitals may be longer than the letters ("ß" gives "SS"): cut again.
+    vendas["Produto"] = corta(corta(ItemProduto[s], 50).trimmed().toUpper(), 50);
     vendas["CodProd"] = codNumero ? dao::Value(cod) : dao::Value();
     dao::Money valor;
     if (i == ultima)

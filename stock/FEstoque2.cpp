@@ -13,6 +13,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
+#include "platform/forms/Width.h"
 #include "store/Funcoes.h"
 #include "store/Instalacao.h"
 #include "store/Modulo.h"
@@ -73,7 +74,9 @@ Conferencia ConfereSenhaDeAcesso(const QString& digitada) {
   const dao::Value v = rs["SF"].value();
   const QString armazenada = v.isNull() ? QString() : v.toString();
   if (store::AparaEspacos(armazenada).isEmpty()) return Conferencia::SemSenha;
-  return store::ConfereSenha(digitada, armazenada) ? Conferencia::Confere : Conferencia::NaoConfere;
+  if (!store::ConfereSenha(digitada, armazenada)) return Conferencia::NaoConfere;
+  store::RefazSenhaGuardada(rs, QStringLiteral("SF"), digitada, armazenada);
+  return Conferencia::Confere;
 }
 
 // ---- the grid's cell editors -------------------------------------------------
@@ -276,7 +279,7 @@ void FEstoque2::CreateControls() {
     Label5 = rotulo(Frame1, "Label5", QStringLiteral("Digite aqui o Código de Barras:"));
     Text5 = new QLineEdit(Frame1);
     Text5->setObjectName(QStringLiteral("Text5"));
-    Text5->setMaxLength(100);
+    forms::LimitWidth(Text5, 100);
     CBarrasOK = botao(Frame1, "CBarrasOK", QStringLiteral("Aplicar"));
     CBarrasCanc = botao(Frame1, "CBarrasCanc", QStringLiteral("Fechar"));
     auto* h = new QHBoxLayout;
@@ -298,7 +301,7 @@ void FEstoque2::CreateControls() {
     Text2 = new QLineEdit(Frame2);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setEchoMode(QLineEdit::Password);
-    Text2->setMaxLength(30);
+    forms::LimitWidth(Text2, 30);
     COk = botao(Frame2, "COk", QStringLiteral("&Ok"));
     CCancelar = botao(Frame2, "CCancelar", QStringLiteral("&Cancelar"));
     auto* h = new QHBoxLayout;
@@ -464,7 +467,7 @@ void FEstoque2::Text6_Change() {
   if (preenchendoLocal_) return;
   QString local = Text6->toPlainText();
   if (local.size() > MaxLocalizacao) {
-    local.truncate(MaxLocalizacao);
+    local = dao::CutToWidth(local, MaxLocalizacao);
     preenchendoLocal_ = true;
     Text6->setPlainText(local);
     Text6->moveCursor(QTextCursor::End);

@@ -1,11 +1,15 @@
 #include "store/Senha.h"
 
+#include <sodium.h>
+
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include "platform/dao/Error.h"
 #include "store/Funcoes.h"
 
 namespace store {
@@ -30,6 +34,21 @@ constexpr int kTamanhoHash = 32;
 // A stored count above this is refused rather than run (a damaged or forged
 // field must not hang the password panel).
 constexpr int kIteracoesMaximas = 5'000'000;
+
+// The current form: Argon2id as libsodium writes it ("$argon2id$v=19$m=...,
+// t=...,p=1$<salt>$<hash>"), at the limits meant for an interactive check
+// (about 64 MiB and a tenth of a second), so the panel stays prompt.
+const QString kPrefixoArgon2id = QStringLiteral("$argon2id$");
+// Stored costs above the heaviest limits the library names are refused
+// rather than run, as with the count of the older form.
+constexpr qint64 kMemoriaMaximaKiB = qint64(crypto_pwhash_MEMLIMIT_SENSITIVE) / 1024;
+constexpr qint64 kPassagensMaximas = crypto_pwhash_OPSLIMIT_SENSITIVE;
+
+// The library sets itself up once per process, before its first use.
+bool SodioPronto() {
+  static const bool pronto = sodium_init() >= 0;
+  return pronto;
+}
 
 // Windows-1252 bytes 0x80-0x9F; the five bytes the code page leaves unused
 // stand for the Unicode control character of the same value.
@@ -89,6 +108,25 @@ bool IguaisTempoConstante(const QByteArray& a, const QByteArray& b) {
   unsigned char diferenca = 0;
   for (qsizetype i = 0; i < a.size(); ++i) diferenca |= static_cast<unsigned char>(a[i] ^ b[i]);
   return diferenca == 0;
+}
+
+// The costs a stored Argon2id form asks for are within what a check may
+// spend.
+bool CustoAceitavel(const QString& armazenada) {
+  static const QRegularExpression custos(QStringLiteral("^\\$argon2id\\$v=19\\$m=(\\d{1,10}),t=(\\d{1,10}),p=1\\$"));
+  const auto m = custos.match(armazenada);
+  if (!m.hasMatch()) return false;
+  const qint64 memoria = m.captured(1).toLongLong();
+  const qint64 passagens = m.captured(2).toLongLong();
+  return memoria >= 8 && memoria <= kMemoriaMaximaKiB && passagens >= 1 && passagens <= kPassagensMaximas;
+}
+
+bool ConfereArgon2id(const QString& digitada, const QString& armazenada) {
+  if (!SodioPronto() || !CustoAceitavel(armazenada)) return false;
+  const QByteArray forma = armazenada.toLatin1();
+  if (forma.size() >= crypto_pwhash_STRBYTES) return false;
+  const QByteArray senha = Normaliza(digitada).toUtf8();
+  return crypto_pwhash_str_verify(forma.constData(), senha.constData(), quint64(senha.size())) == 0;
 }
 
 bool ConfereHash(const QString& digitada, const QString& armazenada) {
@@ -153,7 +191,7 @@ bool SenhaCabeNoFormatoAntigo(const QString& senha) {
   return true;
 }
 
-QString HashSenha(const QString& senha) {
+QString HashSenhaPbkdf2(const QString& senha) {
   QByteArray sal(kTamanhoSal, Qt::Uninitialized);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(sal.data()), kTamanhoSal / 4);
   const QByteArray hash = Deriva(Normaliza(senha), sal, kIteracoes);
@@ -162,9 +200,53 @@ QString HashSenha(const QString& senha) {
       .join(u'$');
 }
 
+QString HashSenha(const QString& senha) {
+  const QByteArray texto = Normaliza(senha).toUtf8();
+  char forma[crypto_pwhash_STRBYTES];
+  if (SodioPronto() && crypto_pwhash_str(forma, texto.constData(), quint64(texto.size()),
+                                         crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0)
+    return QString::fromLatin1(forma);
+  // Without the memory Argon2id needs, the password is still stored hashed,
+  // never blank or readable; it is brought to Argon2id when next typed.
+  return HashSenhaPbkdf2(senha);
+}
+
 bool ConfereSenha(const QString& digitada, const QString& armazenada) {
+  if (armazenada.startsWith(kPrefixoArgon2id)) return ConfereArgon2id(digitada, armazenada);
   if (armazenada.startsWith(kPrefixoHash + u'$')) return ConfereHash(digitada, armazenada);
   return Normaliza(DecodificaSenha(armazenada)) == Normaliza(digitada);
+}
+
+bool SenhaPrecisaRefazer(const QString& armazenada) {
+  if (AparaEspacos(armazenada).isEmpty()) return false;  // no password: nothing to bring up to date
+  if (!armazenada.startsWith(kPrefixoArgon2id)) return true;
+  const QByteArray forma = armazenada.toLatin1();
+  return SodioPronto() && crypto_pwhash_str_needs_rehash(forma.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
+}
+
+void RefazSenhaGuardada(dao::Recordset& rs, const QString& campo, const QString& digitada,
+                        const QString& armazenada) {
+  if (!SenhaPrecisaRefazer(armazenada)) return;
+  const QString nova = HashSenha(digitada);
+  // Only a form that gives the password back replaces one that does.
+  if (!ConfereSenha(digitada, nova)) return;
+  try {
+    rs.Edit();  // the row as it is now, under the write lock
+    const dao::Value agora = rs[campo].value();
+    if (agora.isNull() || agora.toString() != armazenada) {
+      rs.CancelUpdate();  // changed at another station meanwhile: its password holds
+      return;
+    }
+    rs[campo] = nova;
+    rs.Update();
+  } catch (const dao::Error&) {
+    // The older form stays and still opens; the next correct entry tries again.
+    try {
+      if (rs.Editing()) rs.CancelUpdate();
+    } catch (const dao::Error&) {
+    }
+  }
 }
 
 }  // namespace store

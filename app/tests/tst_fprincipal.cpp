@@ -65,6 +65,30 @@ class TstFPrincipal : public QObject {
     QCOMPARE(store::LeConfiguracao(aux, "Moeda", "Nome", "?").toString(), QStringLiteral("R$"));
   }
 
+  // The symbol after the amount is the locale's own, never the amount; a
+  // computer without one (C locale) keeps the shop's and asks nothing.
+  void currencyOfAComputerWithTheSymbolAfterTheAmountOrNone() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    store::AtualizaBanco();
+    dao::Database aux = loja.abre(store::Banco::MDBAux);
+    store::GravaConfiguracao(aux, "Moeda", "Nome", "US$");
+    {
+      QLocale::setDefault(QLocale::c());
+      ScriptedDialogs caixas;  // nothing is asked
+      forms::Show<app::FPrincipal>();
+      QCOMPARE(store::SimboloMoeda, QStringLiteral("US$"));
+      QCOMPARE(store::LeConfiguracao(aux, "Moeda", "Nome", "?").toString(), QStringLiteral("US$"));
+      forms::DestroyAll();
+    }
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "Seu computador está em [ € ] e o sistema está em [ US$ ]");
+    forms::Show<app::FPrincipal>();
+    QCOMPARE(store::SimboloMoeda, QStringLiteral("€"));
+    QCOMPARE(store::LeConfiguracao(aux, "Moeda", "Nome", "?").toString(), QStringLiteral("€"));
+  }
+
   // A Null symbol in Moeda leaves the symbol in force, at the start and at
   // every return to the main window.
   void aNullCurrencyKeepsTheSymbolInForce() {
@@ -138,6 +162,9 @@ class TstFPrincipal : public QObject {
     QTest::addColumn<QString>("simbolo");
     QTest::newRow("Brasil") << QLocale(QLocale::Portuguese, QLocale::Brazil) << "R$";
     QTest::newRow("no blank after the symbol") << QLocale(QLocale::English, QLocale::UnitedStates) << "$";
+    QTest::newRow("symbol after the amount") << QLocale(QLocale::Portuguese, QLocale::Portugal) << "€";
+    QTest::newRow("Angola") << QLocale(QLocale::Portuguese, QLocale::Angola) << "Kz";
+    QTest::newRow("C locale: none") << QLocale::c() << "";
   }
   void computerCurrencySymbol() {
     QFETCH(QLocale, local);

@@ -118,7 +118,54 @@ class TstSenhas : public QObject {
     QVERIFY(f->Senha->text().isEmpty());
     QCOMPARE(Abertas(), QStringList{janela});
     // the default row was written in the hashed form
-    QVERIFY(app::SenhaGravada(Tabela(painel)).startsWith("PBKDF2$"));
+    QVERIFY(app::SenhaGravada(Tabela(painel)).startsWith("$argon2id$"));
+  }
+
+  // A password stored in one of the older forms opens as before and, once
+  // typed correctly, is stored again as Argon2id; a wrong one changes nothing.
+  void anOlderFormIsStoredAgainAsArgon2idWhenTypedCorrectly_data() {
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("painel");
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("antiga");
+    QTest::addColumn<QString>("certa");
+    QTest::newRow("PBKDF2, access panel") << "MRelVendas" << "Frame4" << "FRelVendas"
+                                          << store::HashSenhaPbkdf2("Balcão 1") << " balcão 1 ";
+    QTest::newRow("scrambled, stock panel") << "MEstoque2" << "Frame3" << "FEstoque2"
+                                            << store::CodificaSenha("BALCAO1") << "balcao1";
+  }
+  void anOlderFormIsStoredAgainAsArgon2idWhenTypedCorrectly() {
+    QFETCH(QString, controle);
+    QFETCH(QString, painel);
+    QFETCH(QString, janela);
+    QFETCH(QString, antiga);
+    QFETCH(QString, certa);
+    bancada::Loja loja;
+    bancada::RegistraJanela(janela);
+    auto& p = bancada::Inicia();
+    {
+      dao::Database aux = loja.loja.abre(store::Banco::MDBAux);
+      aux.Execute("DELETE * FROM " + Tabela(painel));
+      aux.Execute("INSERT INTO " + Tabela(painel) + " (" + Tabela(painel) + ") VALUES (?)", {antiga});
+    }
+    Escolhe(p, controle);
+    app::PainelSenha* f = Painel(p, painel);
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "Senha inválida!!!");
+    TypeText(f->Senha, "ERRADA");
+    f->COk->click();
+    QCOMPARE(app::SenhaGravada(Tabela(painel)), antiga);
+
+    TypeText(f->Senha, certa);
+    f->COk->click();
+    QCOMPARE(Abertas(), QStringList{janela});
+    const QString nova = app::SenhaGravada(Tabela(painel));
+    QVERIFY(nova.startsWith("$argon2id$"));
+    QVERIFY(!store::SenhaPrecisaRefazer(nova));
+    QVERIFY(store::ConfereSenha(certa, nova));
+    QVERIFY(!store::ConfereSenha("ERRADA", nova));
+    // the other panel's password is untouched
+    QVERIFY(store::ConfereSenha("PORTEIRAFECHO", app::SenhaGravada(Tabela(OutroPainel(painel)))));
   }
 
   void changedPasswordOpensAtOnceAndOnTheNextStart_data() {
@@ -213,6 +260,9 @@ class TstSenhas : public QObject {
     p.Text1->setText(" antiga ");
     p.COK->click();
     QCOMPARE(Abertas(), QStringList{"FReceb"});
+    // the field cannot hold the Argon2id form either: the scrambled one stays
+    QVERIFY(store::ConfereSenha("ANTIGA", app::SenhaGravada("SF")));
+    QVERIFY(!app::SenhaGravada("SF").startsWith("$argon2id$"));
   }
 
   // Both panels act on the code of the item chosen last.

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,13 @@ class Connection {
 
   [[noreturn]] void fail(int rc, const QString& sql) const;
 
+  // Waits for another station's lock in short steps, up to BusyTimeoutMs.
+  static int busyWait(void* self, int attempt);
+  // The file (this one or an attached one) a file-level failure comes from.
+  QString failingFile(int rc) const;
+
  private:
+  std::chrono::steady_clock::time_point busySince_;  // when the current wait for a lock began
   QHash<QString, sqlite3_stmt*> stmts_;
   QHash<QString, std::shared_ptr<TableInfo>> tables_;
 };

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <chrono>
+#include <thread>
 
 #include "Connection.h"
 #include "Dialect.h"
@@ -20,6 +23,14 @@ QString captured(const QString& msg, const char* pattern) {
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// A failure that comes from a database file itself rather than from the
+// statement: the file is named in the message.
+bool fileFailure(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_READONLY ||
+         primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR;
+}
+
 Error mapError(int rc, const QString& msg, const QString& path, const QString& sql) {
   const int primary = rc & 0xFF;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
@@ -28,11 +39,21 @@ Error mapError(int rc, const QString& msg, const QString& path, const QString& s
   if (primary == SQLITE_FULL) return Error(err::DiskFull, QStringLiteral("Espaço insuficiente no disco."));
   if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
     return Error(err::UnrecognizedFormat, QStringLiteral("Formato de banco de dados não reconhecido: '%1'.").arg(path) +
-                                                  DamagedFileAdvice());
+                     DamagedFileAdvice(),
+                 path);
+  // The file was removed or replaced (a copy put back) while it was open:
+  // what is written now would go nowhere.
+  if (rc == SQLITE_READONLY_DBMOVED || (fileFailure(rc) && !path.isEmpty() && !QFileInfo::exists(path)))
+    return Error(err::FileNotFound,
+                 QStringLiteral("Não foi possível localizar o arquivo '%1': ele foi removido ou substituído enquanto "
+                                "estava em uso.")
+                     .arg(path),
+                 path);
   if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
     return Error(err::CannotOpen, QStringLiteral("O arquivo '%1' não pode ser aberto ou gravado: falta permissão ou "
                                                  "ele está em uso exclusivo.")
-                                      .arg(path));
+                                      .arg(path),
+                 path);
   if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
     return Error(err::DuplicateValue, QStringLiteral("As alterações não foram feitas porque criariam valores "
                                                      "duplicados num campo que não os admite."));
@@ -155,8 +176,57 @@ Connection::~Connection() {
 }
 
 void Connection::fail(int rc, const QString& sql) const {
-  throw mapError(sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc,
-                 QString::fromUtf8(sqlite3_errmsg(db)), path, sql);
+  const int code = sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc;
+  const QString msg = QString::fromUtf8(sqlite3_errmsg(db));  // before the file checks run statements
+  throw mapError(code, msg, fileFailure(code) ? failingFile(code) : path, sql);
+}
+
+namespace {
+
+bool startsAsDatabase(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+}  // namespace
+
+// With files attached, the engine does not say which of them failed, and a
+// user who restores the wrong file from a backup loses data. Each attached
+// file is looked at first (removed or replaced while open, no longer a
+// database, not writable), then checked page by page; the main file is the
+// one left when none of them is at fault.
+QString Connection::failingFile(int rc) const {
+  if (schemas.size() < 2) return path;
+  const int primary = rc & 0xFF;
+  QList<QPair<QByteArray, QString>> attached;
+  for (const QString& schema : schemas) {
+    if (schema == QLatin1String("main")) continue;
+    const QByteArray name = schema.toUtf8();
+    const char* file = sqlite3_db_filename(db, name.constData());
+    if (file && *file) attached.append({name, QString::fromUtf8(file)});
+  }
+  for (const auto& [schema, file] : std::as_const(attached)) {
+    int moved = 0;
+    sqlite3_file_control(db, schema.constData(), SQLITE_FCNTL_HAS_MOVED, &moved);
+    if (moved || !QFileInfo::exists(file) || !startsAsDatabase(file)) return file;
+    if ((primary == SQLITE_READONLY || primary == SQLITE_PERM) && !QFileInfo(file).isWritable()) return file;
+  }
+  int moved = 0;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+  if (moved || !QFileInfo::exists(path) || !startsAsDatabase(path)) return path;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR) {
+    for (const auto& [schema, file] : std::as_const(attached)) {
+      sqlite3_stmt* s = nullptr;
+      const QByteArray sql = "PRAGMA \"" + schema + "\".quick_check(1)";
+      bool sound = sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK &&
+                   sqlite3_step(s) == SQLITE_ROW &&
+                   qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok") == 0;
+      sqlite3_finalize(s);
+      if (!sound) return file;
+    }
+  }
+  return path;
 }
 
 Stmt Connection::prepare(const QString& sql) {
@@ -233,6 +303,20 @@ std::shared_ptr<TableInfo> Connection::table(const QString& name) {
   return nullptr;
 }
 
+// The engine's own wait sleeps in growing steps (up to 100 ms each), so a
+// station often slept on long after the writes ahead of it were done. It
+// looks again about every millisecond instead; the jitter keeps stations
+// that woke together from colliding again. It gives up after the same
+// total as before.
+int Connection::busyWait(void* self, int attempt) {
+  auto* c = static_cast<Connection*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) c->busySince_ = now;
+  if (now - c->busySince_ >= std::chrono::milliseconds(BusyTimeoutMs)) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(500 + QRandomGenerator::global()->bounded(1000)));
+  return 1;
+}
+
 // ---- opening ------------------------------------------------------------
 
 namespace {
@@ -260,7 +344,7 @@ std::shared_ptr<Connection> openConnection(const QString& file, int flags, const
     throw mapError(rc, msg, shownPath, {});
   }
   auto conn = std::make_shared<Connection>(db, file);
-  sqlite3_busy_timeout(db, BusyTimeoutMs);
+  sqlite3_busy_handler(db, &Connection::busyWait, conn.get());
   sqlite3_extended_result_codes(db, 1);
   RegisterTextFunctions(db);
   // Reading the schema proves it is a database and not some other file.

@@ -6,17 +6,21 @@
 namespace dao {
 
 // A failure of the store, with the engine's error number (the windows test
-// some of them, 3044 above all) and a Portuguese description to show.
+// some of them, 3044 above all) and a Portuguese description to show. A
+// failure of a database file itself (damaged, removed, not writable) also
+// carries that file's path, which the description names too.
 class Error : public std::exception {
  public:
-  Error(int number, QString description);
+  Error(int number, QString description, QString file = {});
   int number() const { return number_; }
   const QString& description() const { return description_; }
+  const QString& file() const { return file_; }
   const char* what() const noexcept override { return what_.constData(); }
 
  private:
   int number_;
   QString description_;
+  QString file_;
   QByteArray what_;
 };
 

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QDateTime>
 #include <algorithm>
+#include <QTextBoundaryFinder>
 #include <array>
 #include <vector>
 
@@ -197,6 +198,15 @@ QString StoredDateText(QDate date, QTime time) {
       .arg(time.hour(), 2, 10, QLatin1Char('0'))
       .arg(time.minute(), 2, 10, QLatin1Char('0'))
       .arg(time.second(), 2, 10, QLatin1Char('0'));
+}
+
+QString CutToWidth(const QString& text, qsizetype width) {
+  if (text.size() <= width) return text;
+  if (width <= 0) return {};
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  graphemes.setPosition(width);
+  if (!graphemes.isAtBoundary()) graphemes.toPreviousBoundary();
+  return text.left(qMax<qsizetype>(0, graphemes.position()));
 }
 
 char32_t FoldChar(char32_t c) {

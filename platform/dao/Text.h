@@ -32,6 +32,11 @@ bool LikeMatch(QStringView pattern, QStringView value);
 inline constexpr const char* StoredDateFormat = "yyyy-MM-dd HH:mm:ss";
 QString StoredDateText(QDate date, QTime time = QTime(0, 0));
 
+// The text cut to at most `width` UTF-16 units, as a text column's width
+// counts them, on a whole character: never half of a surrogate pair (an
+// emoji), nor a letter without the accents or marks that go with it.
+QString CutToWidth(const QString& text, qsizetype width);
+
 // Registers the collation, LIKE and the engine's DateValue() on a connection.
 void RegisterTextFunctions(sqlite3* db);
 

@@ -229,6 +229,14 @@ class TstFVendas : public QObject {
     // Cut first, then trimmed: the blanks in front take up room.
     QTest::newRow("brancos à frente") << "    " + longo << 1 << "" << "CHEQUE" << longo.left(46).toUpper() << "CHEQUE"
                                       << "9";
+    // Cut on a whole character: an emoji across the width is left out whole.
+    const QString emoji = QString(49, QLatin1Char('a')) + QString::fromUtf8("😀") + QStringLiteral("b");
+    QTest::newRow("emoji na largura") << emoji << 1 << "" << "DINHEIRO" << QString(49, QLatin1Char('A')) << "DINHEIRO"
+                                      << "9";
+    // Capitals longer than the letters still fit.
+    const QString esse = QString(49, QLatin1Char('a')) + QString::fromUtf8("ß");
+    QTest::newRow("ß em maiúsculas") << esse << 1 << "" << "DINHEIRO" << QString(49, QLatin1Char('A')) + "S"
+                                     << "DINHEIRO" << "9";
     QTest::newRow("estoque negativo") << "PILHA AA" << 3 << "1" << "DINHEIRO" << "PILHA AA" << "DINHEIRO" << "-2";
     QTest::newRow("forma em branco") << "PILHA AA" << 1 << "" << "  " << "PILHA AA" << "DINHEIRO" << "9";
   }
@@ -453,6 +461,33 @@ class TstFVendas : public QObject {
     v.MoveNext();
     QVERIFY(v["ValeObs"].isNull());
     QCOMPARE(f.ValeAceito, quint8(0));
+  }
+
+  // The sale numbers' file damaged while the counter is open: the message
+  // names that file, not the stock file whose connection carries it.
+  void aDamagedSaleNumberFileIsTheOneNamed() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    FVendas& f = forms::Show<FVendas>();
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      bipa(f, QStringLiteral("7891000000011"));
+      f.MConcluir->trigger();
+    }
+    {
+      QFile mdbf(loja.caminho(store::Banco::MDBF));
+      QVERIFY(mdbf.open(QIODevice::ReadWrite));
+      mdbf.write(QByteArray(100, 'x'));
+    }
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK, QStringLiteral("Não foi possível gravar a venda!!!"));
+    bipa(f, QStringLiteral("7891000000028"));
+    f.MConcluir->trigger();
+    const QString texto = dialogs.Boxes().first().prompt;
+    QVERIFY2(texto.contains(QStringLiteral("MDBF.mdb"), Qt::CaseInsensitive), qPrintable(texto));
+    QVERIFY2(!texto.contains(QStringLiteral("MDBEstoque"), Qt::CaseInsensitive), qPrintable(texto));
+    QCOMPARE(loja.estoque(QStringLiteral("BONÉ VERMELHO")).toMoney(), M("10"));
   }
 
   // The register was closed at another station after this counter read it:

@@ -5,30 +5,14 @@
 #include <QLineEdit>
 #include <QTextStream>
 
+#include "SemRecibo.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/TestSupport.h"
 #include "sales/FVendas.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 
-namespace {
-
-// Answers No to the receipt question; any other box is a failure.
-class SemRecibo : public forms::DialogSeam {
- public:
-  QStringList outras;
-  int MsgBox(const QString& prompt, int, const QString&) override {
-    if (prompt == QStringLiteral("Deseja imprimir recibo?")) return forms::vbNo;
-    outras << prompt;
-    return forms::vbOK;
-  }
-  QString InputBox(const QString& prompt, const QString&, const QString&) override {
-    outras << prompt;
-    return {};
-  }
-};
-
-}  // namespace
+using sales::test::SemRecibo;
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

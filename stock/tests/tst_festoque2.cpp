@@ -214,10 +214,17 @@ class TstFEstoque2 : public QObject {
     QCOMPARE(f.Text6->toPlainText(), QStringLiteral("Prateleira 2"));
     QCOMPARE(lido(a, "Localizacao2").toString().left(10), QStringLiteral("Corredor 1"));
     QCOMPARE(lido(a, "Localizacao2").toString().size(), 150);
+
+    // an emoji across the width is left out whole, never halved
+    QTest::keyClick(f.DBGrid1, Qt::Key_Up);
+    f.Text6->setPlainText(QString(149, QLatin1Char('y')) + QString::fromUtf8("😀"));
+    QCOMPARE(f.Text6->toPlainText(), QString(149, QLatin1Char('y')));
+    QTest::keyClick(f.DBGrid1, Qt::Key_Down);
+    QCOMPARE(lido(a, "Localizacao2").toString(), QString(149, QLatin1Char('y')));
   }
 
   void senhaDeEdicao_data() {
-    QTest::addColumn<int>("armazenada");  // 0 none (default row), 1 hashed, 2 old scrambled form, 3 blank
+    QTest::addColumn<int>("armazenada");  // 0 none (default row), 1 hashed, 2 old scrambled form, 3 blank, 4 PBKDF2
     QTest::addColumn<QString>("digitada");
     QTest::addColumn<bool>("libera");
     QTest::newRow("padrão, minúsculas e brancos") << 0 << QStringLiteral("  porteirafecho ") << true;
@@ -227,6 +234,8 @@ class TstFEstoque2 : public QObject {
     QTest::newRow("forma antiga") << 2 << QStringLiteral("Balcao") << true;
     QTest::newRow("forma antiga errada") << 2 << QStringLiteral("") << false;
     QTest::newRow("em branco: nada acontece") << 3 << QStringLiteral("qualquer") << false;
+    QTest::newRow("PBKDF2") << 4 << QStringLiteral(" Loja ") << true;
+    QTest::newRow("PBKDF2 errada") << 4 << QStringLiteral("Lojas") << false;
   }
   void senhaDeEdicao() {
     QFETCH(int, armazenada);
@@ -235,6 +244,9 @@ class TstFEstoque2 : public QObject {
     if (armazenada == 1) gravaSenha(store::HashSenha(QStringLiteral("LOJA")));
     if (armazenada == 2) gravaSenha(store::CodificaSenha(QStringLiteral("BALCAO")));
     if (armazenada == 3) gravaSenha(QStringLiteral("   "));
+    if (armazenada == 4) gravaSenha(store::HashSenhaPbkdf2(QStringLiteral("LOJA")));
+    QString antes;
+    if (armazenada != 0) antes = loja->abre(store::Banco::MDBAux).OpenRecordset(QStringLiteral("SF")).value("SF").toString();
     insere(QStringLiteral("SABÃO"));
     FEstoque2& f = forms::Show<FEstoque2>();
     f.CEdit_Click();
@@ -256,8 +268,14 @@ class TstFEstoque2 : public QObject {
     dao::Recordset sf = aux.OpenRecordset(QStringLiteral("SF"));
     QCOMPARE(sf.RecordCount(), 1);
     if (armazenada == 0) {
-      QVERIFY(sf.value("SF").toString().startsWith(QStringLiteral("PBKDF2$")));
+      QVERIFY(sf.value("SF").toString().startsWith(QStringLiteral("$argon2id$")));
       QVERIFY(!sf.value("SF").toString().contains(store::SenhaPadrao()));
+    } else if (libera) {
+      // an older form typed correctly is stored again as Argon2id
+      QVERIFY(sf.value("SF").toString().startsWith(QStringLiteral("$argon2id$")));
+      QVERIFY(store::ConfereSenha(digitada, sf.value("SF").toString()));
+    } else {
+      QCOMPARE(sf.value("SF").toString(), antes);
     }
   }
 

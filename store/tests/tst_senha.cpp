@@ -29,6 +29,8 @@ class TstSenha : public QObject {
   void confere();
   void hashDanificado_data();
   void hashDanificado();
+  void refazer_data();
+  void refazer();
 };
 
 void TstSenha::ruido() {
@@ -179,11 +181,15 @@ void TstSenha::hashForma() {
   const QString b = HashSenha(QStringLiteral("SEGREDO"));
   QVERIFY(a != b);  // a new salt every time
   QVERIFY(a.size() < 255);
-  QVERIFY(QRegularExpression(QStringLiteral("^PBKDF2\\$\\d+\\$[A-Za-z0-9+/=]+\\$[A-Za-z0-9+/=]+$"))
+  QVERIFY(QRegularExpression(QStringLiteral("^\\$argon2id\\$v=19\\$m=\\d+,t=\\d+,p=1\\$[A-Za-z0-9+/]+\\$[A-Za-z0-9+/]+$"))
               .match(a)
               .hasMatch());
   QVERIFY(!a.contains(QStringLiteral("SEGREDO")));
   QVERIFY(a != kMarcador && !a.front().isDigit());
+  const QString antiga = HashSenhaPbkdf2(QStringLiteral("SEGREDO"));
+  QVERIFY(QRegularExpression(QStringLiteral("^PBKDF2\\$\\d+\\$[A-Za-z0-9+/=]+\\$[A-Za-z0-9+/=]+$"))
+              .match(antiga)
+              .hasMatch());
 }
 
 void TstSenha::confere_data() {
@@ -201,6 +207,9 @@ void TstSenha::confere_data() {
   QTest::newRow("hash acentos minusculos") << acento << "ação çé" << true;
   QTest::newRow("hash sem acento") << acento << "ACAO CE" << false;
   QTest::newRow("hash vazia") << HashSenha(QString()) << "  " << true;
+  const QString pbkdf2 = HashSenhaPbkdf2(QStringLiteral("Segredo"));
+  QTest::newRow("pbkdf2 mesma") << pbkdf2 << " segredo" << true;
+  QTest::newRow("pbkdf2 errada") << pbkdf2 << "Segred0" << false;
 
   const QString antiga = CodificaSenha(QStringLiteral("PORTEIRAFECHO"));
   QTest::newRow("antiga mesma") << antiga << "PORTEIRAFECHO" << true;
@@ -220,7 +229,7 @@ void TstSenha::confere() {
 }
 
 void TstSenha::hashDanificado_data() {
-  const QStringList partes = HashSenha(QStringLiteral("X")).split(u'$');
+  const QStringList partes = HashSenhaPbkdf2(QStringLiteral("X")).split(u'$');
   QTest::addColumn<QString>("armazenada");
   auto com = [&](int i, const QString& valor) {
     QStringList p = partes;
@@ -237,13 +246,52 @@ void TstSenha::hashDanificado_data() {
   QTest::newRow("hash curto") << com(3, QStringLiteral("AAAA"));
   QTest::newRow("base64 invalido") << com(3, QStringLiteral("!!!!"));
   QTest::newRow("prefixo minusculo") << com(0, QStringLiteral("pbkdf2"));
+
+  // The Argon2id form: "", "argon2id", "v=19", "m=...,t=...,p=1", salt, hash.
+  const QStringList a = HashSenha(QStringLiteral("X")).split(u'$');
+  auto comA = [&](int i, const QString& valor) {
+    QStringList p = a;
+    p[i] = valor;
+    return p.join(u'$');
+  };
+  QTest::newRow("argon2id sem hash") << QStringList(a.mid(0, 5)).join(u'$');
+  // a forged cost must be refused at once, not run (4 TiB, or a million passes)
+  QTest::newRow("argon2id memoria demais") << comA(3, QStringLiteral("m=4294967295,t=2,p=1"));
+  QTest::newRow("argon2id passagens demais") << comA(3, QStringLiteral("m=65536,t=1000000,p=1"));
+  QTest::newRow("argon2id paralelo") << comA(3, QStringLiteral("m=65536,t=2,p=4"));
+  QTest::newRow("argon2id outra memoria") << comA(3, QStringLiteral("m=65537,t=2,p=1"));
+  QTest::newRow("argon2id sal trocado") << comA(4, QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"));
+  QTest::newRow("argon2id hash trocado") << comA(5, QString(a[5]).replace(0, 1, a[5][0] == u'A' ? u'B' : u'A'));
+  QTest::newRow("argon2id truncado") << HashSenha(QStringLiteral("X")).chopped(3);
 }
 
 // A damaged field never lets the right password, or any other, through.
 void TstSenha::hashDanificado() {
   QFETCH(QString, armazenada);
+  QElapsedTimer relogio;
+  relogio.start();
   QVERIFY(!ConfereSenha(QStringLiteral("X"), armazenada));
   QVERIFY(!ConfereSenha(QString(), armazenada));
+  QVERIFY(relogio.elapsed() < 5000);  // nothing hangs the panel
+}
+
+void TstSenha::refazer_data() {
+  QTest::addColumn<QString>("armazenada");
+  QTest::addColumn<bool>("refazer");
+  QTest::newRow("argon2id") << HashSenha(QStringLiteral("X")) << false;
+  QTest::newRow("pbkdf2") << HashSenhaPbkdf2(QStringLiteral("X")) << true;
+  QTest::newRow("embaralhada") << CodificaSenha(QStringLiteral("X")) << true;
+  QTest::newRow("marcador") << kMarcador << true;
+  QTest::newRow("argon2id mais fraca") << QString(HashSenha(QStringLiteral("X"))).replace(
+                                              QRegularExpression(QStringLiteral("m=\\d+,t=\\d+")), QStringLiteral("m=8,t=1"))
+                                       << true;
+  QTest::newRow("campo vazio") << QString() << false;
+  QTest::newRow("brancos") << QStringLiteral("   ") << false;
+}
+
+void TstSenha::refazer() {
+  QFETCH(QString, armazenada);
+  QTEST(SenhaPrecisaRefazer(armazenada), "refazer");
 }
 
 QTEST_GUILESS_MAIN(TstSenha)

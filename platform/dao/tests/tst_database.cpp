@@ -377,6 +377,90 @@ class TstDatabase : public QObject {
     QCOMPARE(dao::OpenDatabase(dir.filePath("MDBF.mdb")).OpenRecordset("CodVenda").RecordCount(), 1);
   }
 
+  // A file that fails under an open connection is the one the error names,
+  // also when it is attached to another file's connection: a user restoring
+  // from the message must put back the right file.
+  void aFailingFileIsTheOneNamed_data() {
+    QTest::addColumn<QString>("dano");
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<int>("numero");
+    QTest::newRow("attached removed") << "removed" << "MDBF.mdb" << int(err::FileNotFound);
+    QTest::newRow("attached replaced by a copy") << "replaced" << "MDBF.mdb" << int(err::FileNotFound);
+    QTest::newRow("attached header damaged") << "header" << "MDBF.mdb" << int(err::UnrecognizedFormat);
+    QTest::newRow("attached page damaged") << "page" << "MDBF.mdb" << int(err::UnrecognizedFormat);
+    QTest::newRow("main header damaged") << "header" << "MDBEstoque.mdb" << int(err::UnrecognizedFormat);
+    QTest::newRow("main removed") << "removed" << "MDBEstoque.mdb" << int(err::FileNotFound);
+  }
+  void aFailingFileIsTheOneNamed() {
+    QFETCH(QString, dano);
+    QFETCH(QString, arquivo);
+    QFETCH(int, numero);
+    QTemporaryDir dir;
+    dao::CreateDatabase(dir.filePath("MDBEstoque.mdb")).Close();
+    dao::CreateDatabase(dir.filePath("MDBF.mdb")).Close();
+    {
+      Database a = dao::OpenDatabase(dir.filePath("MDBEstoque.mdb"));
+      makeProducts(a);
+      for (int i = 0; i < 200; ++i) addProduct(a, QStringLiteral("ITEM %1").arg(i));
+      Database b = dao::OpenDatabase(dir.filePath("MDBF.mdb"));
+      b.Execute("CREATE TABLE CodVenda (Cod AUTOINCREMENT, Cx LONG, CONSTRAINT ICod UNIQUE (Cod))");
+      for (int i = 0; i < 200; ++i) b.Execute("INSERT INTO CodVenda (Cx) VALUES (?)", {i});
+    }
+    Database db = dao::OpenDatabase(dir.filePath("MDBEstoque.mdb"));
+    db.Attach(dir.filePath("MDBF.mdb"));
+    auto sale = [&] {
+      db.BeginTrans();
+      try {
+        Recordset v = db.OpenRecordset("CodVenda");
+        v.AddNew();
+        v["Cx"] = 1;
+        v.Update();
+        addProduct(db, "ITEM");
+        db.CommitTrans();
+      } catch (...) {
+        try {
+          db.Rollback();
+        } catch (const dao::Error&) {
+        }
+        throw;
+      }
+    };
+    sale();  // both files in use
+
+    const QString alvo = dir.filePath(arquivo);
+    QFile f(alvo);
+    if (dano == "removed") {
+      QVERIFY(f.remove());
+    } else if (dano == "replaced") {
+      QVERIFY(f.copy(alvo + ".copia"));
+      QVERIFY(f.remove());
+      QVERIFY(QFile::rename(alvo + ".copia", alvo));
+    } else {
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      if (dano == "header") {
+        f.write(QByteArray(100, 'x'));
+      } else {
+        // a page of the table's tree, and the change counter moved so that
+        // the open connection reads the file again
+        QVERIFY(f.seek(4096));
+        f.write(QByteArray(4096, char(0xA5)));
+        QVERIFY(f.seek(24));
+        f.write(QByteArray("\x7f\x7f\x7f\x7f", 4));
+      }
+      f.close();
+    }
+    try {
+      sale();
+      QFAIL("the sale went through");
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), numero);
+      QCOMPARE(QFileInfo(e.file()).fileName(), arquivo);
+      QVERIFY2(e.description().contains(arquivo), qPrintable(e.description()));
+      const QString outro = arquivo == "MDBF.mdb" ? "MDBEstoque.mdb" : "MDBF.mdb";
+      QVERIFY2(!e.description().contains(outro), qPrintable(e.description()));
+    }
+  }
+
   void twoConnectionsOnOneFile() {
     DbFixture f;
     Database a = f.open();

@@ -79,6 +79,25 @@ class TstDialect : public QObject {
     }
   }
 
+  void cutToWidth_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<QString>("cortado");
+    const QString emoji = QString::fromUtf8("😀");
+    QTest::newRow("short enough") << "CAFÉ" << 4 << "CAFÉ";
+    QTest::newRow("plain") << "CAMISETA" << 4 << "CAMI";
+    QTest::newRow("emoji across the width") << "ab" + emoji + "c" << 3 << "ab";
+    QTest::newRow("emoji within") << "ab" + emoji + "c" << 4 << "ab" + emoji;
+    QTest::newRow("accent apart from its letter") << QString::fromUtf8("cafe\u0301s") << 4 << "caf";
+    QTest::newRow("family of joined emoji") << "a" + QString::fromUtf8("👨‍👩‍👧") << 4 << "a";
+    QTest::newRow("nothing") << "abc" << 0 << "";
+  }
+  void cutToWidth() {
+    QFETCH(QString, texto);
+    QFETCH(int, largura);
+    QTEST(dao::CutToWidth(texto, largura), "cortado");
+  }
+
   void like_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("value");

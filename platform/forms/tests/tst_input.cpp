@@ -10,6 +10,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TestSupport.h"
+#include "platform/forms/Width.h"
 
 namespace {
 
@@ -168,6 +169,44 @@ class TstInput : public QObject {
     QCOMPARE(forms::MsgBox(QStringLiteral("Salvo com Sucesso!!!")), int(forms::vbOK));
     forms::MsgBox(QStringLiteral("Sair?"), forms::vbYesNo);
     QCOMPARE(lenient.Failures().size(), 1);
+  }
+
+  // A box held to a column's width takes what fits, on whole characters.
+  void aWidthLimitKeepsWholeCharacters_data() {
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("inserido");
+    QTest::addColumn<QString>("depois");
+    const QString emoji = QString::fromUtf8("😀");
+    QTest::newRow("emoji, one unit left") << 5 << "abcd" << 4 << emoji << "abcd";
+    QTest::newRow("emoji fits") << 5 << "abc" << 3 << emoji << "abc" + emoji;
+    QTest::newRow("paste cut before the emoji") << 3 << "" << 0 << "ab" + emoji + "cd" << "ab";
+    QTest::newRow("in the middle") << 5 << "ab" << 1 << emoji + emoji << "a" + emoji + "b";
+    QTest::newRow("letter with its accent") << 5 << "abcd" << 4 << QString::fromUtf8("e\u0301") << "abcd";
+    QTest::newRow("flag") << 6 << "abc" << 3 << QString::fromUtf8("🇧🇷") << "abc";
+    QTest::newRow("plain text") << 4 << "ab" << 2 << "cdef" << "abcd";
+  }
+  void aWidthLimitKeepsWholeCharacters() {
+    QFETCH(int, largura);
+    QFETCH(QString, antes);
+    QFETCH(int, cursor);
+    QFETCH(QString, inserido);
+    QLineEdit box;
+    forms::LimitWidth(&box, largura);
+    box.setText(antes);
+    box.setCursorPosition(cursor);
+    box.insert(inserido);
+    QTEST(box.text(), "depois");
+    // typed as one key, as a keyboard or an emoji picker sends it
+    box.setText(antes);
+    box.setCursorPosition(cursor);
+    QTest::sendKeyEvent(QTest::Press, &box, Qt::Key_unknown, inserido, Qt::NoModifier);
+    QTEST(box.text(), "depois");
+    // set from code
+    box.setText(antes.left(cursor) + inserido + antes.mid(cursor));
+    QVERIFY(box.text().size() <= largura);
+    QVERIFY(!box.text().isEmpty() && !box.text().back().isHighSurrogate());
   }
 
   void realBoxesHavePortugueseButtons() {
