@@ -1,0 +1,223 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "LojaRelatorios.h"
+#include "platform/forms/DBGrid.h"
+#include "reports/Relatorios.h"
+#include "sales/FRelVendas.h"
+
+using namespace sales;
+using namespace sales::test;
+
+namespace {
+
+const QDate Marco(2025, 3, 1);
+
+void periodo(FRelVendas& f, QDate inicio, QDate fim) {
+  f.Combo4->setEditText(QString::number(inicio.day()));
+  f.Combo2->setEditText(QString::number(inicio.month()));
+  f.Combo3->setEditText(QString::number(inicio.year()));
+  f.Combo5->setEditText(QString::number(fim.day()));
+  f.Combo6->setEditText(QString::number(fim.month()));
+  f.Combo7->setEditText(QString::number(fim.year()));
+}
+
+QStringList itens(const QComboBox* c) {
+  QStringList l;
+  for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+  return l;
+}
+
+QString reais(qint64 cent) { return QStringLiteral("R$ ") + Cent(cent).toText2(); }
+
+// A month of cash sales in March 2025 (and a few lines just outside it),
+// with credit sales of the same days, which the report leaves out.
+struct Mes {
+  qint64 bruto = 0, custo = 0;             // every line of the month
+  qint64 brutoCartao = 0, custoCartao = 0;  // paid by card
+  qint64 brutoCafe = 0;                    // of the product with an apostrophe
+  int linhas = 0, linhasCafe = 0;
+};
+
+Mes preencheMes(LojaVendas& loja) {
+  Mes m;
+  dao::Database db = loja.abre(store::Banco::MDBEstoque);
+  db.BeginTrans();
+  for (int i = 0; i < 93; ++i) {
+    Linha l;
+    l.data = Marco.addDays(i % 31);
+    l.produto = i % 7 == 0 ? QStringLiteral("CAFÉ D'OURO") : QStringLiteral("CAMISETA %1").arg(i % 5);
+    l.codProd = 1 + i % 5;
+    l.qtde = 1 + i % 3;
+    l.valorCent = 150 + (i * 1379) % 9000;
+    l.pag = i % 3 == 0 ? QStringLiteral("CARTÃO CRÉDITO") : QStringLiteral("DINHEIRO");
+    // a line without its cost counts in the gross only
+    l.liquido = i % 11 == 0 ? dao::Value() : dao::Value(Cent(l.valorCent * 6 / 10));
+    gravaLinha(db, l);
+    ++m.linhas;
+    m.bruto += l.valorCent;
+    const qint64 custo = l.liquido.isNull() ? 0 : l.valorCent * 6 / 10;
+    m.custo += custo;
+    if (i % 3 == 0) {
+      m.brutoCartao += l.valorCent;
+      m.custoCartao += custo;
+    }
+    if (i % 7 == 0) {
+      m.brutoCafe += l.valorCent;
+      ++m.linhasCafe;
+    }
+  }
+  for (QDate fora : {QDate(2025, 2, 28), QDate(2025, 4, 1)}) {
+    Linha l{QStringLiteral("CAMISETA 1"), 2, fora, 1, 99999};
+    l.liquido = Cent(1);
+    gravaLinha(db, l);
+  }
+  db.CommitTrans();
+  dao::Database f = loja.abre(store::Banco::MDBF);
+  vendaPrazo(f, 500, QStringLiteral("ANA"), QStringLiteral("JOÃO"), Marco.addDays(3), 3, 30000);
+  return m;
+}
+
+}  // namespace
+
+class TstFRelVendas : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { reports::RegistraRelatorios(); }
+  void init() { forms::DestroyAll(); }
+  void cleanup() { forms::DestroyAll(); }
+
+  // The window opens on this month up to today, both ends included, with the
+  // years 2003 up to this one in both year lists.
+  void abreNoMesCorrente() {
+    LojaVendas loja;
+    const QDate hoje = QDate::currentDate();
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      gravaLinha(db, {QStringLiteral("HOJE"), 1, hoje, 1, 1000, Cent(400)});
+      gravaLinha(db, {QStringLiteral("PRIMEIRO"), 1, QDate(hoje.year(), hoje.month(), 1), 1, 500, Cent(100)});
+      gravaLinha(db, {QStringLiteral("ANTES"), 1, QDate(hoje.year(), hoje.month(), 1).addDays(-1), 1, 700, {}});
+      gravaLinha(db, {QString(), 1, hoje, 1, 100, {}});
+      gravaLinha(db, {QStringLiteral(" "), 1, hoje, 1, 100, {}});
+    }
+    FRelVendas& f = forms::Show<FRelVendas>();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Relatório de Vendas"));
+    QStringList anos;
+    for (int a = 2003; a <= hoje.year(); ++a) anos << QString::number(a);
+    QCOMPARE(itens(f.Combo3), anos);
+    QCOMPARE(itens(f.Combo7), anos);
+    QCOMPARE(f.Combo3->currentText(), QString::number(hoje.year()));
+    QVERIFY(f.Combo3->lineEdit()->isReadOnly());
+    QVERIFY(!f.Combo7->lineEdit()->isReadOnly());
+    QCOMPARE(f.Combo1->currentText(), QStringLiteral("TODOS"));
+    QCOMPARE(f.Combo8->currentText(), QStringLiteral("TODOS"));
+    QCOMPARE(f.DBGrid1->Model()->rowCount(), 2);  // the first day and today
+    QCOMPARE(f.Label5->text(), QStringLiteral("R$ 15,00"));
+    QCOMPARE(f.Label6->text(), QStringLiteral("R$ 10,00"));
+    // lines without a product name are gone
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 3);
+  }
+
+  // Every total of a month, by product and by payment form, against the sums
+  // of the lines written; credit sales stay out.
+  void totaisDoMes_data() {
+    QTest::addColumn<QString>("produto");
+    QTest::addColumn<QString>("pagamento");
+    QTest::addColumn<int>("qual");  // 0 all, 1 card, 2 the product
+    QTest::newRow("tudo") << "TODOS" << "TODOS" << 0;
+    QTest::newRow("cartão") << "TODOS" << "CARTÃO CRÉDITO" << 1;
+    QTest::newRow("produto com apóstrofo") << "café d'ouro" << "TODOS" << 2;
+  }
+  void totaisDoMes() {
+    QFETCH(QString, produto);
+    QFETCH(QString, pagamento);
+    QFETCH(int, qual);
+    LojaVendas loja;
+    const Mes m = preencheMes(loja);
+    FRelVendas& f = forms::Show<FRelVendas>();
+    for (int vez = 0; vez < 2; ++vez) {  // twice: nothing of the first listing stays
+      periodo(f, Marco, QDate(2025, 3, 31));
+      f.Combo1->setEditText(produto);
+      f.Combo8->setEditText(pagamento);
+      f.CVisualizar->click();
+      if (qual == 0) {
+        QCOMPARE(f.DBGrid1->Model()->rowCount(), m.linhas);
+        QCOMPARE(f.Label5->text(), reais(m.bruto));
+        QCOMPARE(f.Label6->text(), reais(m.bruto - m.custo));
+      } else if (qual == 1) {
+        QCOMPARE(f.Label5->text(), reais(m.brutoCartao));
+        QCOMPARE(f.Label6->text(), reais(m.brutoCartao - m.custoCartao));
+      } else {
+        QCOMPARE(f.DBGrid1->Model()->rowCount(), m.linhasCafe);
+        QCOMPARE(f.Label5->text(), reais(m.brutoCafe));
+      }
+    }
+    // in date order
+    QString anterior;
+    for (int r = 0; r < f.DBGrid1->Model()->rowCount(); ++r) {
+      const QString d = QDate::fromString(f.DBGrid1->CellText(r, 1), QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate);
+      QVERIFY(d >= anterior);
+      anterior = d;
+    }
+  }
+
+  // Amounts paid are rounded to the cent (half to even) before summing; the
+  // net keeps the cost's decimals and is cut to two.
+  void arredondamento() {
+    LojaVendas loja;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      db.Execute(QStringLiteral("INSERT INTO Vendas (Produto, Data, StData, Valor, Liquido) VALUES "
+                                "('A', ?, '10/03/2025', ?, ?), ('B', ?, '10/03/2025', ?, NULL), "
+                                "('C', ?, '10/03/2025', NULL, ?)"),
+                 {QDate(2025, 3, 10), M("10,125"), M("5"), QDate(2025, 3, 10), M("10,375"), QDate(2025, 3, 10),
+                  M("0,0001")});
+    }
+    FRelVendas& f = forms::Show<FRelVendas>();
+    periodo(f, Marco, QDate(2025, 3, 31));
+    f.CVisualizar->click();
+    QCOMPARE(f.Label5->text(), QStringLiteral("R$ 20,50"));
+    QCOMPARE(f.Label6->text(), QStringLiteral("R$ 15,49"));
+    // an impossible start date lists from the zero date; such an end, nothing
+    periodo(f, QDate(2025, 2, 1), QDate(2025, 3, 31));
+    f.Combo4->setEditText(QStringLiteral("31"));
+    f.CVisualizar->click();
+    QCOMPARE(f.DBGrid1->Model()->rowCount(), 3);
+    f.Combo5->setEditText(QStringLiteral("31"));
+    f.Combo6->setEditText(QStringLiteral("2"));
+    f.CVisualizar->click();
+    QCOMPARE(f.DBGrid1->Model()->rowCount(), 0);
+    QCOMPARE(f.Label5->text(), QStringLiteral("R$ 0,00"));
+  }
+
+  // "Tem Certeza?" deletes the selected line; the totals wait for the next
+  // listing.
+  void deletaLinha() {
+    LojaVendas loja;
+    const Mes m = preencheMes(loja);
+    FRelVendas& f = forms::Show<FRelVendas>();
+    periodo(f, Marco, QDate(2025, 3, 31));
+    f.CVisualizar->click();
+    {
+      forms::ScriptedDialogs d;
+      d.Answer(forms::vbNo, QStringLiteral("Tem Certeza?"));
+      f.CDel->click();
+    }
+    QCOMPARE(f.DBGrid1->Model()->rowCount(), m.linhas);
+    const QString totalAntes = f.Label5->text();
+    {
+      forms::ScriptedDialogs d;
+      d.Answer(forms::vbYes, QStringLiteral("Tem Certeza?"));
+      f.CDel->click();
+    }
+    QCOMPARE(f.DBGrid1->Model()->rowCount(), m.linhas - 1);
+    QCOMPARE(f.Label5->text(), totalAntes);
+  }
+};
+
+QTEST_MAIN(TstFRelVendas)
+#include "tst_frelvendas.moc"
