@@ -217,6 +217,159 @@ class TstFRelVendas : public QObject {
     QCOMPARE(f.DBGrid1->Model()->rowCount(), m.linhas - 1);
     QCOMPARE(f.Label5->text(), totalAntes);
   }
+
+  // Each line re-priced from its product's current price, the product found
+  // by the code the counter stored (the product's number) before its name;
+  // lines that cannot be priced stay as they were.
+  void revisaValores() {
+    LojaVendas loja;
+    // Cod 1 "A" at 10,00; Cod 2 "B" whose barcode is the text "1"; Cod 3 "C".
+    loja.produtos({{QStringLiteral("A"), QStringLiteral("789"), M("10"), M("4"), M("5")},
+                   {QStringLiteral("B"), QStringLiteral("1"), M("99"), M("4"), M("5")},
+                   {QStringLiteral("C'S"), QStringLiteral("790"), M("2,5"), M("1"), M("5")}});
+    struct Caso {
+      QString produto, codigo;
+      dao::Value qtde, perc;
+    };
+    const QList<Caso> casos = {
+        {QStringLiteral("A"), QStringLiteral("1"), 3, QStringLiteral("10")},     // by code, not B's barcode
+        {QStringLiteral("C'S"), QStringLiteral("77"), 2, QStringLiteral("0")},   // by name
+        {QStringLiteral("Z"), QStringLiteral("77"), 2, QStringLiteral("0")},     // found nowhere
+        {QStringLiteral("A"), QStringLiteral("1"), 2, dao::Value()},             // no discount
+        {QStringLiteral("A"), QStringLiteral("1"), dao::Value(), QStringLiteral("5")},  // no quantity
+        {QStringLiteral("A"), QStringLiteral("1"), 2, QStringLiteral("dez")},    // no number
+    };
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      for (const Caso& c : casos)
+        db.Execute(QStringLiteral("INSERT INTO Vendas (Produto, CodBarras, Qtde, PercDesc, ValUnit, Total, ValDesc, "
+                                  "Valor, Liquido, Data, StData) VALUES (?, ?, ?, ?, ?, '1', ?, ?, ?, ?, '10/03/2025')"),
+                   {c.produto, c.codigo, c.qtde, c.perc, M("1"), M("0"), M("1"), M("7"), QDate(2025, 3, 10)});
+    }
+    FRelVendas& f = forms::Show<FRelVendas>();
+    {
+      forms::ScriptedDialogs d;
+      d.Answer(forms::vbYes, QStringLiteral("back up")).Answer(forms::vbYes, QStringLiteral("Sim - Todas"));
+      d.Answer(forms::vbOK, QStringLiteral("Finalizado com Sucesso"));
+      d.Answer(forms::vbOK, QStringLiteral("3 venda(s)"));
+      f.CCorrigir->click();
+      QCOMPARE(d.Boxes()[0].icon, int(forms::vbCritical));
+      QCOMPARE(d.Boxes()[1].buttons, int(forms::vbYesNoCancel));
+      QCOMPARE(d.Boxes()[2].icon, int(forms::vbExclamation));
+    }
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas ORDER BY Cod"));
+    struct Esperado {
+      const char* unit;
+      const char* total;
+      const char* desc;
+      const char* valor;
+      bool revisado;
+    };
+    const QList<Esperado> esperados = {{"10", "30", "3", "27", true}, {"2,5", "5", "0", "5", true},
+                                       {"1", "1", "0", "1", false},   {"1", "1", "0", "1", false},
+                                       {"1", "1", "0", "1", false},   {"1", "1", "0", "1", false}};
+    for (const Esperado& e : esperados) {
+      QCOMPARE(rs[QStringLiteral("ValUnit")].toMoney(), M(e.unit));
+      QCOMPARE(rs[QStringLiteral("Total")].toString(), QString::fromUtf8(e.total));
+      QCOMPARE(rs[QStringLiteral("ValDesc")].toMoney(), M(e.desc));
+      QCOMPARE(rs[QStringLiteral("Valor")].toMoney(), M(e.valor));
+      QCOMPARE(rs[QStringLiteral("Revisado")].toInt() == 1, e.revisado);
+      QCOMPARE(rs[QStringLiteral("Liquido")].toMoney(), M("7"));
+      rs.MoveNext();
+    }
+  }
+
+  // "Não" revises the product of the box only, its lines of more than one
+  // unit not yet revised; Cancel changes nothing; "PARAR" keeps what was done.
+  void revisaUmProdutoEPara() {
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("A"), QStringLiteral("789"), M("10"), M("4"), M("5")}});
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      for (int i = 0; i < 40; ++i)
+        db.Execute(QStringLiteral("INSERT INTO Vendas (Produto, CodBarras, Qtde, PercDesc, ValUnit, Total, ValDesc, "
+                                  "Valor, Data, StData, Revisado) VALUES (?, '1', ?, '0', ?, '1', 0, ?, ?, '10/03/2025', ?)"),
+                   {i < 30 ? QStringLiteral("A") : QStringLiteral("B"), i % 10 == 0 ? 1 : 2, M("1"), M("1"), QDate(2025, 3, 10),
+                    i == 5 ? dao::Value(1) : dao::Value()});
+    }
+    auto revisadas = [&] {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      return db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE ValUnit = ?"), {M("10")}).RecordCount();
+    };
+    FRelVendas& f = forms::Show<FRelVendas>();
+    f.Combo1->setEditText(QStringLiteral("a"));
+    {
+      forms::ScriptedDialogs d;
+      d.Answer(forms::vbNo);
+      f.CCorrigir->click();
+      d.Answer(forms::vbYes).Answer(forms::vbCancel);
+      f.CCorrigir->click();
+    }
+    QCOMPARE(revisadas(), 0);
+    {
+      forms::ScriptedDialogs d;
+      d.Answer(forms::vbYes).Answer(forms::vbNo).Answer(forms::vbOK, QStringLiteral("Finalizado com Sucesso"));
+      QTimer::singleShot(0, f.CParar, [&f] { f.CParar->click(); });
+      f.CCorrigir->click();
+    }
+    QCOMPARE(revisadas(), 1);  // stopped after the first line
+    QVERIFY(!f.Frame4->isVisible());
+    {
+      forms::ScriptedDialogs d;
+      d.Answer(forms::vbYes).Answer(forms::vbNo).Answer(forms::vbOK, QStringLiteral("Finalizado com Sucesso"));
+      f.CCorrigir->click();
+    }
+    QCOMPARE(revisadas(), 26);  // 30 of A less 3 single units, less the one revised before
+  }
+
+  // The listed lines go into the station's own RelHistVendas with the totals
+  // and the period; the printed report holds them all.
+  void imprime() {
+    LojaVendas loja;
+    const Mes m = preencheMes(loja);
+    {
+      // another station's rows in the shared file stay untouched
+      dao::Database r = loja.abre(store::Banco::Relatorios);
+      r.Execute(QStringLiteral("INSERT INTO RelHistVendas (Produto) VALUES ('OUTRA ESTAÇÃO')"));
+    }
+    QTemporaryDir estacao;
+    setup::InstalaPastaEstacao(estacao.path());
+    store::DefinePastaPrograma(estacao.path());
+    store::VerificaVersao();
+    FRelVendas& f = forms::Show<FRelVendas>();
+    periodo(f, Marco, QDate(2025, 3, 31));
+    f.CVisualizar->click();
+    f.CImprimir->click();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("ReportPreview")) w->close();
+
+    const QString banco = CaminhoRelatoriosDaEstacao();
+    QVERIFY(banco.startsWith(estacao.path()));
+    dao::Database r = dao::OpenDatabase(banco);
+    dao::Recordset rs = r.OpenRecordset(QStringLiteral("SELECT * FROM RelHistVendas ORDER BY Cod"));
+    QCOMPARE(rs.RecordCount(), m.linhas);
+    qint64 soma = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QCOMPARE(rs[QStringLiteral("TB")].toString(), reais(m.bruto));
+      QCOMPARE(rs[QStringLiteral("TL")].toString(), reais(m.bruto - m.custo));
+      QCOMPARE(rs[QStringLiteral("Dt1")].toDate(), Marco);
+      QCOMPARE(rs[QStringLiteral("Dt2")].toDate(), QDate(2025, 3, 31));
+      QVERIFY(rs[QStringLiteral("Data")].toDate().month() == 3);
+      const QString pago = rs[QStringLiteral("ValPago")].toString();
+      QVERIFY(pago.startsWith(QStringLiteral("R$ ")));
+      soma += M(pago.mid(3).toUtf8().constData()).units() / 100;
+    }
+    QCOMPARE(soma, m.bruto);
+    QCOMPARE(loja.linhas(store::Banco::Relatorios, QStringLiteral("RelHistVendas")), 1);
+
+    const QString texto = textoDoPdf(store::CaminhoArquivo(store::PastaDados, QStringLiteral("Rpt_HistVendas.rpt")),
+                                     banco, estacao.path());
+    QVERIFY2(texto.contains(QStringLiteral("LUCRO BRUTO : ") + reais(m.bruto)), qPrintable(texto.right(600)));
+    QVERIFY(texto.contains(QStringLiteral("LUCRO LÍQUIDO : ") + reais(m.bruto - m.custo)));
+    QVERIFY(texto.contains(QStringLiteral("Data Inicial: 01/03/2025")));
+    QVERIFY(texto.contains(QStringLiteral("CAFÉ D'OURO")));
+  }
 };
 
 QTEST_MAIN(TstFRelVendas)
