@@ -230,7 +230,7 @@ void FHistCompra::Form_Load() {
   Frame3->show();
   Frame2->hide();
   // Moves the lists make from here on are the user's.
-  QMetaObject::invokeMethod(this, [this] { pronto_ = true; }, Qt::QueuedConnection);
+  pronto_ = true;
 }
 
 void FHistCompra::Form_Activate() {
