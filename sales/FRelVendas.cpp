@@ -139,7 +139,7 @@ void FRelVendas::CreateControls() {
   DBGrid1->SetAllowDelete(false);
   DBGrid1->setItemDelegateForColumn(5, new SimNao(DBGrid1));
   DBGrid1->setColumnHidden(10, true);
-  DBGrid1->setMinimumSize(900, 300);
+  DBGrid1->setMinimumSize(940, 300);
 
   Frame4 = new QGroupBox(this);
   Frame4->setObjectName(QStringLiteral("Frame4"));

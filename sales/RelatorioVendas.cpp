@@ -225,23 +225,30 @@ int PreencheRelHistVendas(dao::Database& estoque, const Consulta& listagem, dao:
   int n = 0;
   try {
     relatorios.Execute(QStringLiteral("DELETE * FROM RelHistVendas"));
+    dao::Recordset w = relatorios.OpenRecordset(QStringLiteral("SELECT * FROM RelHistVendas"));
+    const QStringList campos = {QStringLiteral("Produto"), QStringLiteral("StData"),   QStringLiteral("Qtde"),
+                                QStringLiteral("ValUnit"), QStringLiteral("Total"),    QStringLiteral("PercDesc"),
+                                QStringLiteral("ValDesc"), QStringLiteral("Valor"),    QStringLiteral("Pag")};
+    QList<int> i;
+    for (const QString& c : campos) i << rs.FieldIndex(c);
+    auto dinheiro = [](const dao::Value& v) { return v.isNull() ? dao::Value() : dao::Value(Prefixado(v)); };
     for (; !rs.Eof(); rs.MoveNext()) {
-      const dao::Value produto = rs[QStringLiteral("Produto")].value();
-      const dao::Value dia = rs[QStringLiteral("StData")].value();
-      const dao::Value qtde = rs[QStringLiteral("Qtde")].value();
-      const dao::Value unit = rs[QStringLiteral("ValUnit")].value();
-      const dao::Value total = rs[QStringLiteral("Total")].value();
-      const dao::Value perc = rs[QStringLiteral("PercDesc")].value();
-      const dao::Value desc = rs[QStringLiteral("ValDesc")].value();
-      const dao::Value pago = rs[QStringLiteral("Valor")].value();
-      const dao::Value pag = rs[QStringLiteral("Pag")].value();
-      auto dinheiro = [](const dao::Value& v) { return v.isNull() ? dao::Value() : dao::Value(Prefixado(v)); };
-      relatorios.Execute(
-          QStringLiteral("INSERT INTO RelHistVendas (Produto, Data, Qtde, ValUnit, Total, Desconto, ValDesc, ValPago, "
-                         "FormaPag, TL, TB, Dt1, Dt2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          {Texto(produto, 150), dia.isNull() ? dao::Value() : DataOuNada(LeData(dia.toString())), Texto(qtde, 15),
-           dinheiro(unit), dinheiro(total), Texto(perc, 25), dinheiro(desc), dinheiro(pago), Texto(pag, 25),
-           totalLiquido.left(25), totalBruto.left(25), DataOuNada(inicio), DataOuNada(fim)});
+      const dao::Value dia = rs.value(i[1]);
+      w.AddNew();
+      w["Produto"] = Texto(rs.value(i[0]), 150);
+      w["Data"] = dia.isNull() ? dao::Value() : DataOuNada(LeData(dia.toString()));
+      w["Qtde"] = Texto(rs.value(i[2]), 15);
+      w["ValUnit"] = dinheiro(rs.value(i[3]));
+      w["Total"] = dinheiro(rs.value(i[4]));
+      w["Desconto"] = Texto(rs.value(i[5]), 25);
+      w["ValDesc"] = dinheiro(rs.value(i[6]));
+      w["ValPago"] = dinheiro(rs.value(i[7]));
+      w["FormaPag"] = Texto(rs.value(i[8]), 25);
+      w["TL"] = totalLiquido.left(25);
+      w["TB"] = totalBruto.left(25);
+      w["Dt1"] = DataOuNada(inicio);
+      w["Dt2"] = DataOuNada(fim);
+      w.Update();
       ++n;
     }
     relatorios.CommitTrans();
