@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -369,6 +370,34 @@ class TstFRelVendas : public QObject {
     QVERIFY(texto.contains(QStringLiteral("LUCRO LÍQUIDO : ") + reais(m.bruto - m.custo)));
     QVERIFY(texto.contains(QStringLiteral("Data Inicial: 01/03/2025")));
     QVERIFY(texto.contains(QStringLiteral("CAFÉ D'OURO")));
+  }
+
+  // Two stations printing at once on one data folder: each station's work
+  // table holds its own listing, whole, after every print.
+  void duasEstacoesImprimem() {
+    LojaVendas loja;
+    preencheMes(loja);
+    QTemporaryDir pastas[2];
+    for (QTemporaryDir& p : pastas) {
+      setup::InstalaPastaEstacao(p.path());
+      store::DefinePastaPrograma(p.path());
+      store::VerificaVersao();
+    }
+    store::DefinePastaPrograma(loja.pasta);
+    const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/sales_relatorio_estacao");
+    const QStringList produtos = {QStringLiteral("CAMISETA 1"), QStringLiteral("CAMISETA 2")};
+    QList<QProcess*> estacoes;
+    for (int i = 0; i < 2; ++i) {
+      auto* p = new QProcess(this);
+      p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      p->start(worker, {pastas[i].path(), loja.pasta, produtos[i], QStringLiteral("25")});
+      estacoes << p;
+    }
+    for (QProcess* p : estacoes) {
+      QVERIFY(p->waitForFinished(300000));
+      QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p->exitCode(), 0);
+    }
   }
 };
 
