@@ -8,6 +8,7 @@
 #include "LojaRelatorios.h"
 #include "platform/forms/DBGrid.h"
 #include "reports/Relatorios.h"
+#include "sales/FHistCompra.h"
 #include "sales/FRelVendas.h"
 
 using namespace sales;
@@ -370,6 +371,60 @@ class TstFRelVendas : public QObject {
     QVERIFY(texto.contains(QStringLiteral("LUCRO LÍQUIDO : ") + reais(m.bruto - m.custo)));
     QVERIFY(texto.contains(QStringLiteral("Data Inicial: 01/03/2025")));
     QVERIFY(texto.contains(QStringLiteral("CAFÉ D'OURO")));
+  }
+
+  // A cell changed in the grid prints as changed; a line without its
+  // discount amount prints the rest of its fields.
+  void imprimeCelulaEditada() {
+    LojaVendas loja;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      db.Execute(QStringLiteral("INSERT INTO Vendas (Produto, Data, StData, Qtde, ValUnit, Total, PercDesc, ValDesc, "
+                                "Valor, Pag) VALUES ('A', ?, '10/03/2025', 2, ?, '10,129', '0', NULL, ?, 'DINHEIRO')"),
+                 {QDate(2025, 3, 10), M("12,5"), M("27")});
+    }
+    FRelVendas& f = forms::Show<FRelVendas>();
+    periodo(f, Marco, QDate(2025, 3, 31));
+    f.CVisualizar->click();
+    QVERIFY(f.DBGrid1->model()->setData(f.DBGrid1->model()->index(0, 9), QStringLiteral("PIX")));
+    f.CImprimir->click();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("ReportPreview")) w->close();
+    dao::Database r = dao::OpenDatabase(CaminhoRelatoriosDaEstacao());
+    dao::Recordset rs = r.OpenRecordset(QStringLiteral("SELECT * FROM RelHistVendas"));
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs[QStringLiteral("FormaPag")].toString(), QStringLiteral("PIX"));
+    QCOMPARE(rs[QStringLiteral("ValUnit")].toString(), QStringLiteral("R$ 12,50"));
+    QCOMPARE(rs[QStringLiteral("Total")].toString(), QStringLiteral("R$ 10,12"));
+    QCOMPARE(rs[QStringLiteral("ValPago")].toString(), QStringLiteral("R$ 27,00"));
+    QVERIFY(rs[QStringLiteral("ValDesc")].isNull());
+    QCOMPARE(rs[QStringLiteral("Qtde")].toString(), QStringLiteral("2"));
+    QCOMPARE(rs[QStringLiteral("Data")].toDate(), QDate(2025, 3, 10));
+  }
+
+  // Both report windows fit a 1024x768 screen with every caption whole, the
+  // result lines and totals of a busy month included.
+  void legendasCabem() {
+    LojaVendas loja;
+    preencheMes(loja);
+    loja.nomes(store::Banco::MDBBusiness, QStringLiteral("CadPacientes"), {QStringLiteral("ANA")});
+    FRelVendas& f = forms::Show<FRelVendas>();
+    FHistCompra& h = forms::Show<FHistCompra>();
+    h.Text2->setText(QStringLiteral("01/01/2025"));
+    h.CCarregar1->click();
+    h.Label7->setText(QStringLiteral("99999999,99"));
+    f.Label5->setText(QStringLiteral("R$ 99999999,99"));
+    for (QWidget* w : QList<QWidget*>{&f, &h}) {
+      QVERIFY2(w->width() <= 1024 && w->height() <= 768 - 40, qPrintable(w->objectName()));
+      for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w) && !l->text().isEmpty())
+          QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+                   qPrintable(w->objectName() + QLatin1Char('.') + l->objectName()));
+      for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisibleTo(w))
+          QVERIFY2(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) < b->width(),
+                   qPrintable(w->objectName() + QLatin1Char('.') + b->objectName()));
+    }
   }
 
   // Two stations printing at once on one data folder: each station's work
