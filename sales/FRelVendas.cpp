@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -107,6 +108,7 @@ void FRelVendas::CreateControls() {
   auto* filtros = new QHBoxLayout;
   Label9 = Rotulo(this, "Label9", QStringLiteral("Selecione o Produto"));
   Combo1 = Caixa(this, "Combo1", false);
+  Combo1->setModel(new QStringListModel(Combo1));
   Combo1->setMinimumWidth(320);
   Label10 = Rotulo(this, "Label10", QStringLiteral("Forma de Pagamento"));
   Combo8 = Caixa(this, "Combo8", true);
@@ -247,7 +249,8 @@ void FRelVendas::PreencheCombos() {
   } catch (const dao::Error&) {
     // the list stays as far as it got
   }
-  Combo1->addItems(produtos);
+  // A big shop lists its products at once, not one item at a time.
+  static_cast<QStringListModel*>(Combo1->model())->setStringList(produtos);
   Combo1->setEditText(kTodos);
   const QDate hoje = QDate::currentDate();
   for (int d = 1; d <= 31; ++d) {

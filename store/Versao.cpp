@@ -390,12 +390,13 @@ void AtualizaPagamentos(Cadeia& c) {
 }
 
 // Storage only: the searches of products by name and barcode, of sales by
-// day and sale number, and of customers by name stay fast in a big shop.
+// day, sale number and product, and of customers by name stay fast in a big shop.
 void CriaIndices(Cadeia& c) {
   c.abre(Dados, Banco::MDBEstoque);
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IEstoqueProduto ON Estoque (Produto)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IEstoqueCodBarras ON Estoque (CodBarras)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasData ON Vendas (Data)"));
+  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasProduto ON Vendas (Produto)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasCodVenda ON Vendas (CodVenda)"));
   c.abre(Dados, Banco::MDBF);
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVPrazoCodVenda ON VPrazo (CodVenda)"));
