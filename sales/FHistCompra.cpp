@@ -133,7 +133,7 @@ void FHistCompra::CreateControls() {
   DBGrid3->SetAllowAddNew(false);
   DBGrid3->SetAllowDelete(false);
   DBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid3->setMinimumSize(560, 330);
+  DBGrid3->setMinimumSize(585, 330);
   Frame3 = new QGroupBox(this);
   Frame3->setObjectName(QStringLiteral("Frame3"));
   Fundo(Frame3, QColor(0xFF, 0xFF, 0xC0));
