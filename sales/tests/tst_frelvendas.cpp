@@ -194,6 +194,13 @@ class TstFRelVendas : public QObject {
     f.CVisualizar->click();
     QCOMPARE(f.DBGrid1->Model()->rowCount(), 0);
     QCOMPARE(f.Label5->text(), QStringLiteral("R$ 0,00"));
+    // what is typed in a day box is a date or nothing, never part of the query
+    periodo(f, Marco, QDate(2025, 3, 31));
+    f.Combo4->setEditText(QStringLiteral("1') OR 1=1 OR ('"));
+    f.Combo8->setEditText(QStringLiteral("X' OR Pag <> '"));
+    f.CVisualizar->click();
+    QCOMPARE(f.DBGrid1->Model()->rowCount(), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 3);
   }
 
   // "Tem Certeza?" deletes the selected line; the totals wait for the next
