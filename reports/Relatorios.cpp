@@ -7,13 +7,19 @@ namespace reports {
 namespace {
 
 print::ReportColumn coluna(const char* titulo, const char* campo, double largura,
-                           print::Align alinhamento = print::Align::Left) {
+                           print::Align alinhamento = print::Align::Left,
+                           print::Format formato = print::Format::Text) {
   print::ReportColumn c;
   c.caption = QString::fromUtf8(titulo);
   c.field = QString::fromUtf8(campo);
   c.width = largura;
   c.align = alinhamento;
+  c.format = formato;
   return c;
+}
+
+print::ReportNote nota(const char* legenda, const char* campo, print::Format formato = print::Format::Text) {
+  return {QString::fromUtf8(legenda), QString::fromUtf8(campo), formato};
 }
 
 }  // namespace
@@ -31,6 +37,40 @@ void RegistraRelatorios() {
                       coluna("Qtde Ideal", "Aux2", 1500, print::Align::Right),
                       coluna("Qtde a Comprar", "Aux3", 1800, print::Align::Right)};
   runner.RegisterLayout(QStringLiteral("RptSugRep.rpt"), sugestao);
+
+  // The sales report's listed lines, with the window's totals and period.
+  print::ReportLayout vendas;
+  vendas.title = QStringLiteral("Relatório de Vendas");
+  vendas.databaseFile = QStringLiteral("Relatorios.mdb");
+  vendas.table = QStringLiteral("RelHistVendas");
+  vendas.orderBy = QStringLiteral("Cod");
+  const auto direita = print::Align::Right;
+  vendas.columns = {coluna("Data", "Data", 1100, print::Align::Left, print::Format::Date),
+                    coluna("Produto", "Produto", 3000),
+                    coluna("Qtde", "Qtde", 600, direita),
+                    coluna("Valor Unit.", "ValUnit", 1300, direita),
+                    coluna("Total", "Total", 1300, direita),
+                    coluna("(%)", "Desconto", 600, direita),
+                    coluna("Val Desc", "ValDesc", 1200, direita),
+                    coluna("Valor Pago", "ValPago", 1300, direita),
+                    coluna("Forma Pag.", "FormaPag", 1500)};
+  vendas.notes = {nota("Data Inicial: ", "Dt1", print::Format::Date), nota("Data Final: ", "Dt2", print::Format::Date),
+                  nota("LUCRO BRUTO : ", "TB"), nota("LUCRO LÍQUIDO : ", "TL")};
+  runner.RegisterLayout(QStringLiteral("Rpt_HistVendas.rpt"), vendas);
+
+  // A customer's purchases or a reseller's sales, with the load's summary.
+  print::ReportLayout compras;
+  compras.title = QStringLiteral("Relatório de Compras");
+  compras.databaseFile = QStringLiteral("Relatorios.mdb");
+  compras.table = QStringLiteral("RelVendas");
+  compras.orderBy = QStringLiteral("Cod");
+  compras.columns = {coluna("Nome", "Nome", 2600), coluna("Data", "Data", 1100, print::Align::Left, print::Format::Date),
+                     coluna("Produto", "Produto", 3800), coluna("Valor", "Valor", 1400, direita),
+                     coluna("Lucro (R$)", "Lucro", 1400, direita)};
+  compras.notesTable = QStringLiteral("Aux");
+  compras.notes = {nota("Data Inicial: ", "Aux3"), nota("Data Final: ", "Aux4"), nota("", "Total"),
+                   nota("", "ValLiq"), nota("Comissão: ", "Comissao"), nota("", "ValComissao")};
+  runner.RegisterLayout(QStringLiteral("RptComprasCli.rpt"), compras);
 }
 
 }  // namespace reports

@@ -497,9 +497,12 @@ const Tabela catalogo[] = {
     {u"RelHistCompra", Banco::Relatorios, D, false, proc::Fornecedores, relHistCompra},
     {u"RelHistVendas", Banco::Relatorios, D, false, proc::Pagamentos, relHistVendas},
     {u"RelEstoque", Banco::Relatorios, D, false, proc::Pagamentos, relEstoque},
-    // The replenishment report's own copy, which each station fills in its
-    // program folder; on a server station it is the table above.
+    // The work tables each station fills in its program folder, so that the
+    // reports of two stations never mix; on a server station they are the
+    // tables above.
+    {u"RelVendas", Banco::Relatorios, P, false, proc::Relatorios, relVendas},
     {u"Aux", Banco::Relatorios, P, false, proc::Relatorios, aux},
+    {u"RelHistVendas", Banco::Relatorios, P, false, proc::Pagamentos, relHistVendas},
 
     {u"CadPacientes", MDBBusiness, D, true, {}, cadPacientes},
     {u"CadFuncionarios", MDBVendas, D, true, {}, cadFuncionarios},

@@ -171,16 +171,21 @@ void CriaAux(Cadeia& c) {
   c.adiciona("Aux", {"ValLiq TEXT(50)", "Comissao TEXT(5)", "ValComissao TEXT(50)"});
 }
 
-void AtualizaRelatorios(Cadeia& c) {
-  c.abre(Dados, Banco::Relatorios);
+void CriaRelVendas(Cadeia& c) {
   c.cria("RelVendas", "Nome TEXT(150), Data DATE, Produto TEXT(255), Valor TEXT(50)");
   CriaAux(c);
   c.adiciona("RelVendas", {"Lucro TEXT(50)"});
-  // The replenishment report fills the station's own `Aux`; on a network
-  // station nothing else would make that copy.
+}
+
+void AtualizaRelatorios(Cadeia& c) {
+  c.abre(Dados, Banco::Relatorios);
+  CriaRelVendas(c);
+  // The reports fill the station's own work tables, so that two stations
+  // printing at once never mix their rows; on a network station nothing
+  // else would make those copies.
   if (!EstacaoServidor()) {
     c.abre(Programa, Banco::Relatorios);
-    CriaAux(c);
+    CriaRelVendas(c);
   }
   c.fecha();
 }
@@ -364,12 +369,17 @@ void AtualizaPagamentos(Cadeia& c) {
                                "EMail TEXT(150)", "Site TEXT(150)", "Obs TEXT(255)"});
   c.cria("CodBarras", "EspLinha INTEGER, EspCol INTEGER, NumLinha INTEGER, NumCol INTEGER, PriLinha INTEGER");
   c.adiciona("CodBarras", {"TamFonte BYTE"});
+  for (Pasta pasta : {Dados, Programa}) {
+    // The station's own copy as well (see AtualizaRelatorios).
+    if (pasta == Programa && EstacaoServidor()) continue;
+    c.abre(pasta, Banco::Relatorios);
+    c.cria("RelHistVendas", "Produto TEXT(150)");
+    c.adiciona("RelHistVendas", {"ValPago TEXT(25)", "FormaPag TEXT(25)", "ValDesc TEXT(25)", "Data DATE",
+                                 "ValUnit TEXT(25)", "Qtde TEXT(15)", "Total TEXT(25)", "Desconto TEXT(25)",
+                                 "TotalLiq TEXT(25)", "TotalBruto TEXT(25)", "Dt1 DATE", "Dt2 DATE", "Obs TEXT(255)",
+                                 "TB TEXT(25)", "TL TEXT(25)"});
+  }
   c.abre(Dados, Banco::Relatorios);
-  c.cria("RelHistVendas", "Produto TEXT(150)");
-  c.adiciona("RelHistVendas", {"ValPago TEXT(25)", "FormaPag TEXT(25)", "ValDesc TEXT(25)", "Data DATE",
-                               "ValUnit TEXT(25)", "Qtde TEXT(15)", "Total TEXT(25)", "Desconto TEXT(25)",
-                               "TotalLiq TEXT(25)", "TotalBruto TEXT(25)", "Dt1 DATE", "Dt2 DATE", "Obs TEXT(255)",
-                               "TB TEXT(25)", "TL TEXT(25)"});
   c.cria("RelEstoque", "CodProd TEXT(10), Produto TEXT(150)");
   c.adiciona("RelEstoque", {"Qtde TEXT(10)", "QtMinima TEXT(10)", "QtIdeal TEXT(10)", "ValorCompra TEXT(25)",
                             "Valor TEXT(25)", "Validade TEXT(25)", "CodBarras TEXT(255)", "Obs TEXT(255)"});
@@ -380,13 +390,14 @@ void AtualizaPagamentos(Cadeia& c) {
 }
 
 // Storage only: the searches of products by name and barcode, of sales by
-// day and sale number, and of customers by name and birth date stay fast in
-// a big shop.
+// day, sale number and product, and of customers by name and birth date stay
+// fast in a big shop.
 void CriaIndices(Cadeia& c) {
   c.abre(Dados, Banco::MDBEstoque);
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IEstoqueProduto ON Estoque (Produto)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IEstoqueCodBarras ON Estoque (CodBarras)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasData ON Vendas (Data)"));
+  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasProduto ON Vendas (Produto)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasCodVenda ON Vendas (CodVenda)"));
   c.abre(Dados, Banco::MDBF);
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVPrazoCodVenda ON VPrazo (CodVenda)"));

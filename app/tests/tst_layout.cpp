@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QToolButton>
@@ -195,6 +197,8 @@ class TstLayout : public QObject {
         {"fmoeda", ""},
         {"festoque", ""},
         {"fcompras", ""},
+        {"fhistcompra", ""},
+        {"frelvendas", ""},
         {"fbarcode", "borderless"},
         {"fcadcli", "off the task bar"},
         {"flistaclientes", "off the task bar"},
@@ -255,10 +259,20 @@ class TstLayout : public QObject {
     // A control hidden inside a hidden panel stays hidden: the panel shows
     // it in a state of its own (a password panel's change area). A control
     // that nothing ever shows is marked "nuncaMostrado".
+    // The pages of a tab control are seen by choosing each tab in turn.
+    for (QTabWidget* abas : form->findChildren<QTabWidget*>()) {
+      if (!abas->isVisibleTo(form)) continue;
+      for (int i = 0; i < abas->count(); ++i) {
+        abas->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        cortes = legendasCortadas(form);
+        QVERIFY2(cortes.isEmpty(), qPrintable(QStringLiteral("\n") + cortes.join(QLatin1Char('\n'))));
+      }
+    }
     QList<QWidget*> escondidos;
     for (QWidget* w : form->findChildren<QWidget*>())
       if (!w->isWindow() && !w->isVisibleTo(form) && w->parentWidget()->isVisibleTo(form) &&
-          !w->property("nuncaMostrado").toBool())
+          !qobject_cast<QStackedWidget*>(w->parentWidget()) && !w->property("nuncaMostrado").toBool())
         escondidos << w;
     for (QWidget* w : escondidos) w->show();
     QCoreApplication::processEvents();

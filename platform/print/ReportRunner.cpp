@@ -151,6 +151,21 @@ RenderedReport ReportRunner::Render(const QString& reportFilePath, const QString
       }
       out.rows << row;
     }
+    if (!layout.notes.isEmpty()) {
+      const QString from = layout.notesTable.isEmpty() ? layout.table : layout.notesTable;
+      if (!db.TableExists(from))
+        throw fail(QStringLiteral("a tabela %1 não existe em %2.").arg(from, QDir::toNativeSeparators(dbPath)));
+      dao::Recordset last = db.OpenRecordset(QStringLiteral("SELECT * FROM ") + from);
+      if (!last.Eof()) {
+        last.MoveLast();
+        for (const ReportNote& n : layout.notes) {
+          const int i = last.FieldIndex(n.field);
+          if (i < 0) throw fail(QStringLiteral("o campo %1 não existe na tabela %2.").arg(n.field, from));
+          const QString value = formatCell(last.value(i), n.format);
+          if (!value.trimmed().isEmpty()) out.notes << n.caption + value;
+        }
+      }
+    }
   } catch (const dao::Error& e) {
     throw fail(QStringLiteral("não foi possível ler os dados de %1 em %2 (%3).")
                    .arg(layout.table, QDir::toNativeSeparators(dbPath), e.description()));
@@ -240,6 +255,15 @@ Document ReportRunner::Paginate(const RenderedReport& report, QSizeF pageSize) {
     addLine(doc.pages.last(), 0, y + 30, tableRight);
     y += 60;
     for (qsizetype c = 0; c < report.columns.size(); ++c) cell(doc.pages.last(), c, y, report.totals.value(c), headFont());
+    y += headH;
+  }
+  if (!report.notes.isEmpty()) {
+    y += 120;
+    for (const QString& note : report.notes) {
+      if (y + headH > bottom) startPage();
+      addText(doc.pages.last(), CellPadding, y, note, headFont());
+      y += headH;
+    }
   }
 
   const qsizetype n = doc.pages.size();

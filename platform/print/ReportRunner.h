@@ -29,6 +29,14 @@ struct ReportColumn {
   bool total = false;  // summed (as money) on the totals line
 };
 
+// A line printed under the totals: a caption and one field of a single row
+// (the period, totals that the window computed and stored with the rows).
+struct ReportNote {
+  QString caption;
+  QString field;
+  Format format = Format::Text;
+};
+
 // What a report file stands for: its title, where its rows come from and
 // how each column shows them.
 struct ReportLayout {
@@ -40,6 +48,10 @@ struct ReportLayout {
   QString orderBy;  // optional ORDER BY text, e.g. "Cod"
   QList<ReportColumn> columns;
   QString totalsCaption = QStringLiteral("Total");
+  // The notes come from the last row of `notesTable` (the layout's own
+  // table when empty); a note whose field is empty is left out.
+  QString notesTable;
+  QList<ReportNote> notes;
 };
 
 // A report with its rows read and formatted, before it is laid out on pages.
@@ -49,6 +61,7 @@ struct RenderedReport {
   QList<QStringList> rows;
   QStringList totals;  // empty when no column is totalled
   QList<ReportColumn> columns;
+  QStringList notes;  // caption and value, one line each
 };
 
 // Runs report files the way every window starts them (preview window as the

@@ -1,0 +1,350 @@
+#include "RelatorioVendas.h"
+
+#include <QElapsedTimer>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dao/Recordset.h"
+#include "store/Funcoes.h"
+#include "store/Modulo.h"
+#include "store/Pastas.h"
+
+namespace sales {
+
+namespace {
+
+const QString kTodos = QStringLiteral("TODOS");
+
+// Money rounded to the cent, a half cent going to the even cent.
+dao::Money CentavoPar(dao::Money m) {
+  const qint64 passo = dao::Money::Scale / 100;
+  const qint64 u = m.units();
+  qint64 q = u / passo;
+  qint64 r = u % passo;
+  if (r < 0) {
+    r += passo;
+    --q;
+  }
+  if (2 * r > passo || (2 * r == passo && (q % 2) != 0)) ++q;
+  return dao::Money::fromUnits(q * passo);
+}
+
+// A whole number or an amount read from a field; nothing when it is missing
+// or no number.
+std::optional<dao::Money> Numero(const dao::Value& v) {
+  if (v.isNull()) return std::nullopt;
+  if (v.type() == dao::Value::Type::Text) return dao::Money::parse(store::AparaEspacos(v.toString()));
+  bool ok = false;
+  const dao::Money m = v.toMoney(&ok);
+  if (!ok) return std::nullopt;
+  return m;
+}
+
+QString Prefixado(const dao::Value& v) {
+  QString t = v.toString();
+  return QStringLiteral("R$ ") + store::FormataValor(t);
+}
+
+dao::Value Texto(const dao::Value& v, int largura) {
+  if (v.isNull()) return {};
+  return v.toString().left(largura);
+}
+
+dao::Value DataOuNada(QDate d) { return d.isValid() ? dao::Value(d) : dao::Value(); }
+
+}  // namespace
+
+namespace {
+QDate Compoe(const QString& dia, const QString& mes, const QString& ano) {
+  bool okD = false, okM = false, okA = false;
+  const int d = dia.trimmed().toInt(&okD);
+  const int m = mes.trimmed().toInt(&okM);
+  const int a = ano.trimmed().toInt(&okA);
+  return okD && okM && okA ? QDate(a, m, d) : QDate();
+}
+}  // namespace
+
+QDate DataDasCaixas(const QString& dia, const QString& mes, const QString& ano) {
+  const QDate data = Compoe(dia, mes, ano);
+  return data.isValid() ? data : DataZero;
+}
+
+QDate LeData(const QString& texto) {
+  const QStringList partes = texto.trimmed().split(QLatin1Char('/'));
+  if (partes.size() != 3 || partes[2].trimmed().size() != 4) return {};
+  return Compoe(partes[0], partes[1], partes[2]);
+}
+
+Consulta ConsultaVendas(const QString& produto, const QString& pagamento, QDate inicio, QDate fim) {
+  const QString p = produto.trimmed().toUpper();
+  const QString f = pagamento.trimmed().toUpper();
+  Consulta c;
+  c.sql = QStringLiteral("SELECT * FROM Vendas WHERE ");
+  if (f != kTodos) {
+    c.sql += QStringLiteral("Pag = ? AND ");
+    c.params << pagamento;
+  }
+  if (p != kTodos) {
+    c.sql += QStringLiteral("Produto = ? AND ");
+    c.params << p;
+  }
+  c.sql += QStringLiteral("Data >= ? AND Data <= ? ORDER BY Data");
+  c.params << inicio << fim;
+  return c;
+}
+
+TotaisVendas SomaVendas(dao::Database& estoque, const Consulta& consulta) {
+  // Only the two amounts: a month of a big shop is read in a blink.
+  QString sql = consulta.sql;
+  sql.replace(QStringLiteral("SELECT * FROM"), QStringLiteral("SELECT Valor, Liquido FROM"));
+  sql.replace(QStringLiteral(" ORDER BY Data"), QString());
+  TotaisVendas t;
+  dao::Recordset rs = estoque.OpenRecordset(sql, consulta.params);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    if (const auto v = Numero(rs.value(0))) t.bruto += CentavoPar(*v);
+    if (const auto l = Numero(rs.value(1))) t.custo += *l;
+  }
+  return t;
+}
+
+Consulta ConsultaRevisao(bool todas, const QString& produto) {
+  if (todas) return {QStringLiteral("SELECT * FROM Vendas"), {}};
+  return {QStringLiteral("SELECT * FROM Vendas WHERE Produto = ? AND ValUnit IS NOT NULL AND Qtde > 1 AND "
+                         "(Revisado IS NULL OR Revisado <> 1) ORDER BY Produto"),
+          {produto.trimmed().toUpper()}};
+}
+
+Revisao RevisaValores(dao::Database& estoque, const Consulta& escolhidas, const std::function<bool()>& continua) {
+  struct Linha {
+    qint64 cod;
+    QString codigo;
+    QString produto;
+    dao::Value qtde;
+    dao::Value perc;
+  };
+  // The chosen lines first, so that the writes never move the cursor read.
+  std::vector<Linha> linhas;
+  {
+    dao::Recordset rs = estoque.OpenRecordset(escolhidas.sql, escolhidas.params);
+    const int iCod = rs.FieldIndex(QStringLiteral("Cod"));
+    const int iCodigo = rs.FieldIndex(QStringLiteral("CodBarras"));
+    const int iProduto = rs.FieldIndex(QStringLiteral("Produto"));
+    const int iQtde = rs.FieldIndex(QStringLiteral("Qtde"));
+    const int iPerc = rs.FieldIndex(QStringLiteral("PercDesc"));
+    for (; !rs.Eof(); rs.MoveNext())
+      linhas.push_back({rs.value(iCod).toInt(), rs.value(iCodigo).toString().trimmed(), rs.value(iProduto).toString(),
+                        rs.value(iQtde), rs.value(iPerc)});
+  }
+
+  // The price of a product, found by the code the counter stored with the
+  // line (the product's own number), else by its name; looked up once a run.
+  struct Achado {
+    bool achou = false;
+    std::optional<dao::Money> valor;
+  };
+  std::unordered_map<QString, Achado> porCodigo, porNome;
+  auto busca = [&](std::unordered_map<QString, Achado>& cache, const QString& chave, const QString& sql,
+                   const dao::Value& v) -> const Achado& {
+    auto it = cache.find(chave);
+    if (it != cache.end()) return it->second;
+    Achado a;
+    dao::Recordset rs = estoque.OpenRecordset(sql, {v});
+    if (!rs.Eof()) {
+      rs.MoveLast();  // of several rows, the last one
+      a.achou = true;
+      a.valor = Numero(rs.value(0));
+    }
+    return cache.emplace(chave, a).first->second;
+  };
+  auto preco = [&](const Linha& l) -> std::optional<dao::Money> {
+    bool numero = false;
+    const qint64 cod = l.codigo.toLongLong(&numero);
+    if (numero) {
+      const Achado& a = busca(porCodigo, l.codigo, QStringLiteral("SELECT Valor FROM Estoque WHERE Cod = ?"), cod);
+      if (a.achou) return a.valor;
+    }
+    return busca(porNome, l.produto, QStringLiteral("SELECT Valor FROM Estoque WHERE Produto = ? ORDER BY Cod"),
+                 l.produto)
+        .valor;
+  };
+
+  Revisao r;
+  // Stored in short transactions: a stop or a failure keeps every line
+  // revised before it, and no line is ever half-written.
+  QElapsedTimer lote;
+  estoque.BeginTrans();
+  lote.start();
+  try {
+    for (const Linha& l : linhas) {
+      const std::optional<dao::Money> qtde = Numero(l.qtde);
+      const std::optional<dao::Money> perc = Numero(l.perc);
+      const std::optional<dao::Money> valor = preco(l);
+      if (!valor) {
+        ++r.semProduto;
+      } else if (!qtde || !perc) {
+        ++r.invalidas;
+      } else {
+        const dao::Money total = *valor * *qtde;
+        const dao::Money desconto = total * *perc / 100;
+        try {
+          estoque.Execute(QStringLiteral("UPDATE Vendas SET ValUnit = ?, Total = ?, ValDesc = ?, Valor = ?, "
+                                         "Revisado = 1 WHERE Cod = ?"),
+                          {*valor, total.toPlainText(), desconto, total - desconto, l.cod});
+          ++r.revisadas;
+        } catch (const dao::Error&) {
+          ++r.invalidas;  // a total too long for its column: the line stays as it was
+        }
+      }
+      if (lote.elapsed() > 200) {
+        estoque.CommitTrans();
+        estoque.BeginTrans();
+        lote.restart();
+      }
+      if (!continua()) {
+        r.parou = true;
+        break;
+      }
+    }
+  } catch (...) {
+    estoque.CommitTrans();
+    throw;
+  }
+  estoque.CommitTrans();
+  return r;
+}
+
+QString CaminhoRelatoriosDaEstacao() { return store::CaminhoBanco(store::Pasta::Programa, store::Banco::Relatorios); }
+
+dao::Database AbreRelatoriosDaEstacao() { return store::AbreBanco(store::Pasta::Programa, store::Banco::Relatorios); }
+
+int PreencheRelHistVendas(dao::Database& estoque, const Consulta& listagem, dao::Database& relatorios,
+                          const QString& totalBruto, const QString& totalLiquido, QDate inicio, QDate fim) {
+  dao::Recordset rs = estoque.OpenRecordset(listagem.sql, listagem.params);
+  relatorios.BeginTrans();  // the report reads the old rows or the new ones, never half
+  int n = 0;
+  try {
+    relatorios.Execute(QStringLiteral("DELETE * FROM RelHistVendas"));
+    dao::Recordset w = relatorios.OpenRecordset(QStringLiteral("SELECT * FROM RelHistVendas"));
+    const QStringList campos = {QStringLiteral("Produto"), QStringLiteral("StData"),   QStringLiteral("Qtde"),
+                                QStringLiteral("ValUnit"), QStringLiteral("Total"),    QStringLiteral("PercDesc"),
+                                QStringLiteral("ValDesc"), QStringLiteral("Valor"),    QStringLiteral("Pag")};
+    QList<int> i;
+    for (const QString& c : campos) i << rs.FieldIndex(c);
+    auto dinheiro = [](const dao::Value& v) { return v.isNull() ? dao::Value() : dao::Value(Prefixado(v)); };
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const dao::Value dia = rs.value(i[1]);
+      w.AddNew();
+      w["Produto"] = Texto(rs.value(i[0]), 150);
+      w["Data"] = dia.isNull() ? dao::Value() : DataOuNada(LeData(dia.toString()));
+      w["Qtde"] = Texto(rs.value(i[2]), 15);
+      w["ValUnit"] = dinheiro(rs.value(i[3]));
+      w["Total"] = dinheiro(rs.value(i[4]));
+      w["Desconto"] = Texto(rs.value(i[5]), 25);
+      w["ValDesc"] = dinheiro(rs.value(i[6]));
+      w["ValPago"] = dinheiro(rs.value(i[7]));
+      w["FormaPag"] = Texto(rs.value(i[8]), 25);
+      w["TL"] = totalLiquido.left(25);
+      w["TB"] = totalBruto.left(25);
+      w["Dt1"] = DataOuNada(inicio);
+      w["Dt2"] = DataOuNada(fim);
+      w.Update();
+      ++n;
+    }
+    relatorios.CommitTrans();
+  } catch (...) {
+    relatorios.Rollback();
+    throw;
+  }
+  return n;
+}
+
+Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate inicio, QDate fim, bool revendedor,
+                           const QString& textoInicio, const QString& textoFim) {
+  Historico h;
+  if (revendedor) {
+    dao::Database vendas = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBVendas);
+    dao::Recordset rs = vendas.OpenRecordset(
+        QStringLiteral("SELECT * FROM CadFuncionarios WHERE Nome = ? ORDER BY Nome"), {nome});
+    if (!rs.Eof()) {
+      rs.MoveLast();
+      if (const auto p = Numero(rs[QStringLiteral("Porcentagem")].value())) h.percentual = *p;
+    }
+  }
+
+  dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+  dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
+  const QString campoVenda = revendedor ? QStringLiteral("Rev") : QStringLiteral("Cliente");
+  const QString campoPrazo = revendedor ? QStringLiteral("Vendedor") : QStringLiteral("Cliente");
+  dao::Recordset avista = estoque.OpenRecordset(
+      QStringLiteral("SELECT Produto, Data, Valor, Liquido FROM Vendas WHERE %1 = ? AND Data >= ? AND Data <= ? "
+                     "ORDER BY Data, Produto")
+          .arg(campoVenda),
+      {nome, inicio, fim});
+  // Each instalment counts with its own amount: the sale's total stands on
+  // every instalment and would count the sale once per instalment.
+  dao::Recordset prazo = f.OpenRecordset(
+      QStringLiteral("SELECT Produto, Data, ValParc FROM VPrazo WHERE %1 = ? AND Data >= ? AND Data <= ? "
+                     "ORDER BY Data, Produto")
+          .arg(campoPrazo),
+      {nome, inicio, fim});
+
+  const QString sql = QStringLiteral("INSERT INTO RelVendas (Nome, Data, Produto, Valor, Lucro) VALUES (?, ?, ?, ?, ?)");
+  relatorios.BeginTrans();
+  try {
+    relatorios.Execute(QStringLiteral("DELETE * FROM RelVendas"));
+    relatorios.Execute(QStringLiteral("DELETE * FROM Aux"));
+    for (; !avista.Eof(); avista.MoveNext()) {
+      const dao::Value produto = avista.value(0);
+      if (produto.isNull() || produto.toString().isEmpty()) continue;
+      dao::Value valor, lucro;
+      if (const auto v = Numero(avista.value(2))) {
+        h.bruto += *v;
+        if (!revendedor) {
+          valor = v->toPlainText();
+        } else {
+          valor = v->toText2();
+          // A line without its cost shows no profit and earns no commission:
+          // its profit is not known.
+          if (const auto custo = Numero(avista.value(3))) {
+            lucro = (*v - *custo).toText2();
+            h.lucro += *v - *custo;
+          }
+        }
+      }
+      relatorios.Execute(sql, {nome.left(150), avista.value(1), Texto(produto, 255), valor, lucro});
+      ++h.linhas;
+    }
+    for (; !prazo.Eof(); prazo.MoveNext()) {
+      dao::Value valor;
+      if (const auto v = Numero(prazo.value(2))) {
+        h.bruto += *v;
+        valor = v->toPlainText();
+      }
+      relatorios.Execute(sql, {nome.left(150), prazo.value(1), Texto(prazo.value(0), 255), valor, dao::Value()});
+      ++h.linhas;
+    }
+    h.comissao = h.lucro * h.percentual / 100;
+
+    const QString total = QStringLiteral("TOTAL: ") + store::SimboloMoeda + QLatin1Char(' ') + h.bruto.toText2();
+    if (revendedor) {
+      QString comissao = h.TextoPercentual();
+      if (comissao.size() > 5) comissao = h.percentual.toPlainText().left(5);
+      relatorios.Execute(
+          QStringLiteral("INSERT INTO Aux (Total, Aux3, Aux4, ValLiq, Comissao, ValComissao) VALUES (?, ?, ?, ?, ?, ?)"),
+          {total, textoInicio, textoFim,
+           QStringLiteral("Lucro Líquido: ") + store::SimboloMoeda + QLatin1Char(' ') + h.lucro.toText2(), comissao,
+           QStringLiteral("Total Comissão: ") + store::SimboloMoeda + QLatin1Char(' ') + h.comissao.toText2()});
+    } else {
+      relatorios.Execute(QStringLiteral("INSERT INTO Aux (Total, Aux3, Aux4) VALUES (?, ?, ?)"),
+                         {total, textoInicio, textoFim});
+    }
+    relatorios.CommitTrans();
+  } catch (...) {
+    relatorios.Rollback();
+    throw;
+  }
+  return h;
+}
+
+}  // namespace sales

@@ -1,0 +1,84 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <functional>
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Money.h"
+
+// What the sales report and the purchases-by-customer report compute, apart
+// from their windows: the listing's query and totals, the revision of sale
+// values, and the report work tables they fill.
+namespace sales {
+
+// The date a period box stands for when its text is no date.
+inline const QDate DataZero(1899, 12, 30);
+
+// Day, month and year boxes read as one date; the zero date when they do
+// not form a valid date.
+QDate DataDasCaixas(const QString& dia, const QString& mes, const QString& ano);
+
+// A typed date (day/month/four-digit year); invalid when it is none.
+QDate LeData(const QString& texto);
+
+// The first and last year the period lists offer.
+constexpr int PrimeiroAnoDasListas = 2003;
+
+// A SELECT text and the values of its ? placeholders.
+struct Consulta {
+  QString sql;
+  dao::Params params;
+};
+
+// The cash-sale lines of a period, optionally of one product and of one
+// payment form ("TODOS" for any), in date order. The product is compared in
+// capitals, the payment form as given.
+Consulta ConsultaVendas(const QString& produto, const QString& pagamento, QDate inicio, QDate fim);
+
+// The gross (amounts paid, each rounded to the cent) and the cost of the
+// lines a query lists.
+struct TotaisVendas {
+  dao::Money bruto;
+  dao::Money custo;
+};
+TotaisVendas SomaVendas(dao::Database& estoque, const Consulta& consulta);
+
+// The revision of sale values: every chosen line re-priced from its
+// product's current price.
+struct Revisao {
+  int revisadas = 0;   // lines re-priced and marked
+  int semProduto = 0;  // product found neither by code nor by name, or without a price
+  int invalidas = 0;   // quantity or discount missing or no number: left as they were
+  bool parou = false;  // `continua` said stop
+};
+// The lines chosen: every stored line, or the not yet revised lines of one
+// product (more than one unit, with a unit price).
+Consulta ConsultaRevisao(bool todas, const QString& produto);
+// `continua` runs after each line (the window yields there) and ends the
+// run when it returns false; the lines done by then stay revised.
+Revisao RevisaValores(dao::Database& estoque, const Consulta& escolhidas, const std::function<bool()>& continua);
+
+// The station's own report file (program folder), whose work tables no
+// other station empties or fills.
+QString CaminhoRelatoriosDaEstacao();
+dao::Database AbreRelatoriosDaEstacao();
+
+// Copies the listed lines into RelHistVendas with the two totals' captions
+// and the period (an invalid date is left empty). Returns the rows written.
+int PreencheRelHistVendas(dao::Database& estoque, const Consulta& listagem, dao::Database& relatorios,
+                          const QString& totalBruto, const QString& totalLiquido, QDate inicio, QDate fim);
+
+// One load of the purchases-by-customer (or sales-by-reseller) report: the
+// lines go into RelVendas, the summary into Aux, both emptied first.
+struct Historico {
+  dao::Money bruto;
+  dao::Money lucro;       // reseller: amounts less costs of the cash-sale lines
+  dao::Money percentual;  // reseller: commission percentage
+  dao::Money comissao;
+  int linhas = 0;
+  QString TextoPercentual() const { return percentual.toPlainText() + QLatin1Char('%'); }
+};
+Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate inicio, QDate fim, bool revendedor,
+                           const QString& textoInicio, const QString& textoFim);
+
+}  // namespace sales
