@@ -1,6 +1,7 @@
 #include "Janelas.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 namespace finance {
@@ -9,6 +10,12 @@ QLabel* Rotulo(QWidget* parent, const char* nome, const QString& texto) {
   auto* l = new QLabel(texto, parent);
   l->setObjectName(QLatin1String(nome));
   return l;
+}
+
+QPushButton* Botao(QWidget* parent, const char* nome, const QString& texto) {
+  auto* b = new QPushButton(texto, parent);
+  b->setObjectName(QLatin1String(nome));
+  return b;
 }
 
 void Negrito(QWidget* w, qreal pontos) {

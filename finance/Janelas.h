@@ -3,10 +3,13 @@
 #include <QLabel>
 #include <QString>
 
+class QPushButton;
+
 // Small helpers for building the finance windows' controls.
 namespace finance {
 
 QLabel* Rotulo(QWidget* parent, const char* nome, const QString& texto);
+QPushButton* Botao(QWidget* parent, const char* nome, const QString& texto);
 void Negrito(QWidget* w, qreal pontos = 0);
 // A bordered value label, optionally on a coloured background.
 void Moldura(QLabel* l, const QColor& fundo = QColor());

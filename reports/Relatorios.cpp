@@ -31,6 +31,17 @@ void RegistraRelatorios() {
                       coluna("Qtde Ideal", "Aux2", 1500, print::Align::Right),
                       coluna("Qtde a Comprar", "Aux3", 1800, print::Align::Right)};
   runner.RegisterLayout(QStringLiteral("RptSugRep.rpt"), sugestao);
+
+  // The receivable bills as the bills window lists them.
+  print::ReportLayout receber;
+  receber.title = QStringLiteral("Contas a Receber");
+  receber.databaseFile = QStringLiteral("Relatorios.mdb");
+  receber.table = QStringLiteral("RelVendas");
+  receber.orderBy = QStringLiteral("Cod");
+  print::ReportColumn data = coluna("Data", "Data", 1500);
+  data.format = print::Format::Date;
+  receber.columns = {coluna("Cliente / Conta", "Nome", 6000), data, coluna("Valor", "Valor", 1800, print::Align::Right)};
+  runner.RegisterLayout(QStringLiteral("RptCR.rpt"), receber);
 }
 
 }  // namespace reports
