@@ -1,6 +1,10 @@
 #include "Contas.h"
 
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
+
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/DataControl.h"
 
 #include "store/Catalogo.h"
 #include "store/Pastas.h"
@@ -90,6 +94,39 @@ QDate LeData(const QString& texto) {
   const QRegularExpressionMatch m = forma.match(texto);
   if (!m.hasMatch()) return {};
   return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+std::optional<dao::Money> LeValorDigitado(const QString& texto) {
+  QString t = texto.trimmed();
+  const int virgula = t.indexOf(QLatin1Char(','));
+  if (virgula >= 0 && t.lastIndexOf(QLatin1Char('.'), virgula) >= 0 && t.indexOf(QLatin1Char('.'), virgula) < 0) {
+    // every point before the comma separates thousands: groups of three digits
+    static const QRegularExpression milhares(QStringLiteral("^[-+]?\\d{1,3}(\\.\\d{3})+,"));
+    if (!milhares.match(t).hasMatch()) return std::nullopt;
+    t.remove(QLatin1Char('.'));
+  }
+  return dao::Money::parse(t);
+}
+
+namespace {
+
+class ValorDigitado : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    const QString texto = editor->property("text").toString();
+    const std::optional<dao::Money> valor = LeValorDigitado(texto);
+    model->setData(index, valor ? valor->toPlainText() : texto, Qt::EditRole);
+  }
+};
+
+}  // namespace
+
+void LeValoresDigitados(forms::DBGrid* grid) {
+  const QList<forms::GridColumn>& colunas = grid->Columns();
+  for (int i = 0; i < colunas.size(); ++i)
+    if (colunas[i].NumberFormat.compare(QLatin1String("Currency"), Qt::CaseInsensitive) == 0)
+      grid->setItemDelegateForColumn(i, new ValorDigitado(grid));
 }
 
 QString TextoData(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }

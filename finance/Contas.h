@@ -1,8 +1,13 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <optional>
 
 #include "platform/dao/Database.h"
+
+namespace forms {
+class DBGrid;
+}
 
 // What the bill windows, the history and the statement share: settling a
 // bill into the journal, the overdue marks and the station's own work tables.
@@ -39,6 +44,16 @@ QString ArquivoTrabalhoDaEstacao();
 // A date text of the system's short form (day/month/four-digit year) that
 // the calendar has; an invalid date otherwise ("30/2/2004", "abc").
 QDate LeData(const QString& texto);
+
+// An amount the user typed: comma or point as the decimal separator, and
+// points before a comma as thousands separators ("1.234,56"). Empty when
+// the text is no amount.
+std::optional<dao::Money> LeValorDigitado(const QString& texto);
+
+// Makes the amount columns of an editable grid read what the user types
+// through LeValorDigitado; a text that is no amount reaches the grid as
+// typed, which refuses it.
+void LeValoresDigitados(forms::DBGrid* grid);
 
 // The system's short date text of a date value.
 QString TextoData(const QDate& d);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "finance/Contas.h"
 #include "finance/Janelas.h"
 #include "platform/forms/Dialogs.h"
 #include "store/Funcoes.h"
@@ -36,6 +37,7 @@ void FContas::CriaComuns(forms::DataControl* dados, const QList<forms::GridColum
   DBGrid1->SetAllowUpdate(true);
   DBGrid1->SetAllowAddNew(true);
   DBGrid1->SetAllowDelete(true);
+  LeValoresDigitados(DBGrid1);
 
   Frame1 = new QGroupBox(QStringLiteral("Organizar Registros "), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "finance/Contas.h"
 #include "finance/Janelas.h"
 #include "platform/forms/Dialogs.h"
 #include "store/Pastas.h"
@@ -30,6 +31,7 @@ void FFinHist::CreateControls() {
   DBGrid1->SetAllowUpdate(true);
   DBGrid1->SetAllowAddNew(true);
   DBGrid1->SetAllowDelete(true);
+  LeValoresDigitados(DBGrid1);
   CSair = Botao(this, "CSair", QStringLiteral("&Sair"));
 
   auto* raiz = new QVBoxLayout(this);

@@ -58,6 +58,7 @@ void FRelCaixa::CreateControls() {
   DBGrid1->SetAllowUpdate(false);
   DBGrid1->SetAllowAddNew(false);
   DBGrid1->SetAllowDelete(false);
+  LeValoresDigitados(DBGrid1);
 
   Frame1 = new QGroupBox(QStringLiteral(" TOTAIS "), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
