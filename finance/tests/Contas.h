@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "platform/forms/DBGrid.h"
+#include "platform/forms/DataControl.h"
 #include "platform/forms/TestSupport.h"
 
 namespace teste {
