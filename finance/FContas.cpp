@@ -68,7 +68,7 @@ void FContas::Form_Load() {
     // the list below tells the user when the file cannot be read
   }
   Mostra(QStringLiteral("SELECT * FROM ") + contas_.tabela);
-  resize(792, 430);
+  resize(QSize(792, 430).expandedTo(minimumSizeHint()));
   setFixedSize(size());
   if (QScreen* tela = QGuiApplication::primaryScreen()) {
     const QRect area = tela->availableGeometry();

@@ -23,10 +23,10 @@ void FFinHist::CreateControls() {
   DBGrid1 = new forms::DBGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DBGrid1->SetDataSource(Data1);
-  DBGrid1->SetColumns({{QStringLiteral("Data do Pagto/Rebto"), QStringLiteral("DtReceb"), QStringLiteral("dd/mm/yyyy"), 150},
-                       {QStringLiteral("Conta / Cliente"), QStringLiteral("Comentario"), {}, 300},
-                       {QStringLiteral("Hora"), QStringLiteral("Hora"), {}, 80},
-                       {QStringLiteral("Data do Vencimento"), QStringLiteral("DataLiquid"), QStringLiteral("dd/mm/yyyy"), 150},
+  DBGrid1->SetColumns({{QStringLiteral("Data do Pagto/Rebto"), QStringLiteral("DtReceb"), QStringLiteral("dd/mm/yyyy"), 160},
+                       {QStringLiteral("Conta / Cliente"), QStringLiteral("Comentario"), {}, 230},
+                       {QStringLiteral("Hora"), QStringLiteral("Hora"), {}, 75},
+                       {QStringLiteral("Data do Vencimento"), QStringLiteral("DataLiquid"), QStringLiteral("dd/mm/yyyy"), 145},
                        {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 110}});
   DBGrid1->SetAllowUpdate(true);
   DBGrid1->SetAllowAddNew(true);
@@ -42,9 +42,7 @@ void FFinHist::CreateControls() {
   baixo->addWidget(CSair);
   raiz->addLayout(baixo);
   connect(CSair, &QPushButton::clicked, this, [this] { CSair_Click(); });
-  resize(792, 407);
-  Centraliza(this);
-  resize(792, 407);
+  Centraliza(this, QSize(792, 407));
 }
 
 void FFinHist::Form_Load() {

@@ -78,7 +78,9 @@ void FMovimentacao::CreateControls() {
   Combo4 = combo(this, "Combo4");
   Combo5 = combo(this, "Combo5");
   Combo6 = combo(this, "Combo6");
-  for (QComboBox* c : {Combo2, Combo5}) c->setMinimumWidth(130);
+  for (QComboBox* c : {Combo1, Combo4}) c->setFixedWidth(58);
+  for (QComboBox* c : {Combo2, Combo5}) c->setFixedWidth(125);
+  for (QComboBox* c : {Combo3, Combo6}) c->setFixedWidth(72);
   CVerMov = Botao(this, "CVerMov", QStringLiteral("&Ver Extrato >>"));
   Label5 = Rotulo(this, "Label5", QString());
   Label5->setAlignment(Qt::AlignCenter);
@@ -111,7 +113,7 @@ void FMovimentacao::CreateControls() {
   MS1->SetRows(15);
   MS1->SetFixedCols(0);
   MS1->SetFixedRows(1);
-  const int larguras[] = {13, 113, 273, 127, 107, 127};
+  const int larguras[] = {13, 113, 250, 127, 107, 127};
   for (int c = 0; c < 6; ++c) MS1->SetColWidth(c, larguras[c]);
 
   Frame1 = new QFrame(this);
@@ -157,9 +159,8 @@ void FMovimentacao::CreateControls() {
   connect(CVerMov, &QPushButton::clicked, this, [this] { CVerMov_Click(); });
   connect(CImprimir, &QPushButton::clicked, this, [this] { CImprimir_Click(); });
   connect(CSair, &QPushButton::clicked, this, [this] { CSair_Click(); });
-  resize(794, 578);
+  Centraliza(this, QSize(794, 578));
   setFixedSize(size());
-  Centraliza(this);
 }
 
 void FMovimentacao::Form_Load() {

@@ -22,9 +22,9 @@ void FPagar::CreateControls() {
   SetCaption(QStringLiteral("CONTAS A PAGAR"));
   PagData1 = new forms::DataControl(this);
   PagData1->setObjectName(QStringLiteral("PagData1"));
-  CriaComuns(PagData1, {{QStringLiteral("Data do Vencimento"), QStringLiteral("Data"), QStringLiteral("dd/mm/yyyy"), 150},
+  CriaComuns(PagData1, {{QStringLiteral("Data do Vencimento"), QStringLiteral("Data"), QStringLiteral("dd/mm/yyyy"), 170},
                         {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 130},
-                        {QStringLiteral("Comentario"), QStringLiteral("Comentario"), {}, 330},
+                        {QStringLiteral("Comentario"), QStringLiteral("Comentario"), {}, 320},
                         {QStringLiteral("Atrasadas"), QStringLiteral("Atrasada"), {}, 90}});
   COPac->setText(QStringLiteral("Por Conta"));
   CImprimir->setText(QStringLiteral("&Imprimir"));

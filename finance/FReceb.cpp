@@ -23,8 +23,8 @@ void FReceb::CreateControls() {
   RecData1 = new forms::DataControl(this);
   RecData1->setObjectName(QStringLiteral("RecData1"));
   CriaComuns(RecData1,
-             {{QStringLiteral("Data do Recebimento"), QStringLiteral("DataParcela"), QStringLiteral("dd/mm/yyyy"), 150},
-              {QStringLiteral("Cliente / Conta"), QStringLiteral("Comentario"), {}, 330},
+             {{QStringLiteral("Data do Recebimento"), QStringLiteral("DataParcela"), QStringLiteral("dd/mm/yyyy"), 175},
+              {QStringLiteral("Cliente / Conta"), QStringLiteral("Comentario"), {}, 300},
               {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 130},
               {QStringLiteral("Não Recebida"), QStringLiteral("Atrasada"), {}, 100}});
   COPac->setText(QStringLiteral("Por Cliente/Conta"));

@@ -154,9 +154,7 @@ void FRelCaixa::CreateControls() {
   connect(CCancelar, &QPushButton::clicked, this, [this] { CCancelar_Click(); });
   connect(CSalvar, &QPushButton::clicked, this, [this] { CSalvar_Click(); });
   connect(CSair, &QPushButton::clicked, this, [this] { CSair_Click(); });
-  resize(792, 573);
-  Centraliza(this);
-  resize(792, 573);
+  Centraliza(this, QSize(792, 573));
 }
 
 void FRelCaixa::Form_Load() {

@@ -39,6 +39,11 @@ void Moldura(QLabel* l, const QColor& fundo) {
 
 void Centraliza(QWidget* janela) {
   janela->adjustSize();
+  Centraliza(janela, janela->size());
+}
+
+void Centraliza(QWidget* janela, QSize tamanho) {
+  janela->resize(tamanho.expandedTo(janela->minimumSizeHint()));
   if (QScreen* tela = QGuiApplication::primaryScreen()) {
     QRect r = janela->frameGeometry();
     r.moveCenter(tela->availableGeometry().center());

@@ -15,5 +15,7 @@ void Negrito(QWidget* w, qreal pontos = 0);
 void Moldura(QLabel* l, const QColor& fundo = QColor());
 // Places a window in the middle of the screen.
 void Centraliza(QWidget* janela);
+// Gives a window its designed size and places it in the middle of the screen.
+void Centraliza(QWidget* janela, QSize tamanho);
 
 }  // namespace finance
