@@ -11,7 +11,7 @@
 
 #include "bench/LojaGrande.h"
 #include "finance/FMovimentacao.h"
-#include "platform/forms/Dialogs.h"
+#include "platform/forms/TestSupport.h"
 #include "setup/LojaDeTeste.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -26,16 +26,6 @@ const QDate FirstDay(2025, 1, 1);
 constexpr int Bills = 20000;
 constexpr int Instalments = 60000;
 constexpr int Debits = 2000;
-
-class Caixas : public forms::DialogSeam {
- public:
-  int mostradas = 0;
-  int MsgBox(const QString&, int, const QString&) override {
-    ++mostradas;
-    return forms::vbOK;
-  }
-  QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 QByteArray dia(int i, int n) {
   return QDateTime(FirstDay.addDays(qint64(i) * Days / n), QTime(0, 0)).toString(QLatin1String(dao::StoredDateFormat)).toUtf8();
@@ -127,8 +117,8 @@ int main(int argc, char** argv) {
   std::printf("loja com %d linhas de venda, %d contas liquidadas, %d parcelas e %d débitos criada em %lld ms\n",
               SaleLines, Bills, Instalments, Debits, relogio.elapsed());
 
-  Caixas caixas;
-  forms::SetDialogSeam(&caixas);
+  forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+  caixas.AllowOkBoxes();
   auto& w = forms::Show<finance::FMovimentacao>();
   QCoreApplication::processEvents();
   // March 2025: about 1/24 of every table.
@@ -151,8 +141,7 @@ int main(int argc, char** argv) {
               qPrintable(w.Label9->text()), qPrintable(w.Label10->text()), qPrintable(w.Label11->text()));
   std::printf("montagem do extrato do mês (5 vezes): mínimo %.0f ms, mediana %.0f ms, máximo %.0f ms\n", tempos.front(),
               tempos[2], tempos.back());
-  std::printf("caixas de mensagem mostradas: %d\n", caixas.mostradas);
-  forms::SetDialogSeam(nullptr);
+  std::printf("caixas de mensagem mostradas: %d\n", int(caixas.Boxes().size()));
   forms::DestroyAll();
   return 0;
 }

@@ -25,10 +25,7 @@ void FContas::CriaComuns(forms::DataControl* dados, const QList<forms::GridColum
   dados_ = dados;
   dados->hide();
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
-  setPalette(p);
+  FundoEscuro(this);
 
   DBGrid1 = new forms::DBGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -13,10 +13,7 @@ namespace finance {
 void FFinHist::CreateControls() {
   setObjectName(QStringLiteral("FFinHist"));
   SetCaption(QStringLiteral("Histórico Financeiro"));
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
-  setPalette(p);
+  FundoEscuro(this);
 
   Data1 = new forms::DataControl(this);
   Data1->setObjectName(QStringLiteral("Data1"));

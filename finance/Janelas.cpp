@@ -37,6 +37,13 @@ void Moldura(QLabel* l, const QColor& fundo) {
   }
 }
 
+void FundoEscuro(QWidget* janela) {
+  janela->setAutoFillBackground(true);
+  QPalette p = janela->palette();
+  p.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+  janela->setPalette(p);
+}
+
 void Centraliza(QWidget* janela) {
   janela->adjustSize();
   Centraliza(janela, janela->size());
