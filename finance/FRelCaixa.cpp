@@ -46,15 +46,15 @@ void FRelCaixa::CreateControls() {
   const QString data = QStringLiteral("dd/mm/yyyy");
   DBGrid1->SetColumns({{QStringLiteral("Cód"), QStringLiteral("Cod"), {}, 45},
                        {QStringLiteral("Responsável"), QStringLiteral("Nome"), {}, 110},
-                       {QStringLiteral("Data Abertura"), QStringLiteral("Data1"), data, 95},
-                       {QStringLiteral("Hora  Abert."), QStringLiteral("Hora1"), {}, 80},
-                       {QStringLiteral("Val. Inicial (R$)"), QStringLiteral("Val1"), moeda, 110},
-                       {QStringLiteral("Total Vendas (R$)"), QStringLiteral("ValAc"), moeda, 120},
+                       {QStringLiteral("Data Abertura"), QStringLiteral("Data1"), data, 110},
+                       {QStringLiteral("Hora  Abert."), QStringLiteral("Hora1"), {}, 100},
+                       {QStringLiteral("Val. Inicial (R$)"), QStringLiteral("Val1"), moeda, 120},
+                       {QStringLiteral("Total Vendas (R$)"), QStringLiteral("ValAc"), moeda, 135},
                        {QStringLiteral("Retirado (R$)"), QStringLiteral("ValRet"), moeda, 100},
-                       {QStringLiteral("Colocado (R$)"), QStringLiteral("ValCol"), moeda, 100},
-                       {QStringLiteral("Data Fecham."), QStringLiteral("Data2"), data, 95},
-                       {QStringLiteral("Hora  Fecham."), QStringLiteral("Hora2"), {}, 90},
-                       {QStringLiteral("TOTAL FINAL (R$)"), QStringLiteral("ValCx"), moeda, 125}});
+                       {QStringLiteral("Colocado (R$)"), QStringLiteral("ValCol"), moeda, 110},
+                       {QStringLiteral("Data Fecham."), QStringLiteral("Data2"), data, 110},
+                       {QStringLiteral("Hora  Fecham."), QStringLiteral("Hora2"), {}, 110},
+                       {QStringLiteral("TOTAL FINAL (R$)"), QStringLiteral("ValCx"), moeda, 135}});
   DBGrid1->SetAllowUpdate(false);
   DBGrid1->SetAllowAddNew(false);
   DBGrid1->SetAllowDelete(false);

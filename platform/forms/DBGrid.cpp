@@ -209,6 +209,10 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   const int field = FieldOf(index.column());
   if (field < 0) return {};
   if (role == Qt::TextAlignmentRole) {
+    // a yes/no shows a word, whatever number holds it
+    if (!grid_->columns_.isEmpty() &&
+        grid_->columns_[index.column()].NumberFormat.compare(QLatin1String("yes/no"), Qt::CaseInsensitive) == 0)
+      return int(Qt::AlignLeft | Qt::AlignVCenter);
     switch (data_->Recordset().Column(field).type) {
       case dao::FieldType::AutoNumber:
       case dao::FieldType::Byte:
