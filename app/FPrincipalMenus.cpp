@@ -295,7 +295,8 @@ void FPrincipal::CriaMenus() {
 
   MRelat = menuDaBarra(MenuBar, "MRelat", QStringLiteral("Relatórios"));
   MMovim = item(MRelat, "MMovim", QStringLiteral("Relatório de Movimentação"));
-  mostra(MMovim, QStringLiteral("FMovimentacao"));
+  // Hidden, and behind the statement's own password should it ever be shown.
+  painelI(MMovim, 7);
   MMovim->setVisible(false);
   MRelVendas = item(MRelat, "MRelVendas", QStringLiteral("Relatório de &Vendas À Vista"));
   painelI(MRelVendas, 1);

@@ -4,6 +4,7 @@
 // bare connection and a check of each call.
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QTextStream>
@@ -66,6 +67,38 @@ inline void fillProducts(Bare& b, int count) {
     sqlite3_bind_text(s, 5, code.constData(), int(code.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(s, 6, 10000LL * 1000000);
     check(sqlite3_step(s), b.db);
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+}
+
+// `lines` cash-sale lines of `products` products spread evenly over `days`
+// days from `firstDay`, inserted into an open transaction of `db`, whose
+// Vendas has at least the columns bound here.
+inline void fillSaleLines(sqlite3* db, int lines, int products, const QDate& firstDay, int days) {
+  sqlite3_stmt* s = nullptr;
+  check(sqlite3_prepare_v2(db, "INSERT INTO Vendas (Produto, Valor, Qtde, Liquido, Hora, Data, Pag, CodBarras, "
+                               "ValUnit, CodVenda, Cx, CxNome) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &s, nullptr), db);
+  for (int i = 0; i < lines; ++i) {
+    const int p = int((quint32(i) * 2246822519u) % quint32(products));
+    const QByteArray name = productName(p).toUtf8();
+    const QByteArray code = barcode(p).toUtf8();
+    const QByteArray day = QDateTime(firstDay.addDays(qint64(i) * days / lines), QTime(0, 0))
+                               .toString(QLatin1String(dao::StoredDateFormat)).toUtf8();
+    const qint64 price = 10000LL * (1 + p % 500) + 9900;
+    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, price);
+    sqlite3_bind_int(s, 3, 1 + i % 3);
+    sqlite3_bind_int64(s, 4, price * (1 + i % 3));
+    sqlite3_bind_text(s, 5, "14:32", -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 6, day.constData(), int(day.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 7, "DINHEIRO", -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, 8, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 9, price);
+    sqlite3_bind_int(s, 10, 1 + i / 3);
+    sqlite3_bind_int(s, 11, 1 + i / 5000);
+    sqlite3_bind_text(s, 12, "MARIA", -1, SQLITE_STATIC);
+    check(sqlite3_step(s), db);
     sqlite3_reset(s);
   }
   sqlite3_finalize(s);

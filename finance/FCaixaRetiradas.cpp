@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "finance/Caixa.h"
@@ -22,19 +21,6 @@ namespace {
 
 const QString kOrdemMovimentos = QStringLiteral("SELECT * FROM Cxr ORDER BY Retirada, Data,Hora DESC");
 
-class SimNao : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QString displayText(const QVariant& value, const QLocale& locale) const override {
-    const QString t = value.toString().trimmed();
-    if (t.isEmpty()) return {};
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (!ok) return QStyledItemDelegate::displayText(value, locale);
-    return n != 0 ? QStringLiteral("Sim") : QStringLiteral("Não");
-  }
-};
-
 // What the box holds is an amount the totals can read back.
 bool Numerico(const QString& texto) { return store::LeValor(texto).has_value(); }
 
@@ -42,7 +28,7 @@ bool Numerico(const QString& texto) { return store::LeValor(texto).has_value(); 
 
 namespace {
 QList<forms::GridColumn> ColunasMovimentos() {
-  return {{QStringLiteral("Retirada"), QStringLiteral("Retirada"), {}, 70, true},
+  return {{QStringLiteral("Retirada"), QStringLiteral("Retirada"), QStringLiteral("Yes/No"), 70, true},
           {QStringLiteral("Data"), QStringLiteral("Data"), QStringLiteral("dd/mm/yyyy"), 90, true},
           {QStringLiteral("Hora"), QStringLiteral("Hora"), {}, 60, true},
           {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 100, true},
@@ -60,7 +46,6 @@ forms::DBGrid* GradeMovimentos(QWidget* parent, forms::DataControl* data) {
   grid->SetAllowAddNew(false);
   grid->SetAllowDelete(false);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setItemDelegateForColumn(0, new SimNao(grid));
   return grid;
 }
 

@@ -1,6 +1,7 @@
 #include "Janelas.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 namespace finance {
@@ -9,6 +10,12 @@ QLabel* Rotulo(QWidget* parent, const char* nome, const QString& texto) {
   auto* l = new QLabel(texto, parent);
   l->setObjectName(QLatin1String(nome));
   return l;
+}
+
+QPushButton* Botao(QWidget* parent, const char* nome, const QString& texto) {
+  auto* b = new QPushButton(texto, parent);
+  b->setObjectName(QLatin1String(nome));
+  return b;
 }
 
 void Negrito(QWidget* w, qreal pontos) {
@@ -30,8 +37,20 @@ void Moldura(QLabel* l, const QColor& fundo) {
   }
 }
 
+void FundoEscuro(QWidget* janela) {
+  janela->setAutoFillBackground(true);
+  QPalette p = janela->palette();
+  p.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+  janela->setPalette(p);
+}
+
 void Centraliza(QWidget* janela) {
   janela->adjustSize();
+  Centraliza(janela, janela->size());
+}
+
+void Centraliza(QWidget* janela, QSize tamanho) {
+  janela->resize(tamanho.expandedTo(janela->minimumSizeHint()));
   if (QScreen* tela = QGuiApplication::primaryScreen()) {
     QRect r = janela->frameGeometry();
     r.moveCenter(tela->availableGeometry().center());

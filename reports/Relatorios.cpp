@@ -71,6 +71,16 @@ void RegistraRelatorios() {
   compras.notes = {nota("Data Inicial: ", "Aux3"), nota("Data Final: ", "Aux4"), nota("", "Total"),
                    nota("", "ValLiq"), nota("Comissão: ", "Comissao"), nota("", "ValComissao")};
   runner.RegisterLayout(QStringLiteral("RptComprasCli.rpt"), compras);
+  // The receivable bills as the bills window lists them.
+  print::ReportLayout receber;
+  receber.title = QStringLiteral("Contas a Receber");
+  receber.databaseFile = QStringLiteral("Relatorios.mdb");
+  receber.table = QStringLiteral("RelVendas");
+  receber.orderBy = QStringLiteral("Cod");
+  print::ReportColumn data = coluna("Data", "Data", 1500);
+  data.format = print::Format::Date;
+  receber.columns = {coluna("Cliente / Conta", "Nome", 6000), data, coluna("Valor", "Valor", 1800, print::Align::Right)};
+  runner.RegisterLayout(QStringLiteral("RptCR.rpt"), receber);
 }
 
 }  // namespace reports

@@ -234,6 +234,26 @@ class TstMenus : public QObject {
     p->Frame4->hide();
   }
 
+  // The hidden statement item opens nothing; shown, it asks the password.
+  void hiddenStatementItemAsksThePassword() {
+    auto* a = p->findChild<QAction*>(QStringLiteral("MMovim"));
+    QVERIFY(a && !a->isVisible());
+    bancada::RegistraJanela(QStringLiteral("FMovimentacao"));
+    ScriptedDialogs caixas;
+    store::ModuloPedido = 0;
+    p->Frame4->hide();
+    Abertas().clear();
+    a->trigger();
+    QVERIFY(Abertas().isEmpty());
+    a->setVisible(true);
+    a->trigger();
+    QVERIFY(p->Frame4->isVisible());
+    QCOMPARE(int(store::ModuloPedido), 7);
+    QVERIFY(Abertas().isEmpty());
+    p->Frame4->hide();
+    a->setVisible(false);
+  }
+
   void toolBarOrderAndTips() {
     QList<QAbstractButton*> botoes = p->Frame1->findChildren<QAbstractButton*>();
     std::sort(botoes.begin(), botoes.end(), [](auto* a, auto* b) { return a->x() < b->x(); });

@@ -8,6 +8,10 @@
 //                                           and the total shown), waits, clicks
 //   caixa_estacao colocar <pasta> <valor> [vezes]  records deposits
 //   caixa_estacao ciclos  <pasta> <vezes>   opens and closes registers in turn
+//   caixa_estacao extrato <pasta> <programa> <mês> <vezes>  builds the
+//                                           statement of that month of 2014 with
+//                                           its own program folder, and says per
+//                                           statement "EXTRATO <rows> <foreign rows>"
 //
 // Every mode ends with the line FIM.
 #include <QApplication>
@@ -18,6 +22,7 @@
 #include "finance/FAbrirCaixa.h"
 #include "finance/FCaixaRetiradas.h"
 #include "finance/FFecharCaixa.h"
+#include "finance/FMovimentacao.h"
 #include "platform/forms/Dialogs.h"
 #include "store/Pastas.h"
 
@@ -92,6 +97,21 @@ int main(int argc, char** argv) {
       auto& fechar = forms::Show<finance::FFecharCaixa>();
       if (fechar.Loaded()) fechar.CFechar->click();
       assenta();
+    }
+  } else if (modo == QLatin1String("extrato")) {
+    store::DefinePastaPrograma(args.value(3));
+    const QString mes = args.value(4);
+    auto& w = forms::Show<finance::FMovimentacao>();
+    for (QComboBox* c : {w.Combo2, w.Combo5}) c->setEditText(mes);
+    for (QComboBox* c : {w.Combo3, w.Combo6}) c->setEditText(QStringLiteral("2014"));
+    w.Combo1->setEditText(QStringLiteral("1"));
+    w.Combo4->setEditText(QStringLiteral("30"));
+    for (int i = 0; i < args.value(5).toInt(); ++i) {
+      w.CVerMov->click();
+      int alheias = 0;
+      for (int r = 1; r <= w.Movimentos(); ++r)
+        if (!w.MS1->TextMatrix(r, 2).startsWith(mes.toUpper())) ++alheias;
+      diz(QStringLiteral("EXTRATO %1 %2").arg(w.Movimentos()).arg(alheias));
     }
   } else {
     return 2;

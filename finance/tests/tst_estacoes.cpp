@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "Loja.h"
+#include "setup/Instalador.h"
 
 // Several stations share the data folder: each process here is a station
 // with its own cash-register window.
@@ -43,6 +44,12 @@ class Estacao {
   bool termina() {
     if (espera(QStringLiteral("FIM")).isEmpty()) return false;
     return p_.waitForFinished(120000) && p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0;
+  }
+  QStringList linhasQueComecam(const QString& inicio) const {
+    QStringList l;
+    for (const QString& linha : linhas())
+      if (linha.startsWith(inicio)) l << linha;
+    return l;
   }
   QStringList caixas() const {
     QStringList c;
@@ -135,6 +142,35 @@ class TstEstacoes : public QObject {
     }
     QCOMPARE(fechados, 25);
     QCOMPARE(contado + dao::Money::fromInt(l.contaMovimentos()), dao::Money::fromInt(depositos));
+  }
+
+  // Two stations build statements of different months at the same time:
+  // each lists only the movements it copied.
+  void extratosAoMesmoTempo() {
+    LojaCaixa l;
+    {
+      dao::Database f = l.mdbf();
+      f.BeginTrans();
+      for (int i = 0; i < 300; ++i)
+        for (int mes : {3, 4})
+          f.Execute(QStringLiteral("INSERT INTO FinHist (DtReceb, Valor, Comentario, PagRec) VALUES (?, ?, ?, ?)"),
+                    {QDate(2014, mes, 1 + i % 28), LojaCaixa::reais("1"),
+                     QStringLiteral("%1 %2").arg(mes == 3 ? QStringLiteral("MARÇO") : QStringLiteral("ABRIL")).arg(i),
+                     i % 2 == 0});
+      f.CommitTrans();
+    }
+    QTemporaryDir outra;
+    setup::InstalaPastaEstacao(outra.path());
+    Estacao a({QStringLiteral("extrato"), l.loja.pasta, l.loja.pasta, QStringLiteral("Março"), QStringLiteral("15")});
+    Estacao b({QStringLiteral("extrato"), l.loja.pasta, outra.path(), QStringLiteral("Abril"), QStringLiteral("15")});
+    QVERIFY(a.termina());
+    QVERIFY(b.termina());
+    for (Estacao* e : {&a, &b}) {
+      QStringList extratos;
+      for (int i = 0; i < 15; ++i) extratos << QStringLiteral("EXTRATO 300 0");
+      QCOMPARE(e->linhasQueComecam(QStringLiteral("EXTRATO")), extratos);
+      QVERIFY(e->caixas().isEmpty());
+    }
   }
 };
 

@@ -79,6 +79,13 @@ QString FormatValue(const dao::Value& v, const QString& format) {
   if (f.isEmpty()) return v.toString();
   const QString lower = f.toLower();
   if (lower == QLatin1String("general date")) return v.toString();
+  if (lower == QLatin1String("yes/no")) {
+    if (v.type() == dao::Value::Type::Bool) return v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
+    bool ok = false;
+    const qint64 n = v.toInt(&ok);
+    if (!ok) return v.toString();
+    return n != 0 ? QStringLiteral("Sim") : QStringLiteral("Não");
+  }
   if (isDateFormat(lower)) {
     bool ok = true;
     const QDateTime d = v.toDateTime(&ok);
@@ -202,6 +209,10 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   const int field = FieldOf(index.column());
   if (field < 0) return {};
   if (role == Qt::TextAlignmentRole) {
+    // a yes/no shows a word, whatever number holds it
+    if (!grid_->columns_.isEmpty() &&
+        grid_->columns_[index.column()].NumberFormat.compare(QLatin1String("yes/no"), Qt::CaseInsensitive) == 0)
+      return int(Qt::AlignLeft | Qt::AlignVCenter);
     switch (data_->Recordset().Column(field).type) {
       case dao::FieldType::AutoNumber:
       case dao::FieldType::Byte:
@@ -351,8 +362,10 @@ void DBGrid::SetAllowAddNew(bool allow) {
 }
 
 void DBGrid::applyWidths() {
-  for (int i = 0; i < columns_.size(); ++i)
+  for (int i = 0; i < columns_.size(); ++i) {
     if (columns_[i].Width > 0) setColumnWidth(i, columns_[i].Width);
+    setColumnHidden(i, columns_[i].Hidden);
+  }
 }
 
 void DBGrid::followControl() {

@@ -15,7 +15,7 @@ class DBGrid;
 // Text of a value in a display format: "" (as the value reads),
 // "0.00" / "#,##0.00" / "Currency" (numbers: decimals, thousands with "."),
 // "dd/mm/yyyy", "hh:mm", "Short Date", ... (dates; "mm" is the month unless
-// it follows hours).
+// it follows hours), "Yes/No" (a yes/no or a number: "Sim" / "Não").
 QString FormatValue(const dao::Value& v, const QString& format);
 
 // One column of a bound grid.
@@ -25,6 +25,7 @@ struct GridColumn {
   QString NumberFormat;
   int Width = 0;        // pixels; 0 keeps the default
   bool Locked = false;  // shown, not editable
+  bool Hidden = false;  // kept in the grid, not shown
 };
 
 // The rows of a data control's recordset for a view. Nothing is read up

@@ -128,6 +128,23 @@ class TstDataGrid : public QObject {
     QTest::newRow("month name") << dao::Value(QDate(2004, 3, 5)) << "dd/mmm" << "05/mar.";
     QTest::newRow("null") << dao::Value() << "0.00" << "";
     QTest::newRow("text kept") << dao::Value("abc") << "0.00" << "abc";
+    QTest::newRow("yes") << dao::Value(true) << "Yes/No" << "Sim";
+    QTest::newRow("no") << dao::Value(false) << "Yes/No" << "Não";
+    QTest::newRow("byte yes") << dao::Value(1) << "Yes/No" << "Sim";
+    QTest::newRow("engine true") << dao::Value(-1) << "Yes/No" << "Sim";
+    QTest::newRow("byte no") << dao::Value(0) << "Yes/No" << "Não";
+    QTest::newRow("yes/no null") << dao::Value() << "Yes/No" << "";
+  }
+
+  void hiddenColumnStaysInTheGrid() {
+    FLista& f = forms::Get<FLista>();
+    forms::DBGrid* grid = f.DBGrid1;
+    QList<forms::GridColumn> cols = grid->Columns();
+    cols[1].Hidden = true;
+    grid->SetColumns(cols);
+    QVERIFY(grid->isColumnHidden(1));
+    QVERIFY(!grid->isColumnHidden(0));
+    QCOMPARE(grid->CellText(0, 1), QStringLiteral("1.234,50"));  // code still reads it
   }
   void formatValueCases() {
     QFETCH(dao::Value, value);

@@ -1,0 +1,61 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "platform/dao/Database.h"
+
+namespace forms {
+class DBGrid;
+}
+
+// What the bill windows, the history and the statement share: settling a
+// bill into the journal, the overdue marks and the station's own work tables.
+namespace finance {
+
+// A bill table and its due-date field ("FinPagar"/"Data", "FinReceb"/"DataParcela").
+struct TabelaContas {
+  QString tabela;
+  QString campoData;
+  bool pagamento;  // true: money paid out (PagRec Yes)
+};
+const TabelaContas& ContasPagar();
+const TabelaContas& ContasReceber();
+
+// Moves the stored bill `cod` into the journal `FinHist` and deletes it, as
+// one transaction: either both happen or neither. False (and nothing
+// written) when the bill is no longer there, paid or deleted meanwhile on
+// another station. Throws dao::Error when the write fails (rolled back).
+bool LiquidaConta(const TabelaContas& contas, qint64 cod, const QDateTime& agora = QDateTime::currentDateTime());
+
+// Writes the overdue mark of every bill: "X" when its due date is before
+// `hoje`, " " otherwise. Nothing is marked when the first bill has no due
+// date; a bill without one further down keeps its mark. A row that cannot
+// be written (locked by another station) keeps its old mark.
+void MarcaAtrasadas(const TabelaContas& contas, const QDate& hoje = QDate::currentDate());
+
+// The station's own copy of a shared work table (`Extrato`, `RelVendas`),
+// with the same name and columns, in the program folder's Relatorios.mdb:
+// each station fills and reads its own, so two stations never mix their
+// rows. The table is made on first use.
+dao::Database AbreTrabalhoDaEstacao(const QString& tabela);
+QString ArquivoTrabalhoDaEstacao();
+
+// A date text of the system's short form (day/month/four-digit year) that
+// the calendar has; an invalid date otherwise ("30/2/2004", "abc").
+QDate LeData(const QString& texto);
+
+// An amount the user typed: comma or point as the decimal separator, and
+// points before a comma as thousands separators ("1.234,56"). Empty when
+// the text is no amount.
+std::optional<dao::Money> LeValorDigitado(const QString& texto);
+
+// Makes the amount columns of an editable grid read what the user types
+// through LeValorDigitado; a text that is no amount reaches the grid as
+// typed, which refuses it.
+void LeValoresDigitados(forms::DBGrid* grid);
+
+// The system's short date text of a date value.
+QString TextoData(const QDate& d);
+
+}  // namespace finance

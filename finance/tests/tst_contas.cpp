@@ -1,0 +1,307 @@
+#include <QtTest>
+#include <sqlite3.h>
+
+#include "Contas.h"
+#include "Loja.h"
+#include "finance/FFinHist.h"
+#include "finance/FPagar.h"
+#include "finance/FReceb.h"
+#include "platform/print/Backend.h"
+#include "platform/print/ReportRunner.h"
+#include "reports/Relatorios.h"
+#include "store/Modulo.h"
+
+using finance::FFinHist;
+using finance::FPagar;
+using finance::FReceb;
+using forms::ScriptedDialogs;
+using teste::clica;
+using teste::digitaCelula;
+using teste::reais;
+
+namespace {
+
+const QDate hoje = QDate::currentDate();
+
+qint64 conta(const LojaCaixa& l, const QString& tabela, const QString& campoData, const QDate& vence, const char* valor,
+             const QString& comentario) {
+  dao::Database f = l.mdbf();
+  dao::Recordset rs = f.OpenRecordset(tabela);
+  rs.AddNew();
+  if (vence.isValid()) rs[campoData] = vence;
+  if (valor) rs["Valor"] = reais(valor);
+  rs["Comentario"] = comentario;
+  const qint64 cod = rs["Cod"].toInt();
+  rs.Update();
+  return cod;
+}
+
+QString marca(const LojaCaixa& l, const QString& tabela, qint64 cod) {
+  dao::Database f = l.mdbf();
+  dao::Recordset rs = f.OpenRecordset(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE Cod = ?"), {cod});
+  return rs.Eof() ? QStringLiteral("<apagada>") : rs["Atrasada"].toString();
+}
+
+int linhas(const LojaCaixa& l, const QString& tabela) { return l.mdbf().OpenRecordset(tabela).RecordCount(); }
+
+// The grid row that shows a comment.
+int linhaDe(forms::DBGrid* grid, int col, const QString& texto) {
+  for (int r = 0; r < grid->model()->rowCount(); ++r)
+    if (grid->CellText(r, col) == texto) return r;
+  return -1;
+}
+
+void cliente(const LojaCaixa& l, const QString& nome) {
+  dao::Database b = l.loja.abre(store::Banco::MDBBusiness);
+  b.Execute(QStringLiteral("INSERT INTO CadPacientes (Nome) VALUES (?)"), {nome});
+}
+
+}  // namespace
+
+class TstContas : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { reports::RegistraRelatorios(); }
+  void init() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    store::SimboloMoeda = QStringLiteral("R$");
+  }
+  void cleanup() { forms::DestroyAll(); }
+
+  // A bill typed in, marked, printed and paid into the journal, which the
+  // history shows.
+  void contaAPagarDaDigitacaoAoPagamento() {
+    LojaCaixa l;
+    const qint64 vencida = conta(l, "FinPagar", "Data", hoje.addDays(-1), "50", "LUZ");
+    const qint64 deHoje = conta(l, "FinPagar", "Data", hoje, "80,5", "ÁGUA");
+    {
+      dao::Database f = l.mdbf();
+      f.Execute(QStringLiteral("UPDATE FinPagar SET Atrasada = 'X' WHERE Cod = ?"), {deHoje});
+    }
+    auto& w = forms::Show<FPagar>();
+    QCOMPARE(w.windowTitle(), QStringLiteral("CONTAS A PAGAR"));
+    QCOMPARE(marca(l, "FinPagar", vencida), QStringLiteral("X"));
+    QCOMPARE(marca(l, "FinPagar", deHoje), QStringLiteral(" "));
+    QCOMPARE(w.DBGrid1->CellText(0, 3), QStringLiteral("X"));
+
+    // A new bill on the empty last line; a day the calendar lacks is refused.
+    const int nova = w.DBGrid1->model()->rowCount() - 1;
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK);
+      QVERIFY(digitaCelula(w.DBGrid1, nova, 0, QStringLiteral("31/02/2030")));
+      QCOMPARE(boxes.Boxes().at(0).icon, int(forms::vbCritical));
+    }
+    QVERIFY(digitaCelula(w.DBGrid1, nova, 0, QStringLiteral("15/03/2030")));
+    QVERIFY(digitaCelula(w.DBGrid1, nova, 1, QStringLiteral("1.234,56")));
+    QVERIFY(digitaCelula(w.DBGrid1, nova, 2, QStringLiteral("ALUGUEL D'ÁGUA")));
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("Salvo com sucesso!!!"));
+      clica(w.CSalvar);
+      QCOMPARE(boxes.Boxes().at(0).title, QStringLiteral("Balcora"));
+    }
+    QCOMPARE(linhas(l, "FinPagar"), 3);
+    {
+      dao::Database f = l.mdbf();
+      dao::Recordset rs = f.OpenRecordset(QStringLiteral("SELECT * FROM FinPagar WHERE Comentario = ?"),
+                                          {QStringLiteral("ALUGUEL D'ÁGUA")});
+      QVERIFY(!rs.Eof());
+      QCOMPARE(rs["Data"].toDate(), QDate(2030, 3, 15));
+      QCOMPARE(rs["Valor"].toMoney(), reais("1234,56"));
+    }
+
+    // Overdue only, then the print of that list.
+    clica(w.COAtrasadas);
+    QCOMPARE(w.PagData1->Recordset().RecordCount(), 1);
+    {
+      print::ScopedRecording impresso;
+      clica(w.CImprimir);
+      QCOMPARE(impresso.texts(),
+               QStringList({QStringLiteral("CONTAS A PAGAR"), QStringLiteral(" "),
+                            QStringLiteral("Data de Vencimento ") + hoje.addDays(-1).toString("dd/MM/yyyy") +
+                                QStringLiteral(" :  Conta LUZ"),
+                            QStringLiteral("Valor R$ 50,00"), QStringLiteral("ATRASADA")}));
+    }
+    // Right after a print nothing is selected: the first bill gets selected.
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("Você deve selecionar uma conta a ser paga!!!"));
+      clica(w.CPagar);
+    }
+    QCOMPARE(linhas(l, "FinHist"), 0);
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("Pago com sucesso!!!"));
+      clica(w.CPagar);
+      QCOMPARE(boxes.Boxes().at(0).title, QStringLiteral("Dravenlo"));
+    }
+    QCOMPARE(marca(l, "FinPagar", vencida), QStringLiteral("<apagada>"));
+    QCOMPARE(w.PagData1->Recordset().RecordCount(), 0);  // the filter stays
+    {
+      dao::Database f = l.mdbf();
+      dao::Recordset h = f.OpenRecordset(QStringLiteral("FinHist"));
+      QCOMPARE(h.RecordCount(), 1);
+      QCOMPARE(h["CodFin"].toInt(), vencida);
+      QCOMPARE(h["DataLiquid"].toDate(), hoje.addDays(-1));
+      QCOMPARE(h["DtReceb"].toDate(), hoje);
+      QCOMPARE(h["Valor"].toMoney(), reais("50"));
+      QCOMPARE(h["Comentario"].toString(), QStringLiteral("LUZ"));
+      QCOMPARE(h["PagRec"].toBool(), true);
+      QVERIFY(!h["Hora"].toString().isEmpty());
+    }
+
+    // A second payment in the same window, sorted by amount.
+    clica(w.COValor);
+    QCOMPARE(w.DBGrid1->CellText(0, 2), QStringLiteral("ÁGUA"));
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("Pago com sucesso!!!"));
+      clica(w.CPagar);
+    }
+    QCOMPARE(linhas(l, "FinPagar"), 1);
+    QCOMPARE(linhas(l, "FinHist"), 2);
+
+    // The history shows payment day and due day.
+    clica(w.CSair);
+    auto& h = forms::Show<FFinHist>();
+    QCOMPARE(h.windowTitle(), QStringLiteral("Histórico Financeiro"));
+    const int r = linhaDe(h.DBGrid1, 1, QStringLiteral("LUZ"));
+    QVERIFY(r >= 0);
+    QCOMPARE(h.DBGrid1->CellText(r, 0), hoje.toString("dd/MM/yyyy"));
+    QCOMPARE(h.DBGrid1->CellText(r, 3), hoje.addDays(-1).toString("dd/MM/yyyy"));
+    QCOMPARE(h.DBGrid1->CellText(r, 4), QStringLiteral("R$ 50,00"));
+  }
+
+  void valorDigitado_data() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("valor");  // "" when refused
+    QTest::newRow("milhares") << "1.234,56" << "1234,56";
+    QTest::newRow("milhões") << "-1.234.567,8" << "-1234567,8";
+    QTest::newRow("ponto decimal") << "12.5" << "12,5";
+    QTest::newRow("vírgula") << " 7,25 " << "7,25";
+    QTest::newRow("grupo torto") << "1.23,45" << "";
+    QTest::newRow("letras") << "abc" << "";
+  }
+  void valorDigitado() {
+    QFETCH(QString, texto);
+    QFETCH(QString, valor);
+    const std::optional<dao::Money> m = finance::LeValorDigitado(texto);
+    QCOMPARE(m ? m->toPlainText() : QString(), valor);
+  }
+
+  void marcacaoDasAtrasadas() {
+    LojaCaixa l;
+    const qint64 semData = conta(l, "FinPagar", "Data", QDate(), "10", "SEM DATA");
+    const qint64 vencida = conta(l, "FinPagar", "Data", hoje.addDays(-3), "10", "VENCIDA");
+    forms::Show<FPagar>();
+    // The first bill has no due date: nothing is marked at this opening.
+    QCOMPARE(marca(l, "FinPagar", semData), QString());
+    QCOMPARE(marca(l, "FinPagar", vencida), QString());
+  }
+
+  // Paying writes the journal row and deletes the bill together, or neither.
+  void pagamentoEhUmaSoEscrita() {
+    LojaCaixa l;
+    const qint64 cod = conta(l, "FinPagar", "Data", hoje, "20", "TELEFONE");
+    auto& w = forms::Show<FPagar>();
+    {
+      // the bill cannot be deleted (held by another station): nothing is written
+      dao::Database f = l.mdbf();
+      QCOMPARE(sqlite3_exec(f.handle(),
+                            "CREATE TRIGGER trava BEFORE DELETE ON FinPagar BEGIN SELECT RAISE(ABORT, 'ocupada'); END",
+                            nullptr, nullptr, nullptr),
+               SQLITE_OK);
+    }
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("ocupada"));
+      clica(w.CPagar);
+      QCOMPARE(boxes.Boxes().at(0).icon, int(forms::vbCritical));
+    }
+    QCOMPARE(linhas(l, "FinHist"), 0);
+    QCOMPARE(linhas(l, "FinPagar"), 1);
+    {
+      dao::Database f = l.mdbf();
+      sqlite3_exec(f.handle(), "DROP TRIGGER trava", nullptr, nullptr, nullptr);
+      // paid meanwhile on another station
+      f.Execute(QStringLiteral("DELETE * FROM FinPagar WHERE Cod = ?"), {cod});
+    }
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("Você deve selecionar uma conta a ser paga!!!"));
+      clica(w.CPagar);
+    }
+    QCOMPARE(linhas(l, "FinHist"), 0);
+    // and an empty list asks for a selection too
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("Você deve selecionar uma conta a ser paga!!!"));
+      clica(w.CPagar);
+    }
+  }
+
+  void contaDePaciente_data() {
+    QTest::addColumn<QString>("comentario");
+    QTest::addColumn<bool>("cadastrado");
+    QTest::addColumn<bool>("recusada");
+    QTest::addColumn<bool>("mensagem");
+    QTest::newRow("paciente cadastrado") << "PACIENTE - JOSÉ D'ÁVILA" << true << true << true;
+    QTest::newRow("minúsculas") << "paciente - josé d'ávila" << true << true << true;
+    QTest::newRow("sem cadastro") << "PACIENTE - FULANO" << false << true << false;
+    QTest::newRow("dois pontos") << "PACIENTE: JOSÉ D'ÁVILA" << true << false << false;
+    QTest::newRow("curta") << "PACIENTE - " << false << false << false;
+  }
+  void contaDePaciente() {
+    QFETCH(QString, comentario);
+    QFETCH(bool, cadastrado);
+    QFETCH(bool, recusada);
+    QFETCH(bool, mensagem);
+    LojaCaixa l;
+    if (cadastrado) cliente(l, QStringLiteral("JOSÉ D'ÁVILA"));
+    conta(l, "FinReceb", "DataParcela", hoje.addDays(5), "70", comentario);
+    auto& w = forms::Show<FReceb>();
+    {
+      ScriptedDialogs boxes;
+      if (mensagem) boxes.Answer(forms::vbOK, QStringLiteral("Não é possível dar baixa nos pagamentos de pacientes"));
+      if (!recusada) boxes.Answer(forms::vbOK, QStringLiteral("Recebido com sucesso!!!"));
+      clica(w.CReceber);
+      if (mensagem) QCOMPARE(boxes.Boxes().at(0).title, QStringLiteral("Software Plimsor"));
+    }
+    QCOMPARE(linhas(l, "FinReceb"), recusada ? 1 : 0);
+    QCOMPARE(linhas(l, "FinHist"), recusada ? 0 : 1);
+    if (!recusada) {
+      dao::Database f = l.mdbf();
+      dao::Recordset h = f.OpenRecordset(QStringLiteral("FinHist"));
+      QCOMPARE(h["PagRec"].toBool(), false);
+      QCOMPARE(h["DataLiquid"].toDate(), hoje.addDays(5));
+    }
+  }
+
+  // The print fills this station's own work table and shows it in the report.
+  void contasAReceberImpressas() {
+    LojaCaixa l;
+    store::SimboloMoeda = QStringLiteral("US$");
+    conta(l, "FinReceb", "DataParcela", hoje.addDays(-2), "12,345", "MARIA");
+    conta(l, "FinReceb", "DataParcela", hoje, nullptr, "JOÃO");
+    auto& w = forms::Show<FReceb>();
+    QCOMPARE(w.DBGrid1->CellText(0, 3), QStringLiteral("X"));
+    QCOMPARE(w.DBGrid1->CellText(1, 3), QStringLiteral(" "));
+    clica(w.CImprimir);
+    dao::Database rel = dao::OpenDatabase(finance::ArquivoTrabalhoDaEstacao());
+    dao::Recordset rs = rel.OpenRecordset(QStringLiteral("SELECT * FROM RelVendas ORDER BY Cod"));
+    QCOMPARE(rs.RecordCount(), 2);
+    QCOMPARE(rs["Nome"].toString(), QStringLiteral("MARIA"));
+    QCOMPARE(rs["Valor"].toString(), QStringLiteral("R$ 12,34"));
+    rs.MoveNext();
+    QCOMPARE(rs["Valor"].toString(), QStringLiteral("R$ 0,00"));
+    const print::RenderedReport r = print::Reports().Render(
+        store::CaminhoArquivo(store::PastaDados, QStringLiteral("RptCR.rpt")), finance::ArquivoTrabalhoDaEstacao());
+    QCOMPARE(r.rows.size(), 2);
+    for (QWidget* janela : QApplication::topLevelWidgets())
+      if (janela->isVisible() && !qobject_cast<forms::Form*>(janela)) janela->close();
+  }
+};
+
+QTEST_MAIN(TstContas)
+#include "tst_contas.moc"
