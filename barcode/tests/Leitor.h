@@ -32,9 +32,10 @@ inline QString Roda(const QString& programa, const QStringList& args, int* saida
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Every Code 39 symbol zbarimg finds in the image, set on a white margin
-// (a label's symbol starts at its box's edge, paper gives it room).
-inline QStringList Decodifica(const QImage& imagem) {
+// Every symbol of the symbology ("code39", "code128") zbarimg finds in the
+// image, set on a white margin (a label's symbol starts at its box's edge,
+// paper gives it room).
+inline QStringList Decodifica(const QImage& imagem, const char* simbologia = "code39") {
   const QString zbar = Ferramenta("zbarimg");
   if (zbar.isEmpty()) return {};
   QImage folha(imagem.width() + 80, imagem.height() + 80, QImage::Format_RGB32);
@@ -44,7 +45,7 @@ inline QStringList Decodifica(const QImage& imagem) {
   const QString png = dir.filePath(QStringLiteral("etiqueta.png"));
   folha.save(png);
   const QString out = Roda(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
-                                  QStringLiteral("-Scode39.enable"), png});
+                                  QStringLiteral("-S%1.enable").arg(QLatin1String(simbologia)), png});
   QStringList codigos;
   for (const QString& linha : out.split(QLatin1Char('\n')))
     if (!linha.isEmpty()) codigos << linha;
