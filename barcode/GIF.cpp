@@ -138,27 +138,50 @@ QByteArray GIF::Header(const Indexed& pic, bool useTrans, ColorRef transColor) {
   return out;
 }
 
+bool SaveWhole(const QString& path, const std::function<bool(QIODevice&)>& write, SaveError& error) {
+  const QFileInfo alvo(path);
+  if (path.isEmpty() || !alvo.absoluteDir().exists()) {
+    error = {76, QStringLiteral("Path not found")};
+    return false;
+  }
+  if (alvo.isDir()) {
+    error = {75, QStringLiteral("Path/File access error")};
+    return false;
+  }
+  QSaveFile file(path);
+  file.setDirectWriteFallback(false);
+  // Unbuffered, so that a short write (a full disk) shows in write()'s count.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    error = {75, QStringLiteral("Path/File access error (%1)").arg(file.errorString())};
+    return false;
+  }
+  if (!write(file)) {
+    error = {57, QStringLiteral("Device I/O error (%1)").arg(file.errorString())};
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    error = {57, QStringLiteral("Device I/O error (%1)").arg(file.errorString())};
+    return false;
+  }
+  return true;
+}
+
 bool GIF::fail(int number, const QString& description) {
-  errorNumber_ = number;
-  errorDescription_ = description;
+  error_ = {number, description};
   busy_ = false;
   return false;
 }
 
 bool GIF::SaveGIF(const QImage& Pic, const QString& sFileName, bool UseTrans, ColorRef TransColor) {
   if (busy_) {
-    errorNumber_ = 0;
-    errorDescription_ = QStringLiteral("A save of this picture is already under way");
+    error_ = {0, QStringLiteral("A save of this picture is already under way")};
     return false;
   }
   busy_ = true;
-  errorNumber_ = 0;
-  errorDescription_.clear();
+  error_ = {};
   if (Pic.isNull()) return fail(481, QStringLiteral("Invalid picture"));
   if (Pic.width() > 32767 || Pic.height() > 32767) return fail(6, QStringLiteral("Overflow"));
-  const QFileInfo alvo(sFileName);
-  if (sFileName.isEmpty() || !alvo.absoluteDir().exists()) return fail(76, QStringLiteral("Path not found"));
-  if (alvo.isDir()) return fail(75, QStringLiteral("Path/File access error"));
 
   const Indexed pic = ToIndexed(Pic);
   QByteArray out = Header(pic, UseTrans, TransColor);
@@ -202,16 +225,9 @@ bool GIF::SaveGIF(const QImage& Pic, const QString& sFileName, bool UseTrans, Co
 
   // Written beside the target under a temporary name and put in place
   // whole: a failed write leaves nothing half-written under the name.
-  QSaveFile file(sFileName);
-  file.setDirectWriteFallback(false);
-  // Unbuffered, so that a short write (a full disk) shows in write()'s count.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(75, QStringLiteral("Path/File access error (%1)").arg(file.errorString()));
-  if (file.write(out) != out.size()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return fail(57, QStringLiteral("Device I/O error (%1)").arg(why));
-  }
-  if (!file.commit()) return fail(57, QStringLiteral("Device I/O error (%1)").arg(file.errorString()));
+  SaveError erro;
+  if (!SaveWhole(sFileName, [&](QIODevice& f) { return f.write(out) == out.size(); }, erro))
+    return fail(erro.number, erro.description);
   busy_ = false;
   return true;
 }

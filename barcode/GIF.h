@@ -4,10 +4,27 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <functional>
+
+class QIODevice;
 
 #include "barcode/Special128.h"
 
 namespace barcode {
+
+// Why a file could not be written: a number and a description of the kinds
+// the label window reports ("Error saving file: 76 - Path not found").
+struct SaveError {
+  int number = 0;
+  QString description;
+};
+
+// Writes a file whole or not at all: `write` fills a temporary file beside
+// `path`, which replaces `path` only when every byte went to the disk.
+// False, with the reason in `error`, when the folder is missing, the file
+// cannot be made or a write fails (a full disk); nothing is left under
+// `path` then, and an older file of that name stays as it was.
+bool SaveWhole(const QString& path, const std::function<bool(QIODevice&)>& write, SaveError& error);
 
 // Writes a picture as a GIF file of one image with a 256-entry colour table:
 // GIF87a, or GIF89a with one transparent colour. Codes are 9 bits wide and
@@ -27,8 +44,8 @@ class GIF : public QObject {
   // could not be written (ErrorNumber/ErrorDescription say why).
   bool SaveGIF(const QImage& Pic, const QString& sFileName, bool UseTrans = false, ColorRef TransColor = 0);
 
-  int ErrorNumber() const { return errorNumber_; }
-  QString ErrorDescription() const { return errorDescription_; }
+  int ErrorNumber() const { return error_.number; }
+  QString ErrorDescription() const { return error_.description; }
 
   // The picture as the file holds it: one colour index per pixel, rows
   // from the top, and the 256 colours of the indices.
@@ -53,8 +70,7 @@ class GIF : public QObject {
  private:
   bool fail(int number, const QString& description);
   bool busy_ = false;
-  int errorNumber_ = 0;
-  QString errorDescription_;
+  SaveError error_;
 };
 
 }  // namespace barcode

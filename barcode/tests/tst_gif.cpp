@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include "barcode/GIF.h"
+#include "barcode/tests/Leitor.h"
 
 using barcode::GIF;
 
@@ -32,31 +33,7 @@ QImage linha(std::initializer_list<int> indices) {
   return img;
 }
 
-// The pixels ImageMagick reads from a file, as 8-bit RGB, row after row.
-QByteArray lidoPeloImageMagick(const QString& gif) {
-  const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
-  if (convert.isEmpty()) {
-    QTest::qFail("convert is missing: install imagemagick (tools/deps.sh)", __FILE__, __LINE__);
-    return {};
-  }
-  QProcess p;
-  p.start(convert, {gif + QStringLiteral("[0]"), QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
-  p.waitForFinished(60000);
-  if (p.exitCode() != 0) qWarning() << p.readAllStandardError();
-  return p.readAllStandardOutput();
-}
 
-// What the file should show: each pixel's colour from the table.
-QByteArray esperado(const GIF::Indexed& pic) {
-  QByteArray rgb;
-  for (char i : pic.pixels) {
-    const QRgb c = pic.table[uchar(i)];
-    rgb.append(char(qRed(c)));
-    rgb.append(char(qGreen(c)));
-    rgb.append(char(qBlue(c)));
-  }
-  return rgb;
-}
 
 constexpr int ImageData = 13 + 768 + 10 + 1;  // GIF87a: after the code size
 
@@ -122,7 +99,7 @@ class TstGif : public QObject {
     const QByteArray f = le(nome);
     QCOMPARE(f.mid(13, 9), bytes({10, 20, 30, 40, 50, 60, 250, 1, 2}));
     QCOMPARE(f.mid(22, 3), bytes({0, 0, 0}));
-    QCOMPARE(lidoPeloImageMagick(nome), bytes({10, 20, 30, 40, 50, 60, 250, 1, 2, 40, 50, 60, 250, 1, 2, 10, 20, 30}));
+    QCOMPARE(leitor::PixelsRgb(nome), bytes({10, 20, 30, 40, 50, 60, 250, 1, 2, 40, 50, 60, 250, 1, 2, 10, 20, 30}));
   }
 
   // An independent reader sees the same pixels: a one-pixel-wide picture,
@@ -152,7 +129,7 @@ class TstGif : public QObject {
     const QString nome = caminho(QStringLiteral("m.gif"));
     QVERIFY(gif.SaveGIF(figura, nome));
     const GIF::Indexed pic = GIF::ToIndexed(figura);
-    QCOMPARE(lidoPeloImageMagick(nome), esperado(pic));
+    QCOMPARE(leitor::PixelsRgb(nome), leitor::CoresDoGif(pic));
   }
 
   void coresMaisProximas() {
