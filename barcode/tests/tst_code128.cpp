@@ -316,6 +316,45 @@ class TstCode128 : public QObject {
     QFAIL("no caption gave an odd difference");
   }
 
+  // Where the caption's ink falls in its box for each alignment: left from
+  // Left, right up to the symbol's end, centred between, and a justified
+  // caption spread wider than a plain one, all in the caption colour.
+  void alinhamentos() {
+    auto tinta = [](int alinhamento, int& primeira, int& ultima) {
+      BarCodeParams p = registro(QStringLiteral("0123456789"));
+      p.Caption = QStringLiteral("1234");
+      p.CaptionAlignment = alinhamento;
+      p.BackColor = Rgb(255, 255, 0);
+      QImage img = tela(600, 120);
+      {
+        ImageDC dc(img);
+        if (DrawBarCode128(p, dc) != 0) return false;
+      }
+      primeira = img.width();
+      ultima = -1;
+      for (int y = 1 + 40 + 4; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+          const QRgb c = img.pixel(x, y);
+          if (c == qRgb(255, 255, 0) || c == qRgb(200, 200, 200)) continue;
+          // Only the caption colour, blended over the background, is there.
+          if (qRed(c) > qBlue(c) + 10 && qGreen(c) > qBlue(c) + 10 && qBlue(c) > 0) continue;
+          primeira = qMin(primeira, x);
+          ultima = qMax(ultima, x);
+        }
+      return ultima >= 0;
+    };
+    const int fim = 20 + 2 * (11 * 11 + 24);
+    int e1, d1, e2, d2, e3, d3, e4, d4;
+    QVERIFY(tinta(1, e1, d1));
+    QVERIFY(tinta(2, e2, d2));
+    QVERIFY(tinta(3, e3, d3));
+    QVERIFY(tinta(4, e4, d4));
+    QVERIFY(e1 >= 20 && e1 < 26);
+    QVERIFY(d3 < fim && d3 > fim - 8);
+    QVERIFY(qAbs((e2 - 20) - (fim - 1 - d2)) <= 3);
+    QVERIFY(d4 - e4 > 2 * (d1 - e1));
+  }
+
   void giradoSoPintaOFundo() {
     BarCodeParams p = registro();
     p.Rotation = 2;
