@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -49,7 +50,10 @@ class TstSaveFile : public QObject {
       QCOMPARE(d->selectedNameFilter(), QStringLiteral("Bitmaps (*.bmp)"));
       QCOMPARE(d->windowTitle(), forms::AppTitle());
       d->selectNameFilter(QStringLiteral("Transparent Gif (*.gif)"));
-      d->selectFile(dir.filePath(QStringLiteral("etiqueta.gif")));
+      // The user types the name into the dialog's name box.
+      auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(nome);
+      nome->setText(QStringLiteral("etiqueta.gif"));
       QMetaObject::invokeMethod(d, "accept");
     });
     const forms::SaveFileChoice c = forms::SaveFileName(pedido(dir.path()));
