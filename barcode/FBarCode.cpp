@@ -84,6 +84,8 @@ void FBarCode::CreateControls() {
     Picture1[i] = p;
   }
 
+  criaOpcoesDeImagem();
+
   connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
   // The count changes only by choosing an item: typed keys are dropped.
   forms::OnKeyPress(Combo1, [](int& KeyAscii) { KeyAscii = 0; });
@@ -106,6 +108,9 @@ bool FBarCode::eventFilter(QObject* watched, QEvent* e) {
 
 void FBarCode::Form_Load() {
   NumEtiquetas = 0;
+  UltimaPastaSalva.clear();
+  cboBarSize->setCurrentIndex(1);    // "Medium"
+  cboTextStyle->setCurrentIndex(0);  // "Bold"
   if (Text1->text().trimmed().isEmpty()) {
     QString amostra;
     for (int n = 0; n <= 30; n += 3) amostra += QString::number(n);
@@ -167,6 +172,8 @@ void FBarCode::CGerar_Click() {
   NumEtiquetas = quint8(n);
   CImprimir->setEnabled(true);
   for (int i = 1; i <= NumEtiquetas; ++i) {
+    // A Code 128 drawing may have made the box taller: labels keep their height.
+    Picture1[i]->resize(Picture1[i]->width(), PxDe(735));
     Picture1[i]->show();
     DesenhaCodBarras(Text1->text(), Picture1[i]);
     QCoreApplication::processEvents();

@@ -1,10 +1,15 @@
 #pragma once
 #include <array>
+#include <functional>
 
 #include "platform/forms/Form.h"
 
+class QAction;
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 
@@ -14,7 +19,9 @@ class PictureBox;
 
 // The ready-made label sheet: up to 20 Code 39 labels of one typed code,
 // drawn on screen in 10 rows of 2 and printed from the boxes' images at
-// fixed places on one page. It reads no database.
+// fixed places on one page. It reads no database. Behind hidden panels and
+// menus it also draws a Code 128 symbol of the code, copies a label's image
+// to the clipboard and saves it as a BMP or GIF file.
 class FBarCode : public forms::Form {
   Q_OBJECT
  public:
@@ -31,6 +38,46 @@ class FBarCode : public forms::Form {
 
   // Labels drawn by the last generation, and printed by the page.
   quint8 NumEtiquetas = 0;
+
+  // Hidden image options (no visible control reaches them).
+  QGroupBox* Frame1 = nullptr;          // "Type of Bar": chkBar128, chkBar39
+  QCheckBox* chkBar128 = nullptr;       // "Bar 128", checked; does nothing
+  QCheckBox* chkBar39 = nullptr;        // "Bar 39"; does nothing
+  QGroupBox* Frame3 = nullptr;          // "Type of Bar": Check2, Check1
+  QCheckBox* Check2 = nullptr;          // "Bar 128", checked; does nothing
+  QCheckBox* Check1 = nullptr;          // "Bar 39"; does nothing
+  QGroupBox* Frame2 = nullptr;          // "BarCode 128 Properties"
+  QCheckBox* chkTextAlignment = nullptr;  // caption below (checked) or above the bars
+  QCheckBox* ChkExecute = nullptr;      // open the saved file afterwards
+  QCheckBox* checkBarCaption = nullptr;   // Code 128 with its text as caption
+  QLabel* Label4 = nullptr;             // "Text Style"
+  QComboBox* cboTextStyle = nullptr;    // caption style: Bold, Italic, BoldItalic, UnderLine
+  QLabel* Label5 = nullptr;             // "Bar Size"
+  QComboBox* cboBarSize = nullptr;      // module: Small 1, Medium 2, Large 3 units
+  QMenu* mnucp = nullptr;               // "Copy Image": the Code 128 label's menu
+  QAction* mnuCopyImage1 = nullptr;     // copies label box 1 to the clipboard
+  QAction* mnuSaveImage1 = nullptr;     // saves label box 1, then opens it when asked
+  QMenu* mnucp1 = nullptr;              // "Copy Image2": the Code 39 label's menu
+  QAction* mnuCopyImage2 = nullptr;     // copies label box 1 to the clipboard
+  QAction* mnuSaveImage2 = nullptr;     // saves label box 1, then opens it when asked
+
+  // The folder of the last save, with its final separator; empty at first.
+  QString UltimaPastaSalva;
+  // The file name the Save As dialog last held (the proposed one after a cancel).
+  QString CDialogFileName;
+  // Opens a saved file with the desktop's program for it (tests replace it).
+  std::function<void(const QString&)> AbreArquivo;
+
+  void pGenerateBar128();
+  void pCopyToClipBoard(PictureBox* box);
+  // Asks for a file name and type and writes the box's image there; true
+  // when a file was written (false on a cancel, or after telling the user
+  // why it could not be).
+  bool FileSave(PictureBox* Picbox);
+  void checkBarCaption_Click();
+  void chkTextAlignment_Click();
+  void mnuCopyImage1_Click();
+  void mnuSaveImage1_Click();
 
   void Combo1_Click();
   void CGerar_Click();
@@ -51,6 +98,8 @@ class FBarCode : public forms::Form {
 
  private:
   void mostraControles(bool sim);
+  void criaOpcoesDeImagem();
+  void salvaEAbre(PictureBox* box);
 };
 
 }  // namespace barcode

@@ -26,6 +26,12 @@ QImage PictureBox::blank(int width, int height) const {
   return img;
 }
 
+std::unique_ptr<ImageDC> PictureBox::DC() {
+  drawn_ = true;
+  update();
+  return std::make_unique<ImageDC>(image_, 96, int(DotsPerPixel));
+}
+
 void PictureBox::Clear() {
   image_ = blank(qRound(width() * DotsPerPixel), qRound(height() * DotsPerPixel));
   drawn_ = false;

@@ -2,7 +2,9 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
+#include "barcode/DeviceContext.h"
 #include "platform/print/Code39.h"
 
 namespace barcode {
@@ -24,6 +26,10 @@ class PictureBox : public QWidget, public print::Code39Target {
   // The persistent image, at 288 dots per inch; a printer puts it down at
   // the box's size in points.
   const QImage& Image() const { return image_; }
+
+  // A device context on the persistent image, one unit a screen pixel, 96
+  // to the inch (as the box shows on screen); it draws while it lives.
+  std::unique_ptr<ImageDC> DC();
 
   void Clear() override;
   QRectF DrawingArea() const override;

@@ -9,16 +9,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "barcode/GIF.h"
 #include "platform/print/Backend.h"
 
 namespace leitor {
 
-// Both tools come with the project's set-up (tools/deps.sh); a test that
+// The tools come with the project's set-up (tools/deps.sh); a test that
 // needs them fails, never skips, when they are missing.
 inline QString Ferramenta(const char* nome) {
   const QString caminho = QStandardPaths::findExecutable(QString::fromLatin1(nome));
   if (caminho.isEmpty())
-    QTest::qFail(qPrintable(QStringLiteral("%1 is missing: install zbar-tools and poppler-utils (tools/deps.sh)")
+    QTest::qFail(qPrintable(QStringLiteral("%1 is missing: install zbar-tools, poppler-utils and imagemagick (tools/deps.sh)")
                                 .arg(QLatin1String(nome))),
                  __FILE__, __LINE__);
   return caminho;
@@ -32,9 +33,10 @@ inline QString Roda(const QString& programa, const QStringList& args, int* saida
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Every Code 39 symbol zbarimg finds in the image, set on a white margin
-// (a label's symbol starts at its box's edge, paper gives it room).
-inline QStringList Decodifica(const QImage& imagem) {
+// Every symbol of the symbology ("code39", "code128") zbarimg finds in the
+// image, set on a white margin (a label's symbol starts at its box's edge,
+// paper gives it room).
+inline QStringList Decodifica(const QImage& imagem, const char* simbologia = "code39") {
   const QString zbar = Ferramenta("zbarimg");
   if (zbar.isEmpty()) return {};
   QImage folha(imagem.width() + 80, imagem.height() + 80, QImage::Format_RGB32);
@@ -44,12 +46,35 @@ inline QStringList Decodifica(const QImage& imagem) {
   const QString png = dir.filePath(QStringLiteral("etiqueta.png"));
   folha.save(png);
   const QString out = Roda(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
-                                  QStringLiteral("-Scode39.enable"), png});
+                                  QStringLiteral("-S%1.enable").arg(QLatin1String(simbologia)), png});
   QStringList codigos;
   for (const QString& linha : out.split(QLatin1Char('\n')))
     if (!linha.isEmpty()) codigos << linha;
   codigos.sort();
   return codigos;
+}
+
+// The pixels ImageMagick reads from an image file (its first image), as
+// 8-bit red, green, blue, row after row from the top.
+inline QByteArray PixelsRgb(const QString& arquivo) {
+  const QString convert = Ferramenta("convert");
+  if (convert.isEmpty()) return {};
+  QProcess p;
+  p.start(convert, {arquivo + QStringLiteral("[0]"), QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
+  p.waitForFinished(60000);
+  return p.readAllStandardOutput();
+}
+
+// What a GIF of the picture shows: each pixel's colour from its table.
+inline QByteArray CoresDoGif(const barcode::GIF::Indexed& pic) {
+  QByteArray rgb;
+  for (char i : pic.pixels) {
+    const QRgb c = pic.table[uchar(i)];
+    rgb.append(char(qRed(c)));
+    rgb.append(char(qGreen(c)));
+    rgb.append(char(qBlue(c)));
+  }
+  return rgb;
 }
 
 // The pages of a PDF as images at `dpi`.

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -71,6 +72,25 @@ class RealDialogs final : public DialogSeam {
     if (dlg.exec() != QDialog::Accepted) return {};
     return dlg.textValue();
   }
+
+  SaveFileChoice SaveFileName(const SaveFileRequest& r) override {
+    QStringList filters;
+    const QStringList parts = r.filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+    QFileDialog dlg(QApplication::activeWindow(), r.title, r.folder);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilters(filters);
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg.selectNameFilter(filters[r.filterIndex - 1]);
+    dlg.selectFile(r.fileName);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
+    SaveFileChoice choice;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return choice;
+    choice.cancelled = false;
+    choice.path = QDir::toNativeSeparators(dlg.selectedFiles().first());
+    choice.filterIndex = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    return choice;
+  }
 };
 
 RealDialogs& realDialogs() {
@@ -88,6 +108,12 @@ DialogSeam& seam() { return currentSeam() ? *currentSeam() : realDialogs(); }
 }  // namespace
 
 QString AppTitle() { return appTitle(); }
+
+SaveFileChoice SaveFileName(const SaveFileRequest& request) {
+  SaveFileRequest r = request;
+  if (r.title.isEmpty()) r.title = AppTitle();
+  return seam().SaveFileName(r);
+}
 void SetAppTitle(const QString& title) { appTitle() = title; }
 
 DialogSeam* SetDialogSeam(DialogSeam* s) {

@@ -34,6 +34,24 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 // Asks for a line of text; Cancel gives an empty text.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 
+// The Save As dialog: what it proposes, and what the user chose.
+struct SaveFileRequest {
+  QString title;
+  QString folder;    // the folder it opens in
+  QString fileName;  // the name it proposes
+  // File types as "description|pattern" pairs joined by "|":
+  // "Bitmaps (*.bmp)|*.bmp|Gif (*.gif)|*.gif".
+  QString filter;
+  int filterIndex = 1;  // the type selected at first, 1 for the first
+  bool confirmOverwrite = true;  // ask before replacing an existing file
+};
+struct SaveFileChoice {
+  bool cancelled = true;
+  QString path;         // the file chosen, with its folder
+  int filterIndex = 0;  // the type chosen, 1 for the first
+};
+SaveFileChoice SaveFileName(const SaveFileRequest& request);
+
 // The title of boxes that name none: "Balcora" unless the program sets
 // another (the launcher is a program of its own).
 QString AppTitle();
@@ -46,6 +64,8 @@ class DialogSeam {
   virtual ~DialogSeam() = default;
   virtual int MsgBox(const QString& prompt, int buttons, const QString& title) = 0;
   virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+  // A seam that scripts no Save As answers it as cancelled.
+  virtual SaveFileChoice SaveFileName(const SaveFileRequest&) { return {}; }
 };
 
 // Installs a seam and returns the one it replaces; nullptr puts the real

@@ -38,6 +38,7 @@ class ScriptedDialogs final : public DialogSeam {
     if (!queue_.isEmpty()) fail(QStringLiteral("%1 box(es) expected but not shown, the next: \"%2\"")
                                     .arg(queue_.size())
                                     .arg(queue_.head().contains));
+    if (!saves_.isEmpty()) fail(QStringLiteral("%1 Save As dialog(s) expected but not shown").arg(saves_.size()));
   }
   ScriptedDialogs(const ScriptedDialogs&) = delete;
   ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
@@ -53,6 +54,19 @@ class ScriptedDialogs final : public DialogSeam {
     queue_.enqueue({true, 0, text, contains});
     return *this;
   }
+  // The next Save As dialog chooses `path` with the file type `filterIndex`.
+  ScriptedDialogs& AnswerSaveFile(const QString& path, int filterIndex) {
+    saves_.enqueue({false, path, filterIndex});
+    return *this;
+  }
+  // The next Save As dialog is cancelled.
+  ScriptedDialogs& CancelSaveFile() {
+    saves_.enqueue({});
+    return *this;
+  }
+  // The Save As dialogs shown, with what they proposed.
+  const QList<SaveFileRequest>& SaveRequests() const { return saveRequests_; }
+
   // OK-only boxes that nothing was queued for are answered OK without a
   // failure (still recorded).
   ScriptedDialogs& AllowOkBoxes(bool allow = true) {
@@ -98,6 +112,15 @@ class ScriptedDialogs final : public DialogSeam {
     return s.text;
   }
 
+  SaveFileChoice SaveFileName(const SaveFileRequest& request) override {
+    saveRequests_ << request;
+    if (saves_.isEmpty()) {
+      fail(QStringLiteral("unexpected Save As dialog proposing \"%1\"").arg(request.fileName));
+      return {};
+    }
+    return saves_.dequeue();
+  }
+
  private:
   struct Scripted {
     bool input;
@@ -114,6 +137,8 @@ class ScriptedDialogs final : public DialogSeam {
   DialogSeam* previous_ = nullptr;
   QQueue<Scripted> queue_;
   QList<ShownBox> boxes_;
+  QQueue<SaveFileChoice> saves_;
+  QList<SaveFileRequest> saveRequests_;
   QStringList failures_;
   bool allowOk_ = false;
 };
