@@ -6,6 +6,7 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataControl.h"
 
+#include "store/Funcoes.h"
 #include "store/Catalogo.h"
 #include "store/Pastas.h"
 
@@ -96,17 +97,7 @@ QDate LeData(const QString& texto) {
   return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-std::optional<dao::Money> LeValorDigitado(const QString& texto) {
-  QString t = texto.trimmed();
-  const int virgula = t.indexOf(QLatin1Char(','));
-  if (virgula >= 0 && t.lastIndexOf(QLatin1Char('.'), virgula) >= 0 && t.indexOf(QLatin1Char('.'), virgula) < 0) {
-    // every point before the comma separates thousands: groups of three digits
-    static const QRegularExpression milhares(QStringLiteral("^[-+]?\\d{1,3}(\\.\\d{3})+,"));
-    if (!milhares.match(t).hasMatch()) return std::nullopt;
-    t.remove(QLatin1Char('.'));
-  }
-  return dao::Money::parse(t);
-}
+std::optional<dao::Money> LeValorDigitado(const QString& texto) { return store::LeValor(texto); }
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 namespace purchasing {
 
-std::optional<dao::Money> LeValor(const QString& texto) { return dao::Money::parse(store::AparaEspacos(texto)); }
+std::optional<dao::Money> LeValor(const QString& texto) { return store::LeValor(texto); }
 
 std::optional<qint16> LePorcentagem(const QString& texto) {
   const std::optional<dao::Money> numero = LeValor(texto);

@@ -37,8 +37,7 @@ std::optional<dao::Money> lerValor(const QString& texto) {
   QString t = texto.trimmed();
   const QString simbolo = store::SimboloMoeda.trimmed();
   if (!simbolo.isEmpty() && t.startsWith(simbolo)) t = t.mid(simbolo.size()).trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  return dao::Money::parse(t);
+  return store::LeValor(t);
 }
 
 // A box's text as a 16-bit whole number, rounded half to even; none when it
