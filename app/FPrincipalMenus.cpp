@@ -93,6 +93,8 @@ QString FPrincipal::JanelaDoCodigoEstoque(int codigo) {
   switch (codigo) {
     case 1: return QStringLiteral("FEstoque2");
     case 2: return QStringLiteral("FEstoque");
+    // The quotation's product picker: the stock window with its way back.
+    case 3: return QStringLiteral("FEstoque2Cotacao");
     default: return {};
   }
 }
