@@ -47,9 +47,7 @@ void Prepara(QApplication& app) {
   forms::RegisterWindow(QStringLiteral("FWinWeb_Usu"), [] { forms::Show<FWinWeb_Usu>(); });
   forms::RegisterWindow(QStringLiteral("FWinWeb_Principal"), [] { forms::Show<FWinWeb_Principal>(); });
   forms::RegisterWindow(QStringLiteral("FWinWeb_NovoUsu"), [] { forms::Show<FWinWeb_NovoUsu>(); });
-  // The quotation's product picker reaches the stock window as the menus
-  // do: through the main window's stock password.
-  forms::RegisterWindow(QStringLiteral("FEstoque2CotacaoSenha"), [] { forms::Show<FPrincipal>().PedeSenhaEstoque(3); });
+  FPrincipal::RegistraSenhaDaCotacao();
   customers::RegistraJanelas();
   barcode::RegistraJanelas();
   print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });

@@ -99,6 +99,10 @@ QString FPrincipal::JanelaDoCodigoEstoque(int codigo) {
   }
 }
 
+void FPrincipal::RegistraSenhaDaCotacao() {
+  forms::RegisterWindow(QStringLiteral("FEstoque2CotacaoSenha"), [] { forms::Show<FPrincipal>().PedeSenhaEstoque(3); });
+}
+
 void FPrincipal::AbreJanela(const QString& janela) {
   if (!forms::OpenRegistered(janela))
     MsgBox(QStringLiteral("Esta função ainda não está disponível nesta versão do sistema!!!"), forms::vbCritical);

@@ -23,10 +23,11 @@ void FCotAddProd::CreateControls() {
   SetCaption(QStringLiteral("Adicionar Produto"));
   auto* raiz = new QVBoxLayout(this);
   cotadd::Monta(this, raiz, {Label4, Label1, Text1, CLocalizar, Data1, DBGrid1},
-                {{QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 300},
+                {{QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 280},
                  {QStringLiteral("Qtde"), QStringLiteral("Qtde"), {}, 70},
                  {QStringLiteral("Valor Unit"), QStringLiteral("Valor"), QStringLiteral("Currency"), 100}});
 
+  DBGrid1->setMinimumWidth(520);
   Frame1 = new QGroupBox(QStringLiteral(" QUANTIDADE "), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { background: rgb(224, 224, 224); }"));

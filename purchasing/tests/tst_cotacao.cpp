@@ -66,7 +66,8 @@ class TstCotacao : public QObject {
     CodCotacaoAtual = 0;
     dao::Database e = loja->abre(store::Banco::MDBEstoque);
     for (const char* p : {"PARAFUSO", "PORCA D'AÇO", "ARRUELA"})
-      e.Execute(QStringLiteral("INSERT INTO Estoque (Produto, Qtde, Valor) VALUES (?, 5, 2)"), {QString::fromUtf8(p)});
+      e.Execute(QStringLiteral("INSERT INTO Estoque (Produto, Qtde, Valor) VALUES (?, ?, ?)"),
+                {QString::fromUtf8(p), dao::Money::fromInt(5), dao::Money::fromInt(2)});
     dao::Database b = loja->abre(store::Banco::BD25);
     for (const char* f : {"ALFA", "BETA D'OURO"})
       b.Execute(QStringLiteral("INSERT INTO CadFornecedor (Nome) VALUES (?)"), {QString::fromUtf8(f)});
