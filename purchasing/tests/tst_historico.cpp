@@ -119,6 +119,9 @@ class TstHistorico : public QObject {
         h.CDel->click();
         QCOMPARE(coluna(h.DBGrid1, 0), (QStringList{"PARAFUSO", "PORCA"}));  // still by supplier
       }
+      // the log's report opens its preview (no box is expected)
+      h.CRel1->click();
+      fechaPrevias();
       h.CSair->click();
       QVERIFY(!h.Loaded());
       forms::Unload<FHistComprasForn>();
@@ -194,6 +197,27 @@ class TstHistorico : public QObject {
     r.CVisualizar->click();
     QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
     QCOMPARE(linhas(QStringLiteral("SELECT count(*) FROM RelHistCompra")), 1);
+  }
+
+  // A station fills its own report table: the shared file's rows, another
+  // station's, stay untouched.
+  void cadaEstacaoComSuaTabela() {
+    compra(QStringLiteral("ZETA"), QStringLiteral("PORCA"), "4", "1,50", hoje);
+    loja->abre(store::Banco::Relatorios).Execute(QStringLiteral("INSERT INTO RelHistCompra (Prod) VALUES ('OUTRA ESTAÇÃO')"));
+    QTemporaryDir estacao;
+    setup::InstalaPastaEstacao(estacao.path());
+    store::DefinePastaPrograma(estacao.path());
+    store::VerificaVersao();
+    FHistComprasForn& r = ativa(forms::Instance<FHistComprasForn>());
+    ScriptedDialogs caixas;
+    r.CVisualizar->click();
+    QVERIFY(sales::CaminhoRelatoriosDaEstacao().startsWith(estacao.path()));
+    QCOMPARE(linhas(QStringLiteral("SELECT count(*) FROM RelHistCompra WHERE Prod = 'PORCA'")), 1);
+    QCOMPARE(loja->abre(store::Banco::Relatorios).OpenRecordset(QStringLiteral("SELECT Prod FROM RelHistCompra")).value(0).toString(),
+             QStringLiteral("OUTRA ESTAÇÃO"));
+    fechaPrevias();
+    forms::DestroyAll();
+    store::DefinePastaPrograma(loja->pasta);
   }
 
   void naTela() {
