@@ -4,6 +4,7 @@
 #include <QTranslator>
 
 #include "app/FIdioma.h"
+#include "app/FPrincipal.h"
 #include "app/FWinWeb.h"
 #include "app/Interacao.h"
 #include "platform/forms/Registry.h"
@@ -46,6 +47,7 @@ void Prepara(QApplication& app) {
   forms::RegisterWindow(QStringLiteral("FWinWeb_Usu"), [] { forms::Show<FWinWeb_Usu>(); });
   forms::RegisterWindow(QStringLiteral("FWinWeb_Principal"), [] { forms::Show<FWinWeb_Principal>(); });
   forms::RegisterWindow(QStringLiteral("FWinWeb_NovoUsu"), [] { forms::Show<FWinWeb_NovoUsu>(); });
+  FPrincipal::RegistraSenhaDaCotacao();
   customers::RegistraJanelas();
   barcode::RegistraJanelas();
   print::SetNoticeHandler([](const QString& aviso) { forms::MsgBox(aviso, forms::vbInformation); });

@@ -46,6 +46,9 @@ class FPrincipal : public forms::Form {
   // The window a code of panel I / panel II opens ("" for none).
   static QString JanelaDoCodigoAcesso(int codigo);
   static QString JanelaDoCodigoEstoque(int codigo);
+  // The quotation's product picker reaches the stock window as the menus
+  // do, through the stock password panel ("FEstoque2CotacaoSenha").
+  static void RegistraSenhaDaCotacao();
 
   // ---- the two switches (after the access password) ----
   void HabCaixa();

@@ -93,8 +93,14 @@ QString FPrincipal::JanelaDoCodigoEstoque(int codigo) {
   switch (codigo) {
     case 1: return QStringLiteral("FEstoque2");
     case 2: return QStringLiteral("FEstoque");
+    // The quotation's product picker: the stock window with its way back.
+    case 3: return QStringLiteral("FEstoque2Cotacao");
     default: return {};
   }
+}
+
+void FPrincipal::RegistraSenhaDaCotacao() {
+  forms::RegisterWindow(QStringLiteral("FEstoque2CotacaoSenha"), [] { forms::Show<FPrincipal>().PedeSenhaEstoque(3); });
 }
 
 void FPrincipal::AbreJanela(const QString& janela) {

@@ -81,6 +81,39 @@ void RegistraRelatorios() {
   data.format = print::Format::Date;
   receber.columns = {coluna("Cliente / Conta", "Nome", 6000), data, coluna("Valor", "Valor", 1800, print::Align::Right)};
   runner.RegisterLayout(QStringLiteral("RptCR.rpt"), receber);
+
+  // The purchase log, by product and date.
+  print::ReportLayout historico;
+  historico.title = QStringLiteral("Histórico de Compras");
+  historico.databaseFile = QStringLiteral("MDBF.mdb");
+  historico.table = QStringLiteral("HistCompra");
+  historico.orderBy = QStringLiteral("Prod, Data, Hora");
+  print::ReportColumn dataCompra = coluna("Data", "Data", 1100, print::Align::Left, print::Format::Date);
+  auto colunasDeCompra = [&] {
+    return QList<print::ReportColumn>{
+        coluna("Produto", "Prod", 3200), dataCompra, coluna("Hora", "Hora", 800),
+        coluna("Valor Compra", "ValorCompra", 1300, direita, print::Format::Money),
+        coluna("Valor Venda", "ValorVenda", 1300, direita, print::Format::Money),
+        coluna("Qt Anterior", "QtAnterior", 1000, direita), coluna("Qt Adquirida", "QtAdquirida", 1100, direita),
+        coluna("Qt Total", "Qtde", 900, direita)};
+  };
+  historico.columns = colunasDeCompra();
+  historico.columns.prepend(coluna("Fornecedor", "Forn", 2000));
+  runner.RegisterLayout(QStringLiteral("RptCompraProd.rpt"), historico);
+
+  // A period's purchases of one supplier or of all, as the window copied
+  // them, with the amount bought and the period.
+  print::ReportLayout porFornecedor;
+  porFornecedor.title = QStringLiteral("Histórico de Compras por Fornecedor");
+  porFornecedor.databaseFile = QStringLiteral("Relatorios.mdb");
+  porFornecedor.table = QStringLiteral("RelHistCompra");
+  porFornecedor.orderBy = QStringLiteral("Cod");
+  porFornecedor.columns = colunasDeCompra();
+  for (print::ReportColumn& c : porFornecedor.columns)
+    if (c.field == QLatin1String("ValorCompra") || c.field == QLatin1String("QtAdquirida")) c.total = true;
+  porFornecedor.notes = {nota("Fornecedor: ", "Forn"), nota("Data Inicial: ", "Data1", print::Format::Date),
+                         nota("Data Final: ", "Data2", print::Format::Date)};
+  runner.RegisterLayout(QStringLiteral("RptComprasForn.rpt"), porFornecedor);
 }
 
 }  // namespace reports

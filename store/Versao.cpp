@@ -230,9 +230,13 @@ void AtualizaFornecedores(Cadeia& c) {
   c.adiciona("Estoque", {"Forn1 TEXT(150)", "Forn2 TEXT(150)", "Forn3 TEXT(150)", "Forn4 TEXT(150)"});
   c.abre(Dados, Banco::MDBF);
   c.cria("HistCompra", QString::fromUtf8(historico));
-  c.abre(Dados, Banco::Relatorios);
-  c.cria("RelHistCompra", QString::fromUtf8(historico));
-  c.adiciona("RelHistCompra", {"Data1 DATE", "Data2 DATE"});
+  for (Pasta pasta : {Dados, Programa}) {
+    // The station's own copy as well (see AtualizaRelatorios).
+    if (pasta == Programa && EstacaoServidor()) continue;
+    c.abre(pasta, Banco::Relatorios);
+    c.cria("RelHistCompra", QString::fromUtf8(historico));
+    c.adiciona("RelHistCompra", {"Data1 DATE", "Data2 DATE"});
+  }
   c.fecha();
 }
 

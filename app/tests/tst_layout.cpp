@@ -147,6 +147,14 @@ QMap<QString, Abre> janelas() {
     p.Frame3->AbreArea();
     return &p;
   });
+  // The quotation's way to the stock window: the stock panel, its change
+  // area open as well.
+  abre.insert(QStringLiteral("festoque2cotacaosenha"), [] {
+    forms::OpenRegistered(QStringLiteral("FEstoque2CotacaoSenha"));
+    app::FPrincipal& p = forms::Show<app::FPrincipal>();
+    p.Frame3->AbreArea();
+    return &p;
+  });
   abre.insert(QStringLiteral("fmoeda"), [] { return &forms::Show<app::FMoeda>(); });
   abre.insert(QStringLiteral("fcabecalho"), [] { return &forms::Show<app::FCabecalho>(); });
   abre.insert(QStringLiteral("frede"), [] { return &forms::Show<store::FRede>(); });
@@ -198,6 +206,11 @@ class TstLayout : public QObject {
         {"festoque", ""},
         {"fcompras", ""},
         {"fhistcompra", ""},
+        {"fhistcompras", ""},
+        {"fhistcomprasforn", ""},
+        {"fcotacao", ""},
+        {"fcotaddforn", ""},
+        {"festoque2cotacaosenha", "maximised, minimise button"},
         {"frelvendas", ""},
         {"fmovimentacao", "off the task bar"},
         {"fpagar", "off the task bar"},

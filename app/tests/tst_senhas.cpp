@@ -6,6 +6,7 @@
 #include "Bancada.h"
 #include "app/PainelSenha.h"
 #include "platform/forms/TestSupport.h"
+#include "purchasing/FCotAddProd.h"
 #include "store/Modulo.h"
 #include "store/Senha.h"
 
@@ -66,6 +67,31 @@ class TstSenhas : public QObject {
     QVERIFY(p.Frame4->isVisible());
     QVERIFY(p.Frame3->isVisible());
     QVERIFY(Abertas().isEmpty());
+  }
+
+  // The quotation's product picker opens the stock window only after the
+  // stock password, as the menus do.
+  void theQuotationProductPickerAsksTheStockPassword() {
+    bancada::Loja loja;
+    bancada::RegistraJanela("FEstoque2Cotacao");
+    app::FPrincipal::RegistraSenhaDaCotacao();
+    auto& p = bancada::Inicia();
+    for (int vez = 0; vez < 2; ++vez) {
+      Abertas().clear();
+      auto& picker = forms::Show<purchasing::FCotAddProd>();
+      picker.Command1->click();
+      QVERIFY(p.Frame3->isVisible());
+      QVERIFY(Abertas().isEmpty());
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, "Senha inválida!!!");
+      TypeText(p.Frame3->Senha, "PORTEIRA");
+      p.Frame3->COk->click();
+      QVERIFY(Abertas().isEmpty());
+      TypeText(p.Frame3->Senha, "PorteiraFecho");
+      p.Frame3->COk->click();
+      QCOMPARE(Abertas(), QStringList{"FEstoque2Cotacao"});
+      QVERIFY(picker.Loaded());
+    }
   }
 
   void wrongPasswordRefusedRightOneOpensTheWindowOfItsCode_data() {

@@ -1,5 +1,7 @@
 #include "DBGrid.h"
 
+#include <QTime>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -85,6 +87,11 @@ QString FormatValue(const dao::Value& v, const QString& format) {
     const qint64 n = v.toInt(&ok);
     if (!ok) return v.toString();
     return n != 0 ? QStringLiteral("Sim") : QStringLiteral("Não");
+  }
+  if (lower == QLatin1String("short time") && v.type() == dao::Value::Type::Text) {
+    // A time kept as text ("14:35:10") shows its hours and minutes.
+    const QTime t = QTime::fromString(v.toString().trimmed(), QStringLiteral("H:mm:ss"));
+    if (t.isValid()) return t.toString(QStringLiteral("HH:mm"));
   }
   if (isDateFormat(lower)) {
     bool ok = true;

@@ -1,0 +1,67 @@
+#include "Cotacoes.h"
+
+#include <sqlite3.h>
+
+#include <QTime>
+
+#include "store/Funcoes.h"
+
+namespace purchasing {
+
+qint32 CodCotacaoAtual = 0;
+
+qint64 CriaCotacao(dao::Database& mdbf) {
+  const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+  const int h1 = (hora.left(2) + hora.mid(3, 2)).toInt();
+  mdbf.BeginTrans();
+  try {
+    mdbf.Execute(QStringLiteral("INSERT INTO Cotacao (Data, Hora, Situacao, H1) VALUES (?, ?, 0, ?)"),
+                 {QDate::currentDate(), hora, h1});
+    // The key this statement stored, whatever rows were added since.
+    const qint64 cod = sqlite3_last_insert_rowid(mdbf.handle());
+    mdbf.Execute(QStringLiteral("UPDATE Cotacao SET CodCotacao = ? WHERE Cod = ?"),
+                 {store::CompletaZeros(qint32(cod), 6), cod});
+    mdbf.CommitTrans();
+    return cod;
+  } catch (...) {
+    mdbf.Rollback();
+    throw;
+  }
+}
+
+void ApagaCotacao(dao::Database& mdbf, qint64 cod) {
+  mdbf.BeginTrans();
+  try {
+    mdbf.Execute(QStringLiteral("DELETE * FROM CotacaoProd WHERE CodCotacao = ?"), {cod});
+    mdbf.Execute(QStringLiteral("DELETE * FROM CotacaoForn WHERE CodCotacao = ?"), {cod});
+    mdbf.Execute(QStringLiteral("DELETE * FROM Cotacao WHERE Cod = ?"), {cod});
+    mdbf.CommitTrans();
+  } catch (...) {
+    mdbf.Rollback();
+    throw;
+  }
+}
+
+namespace {
+bool tem(dao::Database& mdbf, const QString& tabela, qint64 cod, const QString& nome) {
+  return !mdbf
+              .OpenRecordset(QStringLiteral("SELECT Cod FROM %1 WHERE CodCotacao = ? AND Nome = ?").arg(tabela),
+                             {cod, nome})
+              .Eof();
+}
+}  // namespace
+
+bool CotacaoTemProduto(dao::Database& mdbf, qint64 cod, const QString& nome) {
+  return tem(mdbf, QStringLiteral("CotacaoProd"), cod, nome);
+}
+
+bool CotacaoTemFornecedor(dao::Database& mdbf, qint64 cod, const QString& nome) {
+  return tem(mdbf, QStringLiteral("CotacaoForn"), cod, nome);
+}
+
+void AdicionaFornecedorCotacao(dao::Database& mdbf, qint64 cod, const QString& nome) {
+  mdbf.Execute(QStringLiteral("INSERT INTO CotacaoForn (Nome, CodCotacao, Aprovado) VALUES (?, ?, ?)"),
+               {nome, cod, false});
+}
+
+}  // namespace purchasing

@@ -1,0 +1,35 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Money.h"
+
+// The price quotations below their windows: a quotation (Cotacao) with the
+// products asked (CotacaoProd) and the suppliers' offers (CotacaoForn), all
+// in the data folder's MDBF.mdb, linked by the quotation's number.
+namespace purchasing {
+
+// The number of the quotation being worked on, set by the quotation window
+// and read by its pickers; 0 until a quotation is current in this run.
+extern qint32 CodCotacaoAtual;
+
+// A new open quotation dated now; its number text is written on its own row,
+// found by the key it was stored under (never "the newest row", which may
+// be another station's). Returns its number.
+qint64 CriaCotacao(dao::Database& mdbf);
+
+// Removes a quotation with its products and suppliers, all or nothing.
+void ApagaCotacao(dao::Database& mdbf, qint64 cod);
+
+// Whether the quotation already has a product / supplier of that exact name.
+bool CotacaoTemProduto(dao::Database& mdbf, qint64 cod, const QString& nome);
+bool CotacaoTemFornecedor(dao::Database& mdbf, qint64 cod, const QString& nome);
+
+// A supplier attached to the quotation, not approved, its offer still empty.
+void AdicionaFornecedorCotacao(dao::Database& mdbf, qint64 cod, const QString& nome);
+
+// The name stored for a product or supplier whose register name is Null.
+inline const QString kNomeComErro = QStringLiteral("--- Erro ---");
+
+}  // namespace purchasing

@@ -1,0 +1,35 @@
+#pragma once
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/DataControl.h"
+#include "platform/forms/Form.h"
+
+// What the quotation's two pickers share: their heading, the search line
+// without action, the register's list, the way back to the quotation.
+namespace purchasing::cotadd {
+
+struct Topo {
+  QLabel*& Label4;
+  QLabel*& Label1;
+  QLineEdit*& Text1;
+  QPushButton*& CLocalizar;
+  forms::DataControl*& Data1;
+  forms::DBGrid*& DBGrid1;
+};
+// Builds heading, search line and list into `raiz`.
+void Monta(QWidget* janela, QBoxLayout* raiz, const Topo& t, const QList<forms::GridColumn>& colunas);
+// Reads the register's list again.
+void Lista(forms::DataControl* data, const QString& arquivo, const QString& sql);
+// Whether the list has a current row.
+bool TemLinha(forms::DataControl* data);
+// The current row's name field, "--- Erro ---" when Null.
+QString Nome(forms::DataControl* data, const QString& campo);
+// Shows the quotation window again and closes the picker.
+void Volta(forms::Form* picker);
+QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto);
+
+}  // namespace purchasing::cotadd
