@@ -1,26 +1,19 @@
 #include "FReciboSimples.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/forms/Dialogs.h"
-#include "platform/print/Printer.h"
+#include "sales/Janelas.h"
 #include "store/Extenso.h"
+#include "store/Funcoes.h"
 
 namespace sales {
 
 namespace {
 
-template <class W>
-W* cria(QWidget* pai, const char* nome) {
-  auto* w = new W(pai);
-  w->setObjectName(QString::fromLatin1(nome));
-  return w;
-}
 
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, const QString& estilo) {
   auto* l = cria<QLabel>(pai, nome);
@@ -154,6 +147,9 @@ void FReciboSimples::CreateControls() {
   corpo->setRowStretch(8, 1);
   corpo->setColumnStretch(1, 1);
 
+  // A receipt opened on its own carries today's date, not a date of design.
+  EscreveData(Text5, Text6, Text7, QDate::currentDate());
+
   connect(CImprimir, &QPushButton::clicked, this, [this] { CImprimir_Click(); });
   connect(CSair, &QPushButton::clicked, this, [this] { CSair_Click(); });
 
@@ -167,21 +163,15 @@ void FReciboSimples::CreateControls() {
 
 void FReciboSimples::Form_Activate() {
   // The amount may have been corrected by the user: words follow the box.
-  const std::optional<dao::Money> valor = dao::Money::parse(Text8->text());
+  const std::optional<dao::Money> valor = store::LeValor(Text8->text());
   Text3->setText(store::ValorExtenso(valor.value_or(dao::Money())));
 }
 
 void FReciboSimples::CImprimir_Click() {
-  CImprimir->hide();
-  CSair->hide();
-  QCoreApplication::processEvents();
-  try {
-    print::DefaultPrinter().PrintForm(this);
-  } catch (const print::PrintError& e) {
-    forms::MsgBox(QStringLiteral("Erro: ") + e.description(), forms::vbCritical);
-  }
-  CImprimir->show();
-  CSair->show();
+  // The receipt bears the day it is printed (it may have been filled days
+  // before); a date the user typed is printed as typed.
+  EscreveData(Text5, Text6, Text7, QDate::currentDate(), true);
+  ImprimeJanela(this, {CImprimir, CSair});
 }
 
 void FReciboSimples::CSair_Click() { Unload(); }

@@ -1,11 +1,24 @@
 #pragma once
 #include <QColor>
+#include <QDate>
 #include <QLabel>
+#include <QImage>
+#include <QLineEdit>
+#include <QList>
+#include <QPair>
 #include <QPushButton>
 #include <QString>
 
 // Small helpers that build the report windows' controls.
 namespace sales {
+
+// A control of the window named as its member.
+template <class W>
+W* cria(QWidget* pai, const char* nome) {
+  auto* w = new W(pai);
+  w->setObjectName(QString::fromLatin1(nome));
+  return w;
+}
 
 QLabel* Rotulo(QWidget* parent, const char* nome, const QString& texto);
 QPushButton* Botao(QWidget* parent, const char* nome, const QString& texto);
@@ -14,5 +27,13 @@ void Negrito(QWidget* w, qreal pontos = 0);
 void Fundo(QWidget* w, const QColor& cor);
 // Places a window in the middle of the screen at the size its layout asks.
 void Centraliza(QWidget* janela);
+// Writes a date into a printed form's date line: day of the month without
+// a leading zero, month name, four-digit year. With `soAutomaticas`, a box
+// the user typed into keeps what he typed.
+// Prints a window as its own image on the default printer, one page, with
+// its command buttons left out; `finer` pictures go over their widgets at
+// their own resolution. A printer failure is told, not thrown.
+void ImprimeJanela(QWidget* janela, const QList<QWidget*>& botoes, const QList<QPair<QWidget*, QImage>>& finer = {});
+void EscreveData(QLineEdit* dia, QLineEdit* mes, QLineEdit* ano, const QDate& data, bool soAutomaticas = false);
 
 }  // namespace sales

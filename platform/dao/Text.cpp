@@ -200,6 +200,17 @@ QString StoredDateText(QDate date, QTime time) {
       .arg(time.second(), 2, 10, QLatin1Char('0'));
 }
 
+QString LikeLiteral(const QString& text) {
+  QString out;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+      out += QLatin1Char('[') + c + QLatin1Char(']');
+    else
+      out += c;
+  }
+  return out;
+}
+
 QString CutToWidth(const QString& text, qsizetype width) {
   if (text.size() <= width) return text;
   if (width <= 0) return {};

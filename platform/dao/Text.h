@@ -26,6 +26,9 @@ bool StartsWithText(QStringView text, QStringView prefix);
 // LIKE with the engine's wildcards: * any run, ? any one character, # one
 // digit, [abc], [a-z] and [!abc]; case and accents ignored.
 bool LikeMatch(QStringView pattern, QStringView value);
+// The text as a LIKE pattern that matches it literally: each wildcard
+// character is put in brackets ("50*" -> "50[*]").
+QString LikeLiteral(const QString& text);
 
 // How dates are kept in the files: ISO text, so that comparing and sorting
 // the stored text orders the dates.

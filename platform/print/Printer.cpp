@@ -167,7 +167,7 @@ void Printer::send(const Document& doc) {
     qInfo().noquote() << notice;
 }
 
-void Printer::PrintForm(QWidget* window) {
+void Printer::PrintForm(QWidget* window, const QList<QPair<QWidget*, QImage>>& finer) {
   if (!window) throw PrintError(QStringLiteral("Não há janela para imprimir."));
   const QImage image = window->grab().toImage();
   if (image.isNull()) throw PrintError(QStringLiteral("Não foi possível obter a imagem da janela."));
@@ -183,6 +183,16 @@ void Printer::PrintForm(QWidget* window) {
   item.image = image;
   doc.pages.append(print::Page());
   doc.pages.last().items.append(item);
+  for (const auto& [widget, picture] : finer) {
+    if (!widget || picture.isNull()) continue;
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    Item over;
+    over.kind = Item::Kind::Picture;
+    over.rect = QRectF(place.x() * TwipsPerScreenPixel * fit, place.y() * TwipsPerScreenPixel * fit,
+                       place.width() * TwipsPerScreenPixel * fit, place.height() * TwipsPerScreenPixel * fit);
+    over.image = picture;
+    doc.pages.last().items.append(over);
+  }
   send(doc);
 }
 

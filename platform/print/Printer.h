@@ -1,6 +1,8 @@
 #pragma once
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "Backend.h"
@@ -82,7 +84,9 @@ class Printer {
   // Prints the image of a window as a document of one page, at its size on
   // screen (scaled down to fit when larger than the page). Independent of
   // any document in progress. Throws PrintError.
-  void PrintForm(QWidget* window);
+  // `finer` pictures are put over the places of their widgets at their own
+  // resolution (a barcode drawn finer than the screen keeps exact bars).
+  void PrintForm(QWidget* window, const QList<QPair<QWidget*, QImage>>& finer = {});
 
   // Sends a document laid out elsewhere (a report) as its own job,
   // independent of any document in progress. Throws PrintError.

@@ -1,0 +1,532 @@
+#include "FTroca2.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "platform/dao/Text.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Events.h"
+#include "sales/FValeCli.h"
+#include "sales/Janelas.h"
+#include "store/Funcoes.h"
+#include "store/Modulo.h"
+#include "store/Pastas.h"
+
+namespace sales {
+
+namespace {
+
+const QString Titulo = QStringLiteral("Balcora");
+const QString CaixaFechado = QStringLiteral("Caixa não Aberto!!! Favor abrir um caixa para efetuar troca!!!");
+const QString NenhumaLinha = QStringLiteral("SELECT * FROM Vendas WHERE Cod = 0");
+
+QLineEdit* caixa(QWidget* pai, const char* nome, bool travada = false) {
+  auto* t = new QLineEdit(pai);
+  t->setObjectName(QLatin1String(nome));
+  t->setReadOnly(travada);
+  return t;
+}
+
+QGroupBox* painel(QWidget* pai, const char* nome, const QString& titulo) {
+  auto* g = new QGroupBox(titulo, pai);
+  g->setObjectName(QLatin1String(nome));
+  return g;
+}
+
+// A money text of the shop ("12,50") from an amount.
+QString textoValor(dao::Money valor) {
+  QString t = valor.toPlainText();
+  return store::FormataValor(t);
+}
+
+dao::Money le(const QString& texto) { return store::LeValor(texto).value_or(dao::Money()); }
+
+
+}  // namespace
+
+void FTroca2::CreateControls() {
+  setObjectName(QStringLiteral("FTroca2"));
+  SetCaption(QString());
+  SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true});
+
+  // ---- step one ----
+  Frame1 = painel(this, "Frame1", QString());
+  auto* passo1 = new QGridLayout(Frame1);
+  Text1 = caixa(Frame1, "Text1");
+  Text3 = caixa(Frame1, "Text3");
+  Text4 = caixa(Frame1, "Text4");
+  CLocalizar1 = Botao(Frame1, "CLocalizar1", QStringLiteral("Localizar"));
+  CLocalizar2 = Botao(Frame1, "CLocalizar2", QStringLiteral("Localizar"));
+  CLocalizar3 = Botao(Frame1, "CLocalizar3", QStringLiteral("Localizar"));
+  passo1->addWidget(Rotulo(Frame1, "Label1", QStringLiteral("Localizar Venda por Código:")), 0, 0, 1, 2);
+  passo1->addWidget(Text1, 1, 0);
+  passo1->addWidget(CLocalizar1, 1, 1);
+  passo1->addWidget(Rotulo(Frame1, "Label2", QStringLiteral("Localizar por Produto:")), 2, 0, 1, 2);
+  passo1->addWidget(Text3, 3, 0);
+  passo1->addWidget(CLocalizar2, 3, 1);
+  passo1->addWidget(Rotulo(Frame1, "Label3", QStringLiteral("Localizar por Cód. Barras do Produto:")), 4, 0, 1, 2);
+  passo1->addWidget(Text4, 5, 0);
+  passo1->addWidget(CLocalizar3, 5, 1);
+  Label4 = Rotulo(Frame1, "Label4", QStringLiteral("Código da Venda:"));
+  passo1->addWidget(Label4, 6, 0, 1, 2);
+  Data1 = new forms::DataControl(Frame1);
+  Data1->setObjectName(QStringLiteral("Data1"));
+  Data1->hide();
+  DBGrid1 = new forms::DBGrid(Frame1);
+  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  DBGrid1->SetDataSource(Data1);
+  DBGrid1->SetColumns({{QStringLiteral("Cod Venda"), QStringLiteral("CodVenda"), {}, 75},
+                       {QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 180},
+                       {QStringLiteral("Data"), QStringLiteral("StData"), {}, 80},
+                       {QStringLiteral("Valor Unit."), QStringLiteral("ValUnit"), QStringLiteral("Currency"), 85},
+                       {QStringLiteral("Qtde"), QStringLiteral("Qtde"), {}, 45},
+                       {QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("Currency"), 85},
+                       {QStringLiteral("Desc."), QStringLiteral("ComDesc"), QStringLiteral("Yes/No"), 50},
+                       {QStringLiteral("(%)"), QStringLiteral("PercDesc"), {}, 45},
+                       {QStringLiteral("Val Desc"), QStringLiteral("ValDesc"), QStringLiteral("Currency"), 80},
+                       {QStringLiteral("Valor Pago"), QStringLiteral("Valor"), QStringLiteral("Currency"), 85},
+                       {QStringLiteral("Forma Pag."), QStringLiteral("Pag"), {}, 90},
+                       {QStringLiteral("Liquido"), QStringLiteral("Liquido"), QStringLiteral("Currency"), 85}});
+  DBGrid1->SetAllowUpdate(false);
+  DBGrid1->SetAllowAddNew(false);
+  DBGrid1->SetAllowDelete(false);
+  DBGrid1->setMinimumHeight(120);
+  passo1->addWidget(DBGrid1, 7, 0, 1, 2);
+  auto* organiza = new QHBoxLayout;
+  COrgCod = Botao(Frame1, "COrgCod", QStringLiteral("Organizar por Código"));
+  COrgProd = Botao(Frame1, "COrgProd", QStringLiteral("Organizar por Produto"));
+  CProx1 = Botao(Frame1, "CProx1", QStringLiteral("Próximo Passo >>"));
+  organiza->addWidget(COrgCod);
+  organiza->addWidget(COrgProd);
+  organiza->addStretch(1);
+  organiza->addWidget(CProx1);
+  passo1->addLayout(organiza, 8, 0, 1, 2);
+
+  // ---- step two ----
+  Frame3 = painel(this, "Frame3", QString());
+  auto* passo2 = new QGridLayout(Frame3);
+  Text5 = caixa(Frame3, "Text5", true);
+  Text6 = caixa(Frame3, "Text6", true);
+  Text12 = caixa(Frame3, "Text12", true);
+  Text9 = caixa(Frame3, "Text9", true);
+  Text7 = caixa(Frame3, "Text7", true);
+  Text8 = caixa(Frame3, "Text8", true);
+  Text10 = caixa(Frame3, "Text10", true);
+  Text11 = caixa(Frame3, "Text11", true);
+  passo2->addWidget(Rotulo(Frame3, "Label5", QStringLiteral("Produto a Ser Devolvido:")), 0, 0, 1, 3);
+  passo2->addWidget(Text5, 1, 0, 1, 3);
+  passo2->addWidget(Rotulo(Frame3, "Label6", QStringLiteral("Cód. Venda")), 2, 0);
+  passo2->addWidget(Rotulo(Frame3, "Label7", QStringLiteral("Data da Venda:")), 2, 1);
+  passo2->addWidget(Rotulo(Frame3, "Label8", QStringLiteral("Valor (R$):")), 2, 2);
+  passo2->addWidget(Text6, 3, 0);
+  passo2->addWidget(Text12, 3, 1);
+  passo2->addWidget(Text9, 3, 2);
+  passo2->addWidget(Rotulo(Frame3, "Label9", QStringLiteral("Será trocado pelo Produto:")), 4, 0, 1, 3);
+  passo2->addWidget(Text7, 5, 0, 1, 3);
+  passo2->addWidget(Rotulo(Frame3, "Label10", QStringLiteral("Cód. Produto")), 6, 0);
+  passo2->addWidget(Rotulo(Frame3, "Label11", QStringLiteral("Valor (R$):")), 6, 2);
+  passo2->addWidget(Text8, 7, 0);
+  passo2->addWidget(Text10, 7, 2);
+  CProdLocalizar = Botao(Frame3, "CProdLocalizar", QStringLiteral("Localizar o Produto que será Trocado..."));
+  passo2->addWidget(CProdLocalizar, 8, 0, 1, 3);
+  Label12 = Rotulo(Frame3, "Label12", QStringLiteral("Vale (R$):"));
+  Negrito(Label12);
+  passo2->addWidget(Label12, 9, 0, 1, 2);
+  passo2->addWidget(Text11, 10, 0, 1, 2);
+  CFinalizar = Botao(Frame3, "CFinalizar", QStringLiteral("Finalizar Troca"));
+  CCancelar = Botao(Frame3, "CCancelar", QStringLiteral("Cancelar"));
+  passo2->addWidget(CFinalizar, 11, 0, 1, 2);
+  passo2->addWidget(CCancelar, 11, 2);
+  passo2->setRowStretch(12, 1);
+  QSizePolicy guarda = Frame3->sizePolicy();
+  guarda.setRetainSizeWhenHidden(true);
+  Frame3->setSizePolicy(guarda);
+
+  CSair = Botao(this, "CSair", QStringLiteral("Sair"));
+  auto* raiz = new QVBoxLayout(this);
+  auto* passos = new QHBoxLayout;
+  passos->addWidget(Frame1, 3);
+  passos->addWidget(Frame3, 2);
+  raiz->addLayout(passos, 1);
+  auto* baixo = new QHBoxLayout;
+  baixo->addStretch(1);
+  baixo->addWidget(CSair);
+  raiz->addLayout(baixo);
+
+  // ---- product picker, laid over the window when asked for ----
+  Frame2 = painel(this, "Frame2", QString());
+  Frame2->setAutoFillBackground(true);
+  auto* picker = new QGridLayout(Frame2);
+  Text2 = caixa(Frame2, "Text2");
+  CLocalizar6 = Botao(Frame2, "CLocalizar6", QStringLiteral("Localizar"));
+  picker->addWidget(Rotulo(Frame2, "Label13", QStringLiteral("Localizar:")), 0, 0);
+  picker->addWidget(Text2, 0, 1);
+  picker->addWidget(CLocalizar6, 0, 2);
+  Data2 = new forms::DataControl(Frame2);
+  Data2->setObjectName(QStringLiteral("Data2"));
+  Data2->hide();
+  DBGrid2 = new forms::DBGrid(Frame2);
+  DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+  DBGrid2->SetDataSource(Data2);
+  DBGrid2->SetColumns({{QStringLiteral("Cod"), QStringLiteral("Cod"), {}, 60},
+                       {QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 330},
+                       {QStringLiteral("Qtde Disponível"), QStringLiteral("Qtde"), {}, 120},
+                       {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 100}});
+  DBGrid2->SetAllowUpdate(false);
+  DBGrid2->SetAllowAddNew(false);
+  DBGrid2->SetAllowDelete(false);
+  picker->addWidget(DBGrid2, 1, 0, 1, 3);
+  auto* pickerBotoes = new QHBoxLayout;
+  CProdCanc = Botao(Frame2, "CProdCanc", QStringLiteral("Cancelar"));
+  CProdOk = Botao(Frame2, "CProdOk", QStringLiteral("Ok"));
+  pickerBotoes->addStretch(1);
+  pickerBotoes->addWidget(CProdCanc);
+  pickerBotoes->addWidget(CProdOk);
+  picker->addLayout(pickerBotoes, 2, 0, 1, 3);
+  Frame2->hide();
+
+  // ---- payment of the amount owed ----
+  Frame4 = painel(this, "Frame4", QStringLiteral(" RECEBER DO CLIENTE "));
+  Frame4->setAutoFillBackground(true);
+  auto* pagamento = new QGridLayout(Frame4);
+  Text14 = caixa(Frame4, "Text14", true);
+  Text14->setText(QStringLiteral("0"));
+  Text13 = caixa(Frame4, "Text13", true);
+  Text13->setText(QStringLiteral("0,00"));
+  pagamento->addWidget(Rotulo(Frame4, "Label15", QStringLiteral("Código")), 0, 0);
+  pagamento->addWidget(Rotulo(Frame4, "Label16", QStringLiteral("Valor a ser pago pelo cliente (R$)")), 0, 1);
+  pagamento->addWidget(Text14, 1, 0);
+  pagamento->addWidget(Text13, 1, 1);
+  CDifCanc = Botao(Frame4, "CDifCanc", QStringLiteral("Não Efetuar o Pagamento"));
+  CDifPag = Botao(Frame4, "CDifPag", QStringLiteral("Efetuar o Pagamento   Finalizar"));
+  pagamento->addWidget(CDifCanc, 2, 0);
+  pagamento->addWidget(CDifPag, 2, 1);
+  Frame4->hide();
+
+  connect(CLocalizar1, &QPushButton::clicked, this, [this] { CLocalizar1_Click(); });
+  connect(CLocalizar2, &QPushButton::clicked, this, [this] { CLocalizar2_Click(); });
+  connect(CLocalizar3, &QPushButton::clicked, this, [this] { CLocalizar3_Click(); });
+  const auto enter = [this](QLineEdit* caixa, void (FTroca2::*acao)()) {
+    forms::OnKeyPress(caixa, [this, acao](int& KeyAscii) {
+      if (KeyAscii == 13) (this->*acao)();
+    });
+  };
+  enter(Text1, &FTroca2::CLocalizar1_Click);
+  enter(Text3, &FTroca2::CLocalizar2_Click);
+  enter(Text4, &FTroca2::CLocalizar3_Click);
+  enter(Text2, &FTroca2::CLocalizar6_Click);
+  forms::OnLostFocus(Text2, [this] { Text2->setText(Text2->text().trimmed().toUpper()); });
+  connect(CProx1, &QPushButton::clicked, this, [this] { CProx1_Click(); });
+  connect(CProdLocalizar, &QPushButton::clicked, this, [this] { CProdLocalizar_Click(); });
+  connect(CLocalizar6, &QPushButton::clicked, this, [this] { CLocalizar6_Click(); });
+  connect(CProdOk, &QPushButton::clicked, this, [this] { CProdOk_Click(); });
+  connect(CProdCanc, &QPushButton::clicked, this, [this] { CProdCanc_Click(); });
+  connect(CFinalizar, &QPushButton::clicked, this, [this] { CFinalizar_Click(); });
+  connect(CCancelar, &QPushButton::clicked, this, [this] { CCancelar_Click(); });
+  connect(CDifPag, &QPushButton::clicked, this, [this] { CDifPag_Click(); });
+  connect(CDifCanc, &QPushButton::clicked, this, [this] { CDifCanc_Click(); });
+  connect(CSair, &QPushButton::clicked, this, [this] { CSair_Click(); });
+
+  setFixedSize(qMax(sizeHint().width(), 11910 / 15), qMax(sizeHint().height(), 5880 / 15));
+  // The picker covers the window; the payment panel lies over the lower
+  // part of step two.
+  Frame2->setGeometry(rect());
+  Frame4->adjustSize();
+  Frame4->move(qMin(6360 / 15, width() - Frame4->width()), qMin(3840 / 15, height() - Frame4->height()));
+}
+
+void FTroca2::Form_Activate() {
+  if (store::CaixaHabilitado == 1 && store::CodCaixa == 0) {
+    forms::MsgBox(CaixaFechado, forms::vbCritical, Titulo);
+    Unload();
+    return;
+  }
+  ZeraTudo();
+  forms::SetFocus(Text1);
+  try {
+    Data1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    Data2->DatabaseName = Data1->DatabaseName;
+    Data2->RecordSource = QStringLiteral("SELECT * FROM Estoque ORDER BY Produto");
+    Data2->Parameters.clear();
+    Data2->Refresh();
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+  }
+}
+
+void FTroca2::ZeraTudo() {
+  for (QLineEdit* t : {Text1, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12}) t->clear();
+  Frame3->hide();
+  Frame1->setEnabled(true);
+  ValorVale = dao::Money();
+  ValorDiferenca = dao::Money();
+  listaVendas(NenhumaLinha, {});
+}
+
+// A search replaces the list of sale lines; a search that cannot run shows
+// an empty list.
+void FTroca2::listaVendas(const QString& sql, const dao::Params& params) {
+  try {
+    Data1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    Data1->RecordSource = sql;
+    Data1->Parameters = params;
+    Data1->Refresh();
+  } catch (const dao::Error&) {
+    try {
+      Data1->RecordSource = NenhumaLinha;
+      Data1->Parameters.clear();
+      Data1->Refresh();
+    } catch (const dao::Error&) {
+    }
+  }
+}
+
+void FTroca2::CLocalizar1_Click() {
+  bool numero = false;
+  const qint64 venda = Text1->text().trimmed().toLongLong(&numero);
+  if (numero)
+    listaVendas(QStringLiteral("SELECT * FROM Vendas WHERE CodVenda = ?"), {venda});
+  else
+    listaVendas(NenhumaLinha, {});
+  forms::SetFocus(DBGrid1);
+}
+
+void FTroca2::CLocalizar2_Click() {
+  listaVendas(QStringLiteral("SELECT * FROM Vendas WHERE Produto LIKE ? ORDER BY CodVenda, Produto"),
+              {dao::LikeLiteral(Text3->text()) + QLatin1Char('*')});
+  forms::SetFocus(DBGrid1);
+}
+
+void FTroca2::CLocalizar3_Click() {
+  listaVendas(QStringLiteral("SELECT * FROM Vendas WHERE CodBarras = ? ORDER BY CodVenda, Produto"),
+              {Text4->text().trimmed()});
+  forms::SetFocus(DBGrid1);
+}
+
+void FTroca2::CProx1_Click() {
+  try {
+    forms::DataRecordset& rs = Data1->Recordset();
+    if (rs.RecordCount() == 0 || rs.Eof() || rs.Bof()) return;
+    if (rs["Produto"].isNull()) {
+      forms::MsgBox(QStringLiteral("Produto Inválido!!!"), forms::vbCritical, Titulo);
+      return;
+    }
+    Text5->setText(rs["Produto"].toString());
+    Text6->setText(rs["CodVenda"].isNull() ? QStringLiteral("0") : rs["CodVenda"].toString());
+    Text9->setText(rs["ValUnit"].isNull() ? QStringLiteral("0,00") : textoValor(rs["ValUnit"].toMoney()));
+    if (!rs["Data"].isNull()) Text12->setText(rs["Data"].toDate().toString(QStringLiteral("dd/MM/yyyy")));
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    return;
+  }
+  Frame3->show();
+  forms::SetFocus(CProdLocalizar);
+  Frame1->setEnabled(false);
+}
+
+void FTroca2::CProdLocalizar_Click() {
+  try {
+    if (Data2->Recordset().RecordCount() > 0) Data2->Recordset().MoveFirst();
+  } catch (const dao::Error&) {
+  }
+  Frame2->setGeometry(rect());
+  Frame2->raise();
+  Frame2->show();
+  forms::SetFocus(Text2);
+}
+
+void FTroca2::CLocalizar6_Click() {
+  try {
+    forms::DataRecordset& rs = Data2->Recordset();
+    if (rs.RecordCount() == 0) return;
+    rs.MoveFirst();
+    rs.FindFirst(QStringLiteral("Produto LIKE ?"), {dao::LikeLiteral(Text2->text()) + QLatin1Char('*')});
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+  }
+}
+
+void FTroca2::CProdOk_Click() {
+  try {
+    forms::DataRecordset& rs = Data2->Recordset();
+    if (rs.RecordCount() > 0 && !rs.Eof() && !rs.Bof()) {
+      if (rs["Produto"].isNull() || rs["Produto"].toString().trimmed().isEmpty()) {
+        forms::MsgBox(QStringLiteral("Produto Inválido!!!"), forms::vbCritical, Titulo);
+        return;
+      }
+      Text7->setText(rs["Produto"].toString());
+      if (!rs["Cod"].isNull()) Text8->setText(rs["Cod"].toString());
+      if (!rs["Valor"].isNull()) Text10->setText(textoValor(rs["Valor"].toMoney()));
+      Frame2->hide();
+    }
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    return;
+  }
+  const dao::Money devolvido = le(Text9->text());
+  const dao::Money novo = le(Text10->text());
+  if (devolvido > novo) {
+    Label12->setText(QStringLiteral("Valor do Vale (R$)"));
+    Text11->setText(textoValor(devolvido - novo));
+    ValorVale = le(Text11->text());
+    ValorDiferenca = dao::Money();
+  } else if (devolvido == novo) {
+    Label12->setText(QStringLiteral("Valor a ser Pago (R$)"));
+    Text11->setText(QStringLiteral("0,00"));
+    ValorVale = dao::Money();
+    ValorDiferenca = dao::Money();
+  } else {
+    Label12->setText(QStringLiteral("Valor a ser Pago (R$)"));
+    Text11->setText(textoValor(novo - devolvido));
+    ValorVale = dao::Money();
+    ValorDiferenca = le(Text11->text());
+  }
+}
+
+void FTroca2::CProdCanc_Click() { Frame2->hide(); }
+
+// The sale line, both stock moves and the voucher or the amount owed are
+// one transaction: a failure leaves none of them. The voucher's code is
+// taken inside it, so two stations never hand out the same one.
+bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
+  dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+  db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
+  db.BeginTrans();
+  try {
+    // The register may have been closed at another station meanwhile.
+    if (store::CaixaHabilitado == 1) {
+      dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Cod = ?"), {store::CodCaixa});
+      if (cx.Eof() || cx["Fechou"].isNull() || cx["Fechou"].toInt() != 0)
+        throw dao::Error(dao::err::Generic, CaixaFechado);
+    }
+    dao::Recordset venda = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cod = ?"), {linha});
+    if (venda.Eof())
+      throw dao::Error(dao::err::Generic, QStringLiteral("A venda escolhida não existe mais!!!"));
+    const dao::Value codProd = venda["CodProd"].value();
+    venda.Edit();
+    venda["Troca"] = 1;
+    venda["Vale"] = ValorVale;
+    venda["Diferenca"] = ValorDiferenca;
+    venda["ProdTroca"] = dao::CutToWidth(Text5->text(), 255);
+    venda["ProdTrocaVal"] = le(Text9->text());
+    venda["ProdTrocaCod"] = codProd;
+    // The new product's name may be longer than the line keeps.
+    venda["Produto"] = dao::CutToWidth(Text7->text(), 50);
+    venda.Update();
+
+    const auto move = [&db](qint64 cod, int unidades) {
+      dao::Recordset est = db.OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Cod = ?"), {cod});
+      if (est.Eof()) return;
+      est.MoveLast();
+      const dao::Value q = est["Qtde"].value();
+      if (q.isNull()) return;  // a stock nobody counts stays uncounted
+      est.Edit();
+      est["Qtde"] = q.toMoney() + dao::Money::fromInt(unidades);
+      est.Update();
+    };
+    if (!codProd.isNull()) move(codProd.toInt(), +1);
+    move(Text8->text().trimmed().toLongLong(), -1);
+
+    const bool vale = ValorVale > dao::Money();
+    if (vale || ValorDiferenca > dao::Money()) {
+      const QString tabela = vale ? QStringLiteral("VCli") : QStringLiteral("DCli");
+      dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY Cod").arg(tabela));
+      qint64 numero = 1;
+      if (!rs.Eof()) {
+        rs.MoveLast();
+        numero = rs["Cod"].toInt() + 1;
+      }
+      codigo = store::CompletaZeros(qint32(numero), 6);
+      rs.AddNew();
+      rs["Valor"] = le(Text11->text());
+      rs["Data"] = QDate::currentDate();
+      rs["CB"] = codigo;
+      rs[vale ? QStringLiteral("Ut") : QStringLiteral("Pg")] = 0;
+      rs["Cx"] = store::CodCaixa;
+      rs["CxNome"] = dao::CutToWidth(store::NomeCaixa, 100);
+      rs.Update();
+    }
+    db.CommitTrans();
+  } catch (...) {
+    try {
+      db.Rollback();
+    } catch (const dao::Error&) {
+    }
+    throw;
+  }
+  return true;
+}
+
+void FTroca2::CFinalizar_Click() {
+  if (Text7->text().trimmed().isEmpty() || Text8->text().trimmed().isEmpty()) {
+    forms::MsgBox(QStringLiteral("Selecione o produto que será trocado!!!"), forms::vbCritical, Titulo);
+    forms::SetFocus(CProdLocalizar);
+    return;
+  }
+  QString codigo;
+  try {
+    forms::DataRecordset& rs = Data1->Recordset();
+    if (rs.RecordCount() == 0 || rs.Eof() || rs.Bof()) return;
+    const qint64 linha = rs["Cod"].toInt();
+    gravaTroca(linha, codigo);
+  } catch (const dao::Error& e) {
+    forms::MsgBox(QStringLiteral("Não foi possível gravar a troca!!! ") + e.description() +
+                      QStringLiteral(" Nada foi gravado."),
+                  forms::vbCritical, Titulo);
+    return;
+  }
+  Frame1->setEnabled(true);
+  const QString diferenca = Text11->text();
+  if (ValorVale > dao::Money()) {
+    FValeCli& v = forms::Get<FValeCli>();
+    v.LBarCode->setText(codigo);
+    v.Label2->setText(diferenca);
+    EscreveData(v.Text5, v.Text6, v.Text7, QDate::currentDate());
+    v.Show();
+  } else if (ValorDiferenca > dao::Money()) {
+    Text14->setText(codigo);
+    Text13->setText(textoValor(le(diferenca)));
+    Frame4->raise();
+    Frame4->show();
+    forms::SetFocus(Text13);
+  }
+  ZeraTudo();
+}
+
+void FTroca2::CCancelar_Click() {
+  Frame1->setEnabled(true);
+  Frame3->hide();
+  ZeraTudo();
+}
+
+void FTroca2::CDifPag_Click() {
+  try {
+    dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM DCli WHERE CB = ?"), {Text14->text()});
+    if (rs.Eof()) {
+      forms::MsgBox(QStringLiteral("Não há diferença com este código cadastrada!!!"), forms::vbCritical, Titulo);
+    } else {
+      rs.MoveLast();
+      rs.Edit();
+      rs["Pg"] = 1;
+      rs.Update();
+    }
+  } catch (const dao::Error& e) {
+    forms::MsgBox(QStringLiteral("Não foi possível registrar o pagamento!!! ") + e.description(), forms::vbCritical,
+                  Titulo);
+    return;
+  }
+  CDifCanc_Click();
+}
+
+void FTroca2::CDifCanc_Click() {
+  Frame4->hide();
+  Frame1->setEnabled(true);
+  Text13->setText(QStringLiteral("0,00"));
+  Text14->setText(QStringLiteral("0"));
+}
+
+void FTroca2::CSair_Click() { Unload(); }
+
+}  // namespace sales

@@ -1,0 +1,35 @@
+// One station of the exchange test: an exchange window on its own process
+// that exchanges the same sale line for a cheaper product again and again,
+// each time issuing a voucher.
+#include <QApplication>
+#include <QTextStream>
+
+#include "SemRecibo.h"
+#include "Troca.h"
+#include "sales/FValeCli.h"
+#include "store/Modulo.h"
+#include "store/Pastas.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() != 5) return 2;
+  store::DefinePastaPrograma(args[1]);
+  store::PastaDados = args[1];
+  store::SimboloMoeda = QStringLiteral("R$");
+  store::FormPronto = true;
+  store::CaixaHabilitado = 0;
+  sales::test::SemRecibo caixas;
+  forms::SetDialogSeam(&caixas);
+  sales::FTroca2& t = forms::Show<sales::FTroca2>();
+  const int trocas = args[4].toInt();
+  for (int i = 0; i < trocas && caixas.outras.isEmpty(); ++i) sales::test::troca(t, args[2].toLongLong(), args[3]);
+  forms::SetDialogSeam(nullptr);
+  forms::DestroyAll();
+  if (!caixas.outras.isEmpty()) {
+    QTextStream(stderr) << caixas.outras.join(QLatin1Char('\n')) << '\n';
+    return 1;
+  }
+  return 0;
+}

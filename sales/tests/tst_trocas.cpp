@@ -1,0 +1,427 @@
+#include <QProcess>
+#include <QSet>
+#include <QtTest>
+#include <sqlite3.h>
+
+#include "LojaVendas.h"
+#include "Troca.h"
+#include "barcode/tests/Leitor.h"
+#include "platform/dao/Text.h"
+#include "platform/print/Printer.h"
+#include "sales/FReciboSimples.h"
+#include "sales/FTroca2.h"
+#include "sales/FTrocaVale.h"
+#include "sales/FValeCli.h"
+#include "store/Extenso.h"
+#include "store/Funcoes.h"
+
+using namespace sales::test;
+using sales::FTroca2;
+using sales::FValeCli;
+
+namespace {
+
+// A shop with one sale line of quantity 3, as the counter stores a cash sale.
+struct LojaTrocas : LojaVendas {
+  qint64 venda = 7;
+  LojaTrocas(const char* devolvido = "30", const char* novo = "25", const QString& nomeNovo = QStringLiteral("CALÇA")) {
+    produtos({{QStringLiteral("BERMUDA"), QStringLiteral("111"), M(devolvido), M("10"), M("10")},
+              {nomeNovo, QStringLiteral("222"), M(novo), M("10"), M("10")}});
+    linhaVendida(venda, QStringLiteral("BERMUDA"), cod(QStringLiteral("BERMUDA")), M(devolvido), 3);
+  }
+  void linhaVendida(qint64 codVenda, const QString& produto, qint64 codProd, dao::Money unit, int qtde) {
+    dao::Database db = abre(store::Banco::MDBEstoque);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Vendas"));
+    rs.AddNew();
+    rs["CodVenda"] = codVenda;
+    rs["Produto"] = produto;
+    rs["CodProd"] = codProd;
+    rs["CodBarras"] = QString::number(codProd);
+    rs["ValUnit"] = unit;
+    rs["Qtde"] = qtde;
+    rs["Valor"] = unit * qtde;
+    rs["Data"] = QDate::currentDate();
+    rs["StData"] = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    rs.Update();
+  }
+  dao::Recordset linha() const {
+    dao::Database db = abre(store::Banco::MDBEstoque);
+    return db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE CodVenda = ?"), {venda});
+  }
+  dao::Recordset tabela(const QString& nome) const {
+    dao::Database db = abre(store::Banco::MDBEstoque);
+    return db.OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY Cod").arg(nome));
+  }
+};
+
+QString hojeDia() { return QString::number(QDate::currentDate().day()); }
+QString hojeMes() { return store::NomeMes(QDate::currentDate().month()); }
+QString hojeAno() { return QString::number(QDate::currentDate().year()); }
+
+}  // namespace
+
+class TstTrocas : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { forms::DestroyAll(); }
+
+  // One unit back, one unit out, whatever the line's quantity; the
+  // difference settled by a voucher or an amount owed, never both.
+  void exchangeSettlesTheDifference_data() {
+    QTest::addColumn<QString>("devolvido");
+    QTest::addColumn<QString>("novo");
+    QTest::addColumn<QString>("legenda");
+    QTest::addColumn<QString>("diferenca");
+    QTest::addColumn<int>("vales");
+    QTest::addColumn<int>("dividas");
+    QTest::newRow("cheaper: a voucher") << "30" << "25" << "Valor do Vale (R$)" << "5,00" << 1 << 0;
+    QTest::newRow("dearer: an amount owed") << "25" << "30" << "Valor a ser Pago (R$)" << "5,00" << 0 << 1;
+    QTest::newRow("same price: neither") << "25" << "25" << "Valor a ser Pago (R$)" << "0,00" << 0 << 0;
+  }
+  void exchangeSettlesTheDifference() {
+    QFETCH(QString, devolvido);
+    QFETCH(QString, novo);
+    QFETCH(QString, legenda);
+    QFETCH(QString, diferenca);
+    QFETCH(int, vales);
+    QFETCH(int, dividas);
+    LojaTrocas loja(qPrintable(devolvido), qPrintable(novo));
+    forms::ScriptedDialogs caixas;
+    FTroca2& t = forms::Show<FTroca2>();
+    escolheTroca(t, loja.venda, QStringLiteral("cal"));
+    QCOMPARE(t.Text5->text(), QStringLiteral("BERMUDA"));
+    QCOMPARE(t.Text7->text(), QStringLiteral("CALÇA"));
+    QCOMPARE(t.Label12->text(), legenda);
+    QCOMPARE(t.Text11->text(), diferenca);
+    QVERIFY(!t.Frame1->isEnabled());
+    t.CFinalizar->click();
+    QVERIFY(t.Frame1->isEnabled());
+    QVERIFY(t.Text5->text().isEmpty() && t.Frame3->isHidden());
+
+    dao::Recordset l = loja.linha();
+    QCOMPARE(l["Produto"].toString(), QStringLiteral("CALÇA"));
+    QCOMPARE(l["Qtde"].toInt(), 3);
+    QCOMPARE(l["ValUnit"].toMoney(), M(qPrintable(devolvido)));
+    QCOMPARE(l["Troca"].toInt(), 1);
+    QCOMPARE(l["ProdTroca"].toString(), QStringLiteral("BERMUDA"));
+    QCOMPARE(l["ProdTrocaVal"].toMoney(), M(qPrintable(devolvido)));
+    QCOMPARE(l["ProdTrocaCod"].toInt(), loja.cod(QStringLiteral("BERMUDA")));
+    QCOMPARE(l["Vale"].toMoney(), vales ? M("5") : M("0"));
+    QCOMPARE(l["Diferenca"].toMoney(), dividas ? M("5") : M("0"));
+    QCOMPARE(loja.estoque(QStringLiteral("BERMUDA")).toMoney(), M("11"));
+    QCOMPARE(loja.estoque(QStringLiteral("CALÇA")).toMoney(), M("9"));
+
+    QCOMPARE(loja.tabela(QStringLiteral("VCli")).RecordCount(), vales);
+    QCOMPARE(loja.tabela(QStringLiteral("DCli")).RecordCount(), dividas);
+    QCOMPARE(forms::IsLoaded<FValeCli>(), vales == 1);
+    QCOMPARE(t.Frame4->isVisible(), dividas == 1);
+    if (vales) {
+      // The row exactly as the counter's voucher check reads it: by the
+      // code as printed, the last row counting, unused, of this value.
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      dao::Recordset v = db.OpenRecordset(QStringLiteral("SELECT * FROM VCli WHERE CB = ?"), {QStringLiteral("000001")});
+      QCOMPARE(v.RecordCount(), 1);
+      v.MoveLast();
+      QCOMPARE(v["Ut"].toInt(), 0);
+      QVERIFY(!v["Ut"].isNull());
+      QCOMPARE(v["Valor"].toMoney(), M("5"));
+      QCOMPARE(v["Data"].toDate(), QDate::currentDate());
+      FValeCli& vale = forms::Get<FValeCli>();
+      QCOMPARE(vale.LBarCode->text(), QStringLiteral("000001"));
+      QCOMPARE(vale.Label2->text(), QStringLiteral("5,00"));
+      QCOMPARE(vale.Text5->text(), hojeDia());
+      QCOMPARE(vale.Text6->text(), hojeMes());
+      QCOMPARE(vale.Text7->text(), hojeAno());
+    }
+    if (dividas) {
+      QCOMPARE(t.Text14->text(), QStringLiteral("000001"));
+      QCOMPARE(t.Text13->text(), QStringLiteral("5,00"));
+      dao::Recordset d = loja.tabela(QStringLiteral("DCli"));
+      QCOMPARE(d["Pg"].toInt(), 0);
+      QCOMPARE(d["Valor"].toMoney(), M("5"));
+      QCOMPARE(d["CB"].toString(), QStringLiteral("000001"));
+    }
+  }
+
+  // The customer pays at once or leaves it owed.
+  void amountOwedPaidOrNot_data() {
+    QTest::addColumn<bool>("paga");
+    QTest::newRow("paid") << true;
+    QTest::newRow("not paid") << false;
+  }
+  void amountOwedPaidOrNot() {
+    QFETCH(bool, paga);
+    LojaTrocas loja("25", "30");
+    forms::ScriptedDialogs caixas;
+    FTroca2& t = forms::Show<FTroca2>();
+    troca(t, loja.venda, QStringLiteral("CAL"));
+    (paga ? t.CDifPag : t.CDifCanc)->click();
+    QVERIFY(t.Frame4->isHidden());
+    QCOMPARE(t.Text13->text(), QStringLiteral("0,00"));
+    QCOMPARE(t.Text14->text(), QStringLiteral("0"));
+    QCOMPARE(loja.tabela(QStringLiteral("DCli"))["Pg"].toInt(), paga ? 1 : 0);
+  }
+
+  // The next code is the last row's Cod plus one, however many rows there
+  // are; vouchers and amounts owed count apart.
+  void nextVoucherCodeFollowsTheLastRow() {
+    LojaTrocas loja;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      db.Execute(QStringLiteral("INSERT INTO VCli (Cod, CB, Valor, Ut) VALUES (3, '000003', 1, 1)"));
+      db.Execute(QStringLiteral("INSERT INTO VCli (Cod, CB, Valor, Ut) VALUES (41, '000041', 1, 0)"));
+      db.Execute(QStringLiteral("INSERT INTO DCli (Cod, CB, Valor, Pg) VALUES (99, '000099', 1, 0)"));
+    }
+    forms::ScriptedDialogs caixas;
+    troca(forms::Show<FTroca2>(), loja.venda, QStringLiteral("CAL"));
+    dao::Recordset v = loja.tabela(QStringLiteral("VCli"));
+    v.MoveLast();
+    QCOMPARE(v["CB"].toString(), QStringLiteral("000042"));
+    QCOMPARE(loja.tabela(QStringLiteral("DCli")).RecordCount(), 1);
+  }
+
+  // A failing write leaves the sale line, the stock and the voucher as they
+  // were, and says so.
+  void failedExchangeLeavesNothing() {
+    LojaTrocas loja;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      QCOMPARE(sqlite3_exec(db.handle(), "ALTER TABLE VCli RENAME TO VCliGuardada", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    forms::ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("Não foi possível gravar a troca!!!"));
+    FTroca2& t = forms::Show<FTroca2>();
+    troca(t, loja.venda, QStringLiteral("CAL"));
+    dao::Recordset l = loja.linha();
+    QCOMPARE(l["Produto"].toString(), QStringLiteral("BERMUDA"));
+    QVERIFY(l["Troca"].isNull() || l["Troca"].toInt() == 0);
+    QCOMPARE(loja.estoque(QStringLiteral("BERMUDA")).toMoney(), M("10"));
+    QCOMPARE(loja.estoque(QStringLiteral("CALÇA")).toMoney(), M("10"));
+    QVERIFY(!forms::IsLoaded<FValeCli>());
+    // The exchange stays on screen for another try.
+    QCOMPARE(t.Text7->text(), QStringLiteral("CALÇA"));
+  }
+
+  // A product name longer than the sale line's column is cut to it on a
+  // whole character, and the exchange is stored.
+  void longProductNameIsCutToTheLine() {
+    const QString longo = QStringLiteral("CAMISA ") + QString(42, QLatin1Char('X')) + QStringLiteral("ÉÉÉÉ");
+    LojaTrocas loja("30", "25", longo);
+    forms::ScriptedDialogs caixas;
+    troca(forms::Show<FTroca2>(), loja.venda, QStringLiteral("CAMISA"));
+    QCOMPARE(loja.linha()["Produto"].toString(), dao::CutToWidth(longo, 50));
+    QCOMPARE(loja.tabela(QStringLiteral("VCli")).RecordCount(), 1);
+  }
+
+  // Typed search texts are values, never part of the query.
+  void searchesTakeQuotesAndWildcardsLiterally() {
+    LojaTrocas loja;
+    loja.produtos({{QStringLiteral("COPO D'ÁGUA*"), QStringLiteral("333"), M("2"), M("1"), M("5")},
+                   {QStringLiteral("COPO DUPLO"), QStringLiteral("444"), M("2"), M("1"), M("5")}});
+    loja.linhaVendida(8, QStringLiteral("COPO D'ÁGUA*"), loja.cod(QStringLiteral("COPO D'ÁGUA*")), M("2"), 1);
+    loja.linhaVendida(9, QStringLiteral("COPO DUPLO"), loja.cod(QStringLiteral("COPO DUPLO")), M("2"), 1);
+    forms::ScriptedDialogs caixas;
+    FTroca2& t = forms::Show<FTroca2>();
+    forms::test::TypeText(t.Text3, QStringLiteral("copo d'água*\r"));
+    QCOMPARE(t.Data1->Recordset().RecordCount(), 1);
+    QCOMPARE(t.Data1->Recordset()["CodVenda"].toInt(), 8);
+    forms::test::TypeText(t.Text3, QStringLiteral("\r"));
+    t.Text3->clear();
+    forms::test::TypeText(t.Text3, QStringLiteral("COPO D*\r"));
+    QCOMPARE(t.Data1->Recordset().RecordCount(), 0);
+    forms::test::TypeText(t.Text4, QStringLiteral("1' OR '1'='1\r"));
+    QCOMPARE(t.Data1->Recordset().RecordCount(), 0);
+    forms::test::TypeText(t.Text4, QString());
+    t.Text4->setText(QString::number(loja.cod(QStringLiteral("COPO DUPLO"))));
+    t.CLocalizar3->click();
+    QCOMPARE(t.Data1->Recordset().RecordCount(), 1);
+    t.Text1->setText(QStringLiteral("8 OR 1=1"));
+    t.CLocalizar1->click();
+    QCOMPARE(t.Data1->Recordset().RecordCount(), 0);
+    // "Próximo Passo >>" on an empty list does nothing.
+    t.CProx1->click();
+    QVERIFY(t.Frame1->isEnabled() && t.Frame3->isHidden());
+    t.CProdLocalizar->click();
+    t.Text2->setText(QStringLiteral("COPO D'"));
+    t.CLocalizar6->click();
+    QCOMPARE(t.Data2->Recordset()["Produto"].toString(), QStringLiteral("COPO D'ÁGUA*"));
+  }
+
+  // Without an open register, when selling needs one, the window refuses;
+  // a register closed at another station meanwhile stops the exchange.
+  void exchangeNeedsAnOpenRegister() {
+    LojaTrocas loja;
+    store::CaixaHabilitado = 1;
+    store::CodCaixa = 0;
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Caixa não Aberto!!! Favor abrir um caixa para efetuar troca!!!"));
+      forms::Show<FTroca2>();
+      QVERIFY(!forms::IsLoaded<FTroca2>());
+    }
+    loja.caixaAberto(4, QStringLiteral("ANA"));
+    forms::ScriptedDialogs caixas;
+    FTroca2& t = forms::Show<FTroca2>();
+    escolheTroca(t, loja.venda, QStringLiteral("CAL"));
+    loja.abre(store::Banco::MDBF).Execute(QStringLiteral("UPDATE Cx SET Fechou = 1 WHERE Cod = 4"));
+    caixas.Answer(forms::vbOK, QStringLiteral("Caixa não Aberto!!!"));
+    t.CFinalizar->click();
+    QCOMPARE(loja.linha()["Produto"].toString(), QStringLiteral("BERMUDA"));
+    QCOMPARE(loja.tabela(QStringLiteral("VCli")).RecordCount(), 0);
+    loja.abre(store::Banco::MDBF).Execute(QStringLiteral("UPDATE Cx SET Fechou = 0 WHERE Cod = 4"));
+    t.CFinalizar->click();
+    dao::Recordset v = loja.tabela(QStringLiteral("VCli"));
+    QCOMPARE(v["Cx"].toInt(), 4);
+    QCOMPARE(v["CxNome"].toString(), QStringLiteral("ANA"));
+  }
+
+  // The printed voucher: its barcode read by a scanner at the printer's
+  // resolution gives the voucher's code, and the amount is written out.
+  void printedVoucherScansToItsCode_data() {
+    QTest::addColumn<QString>("devolvido");
+    QTest::addColumn<QString>("novo");
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("5,00") << "30" << "25" << "5";
+    QTest::newRow("12,50") << "37,50" << "25" << "12,50";
+  }
+  void printedVoucherScansToItsCode() {
+    QFETCH(QString, devolvido);
+    QFETCH(QString, novo);
+    QFETCH(QString, valor);
+    LojaTrocas loja(qPrintable(devolvido), qPrintable(novo));
+    loja.abre(store::Banco::MDBEstoque).Execute(QStringLiteral("INSERT INTO VCli (Cod, CB, Valor, Ut) VALUES (41, '000041', 1, 0)"));
+    forms::ScriptedDialogs caixas;
+    troca(forms::Show<FTroca2>(), loja.venda, QStringLiteral("CAL"));
+    FValeCli& v = forms::Get<FValeCli>();
+    forms::NoteActivated(&v);
+    QCOMPARE(v.Text3->text(), store::ValorExtenso(M(qPrintable(valor))));
+    QVERIFY(v.Text3->text().contains(valor == QLatin1String("5") ? QStringLiteral("Cinco Reais")
+                                                                   : QStringLiteral("Doze Reais e Cinquenta Centavos")));
+
+    print::ScopedRecording rec(QSizeF(11906 - 1440, 16838 - 1440));
+    v.CImprimir->click();
+    QVERIFY(v.CImprimir->isVisible() && v.CSair->isVisible());
+    QCOMPARE(rec.documents().size(), 1);
+    const QList<print::Item> figuras = rec.pages().at(0).ofKind(print::Item::Kind::Picture);
+    QCOMPARE(figuras.size(), 2);  // the window, and the barcode over it at its own resolution
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("vale.pdf"));
+    print::PdfBackend::WriteFile(rec.documents().at(0), pdf);
+    const QList<QImage> paginas = leitor::Paginas(pdf, 300);
+    QCOMPARE(paginas.size(), 1);
+    QCOMPARE(leitor::Decodifica(paginas.at(0).copy(leitor::NaPagina(figuras.at(1).rect, 300))),
+             QStringList{QStringLiteral("000042")});
+    v.CSair->click();
+    QVERIFY(!forms::IsLoaded<FValeCli>());
+  }
+
+  // Both lists by state: all at activation, then used / not used, paid /
+  // not paid, in the order the exchanges stored them.
+  void listsShowRowsByState() {
+    LojaTrocas loja;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      db.Execute(QStringLiteral("INSERT INTO VCli (Cod, CB, Valor, Ut) VALUES (1, '000001', 3, 1)"));
+      db.Execute(QStringLiteral("INSERT INTO VCli (Cod, CB, Valor, Ut) VALUES (2, '000002', 4, NULL)"));
+      db.Execute(QStringLiteral("INSERT INTO DCli (Cod, CB, Valor, Pg) VALUES (1, '000001', 6, 0)"));
+      db.Execute(QStringLiteral("INSERT INTO DCli (Cod, CB, Valor, Pg) VALUES (2, '000002', 7, 1)"));
+    }
+    forms::ScriptedDialogs caixas;
+    troca(forms::Show<FTroca2>(), loja.venda, QStringLiteral("CAL"));  // voucher 000003, unused
+    forms::Unload<FValeCli>();
+
+    const auto codigos = [](sales::ListaTrocas& w) {
+      QStringList cb;
+      for (int r = 0; r < w.DBGrid1->model()->rowCount(); ++r) cb << w.DBGrid1->CellText(r, 2) + "=" + w.DBGrid1->CellText(r, 3);
+      return cb;
+    };
+    sales::FTrocaVale& vales = forms::Show<sales::FTrocaVale>();
+    forms::NoteActivated(&vales);
+    QCOMPARE(codigos(vales), (QStringList{"000001=Sim", "000002=", "000003=Não"}));
+    vales.Option1->click();
+    QCOMPARE(codigos(vales), QStringList{"000001=Sim"});
+    vales.Option2->click();
+    QCOMPARE(codigos(vales), (QStringList{"000002=", "000003=Não"}));
+    // The counter spends voucher 000003.
+    loja.abre(store::Banco::MDBEstoque).Execute(QStringLiteral("UPDATE VCli SET Ut = 1 WHERE CB = '000003'"));
+    vales.Option1->click();
+    QCOMPARE(codigos(vales), (QStringList{"000001=Sim", "000003=Sim"}));
+    QVERIFY(!vales.DBGrid1->AllowUpdate() && !vales.DBGrid1->AllowAddNew() && !vales.DBGrid1->AllowDelete());
+
+    sales::FTrocaDif& difs = forms::Show<sales::FTrocaDif>();
+    forms::NoteActivated(&difs);
+    QCOMPARE(difs.DBGrid1->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Pago"));
+    QCOMPARE(codigos(difs), (QStringList{"000001=Não", "000002=Sim"}));
+    difs.Option1->click();
+    QCOMPARE(codigos(difs), QStringList{"000002=Sim"});
+    difs.Option2->click();
+    QCOMPARE(codigos(difs), QStringList{"000001=Não"});
+    // Coming back shows every row again, the option kept.
+    forms::NoteActivated(&vales);
+    forms::NoteActivated(&difs);
+    QCOMPARE(codigos(difs).size(), 2);
+    QVERIFY(difs.Option2->isChecked());
+  }
+
+  // The simple receipt bears the day it is printed; a date typed by the
+  // user is printed as typed.
+  void simpleReceiptIsDatedTheDayItIsPrinted() {
+    setup::LojaDeTeste loja;
+    forms::ScriptedDialogs caixas;
+    sales::FReciboSimples& r = forms::Get<sales::FReciboSimples>();
+    QCOMPARE(r.Text5->text(), hojeDia());
+    QCOMPARE(r.Text6->text(), hojeMes());
+    QCOMPARE(r.Text7->text(), hojeAno());
+    // Filled by its caller on another day and printed today.
+    r.Text5->setText(QStringLiteral("30"));
+    r.Text6->setText(QStringLiteral("Outubro"));
+    r.Text7->setText(QStringLiteral("2003"));
+    r.Text8->setText(QStringLiteral("150,50"));
+    r.Show();
+    forms::NoteActivated(&r);
+    QCOMPARE(r.Text3->text(), store::ValorExtenso(M("150,50")));
+    print::ScopedRecording rec;
+    r.CImprimir->click();
+    QCOMPARE(rec.documents().size(), 1);
+    QCOMPARE(r.Text5->text(), hojeDia());
+    QCOMPARE(r.Text6->text(), hojeMes());
+    QCOMPARE(r.Text7->text(), hojeAno());
+    // The user writes the year himself.
+    r.Text7->selectAll();
+    forms::test::TypeText(r.Text7, QStringLiteral("2030"));
+    r.Text5->setText(QStringLiteral("1"));
+    r.CImprimir->click();
+    QCOMPARE(r.Text7->text(), QStringLiteral("2030"));
+    QCOMPARE(r.Text5->text(), hojeDia());
+  }
+
+  // Stations exchanging at once never hand out the same voucher code.
+  void stationsExchangingAtOnceNeverShareACode() {
+    LojaTrocas loja;
+    const int Estacoes = 3;
+    const int Trocas = 15;
+    const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/sales_troca_estacao");
+    QList<QProcess*> estacoes;
+    for (int i = 0; i < Estacoes; ++i) {
+      auto* p = new QProcess(this);
+      p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      p->start(worker, {loja.pasta, QString::number(loja.venda), QStringLiteral("CAL"), QString::number(Trocas)});
+      estacoes << p;
+    }
+    for (QProcess* p : estacoes) {
+      QVERIFY(p->waitForFinished(300000));
+      QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p->exitCode(), 0);
+    }
+    dao::Recordset v = loja.tabela(QStringLiteral("VCli"));
+    QCOMPARE(v.RecordCount(), Estacoes * Trocas);
+    QSet<QString> codigos;
+    for (; !v.Eof(); v.MoveNext()) codigos.insert(v["CB"].toString());
+    QCOMPARE(codigos.size(), Estacoes * Trocas);
+    QCOMPARE(loja.estoque(QStringLiteral("BERMUDA")).toMoney(), M("10") + dao::Money::fromInt(Estacoes * Trocas));
+    QCOMPARE(loja.estoque(QStringLiteral("CALÇA")).toMoney(), M("10") - dao::Money::fromInt(Estacoes * Trocas));
+  }
+};
+
+QTEST_MAIN(TstTrocas)
+#include "tst_trocas.moc"
