@@ -503,6 +503,7 @@ const Tabela catalogo[] = {
     {u"RelVendas", Banco::Relatorios, P, false, proc::Relatorios, relVendas},
     {u"Aux", Banco::Relatorios, P, false, proc::Relatorios, aux},
     {u"RelHistVendas", Banco::Relatorios, P, false, proc::Pagamentos, relHistVendas},
+    {u"RelEstoque", Banco::Relatorios, P, false, proc::Pagamentos, relEstoque},
 
     {u"CadPacientes", MDBBusiness, D, true, {}, cadPacientes},
     {u"CadFuncionarios", MDBVendas, D, true, {}, cadFuncionarios},
