@@ -512,6 +512,8 @@ void FEstoque2::CreateControls() {
 
 void FEstoque2::Form_Load() {
   PermiteEditarGrade = 0;
+  barraMostrada_ = false;
+  Data2->Parameters.clear();
   IncluindoProduto = 0;
   try {
     // Rows left without a name (a product added and never named) go first.
@@ -534,6 +536,11 @@ void FEstoque2::Form_Activate() {
   CCotProdRet->raise();
   RecarregaBarraDeGrupo();
   store::FormPronto = true;
+  if (!barraMostrada_) {
+    // The list was read before the row-change steps could run.
+    barraMostrada_ = true;
+    AtualizaBarraDeGrupo();
+  }
 }
 
 // ---- grid ------------------------------------------------------------------------

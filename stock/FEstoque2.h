@@ -182,6 +182,8 @@ class FEstoque2 : public forms::Form {
 
   PedidoSenha pedidoSenha_ = PedidoSenha::Editar;
   bool preenchendoLocal_ = false;
+  // The group bar shows the first row's group from the first activation on.
+  bool barraMostrada_ = false;
   // Rows changed since the list was read: their names may no longer sit in
   // name order. A removed row shifts positions, so the order is then not
   // trusted until the list is read again.
