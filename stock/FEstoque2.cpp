@@ -712,9 +712,12 @@ void FEstoque2::CSalvar_Click() {
   HabilitaBotoes(true);
   CAdd->setEnabled(true);
   IncluindoProduto = 0;
-  // The row reached keeps the group bar's boxes, which the moves above
-  // loaded from it.
-  if (rs.RecordCount() > 0) GravaGrupoNaLinha();
+  // The row reached keeps the group bar's boxes, loaded from it as the
+  // moves above reached it.
+  if (rs.RecordCount() > 0) {
+    AtualizaBarraDeGrupo();
+    GravaGrupoNaLinha();
+  }
 }
 
 void FEstoque2::CDel_Click() {

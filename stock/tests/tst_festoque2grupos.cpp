@@ -338,6 +338,25 @@ class TstFEstoque2Grupos : public QObject {
     QCOMPARE(f.Data2->Recordset().RecordCount(), 1);  // the filter stays
   }
 
+  // "Salvar" leaves the saved product with the group it has: the group bar
+  // shows the row reached, whatever was typed in it before.
+  void salvarMantemOGrupo() {
+    const qint64 a = insere(QStringLiteral("ARROZ"), M("4"), {}, QStringLiteral("GRÃOS"), QStringLiteral("TIPO 1"));
+    const qint64 b = insere(QStringLiteral("BALA"), M("1"));
+    FEstoque2& f = forms::Show<FEstoque2>();
+    for (const QString& nome : {QStringLiteral("ARROZ"), QStringLiteral("BALA")}) {
+      vaiPara(f, nome);
+      f.Combo1->setEditText(QStringLiteral("OUTRO"));
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Salvo com Sucesso!!!"));
+      f.CSalvar->click();
+    }
+    QCOMPARE(campo(a, "Grupo").toString(), QStringLiteral("GRÃOS"));
+    QCOMPARE(campo(a, "SubGrupo").toString(), QStringLiteral("TIPO 1"));
+    QVERIFY(campo(b, "Grupo").isNull());
+    QCOMPARE(f.Combo1->currentText(), QString());
+  }
+
   // ---- stock report ------------------------------------------------------
 
   void relatorioDeEstoque() {
