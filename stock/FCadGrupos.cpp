@@ -64,55 +64,44 @@ void FCadGrupos::CreateControls() {
   SetCaption(QStringLiteral("Cadastro de Grupos e SubGrupos"));
   auto* raiz = new QVBoxLayout(this);
 
-  auto lista = [this](QGroupBox* frame, forms::DataControl*& data, forms::DBGrid*& grade, const char* nomeData,
-                      const char* nomeGrade, const QString& titulo) {
+  // A frame with its list on the left and its three buttons on the right.
+  auto quadro = [this, raiz](const QString& titulo, const char* nomeFrame, forms::DataControl*& data,
+                             forms::DBGrid*& grade, const char* nomeData, const char* nomeGrade,
+                             const QString& coluna, std::initializer_list<std::pair<QPushButton**, QStringList>> botoes) {
+    auto* frame = new QGroupBox(titulo, this);
+    frame->setObjectName(QLatin1String(nomeFrame));
     data = new forms::DataControl(frame);
     data->setObjectName(QLatin1String(nomeData));
     data->hide();
     grade = new forms::DBGrid(frame);
     grade->setObjectName(QLatin1String(nomeGrade));
     grade->SetDataSource(data);
-    grade->SetColumns({{titulo, QStringLiteral("Nome"), QString(), 360}});
+    grade->SetColumns({{coluna, QStringLiteral("Nome"), QString(), 360}});
     grade->SetAllowUpdate(true);
     grade->SetAllowAddNew(false);
     grade->SetAllowDelete(false);
+    auto* h = new QHBoxLayout(frame);
+    h->addWidget(grade, 1);
+    auto* v = new QVBoxLayout;
+    for (const auto& [b, texto] : botoes) {
+      *b = botao(frame, texto[0].toLatin1().constData(), texto[1]);
+      v->addWidget(*b);
+    }
+    v->addStretch(1);
+    h->addLayout(v);
+    raiz->addWidget(frame, 1);
+    return frame;
   };
-
-  Frame1 = new QGroupBox(QStringLiteral(" CADASTRO DE GRUPOS "), this);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
-  lista(Frame1, Data1, DBGrid1, "Data1", "DBGrid1", QStringLiteral("Grupo"));
-  CAddGrupo = botao(Frame1, "CAddGrupo", QStringLiteral("&Adicionar Grupo"));
-  CDelGrupo = botao(Frame1, "CDelGrupo", QStringLiteral("&Remover Grupo"));
-  CSalvarGrupo = botao(Frame1, "CSalvarGrupo", QStringLiteral("&Salvar Grupo"));
-  {
-    auto* h = new QHBoxLayout(Frame1);
-    h->addWidget(DBGrid1, 1);
-    auto* v = new QVBoxLayout;
-    v->addWidget(CAddGrupo);
-    v->addWidget(CDelGrupo);
-    v->addWidget(CSalvarGrupo);
-    v->addStretch(1);
-    h->addLayout(v);
-  }
-  raiz->addWidget(Frame1, 1);
-
-  Frame2 = new QGroupBox(QStringLiteral(" SUBGRUPOS  "), this);
-  Frame2->setObjectName(QStringLiteral("Frame2"));
-  lista(Frame2, Data2, DBGrid2, "Data2", "DBGrid2", QStringLiteral("SubGrupo"));
-  CAddSub = botao(Frame2, "CAddSub", QStringLiteral("&Adicionar SubGrupo"));
-  CDelSub = botao(Frame2, "CDelSub", QStringLiteral("&Remover SubGrupo"));
-  CSalvaSub = botao(Frame2, "CSalvaSub", QStringLiteral("&Salvar SubGrupo"));
-  {
-    auto* h = new QHBoxLayout(Frame2);
-    h->addWidget(DBGrid2, 1);
-    auto* v = new QVBoxLayout;
-    v->addWidget(CAddSub);
-    v->addWidget(CDelSub);
-    v->addWidget(CSalvaSub);
-    v->addStretch(1);
-    h->addLayout(v);
-  }
-  raiz->addWidget(Frame2, 1);
+  Frame1 = quadro(QStringLiteral(" CADASTRO DE GRUPOS "), "Frame1", Data1, DBGrid1, "Data1", "DBGrid1",
+                  QStringLiteral("Grupo"),
+                  {{&CAddGrupo, {QStringLiteral("CAddGrupo"), QStringLiteral("&Adicionar Grupo")}},
+                   {&CDelGrupo, {QStringLiteral("CDelGrupo"), QStringLiteral("&Remover Grupo")}},
+                   {&CSalvarGrupo, {QStringLiteral("CSalvarGrupo"), QStringLiteral("&Salvar Grupo")}}});
+  Frame2 = quadro(QStringLiteral(" SUBGRUPOS  "), "Frame2", Data2, DBGrid2, "Data2", "DBGrid2",
+                  QStringLiteral("SubGrupo"),
+                  {{&CAddSub, {QStringLiteral("CAddSub"), QStringLiteral("&Adicionar SubGrupo")}},
+                   {&CDelSub, {QStringLiteral("CDelSub"), QStringLiteral("&Remover SubGrupo")}},
+                   {&CSalvaSub, {QStringLiteral("CSalvaSub"), QStringLiteral("&Salvar SubGrupo")}}});
 
   CSair = botao(this, "CSair", QStringLiteral("&Sair"));
   raiz->addWidget(CSair, 0, Qt::AlignRight);

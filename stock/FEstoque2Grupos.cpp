@@ -305,18 +305,15 @@ int ReajustaPrecos(dao::Database& estoque, const QString& grupo, const QString& 
 }
 
 void FEstoque2::CReajustar_Click() {
-  try {
-    PreencheCombo1();
-  } catch (const dao::Error&) {
-  }
+  // The lists read anew (the group bar keeps its texts); the panel starts
+  // from the group and subgroup shown in the group bar.
+  RecarregaBarraDeGrupo();
   Combo6->setEditText(Combo1->currentText());
   try {
     PreencheCombo7();
   } catch (const dao::Error&) {
   }
   Combo7->setEditText(Combo2->currentText());
-  // PreencheCombo1 emptied the group bar's list: its text comes back.
-  RecarregaBarraDeGrupo();
   Frame6->move(width() - Frame6->width() - 8, 8);
   Frame6->show();
   Frame6->raise();

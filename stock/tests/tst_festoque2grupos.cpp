@@ -261,6 +261,9 @@ class TstFEstoque2Grupos : public QObject {
     const qint64 b = insere(QStringLiteral("B"), M("90000"), {}, QStringLiteral("G"));
     FEstoque2& f = forms::Show<FEstoque2>();
     f.CReajustar->click();
+    // the panel starts from the group bar's group
+    QCOMPARE(f.Combo6->currentText(), QStringLiteral("G"));
+    QCOMPARE(f.Combo1->currentText(), QStringLiteral("G"));
     f.Combo6->setEditText(grupo);
     f.Text3->setText(percentual);
     {
