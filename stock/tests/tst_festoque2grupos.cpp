@@ -195,6 +195,37 @@ class TstFEstoque2Grupos : public QObject {
     }
   }
 
+  // Two stations taking goods back at once on one data folder, while this
+  // one has the same product on its grid: every unit and every FinHist row
+  // counts.
+  void devolucaoEmDuasEstacoes() {
+    constexpr int Vezes = 15;
+    const qint64 cod = insere(QStringLiteral("CAMISETA"), M("20"), M("500"));
+    FEstoque2& f = forms::Show<FEstoque2>();
+    const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/stock_devolucao_estacao");
+    QProcess a, b;
+    for (QProcess* p : {&a, &b}) {
+      p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      p->start(programa, {loja->pasta, QStringLiteral("CAMISETA"), QString::number(Vezes)});
+    }
+    for (QProcess* p : {&a, &b}) {
+      QVERIFY(p->waitForFinished(300000));
+      QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p->exitCode(), 0);
+    }
+    abreDevolucao(f);
+    f.Combo5->setEditText(QStringLiteral("1"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!"));
+      f.CDevOk->click();
+    }
+    QCOMPARE(campo(cod, "Qtde").toMoney(), M("500") + dao::Money::fromInt(2 * Vezes + 1));
+    QCOMPARE(f.Data2->Recordset()["Qtde"].toMoney(), M("500") + dao::Money::fromInt(2 * Vezes + 1));
+    dao::Recordset h = fin().OpenRecordset(QStringLiteral("SELECT Count(*), Sum(Valor) FROM FinHist"));
+    QCOMPARE(h.value(0).toInt(), 2 * Vezes + 1);
+  }
+
   // ---- price adjustment --------------------------------------------------
 
   void reajusteDoGrupo() {
