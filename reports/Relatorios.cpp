@@ -71,6 +71,23 @@ void RegistraRelatorios() {
   compras.notes = {nota("Data Inicial: ", "Aux3"), nota("Data Final: ", "Aux4"), nota("", "Total"),
                    nota("", "ValLiq"), nota("Comissão: ", "Comissao"), nota("", "ValComissao")};
   runner.RegisterLayout(QStringLiteral("RptComprasCli.rpt"), compras);
+
+  // The product list as the stock grid lists it (all, a group or a subgroup).
+  print::ReportLayout estoque;
+  estoque.title = QStringLiteral("Relatório de Estoque");
+  estoque.databaseFile = QStringLiteral("Relatorios.mdb");
+  estoque.table = QStringLiteral("RelEstoque");
+  estoque.orderBy = QStringLiteral("Cod");
+  estoque.columns = {coluna("Código", "CodProd", 700, direita),
+                     coluna("Produto", "Produto", 3400),
+                     coluna("Qtde", "Qtde", 700, direita),
+                     coluna("Qt Mín", "QtMinima", 700, direita),
+                     coluna("Qt Prat.", "QtIdeal", 800, direita),
+                     coluna("Val Compra", "ValorCompra", 1300, direita),
+                     coluna("Val Venda", "Valor", 1300, direita),
+                     coluna("Validade", "Validade", 1000),
+                     coluna("Cód. de Barras", "CodBarras", 1600)};
+  runner.RegisterLayout(QStringLiteral("RptEstoque.rpt"), estoque);
   // The receivable bills as the bills window lists them.
   print::ReportLayout receber;
   receber.title = QStringLiteral("Contas a Receber");

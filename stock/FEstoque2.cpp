@@ -19,6 +19,8 @@
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 #include "store/Senha.h"
+#include "platform/print/ReportRunner.h"
+#include "stock/Grupos.h"
 
 namespace stock {
 
@@ -197,6 +199,36 @@ void FEstoque2::CreateControls() {
   topo->addWidget(Label3, 1);
   raiz->addLayout(topo);
 
+  auto caixaCombo = [this](QWidget* pai, const char* nome) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(QLatin1String(nome));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    forms::LimitWidth(c->lineEdit(), 150);
+    return c;
+  };
+  auto* grupos = new QHBoxLayout;
+  Label7 = rotulo(this, "Label7", QStringLiteral("Grupo:"));
+  Combo1 = caixaCombo(this, "Combo1");
+  Label8 = rotulo(this, "Label8", QStringLiteral("SubGrupo:"));
+  Combo2 = caixaCombo(this, "Combo2");
+  CSalvaGrupo = botao(this, "CSalvaGrupo", QStringLiteral("Salvar Dados do Grupo p/ o Produto"));
+  grupos->addWidget(Label7);
+  grupos->addWidget(Combo1, 1);
+  grupos->addWidget(Label8);
+  grupos->addWidget(Combo2, 1);
+  grupos->addWidget(CSalvaGrupo);
+  raiz->addLayout(grupos);
+  auto* grupos2 = new QHBoxLayout;
+  CCadGrupos = botao(this, "CCadGrupos", QStringLiteral("Cadastro de Grupos e SubGrupos..."));
+  CLocGrupo = botao(this, "CLocGrupo", QStringLiteral("Localizar Grupos / SubGrupos..."));
+  CReajustar = botao(this, "CReajustar", QStringLiteral("Reajustar os preços dos produtos por Grupo e SubGrupo..."));
+  grupos2->addWidget(CCadGrupos);
+  grupos2->addWidget(CLocGrupo);
+  grupos2->addWidget(CReajustar);
+  grupos2->addStretch(1);
+  raiz->addLayout(grupos2);
+
   auto* busca = new QHBoxLayout;
   Label1 = rotulo(this, "Label1", QStringLiteral("Localizar:"));
   Text1 = new QLineEdit(this);
@@ -314,6 +346,96 @@ void FEstoque2::CreateControls() {
   Frame2->resize(300, 120);
   Frame2->hide();
 
+  Frame5 = new QGroupBox(QStringLiteral(" LOCALIZAR "), this);
+  Frame5->setObjectName(QStringLiteral("Frame5"));
+  Frame5->setAutoFillBackground(true);
+  {
+    auto* g = new QGridLayout(Frame5);
+    Label9 = rotulo(Frame5, "Label9", QStringLiteral("Selecione o Grupo:"));
+    Combo3 = caixaCombo(Frame5, "Combo3");
+    Label11 = rotulo(Frame5, "Label11", QStringLiteral("Selecione o SubGrupo:"));
+    Combo4 = caixaCombo(Frame5, "Combo4");
+    CVisualizar = botao(Frame5, "CVisualizar", QStringLiteral("Visualizar"));
+    CLocCanc = botao(Frame5, "CLocCanc", QStringLiteral("Fechar"));
+    g->addWidget(Label9, 0, 0);
+    g->addWidget(Combo3, 0, 1);
+    g->addWidget(Label11, 1, 0);
+    g->addWidget(Combo4, 1, 1);
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    h->addWidget(CVisualizar);
+    h->addWidget(CLocCanc);
+    g->addLayout(h, 2, 0, 1, 2);
+  }
+  Frame5->resize(460, 140);
+  Frame5->hide();
+
+  Frame6 = new QGroupBox(QStringLiteral("Reajustar os preços por Grupo e SubGrupo"), this);
+  Frame6->setObjectName(QStringLiteral("Frame6"));
+  Frame6->setAutoFillBackground(true);
+  {
+    auto* g = new QGridLayout(Frame6);
+    Label13 = rotulo(Frame6, "Label13", QStringLiteral("Grupo a Ser Reajustado:"));
+    Combo6 = caixaCombo(Frame6, "Combo6");
+    Label14 = rotulo(Frame6, "Label14", QStringLiteral("SubGrupo a Ser Reajustado:"));
+    Combo7 = caixaCombo(Frame6, "Combo7");
+    Label15 = rotulo(Frame6, "Label15", QStringLiteral("Percentual a ser Reajustado no Valor da Venda:"));
+    Text3 = new QLineEdit(QStringLiteral("0"), Frame6);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setAlignment(Qt::AlignRight);
+    forms::LimitWidth(Text3, 20);
+    Label16 = rotulo(Frame6, "Label16", QStringLiteral("%"));
+    CReajuste_Fechar = botao(Frame6, "CReajuste_Fechar", QStringLiteral("Aplicar"));
+    CReajuste_Sair = botao(Frame6, "CReajuste_Sair", QStringLiteral("Sair"));
+    g->addWidget(Label13, 0, 0, 1, 2);
+    g->addWidget(Combo6, 1, 0, 1, 2);
+    g->addWidget(Label14, 2, 0, 1, 2);
+    g->addWidget(Combo7, 3, 0, 1, 2);
+    g->addWidget(Label15, 4, 0, 1, 2);
+    g->addWidget(Text3, 5, 0);
+    g->addWidget(Label16, 5, 1);
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    h->addWidget(CReajuste_Fechar);
+    h->addWidget(CReajuste_Sair);
+    g->addLayout(h, 6, 0, 1, 2);
+  }
+  Frame6->resize(400, 260);
+  Frame6->hide();
+
+  Frame7 = new QGroupBox(QStringLiteral(" DIGITE A QUANTIDADE DO PRODUTO A SER DEVOLVIDA "), this);
+  Frame7->setObjectName(QStringLiteral("Frame7"));
+  Frame7->setAutoFillBackground(true);
+  {
+    auto* v = new QVBoxLayout(Frame7);
+    Label17 = rotulo(Frame7, "Label17", QStringLiteral("PRODUTO SELECIONADO"));
+    Label10 = rotulo(Frame7, "Label10", QString());
+    Label10->setFrameShape(QFrame::Box);
+    QFont n = Label10->font();
+    n.setBold(true);
+    Label10->setFont(n);
+    Label12 = rotulo(Frame7, "Label12", QStringLiteral("Valor Unitário:"));
+    Label18 = rotulo(Frame7, "Label18", QStringLiteral("Quantidade que será Devolvida:"));
+    Combo5 = caixaCombo(Frame7, "Combo5");
+    forms::LimitWidth(Combo5->lineEdit(), 20);
+    CDevOk = botao(Frame7, "CDevOk", QStringLiteral("&OK"));
+    CDevFechar = botao(Frame7, "CDevFechar", QStringLiteral("&Fechar"));
+    v->addWidget(Label17);
+    v->addWidget(Label10);
+    v->addWidget(Label12);
+    auto* q = new QHBoxLayout;
+    q->addWidget(Label18);
+    q->addWidget(Combo5, 1);
+    v->addLayout(q);
+    auto* h = new QHBoxLayout;
+    h->addStretch(1);
+    h->addWidget(CDevOk);
+    h->addWidget(CDevFechar);
+    v->addLayout(h);
+  }
+  Frame7->resize(440, 190);
+  Frame7->hide();
+
   connect(CAdd, &QPushButton::clicked, this, &FEstoque2::CAdd_Click);
   connect(CEdit, &QPushButton::clicked, this, &FEstoque2::CEdit_Click);
   connect(CSalvar, &QPushButton::clicked, this, &FEstoque2::CSalvar_Click);
@@ -328,6 +450,23 @@ void FEstoque2::CreateControls() {
   connect(CBarrasCanc, &QPushButton::clicked, this, &FEstoque2::CBarrasCanc_Click);
   connect(COk, &QPushButton::clicked, this, &FEstoque2::COk_Click);
   connect(CCancelar, &QPushButton::clicked, this, &FEstoque2::CCancelar_Click);
+  connect(CSalvaGrupo, &QPushButton::clicked, this, &FEstoque2::CSalvaGrupo_Click);
+  connect(CCadGrupos, &QPushButton::clicked, this, &FEstoque2::CCadGrupos_Click);
+  connect(CLocGrupo, &QPushButton::clicked, this, &FEstoque2::CLocGrupo_Click);
+  connect(CReajustar, &QPushButton::clicked, this, &FEstoque2::CReajustar_Click);
+  connect(CVisualizar, &QPushButton::clicked, this, &FEstoque2::CVisualizar_Click);
+  connect(CLocCanc, &QPushButton::clicked, this, &FEstoque2::CLocCanc_Click);
+  connect(CReajuste_Fechar, &QPushButton::clicked, this, &FEstoque2::CReajuste_Fechar_Click);
+  connect(CReajuste_Sair, &QPushButton::clicked, this, &FEstoque2::CReajuste_Sair_Click);
+  connect(CDevOk, &QPushButton::clicked, this, &FEstoque2::CDevOk_Click);
+  connect(CDevFechar, &QPushButton::clicked, this, &FEstoque2::CDevFechar_Click);
+  connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
+  connect(Combo2, &QComboBox::activated, this, [this](int) { Combo2_Click(); });
+  connect(Combo3, &QComboBox::activated, this, [this](int) { Combo3_Click(); });
+  connect(Combo4, &QComboBox::activated, this, [this](int) { Combo4_Click(); });
+  connect(Combo6, &QComboBox::activated, this, [this](int) { Combo6_Click(); });
+  forms::OnLostFocus(Combo1, [this] { Combo1_LostFocus(); });
+  forms::OnLostFocus(Combo2, [this] { Combo2_LostFocus(); });
 
   forms::OnKeyPress(Text1, [this](int& KeyAscii) {
     if (KeyAscii != 13) return;
@@ -373,6 +512,8 @@ void FEstoque2::CreateControls() {
 
 void FEstoque2::Form_Load() {
   PermiteEditarGrade = 0;
+  barraMostrada_ = false;
+  Data2->Parameters.clear();
   IncluindoProduto = 0;
   try {
     // Rows left without a name (a product added and never named) go first.
@@ -393,7 +534,13 @@ void FEstoque2::Form_Load() {
 
 void FEstoque2::Form_Activate() {
   CCotProdRet->raise();
+  RecarregaBarraDeGrupo();
   store::FormPronto = true;
+  if (!barraMostrada_) {
+    // The list was read before the row-change steps could run.
+    barraMostrada_ = true;
+    AtualizaBarraDeGrupo();
+  }
 }
 
 // ---- grid ------------------------------------------------------------------------
@@ -402,6 +549,7 @@ void FEstoque2::DBGrid1_RowColChange() {
   if (!store::FormPronto) return;
   MostraNome();
   if (DBGrid1->Col() == ColCodBarras) AbreBarras();
+  AtualizaBarraDeGrupo();
 }
 
 void FEstoque2::MostraNome() {
@@ -488,7 +636,7 @@ void FEstoque2::Text6_Change() {
 // ---- buttons ---------------------------------------------------------------------
 
 void FEstoque2::HabilitaBotoes(bool habilita) {
-  for (QPushButton* b : {CDel, CEdit, CRep, CDevolucao, CImprimir}) b->setEnabled(habilita);
+  for (QPushButton* b : {CSalvaGrupo, CDel, CEdit, CRep, CDevolucao, CImprimir}) b->setEnabled(habilita);
 }
 
 void FEstoque2::CAdd_Click() {
@@ -564,6 +712,12 @@ void FEstoque2::CSalvar_Click() {
   HabilitaBotoes(true);
   CAdd->setEnabled(true);
   IncluindoProduto = 0;
+  // The row reached keeps the group bar's boxes, loaded from it as the
+  // moves above reached it.
+  if (rs.RecordCount() > 0) {
+    AtualizaBarraDeGrupo();
+    GravaGrupoNaLinha();
+  }
 }
 
 void FEstoque2::CDel_Click() {
@@ -596,13 +750,6 @@ void FEstoque2::AbreReposicao() {
   PedeSenha(PedidoSenha::Reposicao);
 }
 
-void FEstoque2::CDevolucao_Click() {
-  MsgBox(QStringLiteral("A Devolução de mercadorias ainda não está disponível nesta versão!!!"), forms::vbInformation);
-}
-
-void FEstoque2::CImprimir_Click() {
-  MsgBox(QStringLiteral("O Relatório de Estoque ainda não está disponível nesta versão!!!"), forms::vbInformation);
-}
 
 void FEstoque2::CSair_Click() { Unload(); }
 
@@ -614,7 +761,7 @@ void FEstoque2::CCotProdRet_Click() {
 
 void FEstoque2::PedeSenha(PedidoSenha pedido) {
   pedidoSenha_ = pedido;
-  Frame2->setTitle(pedido == PedidoSenha::Editar ? QStringLiteral(" Senha para Editar") : QStringLiteral(" Senha de Acesso "));
+  Frame2->setTitle(pedido == PedidoSenha::Reposicao ? QStringLiteral(" Senha de Acesso ") : QStringLiteral(" Senha para Editar"));
   Frame2->move((width() - Frame2->width()) / 2, (height() - Frame2->height()) / 2);
   Frame2->show();
   Frame2->raise();
@@ -640,6 +787,8 @@ void FEstoque2::COk_Click() {
   Text2->clear();
   if (pedidoSenha_ == PedidoSenha::Editar) {
     ComecaEdicao();
+  } else if (pedidoSenha_ == PedidoSenha::Devolucao) {
+    AbreDevolucao();
   } else if (forms::OpenRegistered(QStringLiteral("FCompras"))) {
     Unload();
   }

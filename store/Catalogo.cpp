@@ -504,6 +504,7 @@ const Tabela catalogo[] = {
     {u"Aux", Banco::Relatorios, P, false, proc::Relatorios, aux},
     {u"RelHistVendas", Banco::Relatorios, P, false, proc::Pagamentos, relHistVendas},
     {u"RelHistCompra", Banco::Relatorios, P, false, proc::Fornecedores, relHistCompra},
+    {u"RelEstoque", Banco::Relatorios, P, false, proc::Pagamentos, relEstoque},
 
     {u"CadPacientes", MDBBusiness, D, true, {}, cadPacientes},
     {u"CadFuncionarios", MDBVendas, D, true, {}, cadFuncionarios},

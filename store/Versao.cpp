@@ -383,10 +383,14 @@ void AtualizaPagamentos(Cadeia& c) {
                                  "TotalLiq TEXT(25)", "TotalBruto TEXT(25)", "Dt1 DATE", "Dt2 DATE", "Obs TEXT(255)",
                                  "TB TEXT(25)", "TL TEXT(25)"});
   }
-  c.abre(Dados, Banco::Relatorios);
-  c.cria("RelEstoque", "CodProd TEXT(10), Produto TEXT(150)");
-  c.adiciona("RelEstoque", {"Qtde TEXT(10)", "QtMinima TEXT(10)", "QtIdeal TEXT(10)", "ValorCompra TEXT(25)",
-                            "Valor TEXT(25)", "Validade TEXT(25)", "CodBarras TEXT(255)", "Obs TEXT(255)"});
+  for (Pasta pasta : {Dados, Programa}) {
+    // The station's own copy as well (see AtualizaRelatorios).
+    if (pasta == Programa && EstacaoServidor()) continue;
+    c.abre(pasta, Banco::Relatorios);
+    c.cria("RelEstoque", "CodProd TEXT(10), Produto TEXT(150)");
+    c.adiciona("RelEstoque", {"Qtde TEXT(10)", "QtMinima TEXT(10)", "QtIdeal TEXT(10)", "ValorCompra TEXT(25)",
+                              "Valor TEXT(25)", "Validade TEXT(25)", "CodBarras TEXT(255)", "Obs TEXT(255)"});
+  }
   c.abre(Dados, Banco::MDBAux);
   c.cria("MostraIPI", "Mostra BYTE");
   c.cria("VUEdit", "Edit1 BYTE");

@@ -201,6 +201,8 @@ class TstLayout : public QObject {
         {"frecibo", "maximised, borderless, off the task bar"},
         {"festoque2", ""},
         {"festoque2cotacao", ""},
+        {"finventario", ""},
+        {"fcadgrupos", ""},
         {"fcaixaretiradas", ""},
         {"fmoeda", ""},
         {"festoque", ""},

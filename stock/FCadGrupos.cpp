@@ -1,0 +1,304 @@
+#include "FCadGrupos.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Events.h"
+#include "store/Funcoes.h"
+#include "store/Modulo.h"
+#include "store/Pastas.h"
+
+namespace stock {
+
+using forms::MsgBox;
+
+namespace {
+
+QPushButton* botao(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QLatin1String(name));
+  return b;
+}
+
+// Keys typed into an open cell go through the list's typing rules; a
+// name typed while the rules refuse it is not stored.
+class DelegadoDaLista : public QStyledItemDelegate {
+ public:
+  DelegadoDaLista(forms::DBGrid* grade, std::function<void(int&)> regra, std::function<bool()> aceita)
+      : QStyledItemDelegate(grade), regra_(std::move(regra)), aceita_(std::move(aceita)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* caixa = qobject_cast<QLineEdit*>(editor)) {
+      caixa->setMaxLength(150);
+      forms::OnKeyPress(caixa, regra_);
+    }
+    return editor;
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (!aceita_()) return;
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+ private:
+  std::function<void(int&)> regra_;
+  std::function<bool()> aceita_;
+};
+
+void maiuscula(int& KeyAscii) {
+  if (KeyAscii >= 'a' && KeyAscii <= 'z') KeyAscii -= 32;
+}
+
+const QString SubGruposDoGrupo = QStringLiteral("SELECT * FROM SubGrupo WHERE Grupo = ? ORDER BY Nome");
+
+}  // namespace
+
+FCadGrupos::FCadGrupos() {
+  SetWindowStyle({.border = forms::vbFixedSingle, .minButton = false, .maxButton = false, .centred = true});
+}
+
+void FCadGrupos::CreateControls() {
+  setObjectName(QStringLiteral("FCadGrupos"));
+  SetCaption(QStringLiteral("Cadastro de Grupos e SubGrupos"));
+  auto* raiz = new QVBoxLayout(this);
+
+  // A frame with its list on the left and its three buttons on the right.
+  auto quadro = [this, raiz](const QString& titulo, const char* nomeFrame, forms::DataControl*& data,
+                             forms::DBGrid*& grade, const char* nomeData, const char* nomeGrade,
+                             const QString& coluna, std::initializer_list<std::pair<QPushButton**, QStringList>> botoes) {
+    auto* frame = new QGroupBox(titulo, this);
+    frame->setObjectName(QLatin1String(nomeFrame));
+    data = new forms::DataControl(frame);
+    data->setObjectName(QLatin1String(nomeData));
+    data->hide();
+    grade = new forms::DBGrid(frame);
+    grade->setObjectName(QLatin1String(nomeGrade));
+    grade->SetDataSource(data);
+    grade->SetColumns({{coluna, QStringLiteral("Nome"), QString(), 360}});
+    grade->SetAllowUpdate(true);
+    grade->SetAllowAddNew(false);
+    grade->SetAllowDelete(false);
+    auto* h = new QHBoxLayout(frame);
+    h->addWidget(grade, 1);
+    auto* v = new QVBoxLayout;
+    for (const auto& [b, texto] : botoes) {
+      *b = botao(frame, texto[0].toLatin1().constData(), texto[1]);
+      v->addWidget(*b);
+    }
+    v->addStretch(1);
+    h->addLayout(v);
+    raiz->addWidget(frame, 1);
+    return frame;
+  };
+  Frame1 = quadro(QStringLiteral(" CADASTRO DE GRUPOS "), "Frame1", Data1, DBGrid1, "Data1", "DBGrid1",
+                  QStringLiteral("Grupo"),
+                  {{&CAddGrupo, {QStringLiteral("CAddGrupo"), QStringLiteral("&Adicionar Grupo")}},
+                   {&CDelGrupo, {QStringLiteral("CDelGrupo"), QStringLiteral("&Remover Grupo")}},
+                   {&CSalvarGrupo, {QStringLiteral("CSalvarGrupo"), QStringLiteral("&Salvar Grupo")}}});
+  Frame2 = quadro(QStringLiteral(" SUBGRUPOS  "), "Frame2", Data2, DBGrid2, "Data2", "DBGrid2",
+                  QStringLiteral("SubGrupo"),
+                  {{&CAddSub, {QStringLiteral("CAddSub"), QStringLiteral("&Adicionar SubGrupo")}},
+                   {&CDelSub, {QStringLiteral("CDelSub"), QStringLiteral("&Remover SubGrupo")}},
+                   {&CSalvaSub, {QStringLiteral("CSalvaSub"), QStringLiteral("&Salvar SubGrupo")}}});
+
+  CSair = botao(this, "CSair", QStringLiteral("&Sair"));
+  raiz->addWidget(CSair, 0, Qt::AlignRight);
+
+  DBGrid1->setItemDelegate(new DelegadoDaLista(
+      DBGrid1, [this](int& k) { DBGrid1_KeyPress(k); }, [this] { return ModoEdicao != 0; }));
+  DBGrid2->setItemDelegate(new DelegadoDaLista(
+      DBGrid2, [this](int& k) { DBGrid2_KeyPress(k); }, [] { return true; }));
+  forms::OnKeyPress(DBGrid1, [this](int& k) { DBGrid1_KeyPress(k); });
+  forms::OnKeyPress(DBGrid2, [this](int& k) { DBGrid2_KeyPress(k); });
+  forms::OnLostFocus(DBGrid1, [this] { GrupoAtual = DBGrid1->Text(); });
+  connect(DBGrid1, &forms::DBGrid::RowColChange, this, [this](int, int) { DBGrid1_RowColChange(); });
+  connect(Data1, &forms::DataControl::Reopened, this, [this] { DBGrid1_RowColChange(); });
+
+  connect(CAddGrupo, &QPushButton::clicked, this, &FCadGrupos::CAddGrupo_Click);
+  connect(CDelGrupo, &QPushButton::clicked, this, &FCadGrupos::CDelGrupo_Click);
+  connect(CSalvarGrupo, &QPushButton::clicked, this, &FCadGrupos::CSalvarGrupo_Click);
+  connect(CAddSub, &QPushButton::clicked, this, &FCadGrupos::CAddSub_Click);
+  connect(CDelSub, &QPushButton::clicked, this, &FCadGrupos::CDelSub_Click);
+  connect(CSalvaSub, &QPushButton::clicked, this, &FCadGrupos::CSalvaSub_Click);
+  connect(CSair, &QPushButton::clicked, this, &FCadGrupos::CSair_Click);
+  setFixedSize(560, 560);
+}
+
+void FCadGrupos::Form_Load() {
+  store::FormPronto = true;
+  // The cursors start as designed: every group, every subgroup.
+  Data1->RecordSource = QStringLiteral("Grupo");
+  Data1->Parameters.clear();
+  Data2->RecordSource = QStringLiteral("SubGrupo");
+  Data2->Parameters.clear();
+}
+
+void FCadGrupos::Form_Activate() {
+  try {
+    // The subgroup cursor points at the file before the group cursor's
+    // re-read can give it a query.
+    Data2->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBAux);
+    Data1->DatabaseName = Data2->DatabaseName;
+    Data1->Refresh();
+    Data2->Refresh();
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível abrir o cadastro de grupos!!!") + store::QuebraLinha + e.description(),
+           forms::vbCritical);
+  }
+}
+
+void FCadGrupos::DBGrid1_RowColChange() {
+  GrupoAtual.clear();
+  if (!store::FormPronto || !Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
+  const int row = Data1->CurrentRow();
+  if (row < 0 || row >= Data1->Recordset().RecordCount()) return;
+  try {
+    const dao::Value nome = Data1->Recordset()["Nome"].value();
+    GrupoAtual = nome.isNull() ? QString() : nome.toString();
+  } catch (const dao::Error&) {
+    return;
+  }
+  MostraSubGrupos();
+}
+
+void FCadGrupos::MostraSubGrupos() {
+  if (Data2->DatabaseName.isEmpty()) return;
+  Data2->RecordSource = SubGruposDoGrupo;
+  Data2->Parameters = {GrupoAtual};
+  try {
+    Data2->Refresh();
+  } catch (const dao::Error& e) {
+    MsgBox(e.description(), forms::vbCritical);
+  }
+}
+
+void FCadGrupos::DBGrid1_KeyPress(int& KeyAscii) {
+  if (ModoEdicao == 0) {
+    KeyAscii = 0;
+    MsgBox(QStringLiteral("Para alterar dados você deve clicar no botão <Editar>"));
+    return;
+  }
+  maiuscula(KeyAscii);
+}
+
+void FCadGrupos::DBGrid2_KeyPress(int& KeyAscii) { maiuscula(KeyAscii); }
+
+void FCadGrupos::CAddGrupo_Click() {
+  store::FormPronto = false;
+  try {
+    Data1->UpdateRecord();
+    Data1->Database().Execute(QStringLiteral("INSERT INTO Grupo (Nome) VALUES (?)"), {QString(QLatin1String(""))});
+  } catch (const dao::Error&) {
+  }
+  try {
+    Data1->RecordSource = QStringLiteral("SELECT * FROM Grupo ORDER BY Nome");
+    Data1->Refresh();
+  } catch (const dao::Error&) {
+  }
+  forms::SetFocus(DBGrid1);
+  DBGrid1->SetCol(0);
+  ModoEdicao = 1;
+  try {
+    // An empty list until a group is chosen.
+    Data2->RecordSource = QStringLiteral("SELECT * FROM SubGrupo WHERE Nome = ?");
+    Data2->Parameters = {QString(33, QLatin1Char('-'))};
+    Data2->Refresh();
+  } catch (const dao::Error&) {
+  }
+  store::FormPronto = true;
+}
+
+void FCadGrupos::CSalvarGrupo_Click() {
+  const QString texto = DBGrid1->Text();
+  try {
+    Data1->Refresh();
+    if (Data1->Recordset().RecordCount() > 0) Data1->Recordset().FindFirst(QStringLiteral("Nome = ?"), {texto});
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível salvar o grupo!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
+    return;
+  }
+  MsgBox(QStringLiteral("Salvo com Sucesso!!!"));
+  forms::SetFocus(DBGrid1);
+  ModoEdicao = 0;
+}
+
+void FCadGrupos::CDelGrupo_Click() {
+  if (MsgBox(QStringLiteral("Tem certeza que deseja remover este Grupo? "), forms::vbYesNo) != forms::vbYes) return;
+  const QString texto = DBGrid1->Text();
+  try {
+    Data2->Database().Execute(QStringLiteral("DELETE * FROM SubGrupo WHERE Grupo = ?"), {texto});
+  } catch (const dao::Error&) {
+  }
+  try {
+    Data2->Refresh();
+  } catch (const dao::Error&) {
+  }
+  try {
+    const int row = Data1->CurrentRow();
+    if (row >= 0 && row < Data1->Recordset().RecordCount()) Data1->Recordset().Delete();
+  } catch (const dao::Error&) {
+  }
+  try {
+    Data1->Refresh();
+  } catch (const dao::Error&) {
+  }
+}
+
+void FCadGrupos::CAddSub_Click() {
+  forms::SetFocus(CAddSub);  // the group list, left, gives its current name
+  if (!Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) {
+    MsgBox(QStringLiteral("Para adicionar um subgrupo você deve antes cadastrar um grupo!"), forms::vbCritical);
+    return;
+  }
+  dao::Value codGrupo;
+  try {
+    codGrupo = Data1->Recordset()["Cod"].value();
+  } catch (const dao::Error&) {
+  }
+  try {
+    Data2->UpdateRecord();
+    Data2->Database().Execute(QStringLiteral("INSERT INTO SubGrupo (Nome, Grupo, CodGrupo) VALUES (?, ?, ?)"),
+                              {QString(QLatin1String("")), GrupoAtual, codGrupo});
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível incluir o subgrupo!!!") + store::QuebraLinha + e.description(),
+           forms::vbCritical);
+    return;
+  }
+  MostraSubGrupos();
+  forms::SetFocus(DBGrid2);
+  DBGrid2->SetCol(0);
+}
+
+void FCadGrupos::CSalvaSub_Click() {
+  const QString texto = DBGrid2->Text();
+  try {
+    Data2->Refresh();
+    if (Data2->Recordset().RecordCount() > 0)
+      Data2->Recordset().FindFirst(QStringLiteral("Grupo = ? AND Nome = ?"), {GrupoAtual, texto});
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível salvar o subgrupo!!!") + store::QuebraLinha + e.description(),
+           forms::vbCritical);
+    return;
+  }
+  MsgBox(QStringLiteral("Salvo com Sucesso!!!"));
+  forms::SetFocus(DBGrid2);
+}
+
+void FCadGrupos::CDelSub_Click() {
+  if (MsgBox(QStringLiteral("Tem certeza que deseja remover esta disciplina? "), forms::vbYesNo) != forms::vbYes) return;
+  try {
+    const int row = Data2->CurrentRow();
+    if (row >= 0 && row < Data2->Recordset().RecordCount()) Data2->Recordset().Delete();
+  } catch (const dao::Error&) {
+  }
+  try {
+    Data2->Refresh();
+  } catch (const dao::Error&) {
+  }
+}
+
+void FCadGrupos::CSair_Click() { Unload(); }
+
+}  // namespace stock

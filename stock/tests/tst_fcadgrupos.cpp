@@ -1,0 +1,174 @@
+#include <QLineEdit>
+#include <QtTest>
+
+#include "platform/forms/Events.h"
+#include "platform/forms/Registry.h"
+#include "platform/forms/TestSupport.h"
+#include "setup/LojaDeTeste.h"
+#include "stock/FCadGrupos.h"
+#include "stock/FEstoque2.h"
+#include "stock/Registro.h"
+#include "store/Modulo.h"
+#include "store/Versao.h"
+
+using forms::ScriptedDialogs;
+using stock::FCadGrupos;
+
+namespace {
+
+const QString MsgEditar = QStringLiteral("Para alterar dados você deve clicar no botão <Editar>");
+
+QLineEdit* editorAberto(forms::DBGrid* grade) {
+  for (QLineEdit* e : grade->viewport()->findChildren<QLineEdit*>())
+    if (!e->isHidden()) return e;
+  return nullptr;
+}
+
+// Types over the current cell as the user does: the first key on the list
+// opens the cell, the rest go into it, then Enter.
+void digita(forms::DBGrid* grade, const QString& texto) {
+  forms::SetFocus(grade);
+  forms::test::TypeText(grade, texto.left(1));
+  QLineEdit* editor = editorAberto(grade);
+  if (!editor) return;
+  editor->selectAll();
+  forms::test::TypeText(editor, texto + QLatin1Char('\r'));
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class TstFCadGrupos : public QObject {
+  Q_OBJECT
+  std::unique_ptr<setup::LojaDeTeste> loja;
+
+  dao::Database aux() { return loja->abre(store::Banco::MDBAux); }
+  QStringList nomes(const QString& sql) {
+    QStringList r;
+    dao::Database db = aux();
+    for (dao::Recordset rs = db.OpenRecordset(sql); !rs.Eof(); rs.MoveNext())
+      r << (rs.value(0).isNull() ? QStringLiteral("<nulo>") : rs.value(0).toString());
+    return r;
+  }
+  // Opened from the stock grid's group bar, as the shopkeeper does.
+  FCadGrupos& abre() {
+    stock::FEstoque2& e = forms::Show<stock::FEstoque2>();
+    e.CCadGrupos->click();
+    return forms::Get<FCadGrupos>();
+  }
+
+ private slots:
+  void initTestCase() { stock::RegistraJanelas(); }
+  void init() {
+    loja = std::make_unique<setup::LojaDeTeste>();
+    store::VerificaVersao();
+  }
+  void cleanup() {
+    ScriptedDialogs caixas;
+    forms::DestroyAll();
+    loja.reset();
+  }
+
+  void gruposESubgrupos() {
+    for (int vez = 0; vez < 2; ++vez) {  // the window twice in a row on the same shop
+      FCadGrupos& f = abre();
+      QVERIFY(f.isVisible());
+      if (vez == 0) {
+        // no group yet: no subgroup can be added
+        ScriptedDialogs caixas;
+        caixas.Answer(forms::vbOK, QStringLiteral("Para adicionar um subgrupo você deve antes cadastrar um grupo!"));
+        f.CAddSub->click();
+        QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+      }
+      QCOMPARE(nomes(QStringLiteral("SELECT Nome FROM SubGrupo")).size(), vez);
+
+      f.CAddGrupo->click();
+      QCOMPARE(f.ModoEdicao, quint8(1));
+      QCOMPARE(f.Data1->Recordset()["Nome"].toString(), QString());  // the new row heads the list
+      QCOMPARE(f.Data2->Recordset().RecordCount(), 0);
+      const QString grupo = vez == 0 ? QStringLiteral("doce's") : QStringLiteral("bebidas");
+      digita(f.DBGrid1, grupo);
+      {
+        ScriptedDialogs caixas;
+        caixas.Answer(forms::vbOK, QStringLiteral("Salvo com Sucesso!!!"));
+        f.CSalvarGrupo->click();
+      }
+      QCOMPARE(f.ModoEdicao, quint8(0));
+      QCOMPARE(f.Data1->Recordset()["Nome"].toString(), grupo.toUpper());
+      QVERIFY(nomes(QStringLiteral("SELECT Nome FROM Grupo")).contains(grupo.toUpper()));
+
+      // typing is refused again, one message per key, nothing changed
+      {
+        ScriptedDialogs caixas;
+        caixas.Answer(forms::vbOK, MsgEditar).Answer(forms::vbOK, MsgEditar);
+        forms::SetFocus(f.DBGrid1);
+        forms::test::TypeText(f.DBGrid1, QStringLiteral("xy"));
+        QCOMPARE(caixas.Boxes().first().icon, 0);
+      }
+      QVERIFY(nomes(QStringLiteral("SELECT Nome FROM Grupo")).contains(grupo.toUpper()));
+
+      // a subgroup of the current group, typed at once
+      f.CAddSub->click();
+      digita(f.DBGrid2, QStringLiteral("goma"));
+      {
+        ScriptedDialogs caixas;
+        caixas.Answer(forms::vbOK, QStringLiteral("Salvo com Sucesso!!!"));
+        f.CSalvaSub->click();
+      }
+      QCOMPARE(f.Data2->Recordset()["Nome"].toString(), QStringLiteral("GOMA"));
+      dao::Database db = aux();
+      dao::Recordset s =
+          db.OpenRecordset(QStringLiteral("SELECT * FROM SubGrupo WHERE Grupo = ?"), {grupo.toUpper()});
+      QCOMPARE(s.RecordCount(), 1);
+      QCOMPARE(s["Nome"].toString(), QStringLiteral("GOMA"));
+      QCOMPARE(s["CodGrupo"].toInt(), f.Data1->Recordset()["Cod"].toInt());
+      f.CSair->click();
+      forms::Get<stock::FEstoque2>().CSair_Click();
+    }
+    // both groups reach the stock grid's group bar
+    stock::FEstoque2& e = forms::Show<stock::FEstoque2>();
+    QCOMPARE(e.Combo1->count(), 2);
+    e.CSair_Click();
+  }
+
+  // Removing a group removes its subgroups (by the name shown) and leaves
+  // the products alone; No changes nothing.
+  void removeGrupo() {
+    {
+      dao::Database db = aux();
+      db.Execute(QStringLiteral("INSERT INTO Grupo (Nome) VALUES ('A'), ('B')"));
+      db.Execute(QStringLiteral("INSERT INTO SubGrupo (Nome, Grupo) VALUES ('X', 'A'), ('Y', 'A'), ('Z', 'B')"));
+      dao::Database e = loja->abre(store::Banco::MDBEstoque);
+      e.Execute(QStringLiteral("INSERT INTO Estoque (Produto, Grupo) VALUES ('P', 'A')"));
+    }
+    FCadGrupos& f = abre();
+    QCOMPARE(f.GrupoAtual, QStringLiteral("A"));
+    QCOMPARE(f.Data2->Recordset().RecordCount(), 2);
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, QStringLiteral("Tem certeza que deseja remover este Grupo? "));
+      f.CDelGrupo->click();
+    }
+    QCOMPARE(nomes(QStringLiteral("SELECT Nome FROM Grupo")).size(), 2);
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja remover este Grupo? "));
+      f.CDelGrupo->click();
+    }
+    QCOMPARE(nomes(QStringLiteral("SELECT Nome FROM Grupo")), QStringList{QStringLiteral("B")});
+    QCOMPARE(nomes(QStringLiteral("SELECT Nome FROM SubGrupo")), QStringList{QStringLiteral("Z")});
+    dao::Database e = loja->abre(store::Banco::MDBEstoque);
+    QCOMPARE(e.OpenRecordset(QStringLiteral("SELECT Grupo FROM Estoque")).value(0).toString(), QStringLiteral("A"));
+    // and a subgroup, after its question
+    QCOMPARE(f.GrupoAtual, QStringLiteral("B"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja remover esta disciplina? "));
+      f.CDelSub->click();
+    }
+    QVERIFY(nomes(QStringLiteral("SELECT Nome FROM SubGrupo")).isEmpty());
+  }
+};
+
+QTEST_MAIN(TstFCadGrupos)
+#include "tst_fcadgrupos.moc"
