@@ -54,32 +54,7 @@ void buildShop(const QString& path) {
   sqlite3* db = b.db;
   b.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN");
   bench::fillProducts(b, Products);
-  sqlite3_stmt* s = nullptr;
-  check(sqlite3_prepare_v2(db, "INSERT INTO Vendas (Produto, Valor, Qtde, Liquido, Hora, Data, Pag, CodBarras, "
-                               "ValUnit, CodVenda, Cx, CxNome) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &s, nullptr), db);
-  for (int i = 0; i < SaleLines; ++i) {
-    const int p = int((quint32(i) * 2246822519u) % Products);
-    const QByteArray name = productName(p).toUtf8();
-    const QByteArray code = barcode(p).toUtf8();
-    const QByteArray day = QDateTime(FirstDay.addDays(qint64(i) * Days / SaleLines), QTime(0, 0))
-                               .toString(QLatin1String(dao::StoredDateFormat)).toUtf8();
-    const qint64 price = 10000LL * (1 + p % 500) + 9900;
-    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s, 2, price);
-    sqlite3_bind_int(s, 3, 1 + i % 3);
-    sqlite3_bind_int64(s, 4, price * (1 + i % 3));
-    sqlite3_bind_text(s, 5, "14:32", -1, SQLITE_STATIC);
-    sqlite3_bind_text(s, 6, day.constData(), int(day.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 7, "DINHEIRO", -1, SQLITE_STATIC);
-    sqlite3_bind_text(s, 8, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s, 9, price);
-    sqlite3_bind_int(s, 10, 1 + i / 3);
-    sqlite3_bind_int(s, 11, 1 + i / 5000);
-    sqlite3_bind_text(s, 12, "MARIA", -1, SQLITE_STATIC);
-    check(sqlite3_step(s), db);
-    sqlite3_reset(s);
-  }
-  sqlite3_finalize(s);
+  bench::fillSaleLines(db, SaleLines, Products, FirstDay, Days);
   check(sqlite3_exec(db, "COMMIT; CREATE INDEX IEstoqueProduto ON Estoque (Produto); "
                          "CREATE INDEX IEstoqueCodBarras ON Estoque (CodBarras); "
                          "CREATE INDEX IVendasData ON Vendas (Data); PRAGMA journal_mode=DELETE",
