@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/Controls.h"
 #include <QColor>
 #include <QLabel>
 #include <QString>
@@ -8,16 +9,14 @@ class QPushButton;
 // Small helpers for building the finance windows' controls.
 namespace finance {
 
-QLabel* Rotulo(QWidget* parent, const char* nome, const QString& texto);
-QPushButton* Botao(QWidget* parent, const char* nome, const QString& texto);
-void Negrito(QWidget* w, qreal pontos = 0);
+using forms::Botao;
+using forms::Centraliza;
+using forms::Negrito;
+using forms::Rotulo;
+
 // A bordered value label, optionally on a coloured background.
 void Moldura(QLabel* l, const QColor& fundo = QColor());
 // The dark grey background of the bill and history windows.
 void FundoEscuro(QWidget* janela);
-// Places a window in the middle of the screen.
-void Centraliza(QWidget* janela);
-// Gives a window its designed size and places it in the middle of the screen.
-void Centraliza(QWidget* janela, QSize tamanho);
 
 }  // namespace finance

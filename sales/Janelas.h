@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/Controls.h"
 #include <QColor>
 #include <QDate>
 #include <QLabel>
@@ -12,6 +13,11 @@
 // Small helpers that build the report windows' controls.
 namespace sales {
 
+using forms::Botao;
+using forms::Centraliza;
+using forms::Negrito;
+using forms::Rotulo;
+
 // A control of the window named as its member.
 template <class W>
 W* cria(QWidget* pai, const char* nome) {
@@ -20,13 +26,8 @@ W* cria(QWidget* pai, const char* nome) {
   return w;
 }
 
-QLabel* Rotulo(QWidget* parent, const char* nome, const QString& texto);
-QPushButton* Botao(QWidget* parent, const char* nome, const QString& texto);
-void Negrito(QWidget* w, qreal pontos = 0);
 // A panel drawn on a background colour of its own.
 void Fundo(QWidget* w, const QColor& cor);
-// Places a window in the middle of the screen at the size its layout asks.
-void Centraliza(QWidget* janela);
 // Writes a date into a printed form's date line: day of the month without
 // a leading zero, month name, four-digit year. With `soAutomaticas`, a box
 // the user typed into keeps what he typed.
