@@ -5,6 +5,7 @@
 #include "sales/FReciboSimples.h"
 #include "sales/FRelVendas.h"
 #include "sales/FVendas.h"
+#include "sales/FVendasPrazo.h"
 
 namespace sales {
 void RegistraJanelas() {
@@ -12,5 +13,6 @@ void RegistraJanelas() {
   forms::RegisterWindow(QStringLiteral("FReciboSimples"), [] { forms::Show<sales::FReciboSimples>(); });
   forms::RegisterWindow(QStringLiteral("FRelVendas"), [] { forms::Show<sales::FRelVendas>(); });
   forms::RegisterWindow(QStringLiteral("FHistCompra"), [] { forms::Show<sales::FHistCompra>(); });
+  forms::RegisterWindow(QStringLiteral("FVendasPrazo"), [] { forms::Show<sales::FVendasPrazo>(); });
 }
 }  // namespace sales
