@@ -337,10 +337,10 @@ void FVendas::criaPrazo(QWidget* parent) {
   Data3->hide();
   DBGrid2 = make<forms::DBGrid>(Frame7, "DBGrid2");
   place(DBGrid2, 120, 1320, 3255, 1455);
-  DBGrid2->SetColumns({{QStringLiteral("Parc"), QStringLiteral("Parc"), {}, 35},
+  DBGrid2->SetColumns({{QStringLiteral("Parc"), QStringLiteral("Parc"), {}, 30},
                        {QStringLiteral("Data"), QStringLiteral("Data"), {}, 80},
-                       {QStringLiteral("Valor (R$)"), QStringLiteral("Valor"), QStringLiteral("Currency"), 70},
-                       {QStringLiteral("Forma Pag"), QStringLiteral("FormaPag"), {}, 90}});
+                       {QStringLiteral("Valor (R$)"), QStringLiteral("Valor"), QStringLiteral("Currency"), 62},
+                       {QStringLiteral("Forma Pag"), QStringLiteral("FormaPag"), {}, 70}});
   DBGrid2->SetAllowAddNew(false);
   DBGrid2->SetAllowDelete(false);
   DBGrid2->SetDataSource(Data3);
@@ -349,7 +349,7 @@ void FVendas::criaPrazo(QWidget* parent) {
   CEditarFinalizar = button(Frame7, "CEditarFinalizar", QStringLiteral("Editar Dados"), 1200, 2880, 1095, 375);
   CFinalizarPrazo = button(Frame7, "CFinalizarPrazo", QStringLiteral("Conclui&r"), 2280, 2880, 1095, 375);
 
-  Frame8 = frame(Frame7, "Frame8", QStringLiteral(" EDITAR DADOS "), 120, 2280, 3255, 2295);
+  Frame8 = frame(Frame7, "Frame8", QStringLiteral(" EDITAR DADOS "), 120, 960, 3255, 2295);
   Frame8->setAutoFillBackground(true);
   Label33 = label(Frame8, "Label33", {}, 480, 360, 795);
   Label33->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -1527,7 +1527,7 @@ void FVendas::Check2_Click() {
   Combo4->setEditText(QStringLiteral("DINHEIRO"));
   Frame8->hide();
   Frame7->setVisible(Check2->isChecked());
-  Frame7->move(Px(7080), Px(3240) + 24);
+  Frame7->move(Px(7080), Px(3240));
   if (Check2->isChecked()) Frame7->raise();
   try {
     Data3->Refresh();

@@ -487,6 +487,36 @@ class TstPrazo : public QObject {
     QCOMPARE(v["Valor"].toMoney(), M("5"));
   }
 
+  // The writer on its own, without a window: a credit sale whose plan row
+  // lost its payment type still stores one (the register would count a
+  // Null as received), and a cash sale of the same data writes its lines.
+  void theWriterTakesTheSaleAsData() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    Venda v;
+    v.itens = {{QStringLiteral("CAMISETA AZUL"), 2, M("12,50"), M("6"), QString::number(loja.cod(QStringLiteral("CAMISETA AZUL")))},
+               {QStringLiteral("AVULSO"), 1, M("3"), M("1"), QString()}};
+    v.bruto = M("28");
+    v.liquido = M("28");
+    v.cliente = QStringLiteral(" MARIA ");
+    v.aPrazo = true;
+    v.parcelas = PlanoDeParcelas(v.liquido, 2, D("10/01/2025"), QString());
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    db.Attach(loja.caminho(store::Banco::MDBF));
+    QCOMPARE(GravaVenda(db, v), 1);
+    v.aPrazo = false;
+    QCOMPARE(GravaVenda(db, v), 2);
+    dao::Database f = loja.abre(store::Banco::MDBF);
+    dao::Recordset p = f.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo ORDER BY Cod"));
+    QCOMPARE(p.RecordCount(), 2);
+    QCOMPARE(p["Pag"].toString(), QStringLiteral("DINHEIRO"));
+    QCOMPARE(p["Cliente"].toString(), QStringLiteral(" MARIA "));
+    QCOMPARE(p["ValParc"].toMoney(), M("14"));
+    QCOMPARE(f.OpenRecordset(QStringLiteral("VPrazoProd")).RecordCount(), 1);  // the item without a product is left out
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 1);
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("6"));
+  }
+
   // A new card name is learnt once, trimmed and in capitals.
   void aNewCardNameIsLearnt() {
     LojaVendas loja;
