@@ -338,9 +338,9 @@ void FVendas::criaPrazo(QWidget* parent) {
   DBGrid2 = make<forms::DBGrid>(Frame7, "DBGrid2");
   place(DBGrid2, 120, 1320, 3255, 1455);
   DBGrid2->SetColumns({{QStringLiteral("Parc"), QStringLiteral("Parc"), {}, 30},
-                       {QStringLiteral("Data"), QStringLiteral("Data"), {}, 80},
-                       {QStringLiteral("Valor (R$)"), QStringLiteral("Valor"), QStringLiteral("Currency"), 62},
-                       {QStringLiteral("Forma Pag"), QStringLiteral("FormaPag"), {}, 70}});
+                       {QStringLiteral("Data"), QStringLiteral("Data"), {}, 76},
+                       {QStringLiteral("Valor (R$)"), QStringLiteral("Valor"), QStringLiteral("Currency"), 66},
+                       {QStringLiteral("Forma Pag"), QStringLiteral("FormaPag"), {}, 72}});
   DBGrid2->SetAllowAddNew(false);
   DBGrid2->SetAllowDelete(false);
   DBGrid2->SetDataSource(Data3);
@@ -1419,6 +1419,10 @@ bool FVendas::VendaPrazo(qint32& CodigoVenda) {
   CodigoVenda = 0;
   if (parcelasDoPlano().empty()) {
     forms::MsgBox(QStringLiteral("Não há parcelas computadas!!!"), forms::vbCritical, Titulo);
+    // back to the plan, to choose the number of instalments
+    Frame7->show();
+    Frame7->raise();
+    forms::SetFocus(Combo3);
     return false;
   }
   return gravaVenda(CodigoVenda, true);

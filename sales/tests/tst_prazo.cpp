@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include "finance/Caixa.h"
 #include "finance/FFecharCaixa.h"
 #include "platform/forms/DBGrid.h"
+#include "sales/FRecibo.h"
 #include "sales/FVendasPrazo.h"
 #include "sales/Venda.h"
 
@@ -180,10 +182,13 @@ class TstPrazo : public QObject {
 
     {
       forms::ScriptedDialogs caixas;
-      caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      caixas.Answer(forms::vbYes, QStringLiteral("Deseja imprimir recibo?"));
       clica(f.CFinalizarPrazo);
     }
     QCOMPARE(f.Label42->text(), QStringLiteral("Cód. da Venda: 1"));
+    const QString detalhes = forms::Get<FRecibo>().Text3->toPlainText();
+    QVERIFY2(detalhes.contains(QStringLiteral("Parcela: 2 - Valor: R$ 17,00 Venc.: ") + dataTexto(segunda) + QLatin1Char('\n')),
+             qPrintable(detalhes));
     QVERIFY(!f.Check2->isChecked());
     QVERIFY(plano(loja).isEmpty());
     QCOMPARE(f.ProximoItem, qint16(1));
@@ -291,6 +296,43 @@ class TstPrazo : public QObject {
     clica(r.CReceb);
     dao::Database fdb = loja.abre(store::Banco::MDBF);
     QCOMPARE(fdb.OpenRecordset(QStringLiteral("VPrazo"))["CxReceb"].toInt(), 2);
+  }
+
+  // Sorting, deleting, and what counts as received.
+  void theRegisterSortsDeletesAndCounts() {
+    LojaVendas loja;
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      const QString ins = QStringLiteral("INSERT INTO VPrazo (Cliente, CodVenda, NumdaParcela, ValParc, Valor, Data, Pag, Pago, DtReceb) "
+                                         "VALUES (?, ?, ?, ?, 100, ?, ?, ?, ?)");
+      fdb.Execute(ins, {QStringLiteral("ANA"), 1, 1, M("33,3333"), D("10/01/2025"), QStringLiteral("DINHEIRO"), QStringLiteral("SIM"), D("09/01/2025")});
+      fdb.Execute(ins, {QStringLiteral("ANA"), 1, 2, M("33,3333"), D("10/02/2025"), QStringLiteral("DINHEIRO"), QStringLiteral("NÃO"), dao::Value()});
+      fdb.Execute(ins, {QStringLiteral("BIA"), 2, 1, M("10"), D("05/01/2025"), dao::Value(), QStringLiteral("NÃO"), dao::Value()});
+    }
+    FVendasPrazo& r = forms::Show<FVendasPrazo>();
+    // A Null payment type counts as received.
+    QCOMPARE(r.Label1->text(), QStringLiteral("TOTAL A RECEBER: R$ 33,33"));
+    QCOMPARE(r.Label2->text(), QStringLiteral("TOTAL RECEBIDO:   R$ 43,33"));
+    auto coluna = [&](int c) {
+      QStringList l;
+      for (int i = 0; i < r.DBGrid1->model()->rowCount(); ++i) l << r.DBGrid1->model()->index(i, c).data().toString();
+      return l;
+    };
+    clica(r.COrgPag);
+    QCOMPARE(coluna(6), (QStringList{"NÃO", "NÃO", "SIM"}));
+    clica(r.COrgDtVenc);
+    QCOMPARE(coluna(0), (QStringList{"BIA", "ANA", "ANA"}));
+    clica(r.COrgDt);
+    QCOMPARE(coluna(6).last(), QStringLiteral("SIM"));
+    clica(r.COrgCli);
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes, QStringLiteral("Tem Certeza?"));
+      clica(r.CDel);
+    }
+    QCOMPARE(r.DBGrid1->model()->rowCount(), 2);
+    QCOMPARE(r.Label2->text(), QStringLiteral("TOTAL RECEBIDO:   R$ 43,33"));  // not recomputed
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 2);
   }
 
   // What cannot be done is refused plainly and changes nothing.
