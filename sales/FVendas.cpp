@@ -1046,10 +1046,31 @@ void FVendas::CPagar_Click() {
   forms::SetFocus(Text6);
   Text11->setText(QStringLiteral("0"));
   Text12->setText(QString());
+  reaplicaVale();
   totaisAtuais_ = true;
 }
 
 void FVendas::CCancelar_Click() { Frame4->hide(); }
+
+// An accepted voucher stays the sale's discount, exactly its value, when the
+// panel's totals are worked out again: a voucher is never spent on a sale
+// that did not get its value. One worth more than the list now comes off.
+void FVendas::reaplicaVale() {
+  if (ValeAceito != 1) return;
+  if (ValeValor > le(Label23->text())) {
+    ValeAceito = 0;
+    ValeCodigo.clear();
+    ValeValor = dao::Money();
+    Text11->setText(QStringLiteral("0"));
+    Text12->setText(QString());
+    forms::MsgBox(QStringLiteral("O valor do vale não pode ser maior que o valor da venda!!! O vale foi retirado da venda."),
+                  forms::vbCritical, Titulo);
+    return;
+  }
+  Text12->setText(fv(ValeValor));
+  text12LostFocus();
+  Text12->setText(fv(ValeValor));
+}
 
 // The panel's steps work on what the boxes hold; an amount too large to
 // work with leaves the totals as they were (concluding refuses it).
@@ -1152,6 +1173,7 @@ void FVendas::recalculaTotais() {
   else
     Text12->setText(QString());  // no discount, as opening the panel leaves it
   AplicarDesc();
+  reaplicaVale();
   if (!Text23->text().trimmed().isEmpty()) text23Change();
   totaisAtuais_ = true;
 }

@@ -252,6 +252,7 @@ class FVendas : public forms::Form {
   void check1Click();
   void preencheCombo(QComboBox* combo, store::Banco banco, const QString& sql);
   void recalculaTotais();
+  void reaplicaVale();
   void limpaPagamento();
   bool procuraNaGrade(const QString& criterio, const QString& valor);
 

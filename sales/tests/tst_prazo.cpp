@@ -352,6 +352,10 @@ class TstPrazo : public QObject {
     listaDaVenda(f);
     f.MPagar->trigger();
     f.Check2->click();
+    // keys typed into the number box have no effect
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_3, Qt::Key_End}) QTest::keyClick(f.Combo3, k);
+    QCOMPARE(f.Combo3->currentIndex(), -1);
+    QVERIFY(plano(loja).isEmpty());
     {
       forms::ScriptedDialogs caixas;
       caixas.Answer(forms::vbOK, QStringLiteral("Não há parcelas computadas!!!"));
@@ -491,6 +495,31 @@ class TstPrazo : public QObject {
     dao::Recordset v = est.OpenRecordset(QStringLiteral("Vendas"));
     QCOMPARE(v["Valor"].toMoney(), M("25"));
     QVERIFY(v["ValeObs"].isNull());
+  }
+
+  // The list changes after the voucher was accepted: the panel opened
+  // again, or F5 straight away, keeps the voucher's value as the discount,
+  // so the voucher is never spent on a sale that did not get its value.
+  void theVoucherStaysTheDiscountWhenTotalsAreWorkedOutAgain() {
+    LojaVendas loja;
+    voucher(loja, QStringLiteral("000123"), "10", 0);
+    FVendas& f = vendaDe25(loja);
+    aceitaVale(f, QStringLiteral("000123"), QStringLiteral("10"));
+    f.MPagar->trigger();
+    QCOMPARE(f.Text12->text(), QStringLiteral("10,00"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("15,00"));
+    bipa(f, QStringLiteral("7891000000028"));  // 5,00 more
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      f.MConcluir->trigger();
+    }
+    QCOMPARE(usado(loja, QStringLiteral("000123")), 1);
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset v = est.OpenRecordset(QStringLiteral("SELECT * FROM Vendas ORDER BY Cod"));
+    dao::Money soma;
+    for (; !v.Eof(); v.MoveNext()) soma += v["Valor"].toMoney();
+    QCOMPARE(soma, M("20"));
   }
 
   // A credit sale paid partly with a voucher spends it in its own
