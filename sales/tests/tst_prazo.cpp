@@ -65,6 +65,14 @@ FVendas& vendaDe25(LojaVendas& loja) {
   return f;
 }
 
+// Concludes by `conclui`, answering No to the receipt.
+template <class F>
+void semRecibo(F conclui) {
+  forms::ScriptedDialogs caixas;
+  caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+  conclui();
+}
+
 void aceitaVale(FVendas& f, const QString& codigo, const QString& valor) {
   clica(f.CValeCli);
   forms::test::TypeText(f.Text21, codigo + QLatin1Char('\r'));
@@ -450,11 +458,7 @@ class TstPrazo : public QObject {
     QCOMPARE(f.Text12->text(), QStringLiteral("10,00"));
     QCOMPARE(f.Text11->text(), QStringLiteral("40"));
     QCOMPARE(f.Label8->text(), QStringLiteral("15,00"));
-    {
-      forms::ScriptedDialogs caixas;
-      caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
-      f.MConcluir->trigger();
-    }
+    semRecibo([&] { f.MConcluir->trigger(); });
     QCOMPARE(usado(loja, QStringLiteral("000123")), 1);
     dao::Database est = loja.abre(store::Banco::MDBEstoque);
     dao::Recordset v = est.OpenRecordset(QStringLiteral("Vendas"));
@@ -485,11 +489,7 @@ class TstPrazo : public QObject {
     QCOMPARE(f.ValeAceito, quint8(0));
     QCOMPARE(f.Text12->text(), QString());
     QCOMPARE(f.Label8->text(), QStringLiteral("25,00"));
-    {
-      forms::ScriptedDialogs caixas;
-      caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
-      f.MConcluir->trigger();
-    }
+    semRecibo([&] { f.MConcluir->trigger(); });
     QCOMPARE(usado(loja, QStringLiteral("000123")), 0);
     dao::Database est = loja.abre(store::Banco::MDBEstoque);
     dao::Recordset v = est.OpenRecordset(QStringLiteral("Vendas"));
@@ -509,11 +509,7 @@ class TstPrazo : public QObject {
     QCOMPARE(f.Text12->text(), QStringLiteral("10,00"));
     QCOMPARE(f.Label8->text(), QStringLiteral("15,00"));
     bipa(f, QStringLiteral("7891000000028"));  // 5,00 more
-    {
-      forms::ScriptedDialogs caixas;
-      caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
-      f.MConcluir->trigger();
-    }
+    semRecibo([&] { f.MConcluir->trigger(); });
     QCOMPARE(usado(loja, QStringLiteral("000123")), 1);
     dao::Database est = loja.abre(store::Banco::MDBEstoque);
     dao::Recordset v = est.OpenRecordset(QStringLiteral("SELECT * FROM Vendas ORDER BY Cod"));
@@ -531,11 +527,7 @@ class TstPrazo : public QObject {
     aceitaVale(f, QStringLiteral("000123"), QStringLiteral("10"));
     f.Check2->click();
     escolhe(f.Combo3, QStringLiteral("2"));
-    {
-      forms::ScriptedDialogs caixas;
-      caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
-      clica(f.CFinalizarPrazo);
-    }
+    semRecibo([&] { clica(f.CFinalizarPrazo); });
     QCOMPARE(usado(loja, QStringLiteral("000123")), 1);
     QCOMPARE(f.ValeAceito, quint8(0));
     {
@@ -546,11 +538,7 @@ class TstPrazo : public QObject {
       QCOMPARE(p["Valor"].toMoney(), M("15"));
     }
     bipa(f, QStringLiteral("7891000000028"));
-    {
-      forms::ScriptedDialogs caixas;
-      caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
-      f.MConcluir->trigger();
-    }
+    semRecibo([&] { f.MConcluir->trigger(); });
     dao::Database est = loja.abre(store::Banco::MDBEstoque);
     dao::Recordset v = est.OpenRecordset(QStringLiteral("Vendas"));
     QCOMPARE(v.RecordCount(), 1);
