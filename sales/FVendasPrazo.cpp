@@ -168,7 +168,8 @@ void FVendasPrazo::CalculaRec() {
 
 // One write that only an instalment not yet received takes: two stations
 // receiving the same instalment record it once. The register open at this
-// station is stored with it, for that register's closing.
+// station is stored with it, for that register's closing (0 when none is
+// open: no drawer took the money).
 void FVendasPrazo::CReceb_Click() {
   try {
     if (Data1->CurrentRow() >= 0 && Data1->Recordset().RecordCount() > 0) {
@@ -176,7 +177,7 @@ void FVendasPrazo::CReceb_Click() {
       const int feitas = Data1->Database().Execute(
           QStringLiteral("UPDATE VPrazo SET Pago = 'SIM', DtReceb = ?, CxReceb = ? "
                          "WHERE Cod = ? AND (Pago Is Null OR Pago <> 'SIM')"),
-          {QDate::currentDate(), store::CodCaixa == 0 ? dao::Value() : dao::Value(store::CodCaixa), cod});
+          {QDate::currentDate(), store::CodCaixa, cod});
       if (feitas == 0) {
         Data1->Reread();
         forms::MsgBox(QStringLiteral("Esta parcela já foi paga!!!"), forms::vbCritical, Titulo);
