@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "platform/forms/Dialogs.h"
+#include "sales/Venda.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -168,16 +169,18 @@ void FVendasPrazo::CalculaRec() {
 
 // One write that only an instalment not yet received takes: two stations
 // receiving the same instalment record it once. The register open at this
-// station is stored with it, for that register's closing (0 when none is
-// open: no drawer took the money).
+// station (or the one open now, when that was closed elsewhere) is stored
+// with it, for that register's closing; 0 when none is open.
 void FVendasPrazo::CReceb_Click() {
   try {
     if (Data1->CurrentRow() >= 0 && Data1->Recordset().RecordCount() > 0) {
       const qint64 cod = Data1->Recordset()[QStringLiteral("Cod")].toInt();
+      qint32 caixa = store::CodCaixa;
+      if (store::CaixaHabilitado == 1) caixa = CaixaEmUso(Data1->Database(), caixa);
       const int feitas = Data1->Database().Execute(
           QStringLiteral("UPDATE VPrazo SET Pago = 'SIM', DtReceb = ?, CxReceb = ? "
                          "WHERE Cod = ? AND (Pago Is Null OR Pago <> 'SIM')"),
-          {QDate::currentDate(), store::CodCaixa, cod});
+          {QDate::currentDate(), caixa, cod});
       if (feitas == 0) {
         Data1->Reread();
         forms::MsgBox(QStringLiteral("Esta parcela já foi paga!!!"), forms::vbCritical, Titulo);

@@ -222,6 +222,19 @@ void escrevePrazo(dao::Database& db, qint32 numero, const Venda& v) {
 
 }  // namespace
 
+qint32 CaixaEmUso(dao::Database& db, qint32 caixa, QString* nome) {
+  Venda v;
+  v.caixa = caixa;
+  v.conferirCaixa = true;
+  try {
+    confereCaixa(db, v);
+  } catch (const SemCaixaAberto&) {
+    return 0;
+  }
+  if (nome && v.caixa != caixa) *nome = v.nomeCaixa;
+  return v.caixa;
+}
+
 qint32 GravaVenda(dao::Database& db, Venda& v) {
   if (v.aPrazo && v.parcelas.empty()) throw dao::Error(dao::err::Generic, QStringLiteral("Não há parcelas computadas!!!"));
   const qint32 caixa = v.caixa;

@@ -64,6 +64,12 @@ class SemCaixaAberto : public dao::Error {
 // the sale went to.
 qint32 GravaVenda(dao::Database& db, Venda& v);
 
+// The register that takes money now: `caixa` while it is open, else the
+// register open now (it may have been closed at another station meanwhile),
+// 0 when none is; `nome` gets its responsible person. Reads `Cx` through
+// `db` (MDBF.mdb, or a file with it attached).
+qint32 CaixaEmUso(dao::Database& db, qint32 caixa, QString* nome = nullptr);
+
 // The instalments of a credit sale: `n` amounts of `total` ÷ `n` to four
 // decimals, the last taking what rounding leaves so that they add up to the
 // total; due dates a month apart from `primeira` on the same day, a month

@@ -343,6 +343,26 @@ class TstPrazo : public QObject {
     QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 2);
   }
 
+  // The register this station knew of was closed at another station and a
+  // new one opened: the instalment goes to the register open now.
+  void anInstalmentGoesToTheRegisterOpenNow() {
+    LojaVendas loja;
+    loja.caixaAberto(3, QStringLiteral("ANA"));
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      fdb.Execute(QStringLiteral("INSERT INTO VPrazo (Cliente, CodVenda, NumdaParcela, ValParc, Valor, Pag, Pago) "
+                                 "VALUES ('JOSÉ', 1, 1, 30, 30, 'DINHEIRO', 'NÃO')"));
+      fdb.Execute(QStringLiteral("UPDATE Cx SET Fechou = 1 WHERE Cod = 3"));
+      fdb.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (4, 'BIA', 0)"));
+    }
+    FVendasPrazo& r = forms::Show<FVendasPrazo>();
+    forms::ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!"));
+    clica(r.CReceb);
+    dao::Database fdb = loja.abre(store::Banco::MDBF);
+    QCOMPARE(fdb.OpenRecordset(QStringLiteral("VPrazo"))["CxReceb"].toInt(), 4);
+  }
+
   // What cannot be done is refused plainly and changes nothing.
   void refusalsOfThePlanAndTheRegister() {
     LojaVendas loja;
