@@ -65,6 +65,12 @@ FVendas& vendaDe25(LojaVendas& loja) {
   return f;
 }
 
+// One instalment of 30,00 still to be received.
+void umaParcela(dao::Database& fdb) {
+  fdb.Execute(QStringLiteral("INSERT INTO VPrazo (Cliente, CodVenda, NumdaParcela, ValParc, Valor, Pag, Pago) "
+                             "VALUES ('JOSÉ', 1, 1, 30, 30, 'DINHEIRO', 'NÃO')"));
+}
+
 // Concludes by `conclui`, answering No to the receipt.
 template <class F>
 void semRecibo(F conclui) {
@@ -291,8 +297,7 @@ class TstPrazo : public QObject {
     loja.caixaAberto(3, QStringLiteral("ANA"));
     {
       dao::Database fdb = loja.abre(store::Banco::MDBF);
-      fdb.Execute(QStringLiteral("INSERT INTO VPrazo (Cliente, CodVenda, NumdaParcela, ValParc, Valor, Pag, Pago) "
-                                 "VALUES ('JOSÉ', 1, 1, 30, 30, 'DINHEIRO', 'NÃO')"));
+      umaParcela(fdb);
     }
     FVendasPrazo& r = forms::Show<FVendasPrazo>();
     {
@@ -350,8 +355,7 @@ class TstPrazo : public QObject {
     loja.caixaAberto(3, QStringLiteral("ANA"));
     {
       dao::Database fdb = loja.abre(store::Banco::MDBF);
-      fdb.Execute(QStringLiteral("INSERT INTO VPrazo (Cliente, CodVenda, NumdaParcela, ValParc, Valor, Pag, Pago) "
-                                 "VALUES ('JOSÉ', 1, 1, 30, 30, 'DINHEIRO', 'NÃO')"));
+      umaParcela(fdb);
       fdb.Execute(QStringLiteral("UPDATE Cx SET Fechou = 1 WHERE Cod = 3"));
       fdb.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (4, 'BIA', 0)"));
     }
