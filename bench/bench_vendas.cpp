@@ -1,7 +1,8 @@
 // The sales counter over a big shop (100,000 products, 1,000,000 sale
 // lines), driven through its window on the offscreen platform: a scanned
-// barcode until the item is listed, and a ten-item cash sale concluded with
-// the receipt question answered No, beside the same writes made as one bare
+// barcode until the item is listed, a ten-item cash sale and a ten-item
+// credit sale of three instalments concluded with the receipt question
+// answered No, each beside the same writes made as one bare
 // SQLite transaction in the same run (the limit of this machine's disk).
 //
 //   balcora_bench_vendas
@@ -10,6 +11,9 @@
 #include "bench/LojaGrande.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -192,6 +196,31 @@ int main(int argc, char** argv) {
       sales10Grid << withGrid;
     }
   }
+  // 2b. A ten-item credit sale: "Venda a Prazo", three instalments chosen,
+  // concluded with the receipt question answered No.
+  QList<double> plans, credit10;
+  for (int i = 0; i < salesRun + 3; ++i) {
+    for (int k = 0; k < 10; ++k) scan(int(rng->bounded(Products)));
+    f.MPagar->trigger();
+    f.Check2->click();
+    QElapsedTimer tp;
+    tp.start();
+    const int tres = f.Combo3->findText(QStringLiteral("3"));
+    f.Combo3->setCurrentIndex(tres);
+    emit f.Combo3->activated(tres);
+    const double plan = ms(tp);
+    const QString before = f.Label42->text();
+    QElapsedTimer t;
+    t.start();
+    f.CFinalizarPrazo->click();
+    const double took = ms(t);
+    QApplication::processEvents();
+    if (f.Label42->text() == before || f.List1->count() != 0) out << "credit sale not concluded" << Qt::endl;
+    if (i >= 3) {
+      plans << plan;
+      credit10 << took;
+    }
+  }
   forms::SetDialogSeam(nullptr);
   forms::DestroyAll();
 
@@ -256,6 +285,73 @@ int main(int argc, char** argv) {
     sqlite3_finalize(row);
   }
 
+  // 3b. The credit sale's writes, bare: number, three instalments, ten
+  // stock decrements reading the price, ten item rows, one transaction.
+  QList<double> bareCredit;
+  {
+    Bare b(loja.caminho(store::Banco::MDBEstoque));
+    const QByteArray mdbf = QFile::encodeName(loja.caminho(store::Banco::MDBF));
+    sqlite3_stmt* at = b.prepare("ATTACH DATABASE ? AS MDBF");
+    sqlite3_bind_text(at, 1, mdbf.constData(), int(mdbf.size()), SQLITE_STATIC);
+    check(sqlite3_step(at), b.db);
+    sqlite3_finalize(at);
+    sqlite3_stmt* num = b.prepare("INSERT INTO MDBF.CodVenda (Data, Cx, CxNome) VALUES (?, 1, 'MARIA')");
+    sqlite3_stmt* parc = b.prepare(
+        "INSERT INTO MDBF.VPrazo (Produto, Vendedor, CodVenda, Cx, CxNome, ValParc, Valor, Hora, Data, StData, Mes, Ano, "
+        "Cliente, Pag, Total, Pago, NumdaParcela, ComDesc, PercDesc) "
+        "VALUES (?, '', ?, 1, 'MARIA', ?, ?, '14:32:10', ?, ?, ?, ?, 'BALCÃO', 'DINHEIRO', ?, 'NÃO', ?, 0, 0)");
+    sqlite3_stmt* price = b.prepare("SELECT Valor FROM Estoque WHERE Cod = ?");
+    sqlite3_stmt* stock = b.prepare("UPDATE Estoque SET Qtde = Qtde - ? WHERE Cod = ?");
+    sqlite3_stmt* item = b.prepare(
+        "INSERT INTO MDBF.VPrazoProd (CodVenda, Produto, Qtde, ValUnit, Cx, CxNome) VALUES (?, ?, 1, ?, 1, 'MARIA')");
+    const QDate today = QDate::currentDate();
+    const QByteArray stored = dao::StoredDateText(today).toUtf8();
+    const QByteArray text = today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
+    for (int i = 0; i < salesRun + 3; ++i) {
+      QElapsedTimer t;
+      t.start();
+      b.exec("BEGIN IMMEDIATE");
+      sqlite3_bind_text(num, 1, stored.constData(), int(stored.size()), SQLITE_STATIC);
+      check(sqlite3_step(num), b.db);
+      sqlite3_reset(num);
+      const qint64 sale = sqlite3_last_insert_rowid(b.db);
+      for (int k = 1; k <= 3; ++k) {
+        const QByteArray produto = QStringLiteral("VENDA A PRAZO - Parcela %1 de 3").arg(k).toUtf8();
+        sqlite3_bind_text(parc, 1, produto.constData(), int(produto.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(parc, 2, sale);
+        sqlite3_bind_int64(parc, 3, 1000000);
+        sqlite3_bind_int64(parc, 4, 3000000);
+        sqlite3_bind_text(parc, 5, stored.constData(), int(stored.size()), SQLITE_STATIC);
+        sqlite3_bind_text(parc, 6, text.constData(), int(text.size()), SQLITE_STATIC);
+        sqlite3_bind_int(parc, 7, today.month());
+        sqlite3_bind_int(parc, 8, today.year());
+        sqlite3_bind_int64(parc, 9, 3000000);
+        sqlite3_bind_int(parc, 10, k);
+        check(sqlite3_step(parc), b.db);
+        sqlite3_reset(parc);
+      }
+      for (int k = 0; k < 10; ++k) {
+        const int p = int(rng->bounded(Products));
+        const QByteArray name = productName(p).toUtf8();
+        sqlite3_bind_int(price, 1, p + 1);
+        const qint64 valor = sqlite3_step(price) == SQLITE_ROW ? sqlite3_column_int64(price, 0) : 0;
+        sqlite3_reset(price);
+        sqlite3_bind_int64(stock, 1, 10000);
+        sqlite3_bind_int(stock, 2, p + 1);
+        check(sqlite3_step(stock), b.db);
+        sqlite3_reset(stock);
+        sqlite3_bind_int64(item, 1, sale);
+        sqlite3_bind_text(item, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(item, 3, valor);
+        check(sqlite3_step(item), b.db);
+        sqlite3_reset(item);
+      }
+      b.exec("COMMIT");
+      if (i >= 3) bareCredit << ms(t);
+    }
+    for (sqlite3_stmt* st : {num, parc, price, stock, item}) sqlite3_finalize(st);
+  }
+
   out << "| step (ms) | median | p95 | max |" << Qt::endl;
   out << "|---|---|---|---|" << Qt::endl;
   line(QStringLiteral("barcode scanned to item listed (%1 scans)").arg(scans.size()), stats(scans));
@@ -263,6 +359,10 @@ int main(int argc, char** argv) {
   line(QStringLiteral("ten-item sale concluded, receipt No (%1 sales)").arg(sales10.size()), stats(sales10));
   line(QStringLiteral("  ... and the grid re-read and repainted"), stats(sales10Grid));
   line(QStringLiteral("same writes, one bare SQLite transaction (%1)").arg(bare.size()), stats(bare));
+  line(QStringLiteral("three-instalment plan made (%1 plans)").arg(plans.size()), stats(plans));
+  line(QStringLiteral("ten-item credit sale of three instalments concluded, receipt No (%1)").arg(credit10.size()),
+       stats(credit10));
+  line(QStringLiteral("same writes, one bare SQLite transaction (%1)").arg(bareCredit.size()), stats(bareCredit));
   if (respostas.outras) out << respostas.outras << " unexpected boxes" << Qt::endl;
   return 0;
 }

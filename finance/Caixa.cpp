@@ -30,8 +30,11 @@ dao::Money SomaEntradas(dao::Database& f, qint32 caixa) {
   dao::Recordset vendas = f.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cx = ?"), {caixa});
   for (; !vendas.Eof(); vendas.MoveNext())
     if (!vendas["Valor"].isNull()) soma += vendas["Valor"].toMoney();
-  dao::Recordset prazo =
-      f.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo WHERE Cx = ? AND Pago = 'SIM'"), {caixa});
+  // The instalments received while this register was open; one received
+  // before the receiving register was recorded counts with its sale's.
+  dao::Recordset prazo = f.OpenRecordset(
+      QStringLiteral("SELECT * FROM VPrazo WHERE Pago = 'SIM' AND (CxReceb = ? OR (CxReceb Is Null AND Cx = ?))"),
+      {caixa, caixa});
   for (; !prazo.Eof(); prazo.MoveNext())
     if (!prazo["Valor"].isNull() && !prazo["ValParc"].isNull()) soma += prazo["ValParc"].toMoney();
   return soma;

@@ -23,7 +23,7 @@ dao::Money Centavos(dao::Money valor);
 std::optional<dao::Money> LeValorMovimento(const dao::Value& valor);
 
 // Money that entered a register by sales: its cash-sale lines and the
-// received instalments of its credit sales. `f` reaches `Vendas` and
+// instalments received while it was open. `f` reaches `Vendas` and
 // `VPrazo` (AbreCaixaComVendas). The sum is exact; the windows cut it.
 dao::Money SomaEntradas(dao::Database& f, qint32 caixa);
 

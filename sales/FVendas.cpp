@@ -234,6 +234,7 @@ void FVendas::CreateControls() {
   CCancCompra = button(area, "CCancCompra", QStringLiteral("Cancelar Compra [F12]"), 8880, 6900, 1815, 495);
 
   criaPainelPagamento(area);
+  criaPrazo(area);
   criaCabecalho();
   Label45 = label(area, "Label45", {}, 0, 8160, 2000);
 
@@ -289,9 +290,8 @@ void FVendas::criaPainelPagamento(QWidget* parent) {
   CPagAdd = button(Frame13, "CPagAdd", QStringLiteral("Editar"), 2640, 240, 615, 255);
   CPagAdd->setToolTip(QStringLiteral("Adicionar Forma de Pagamento"));
 
-  // The voucher entry and the credit sale belong to their own work; they
-  // stand in the panel, inactive, until then.
   Frame10 = frame(Frame4, "Frame10", QStringLiteral(" Digite o Código e o Valor do Vale "), 600, 3840, 3375, 1575);
+  Frame10->setAutoFillBackground(true);
   label(Frame10, "Label43", QStringLiteral("Código"), 120, 240, 2055);
   Text21 = box(Frame10, "Text21", 120, 480, 2055, 375);
   label(Frame10, "Label44", QStringLiteral("Valor (R$)"), 2280, 240, 855);
@@ -299,11 +299,9 @@ void FVendas::criaPainelPagamento(QWidget* parent) {
   CValeCanc = button(Frame10, "CValeCanc", QStringLiteral("Cancelar"), 120, 960, 1335, 495);
   CValeOk = button(Frame10, "CValeOk", QStringLiteral("Ok"), 1800, 960, 1335, 495);
   Frame10->hide();
-  CValeCli->setEnabled(false);
   Check2 = make<QCheckBox>(Frame4, "Check2");
   Check2->setText(QStringLiteral("Venda a Prazo"));
-  place(Check2, 1680, 5520, 1935, 195);
-  Check2->setEnabled(false);
+  place(Check2, 1680, 5520, 1935, 255);
   Check2->hide();
   Frame4->hide();
 
@@ -321,6 +319,54 @@ void FVendas::criaPainelPagamento(QWidget* parent) {
   CPagSalvar = button(Frame12, "CPagSalvar", QStringLiteral("Salvar"), 1680, 1920, 855, 375);
   CPagAdd2 = button(Frame12, "CPagAdd2", QStringLiteral("Adicionar"), 2520, 1920, 975, 375);
   Frame12->hide();
+}
+
+void FVendas::criaPrazo(QWidget* parent) {
+  Frame7 = frame(parent, "Frame7", {}, 7080, 3240, 3495, 3375);
+  Frame7->setAutoFillBackground(true);
+  Label31 = label(Frame7, "Label31", QStringLiteral("Tipo Pagamento:"), 120, 240, 1455);
+  Combo4 = make<QComboBox>(Frame7, "Combo4");
+  Combo4->setEditable(true);
+  place(Combo4, 1560, 240, 1815, 315);
+  Label37 = label(Frame7, "Label37", QStringLiteral("Data 1ª Parcela:"), 120, 600, 1455);
+  Text20 = box(Frame7, "Text20", 1560, 600, 1215);
+  Label30 = label(Frame7, "Label30", QStringLiteral("Núm. Parcelas:"), 360, 960, 1215);
+  Combo3 = make<QComboBox>(Frame7, "Combo3");
+  place(Combo3, 1560, 960, 615, 315);
+  Data3 = make<forms::DataControl>(Frame7, "Data3");
+  Data3->hide();
+  DBGrid2 = make<forms::DBGrid>(Frame7, "DBGrid2");
+  place(DBGrid2, 120, 1320, 3255, 1455);
+  DBGrid2->SetColumns({{QStringLiteral("Parc"), QStringLiteral("Parc"), {}, 30},
+                       {QStringLiteral("Data"), QStringLiteral("Data"), {}, 76},
+                       {QStringLiteral("Valor (R$)"), QStringLiteral("Valor"), QStringLiteral("Currency"), 66},
+                       {QStringLiteral("Forma Pag"), QStringLiteral("FormaPag"), {}, 72}});
+  DBGrid2->SetAllowAddNew(false);
+  DBGrid2->SetAllowDelete(false);
+  DBGrid2->SetDataSource(Data3);
+  DBGrid2->setEnabled(false);
+  CCancPrazo = button(Frame7, "CCancPrazo", QStringLiteral("&Cancelar"), 120, 2880, 975, 375);
+  CEditarFinalizar = button(Frame7, "CEditarFinalizar", QStringLiteral("Editar Dados"), 1200, 2880, 1095, 375);
+  CFinalizarPrazo = button(Frame7, "CFinalizarPrazo", QStringLiteral("Conclui&r"), 2280, 2880, 1095, 375);
+
+  Frame8 = frame(Frame7, "Frame8", QStringLiteral(" EDITAR DADOS "), 120, 960, 3255, 2295);
+  Frame8->setAutoFillBackground(true);
+  Label33 = label(Frame8, "Label33", {}, 480, 360, 795);
+  Label33->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label32 = label(Frame8, "Label32", QStringLiteral("ª Parcela"), 1320, 360, 1215);
+  for (QLabel* l : {Label33, Label32}) l->setStyleSheet(QStringLiteral("font-weight:bold;"));
+  Label34 = label(Frame8, "Label34", QStringLiteral("Data:"), 120, 720, 1215);
+  Text18 = box(Frame8, "Text18", 1440, 720, 1215);
+  Label35 = label(Frame8, "Label35", QStringLiteral("Valor (R$):"), 120, 1080, 1215);
+  Text19 = box(Frame8, "Text19", 1440, 1080, 1215);
+  Text19->setEnabled(false);
+  Label36 = label(Frame8, "Label36", QStringLiteral("Tipo Pagamento:"), 120, 1440, 1335);
+  Combo5 = make<QComboBox>(Frame8, "Combo5");
+  Combo5->setEditable(true);
+  place(Combo5, 1440, 1440, 1695, 315);
+  COkPrazo = button(Frame8, "COkPrazo", QStringLiteral("&OK"), 1440, 1800, 1695, 375);
+  Frame8->hide();
+  Frame7->hide();
 }
 
 void FVendas::criaCabecalho() {
@@ -459,6 +505,38 @@ void FVendas::ligaEventos() {
   connect(Check3, &QCheckBox::toggled, this, [this] { check3Click(); });
   connect(Check1, &QCheckBox::toggled, this, [this] { check1Click(); });
   connect(Combo6, &QComboBox::activated, this, [this] { Combo6_Click(); });
+
+  // store-credit voucher
+  click(CValeCli, &FVendas::CValeCli_Click);
+  click(CValeOk, &FVendas::CValeOk_Click);
+  click(CValeCanc, &FVendas::CValeCanc_Click);
+  forms::OnKeyPress(Text21, [this](int& KeyAscii) {
+    if (KeyAscii == 13) {
+      KeyAscii = 0;
+      forms::SetFocus(Text22);
+    }
+  });
+  forms::OnKeyPress(Text22, [this](int& KeyAscii) {
+    if (KeyAscii == 13) {
+      KeyAscii = 0;
+      CValeOk_Click();
+    } else if (KeyAscii == '.') {
+      KeyAscii = ',';
+    }
+  });
+
+  // instalment plan
+  connect(Check2, &QCheckBox::toggled, this, [this] { Check2_Click(); });
+  connect(Combo3, &QComboBox::activated, this, [this] { Combo3_Click(); });
+  // the number of instalments is picked from the list, never typed
+  forms::OnKeyPress(Combo3, [](int& KeyAscii) { KeyAscii = 0; });
+  forms::OnKeyDown(Combo3, [](int& KeyCode, int) { KeyCode = 0; });
+  connect(Combo4, &QComboBox::activated, this, [this] { Combo4_Click(); });
+  forms::OnLostFocus(Combo4, [this] { Combo4_LostFocus(); });
+  click(CEditarFinalizar, &FVendas::CEditarFinalizar_Click);
+  click(COkPrazo, &FVendas::COkPrazo_Click);
+  click(CFinalizarPrazo, &FVendas::CFinalizarPrazo_Click);
+  click(CCancPrazo, &FVendas::CCancPrazo_Click);
 }
 
 // ------------------------------------------------------ loading, activation --
@@ -476,6 +554,14 @@ void FVendas::Form_Load() {
   if (Data2->Recordset().RecordCount() > 0) {
     Data2->Recordset().MoveLast();
     Check1->setChecked(Data2->Recordset()["Imp"].toInt() == 1);
+  }
+  // The plan being entered lives in this station's own file.
+  Data3->DatabaseName = store::CaminhoBanco(store::Pasta::Programa, store::Banco::MDBAux);
+  Data3->RecordSource = QStringLiteral("SELECT * FROM PrazoTemp ORDER BY Parc, Cod");
+  try {
+    Data3->Refresh();
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0013"));
   }
   ProximoItem = 1;
   ModoCodBarras = 0;
@@ -960,10 +1046,31 @@ void FVendas::CPagar_Click() {
   forms::SetFocus(Text6);
   Text11->setText(QStringLiteral("0"));
   Text12->setText(QString());
+  reaplicaVale();
   totaisAtuais_ = true;
 }
 
 void FVendas::CCancelar_Click() { Frame4->hide(); }
+
+// An accepted voucher stays the sale's discount, exactly its value, when the
+// panel's totals are worked out again: a voucher is never spent on a sale
+// that did not get its value. One worth more than the list now comes off.
+void FVendas::reaplicaVale() {
+  if (ValeAceito != 1) return;
+  if (ValeValor > le(Label23->text())) {
+    ValeAceito = 0;
+    ValeCodigo.clear();
+    ValeValor = dao::Money();
+    Text11->setText(QStringLiteral("0"));
+    Text12->setText(QString());
+    forms::MsgBox(QStringLiteral("O valor do vale não pode ser maior que o valor da venda!!! O vale foi retirado da venda."),
+                  forms::vbCritical, Titulo);
+    return;
+  }
+  Text12->setText(fv(ValeValor));
+  text12LostFocus();
+  Text12->setText(fv(ValeValor));
+}
 
 // The panel's steps work on what the boxes hold; an amount too large to
 // work with leaves the totals as they were (concluding refuses it).
@@ -1066,6 +1173,7 @@ void FVendas::recalculaTotais() {
   else
     Text12->setText(QString());  // no discount, as opening the panel leaves it
   AplicarDesc();
+  reaplicaVale();
   if (!Text23->text().trimmed().isEmpty()) text23Change();
   totaisAtuais_ = true;
 }
@@ -1213,7 +1321,7 @@ void FVendas::CConcluir_Click() {
   Label8->setText(fv(totais->liquido));
 
   qint32 numero = 0;
-  if (!gravaVenda(numero, *totais)) return;
+  if (!(Check2->isChecked() ? VendaPrazo(numero) : VendaVista(numero))) return;
   vendaRetida_ = false;
 
   Label42->setText(QStringLiteral("Cód. da Venda: ") + QString::number(numero));
@@ -1261,71 +1369,63 @@ FVendas::TotaisVenda FVendas::totaisDosCampos() const {
   return t;
 }
 
+// The sale as the boxes and slots hold it, for the writer.
+Venda FVendas::MontaVenda(bool aPrazo) {
+  const TotaisVenda totais = totaisDosCampos();
+  Venda v;
+  for (int i = 1; i < ProximoItem; ++i) {
+    const size_t s = size_t(i);
+    if (ItemProduto[s].trimmed().isEmpty()) continue;
+    v.itens.push_back({ItemProduto[s], ItemQtde[s], ItemValUnit[s], ItemCusto[s], ItemCodProd[s]});
+  }
+  v.bruto = totais.bruto;
+  v.desconto = totais.desconto;
+  v.ipi = totais.ipi;
+  v.liquido = totais.liquido;
+  v.percentual = Text11->text();
+  if (Combo6->currentText().trimmed().isEmpty()) Combo6->setEditText(QStringLiteral("DINHEIRO"));
+  v.pagamento = Combo6->currentText();
+  v.cliente = Combo1->currentText();
+  v.vendedor = Combo2->currentText();
+  v.caixa = store::CodCaixa;
+  v.nomeCaixa = store::NomeCaixa;
+  v.conferirCaixa = store::CaixaHabilitado == 1;
+  v.vale = ValeAceito == 1;
+  v.valeCodigo = ValeCodigo;
+  v.valeValor = ValeValor;
+  v.aPrazo = aPrazo;
+  if (v.aPrazo) v.parcelas = parcelasDoPlano();
+  return v;
+}
+
 // The whole sale in one transaction over both files: the number, every
-// stock decrement, every line and the voucher. Any failure leaves no trace
-// and keeps the items at the counter for another try.
-bool FVendas::gravaVenda(qint32& numero, const TotaisVenda& totais) {
+// stock decrement, every line or instalment and the voucher. Any failure
+// leaves no trace and keeps the items at the counter for another try.
+bool FVendas::gravaVenda(qint32& numero, bool aPrazo) {
+  numero = 0;
+  Venda v = MontaVenda(aPrazo);
   try {
     if (!bancoVenda_.isOpen()) {
       dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
       db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
       bancoVenda_ = db;
     }
-    dao::Database& db = bancoVenda_;
-    db.BeginTrans();
-    try {
-      // The register this station knows of may have been closed at another
-      // station meanwhile: a sale stamped with it would never be counted.
-      // The sale goes to the register open now, when there is one.
-      if (store::CaixaHabilitado == 1) {
-        bool aberto = false;
-        if (store::CodCaixa != 0) {
-          dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Cod = ?"), {store::CodCaixa});
-          aberto = !cx.Eof() && !cx["Fechou"].isNull() && cx["Fechou"].toInt() == 0;
-        }
-        if (!aberto) {
-          dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Fechou = 0 ORDER BY Cod"));
-          if (cx.Eof()) {
-            vendaRetida_ = true;
-            throw dao::Error(dao::err::Generic,
-                             store::CodCaixa != 0
-                                 ? QStringLiteral("O caixa %1 foi fechado em outra estação. Abra um caixa para concluir "
-                                                  "esta venda.")
-                                       .arg(store::CompletaZeros(store::CodCaixa, 5))
-                                 : QStringLiteral("Não há caixa aberto. Abra um caixa para concluir esta venda."));
-          }
-          cx.MoveLast();
-          store::CodCaixa = qint32(cx["Cod"].toInt());
-          store::NomeCaixa = cx["Nome"].isNull() ? QString() : cx["Nome"].toString();
-          Label41->setText(store::CompletaZeros(store::CodCaixa, 5));
-          Label40->setText(store::NomeCaixa.trimmed().isEmpty() ? QStringLiteral("Não há caixa aberto") : store::NomeCaixa);
-        }
-      }
-      dao::Recordset cv = db.OpenRecordset(QStringLiteral("SELECT * FROM CodVenda WHERE Cod = 0"));
-      cv.AddNew();
-      cv["Data"] = QDate::currentDate();
-      cv["Cx"] = store::CodCaixa;
-      cv["CxNome"] = corta(store::NomeCaixa, 150);
-      numero = qint32(cv["Cod"].toInt());
-      cv.Update();
-      cv.Close();
-      escreveVenda(db, numero, totais);
-      db.CommitTrans();
-    } catch (...) {
-      try {
-        db.Rollback();
-      } catch (const dao::Error&) {
-      }
-      throw;
-    }
+    numero = GravaVenda(bancoVenda_, v);
   } catch (const dao::Error& e) {
     numero = 0;
-    bancoVenda_.Close();  // the next try starts on a fresh connection
+    if (dynamic_cast<const SemCaixaAberto*>(&e)) vendaRetida_ = true;
+    else bancoVenda_.Close();  // the next try starts on a fresh connection
     forms::MsgBox(QStringLiteral("Não foi possível gravar a venda!!! ") + e.description() +
                       QStringLiteral(" Nada foi gravado: os itens continuam na lista para que a venda seja concluída "
                                      "novamente."),
                   forms::vbCritical, Titulo);
     return false;
+  }
+  if (v.caixa != store::CodCaixa) {
+    store::CodCaixa = v.caixa;
+    store::NomeCaixa = v.nomeCaixa;
+    Label41->setText(store::CompletaZeros(store::CodCaixa, 5));
+    Label40->setText(store::NomeCaixa.trimmed().isEmpty() ? QStringLiteral("Não há caixa aberto") : store::NomeCaixa);
   }
   // The voucher went with this sale.
   ValeAceito = 0;
@@ -1334,106 +1434,281 @@ bool FVendas::gravaVenda(qint32& numero, const TotaisVenda& totais) {
   return true;
 }
 
-void FVendas::VendaVista(dao::Database& db, qint32 CodigoVenda) { escreveVenda(db, CodigoVenda, totaisDosCampos()); }
+bool FVendas::VendaVista(qint32& CodigoVenda) { return gravaVenda(CodigoVenda, false); }
 
-// Each line's Valor is its share of the net total (its amount less its
-// share of the discount, plus its share of the IPI), the last line taking
-// what rounding leaves, so that the lines add up to the receipt's total.
-void FVendas::escreveVenda(dao::Database& db, qint32 CodigoVenda, const TotaisVenda& totais) {
-  const QString percTexto = Text11->text().trimmed();
-  const bool percentual = !percTexto.isEmpty() && percTexto != QStringLiteral("0") && le(percTexto) != dao::Money();
-  const bool comDesc = percentual || totais.desconto != dao::Money();
-  // The percentage as given, or as the amount makes it of the gross.
-  QString percBase = percTexto;
-  if (!percentual && comDesc)
-    percBase = totais.bruto == dao::Money() ? QStringLiteral("100")
-                                            : (dao::Money::fromInt(100) * totais.desconto / totais.bruto).toPlainText();
-  // Stored with two decimals at most, and fewer when a large percentage
-  // would not fit the field's five characters.
-  QString percGuardada = QStringLiteral("0");
-  if (comDesc) {
-    for (int casas = 2; casas >= 0; --casas) {
-      percGuardada = le(store::TruncaDecimais(percBase, casas)).toPlainText();
-      if (percGuardada.size() <= 5) break;
+// A credit sale without a plan is refused before it takes a number.
+bool FVendas::VendaPrazo(qint32& CodigoVenda) {
+  CodigoVenda = 0;
+  if (parcelasDoPlano().empty()) {
+    forms::MsgBox(QStringLiteral("Não há parcelas computadas!!!"), forms::vbCritical, Titulo);
+    // back to the plan, to choose the number of instalments
+    Frame7->show();
+    Frame7->raise();
+    forms::SetFocus(Combo3);
+    return false;
+  }
+  return gravaVenda(CodigoVenda, true);
+}
+
+// ---------------------------------------------------- store-credit voucher --
+
+void FVendas::CValeCli_Click() {
+  Frame10->show();
+  Frame10->raise();
+  forms::SetFocus(Text21);
+}
+
+void FVendas::CValeOk_Click() {
+  auto recusa = [this](const QString& texto, QLineEdit* foco) {
+    forms::MsgBox(texto, forms::vbCritical, Titulo);
+    forms::SetFocus(foco);
+  };
+  if (Text22->text().trimmed().isEmpty()) return recusa(QStringLiteral("Preencha o valor!!!"), Text22);
+  const std::optional<dao::Money> valor = store::LeValor(Text22->text());
+  if (!valor || *valor < dao::Money())
+    return recusa(QStringLiteral("O valor do vale não é um valor válido!!! Digite o valor em números!!!"), Text22);
+  if (*valor > le(Label8->text()))
+    return recusa(QStringLiteral("O valor do vale não pode ser maior que o valor da venda!!!"), Text22);
+  // The code exactly as typed: neither trimmed nor padded.
+  const QString codigo = Text21->text();
+  dao::Value valorVale;
+  dao::Value usado;
+  try {
+    dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM VCli WHERE CB = ? ORDER BY Cod"), {codigo});
+    if (rs.Eof()) return recusa(QStringLiteral("Não há vale com este código cadastrado!!!"), Text21);
+    rs.MoveLast();
+    valorVale = rs["Valor"].value();
+    usado = rs["Ut"].value();
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    return;
+  }
+  if (!usado.isNull() && usado.toInt() == 1)
+    return recusa(QStringLiteral("Este vale já foi utilizado e não tem mais validade de compras!!!"), Text21);
+  if (valorVale.isNull() || valorVale.toMoney() != *valor)
+    return recusa(QStringLiteral("O valor digitado não corresponde ao valor do vale!!!"), Text22);
+
+  ValeCodigo = codigo;
+  ValeValor = *valor;
+  Text12->setText(Text22->text());
+  ValeAceito = 1;
+  // The percentage as the amount makes it of the gross, as on leaving the
+  // amount box; then the amount is exactly the voucher's value again.
+  text12LostFocus();
+  Frame10->hide();
+  Text12->setText(fv(Text22->text()));
+  Text21->clear();
+  Text22->clear();
+}
+
+// Cancelling the entry after a voucher was accepted takes the voucher back
+// off the sale, with its discount.
+void FVendas::CValeCanc_Click() {
+  if (ValeAceito == 1) {
+    ValeAceito = 0;
+    Text11->setText(QStringLiteral("0"));
+    Text12->setText(QString());
+  }
+  ValeCodigo.clear();
+  ValeValor = dao::Money();
+  Text21->clear();
+  Text22->clear();
+  Frame10->hide();
+}
+
+// ------------------------------------------------------ instalment plan --
+
+namespace {
+
+// A date typed as day/month/year.
+std::optional<QDate> leData(const QString& texto) {
+  const QString t = texto.trimmed();
+  for (const char* forma : {"d/M/yyyy", "d/M/yy"}) {
+    QDate d = QDate::fromString(t, QString::fromLatin1(forma));
+    if (d.isValid()) {
+      if (d.year() < 1930) d = d.addYears(100);
+      return d;
     }
   }
-  const dao::Money valDesc = comDesc ? totais.desconto : dao::Money();
-  const dao::Money ajuste = totais.liquido - totais.bruto;
-  int ultima = 0;
-  for (int i = 1; i < ProximoItem; ++i)
-    if (!ItemProduto[size_t(i)].trimmed().isEmpty() && !ItemCodProd[size_t(i)].trimmed().isEmpty()) ultima = i;
-  dao::Money somados;
-  if (Combo6->currentText().trimmed().isEmpty()) Combo6->setEditText(QStringLiteral("DINHEIRO"));
-  const QString pag = corta(Combo6->currentText(), 255);
-  const QString rev = corta(Combo2->currentText(), 150);
-  const QString cliente = corta(Combo1->currentText(), 150);
-  const QDateTime agora = QDateTime::currentDateTime();
-  const QDate hoje = agora.date();
-  bool valePendente = ValeAceito == 1;
+  return std::nullopt;
+}
 
-  dao::Recordset vendas = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cod = 0"));
-  for (int i = 1; i < ProximoItem; ++i) {
-    const size_t s = size_t(i);
-    if (ItemProduto[s].trimmed().isEmpty()) continue;
-    const QString codigo = ItemCodProd[s].trimmed();
-    if (codigo.isEmpty()) continue;
-    bool codNumero = false;
-    const qint64 cod = codigo.toLongLong(&codNumero);
-    if (codNumero) {
-      dao::Recordset est = db.OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Cod = ?"), {cod});
-      if (!est.Eof()) {
-        est.Edit();
-        const dao::Value q = est["Qtde"].value();
-        if (!q.isNull()) est["Qtde"] = q.toMoney() - dao::Money::fromInt(ItemQtde[s]);
-        est.Update();
-      }
-    }
-    const dao::Money total = ItemValUnit[s] * ItemQtde[s];
-    vendas.AddNew();
-    // Capitals may be longer than the letters ("ß" gives "SS"): cut again.
-    vendas["Produto"] = corta(corta(ItemProduto[s], 50).trimmed().toUpper(), 50);
-    vendas["CodProd"] = codNumero ? dao::Value(cod) : dao::Value();
-    dao::Money valor;
-    if (i == ultima)
-      valor = totais.liquido - somados;
-    else
-      valor = totais.bruto == dao::Money() ? total : total + ajuste * total / totais.bruto;
-    somados += valor;
-    vendas["Valor"] = valor;
-    vendas["Qtde"] = int(ItemQtde[s]);
-    vendas["Liquido"] = ItemCusto[s] * ItemQtde[s];
-    vendas["Hora"] = agora.time().toString(QStringLiteral("HH:mm:ss"));
-    vendas["Data"] = hoje;
-    vendas["StData"] = hoje.toString(QStringLiteral("dd/MM/yyyy"));
-    vendas["CodBarras"] = corta(codigo, 50);
-    vendas["Mes"] = hoje.month();
-    vendas["Ano"] = hoje.year();
-    vendas["Rev"] = rev;
-    vendas["Cliente"] = cliente;
-    vendas["CodVenda"] = CodigoVenda;
-    vendas["Cx"] = store::CodCaixa;
-    vendas["CxNome"] = corta(store::NomeCaixa, 150);
-    vendas["Pag"] = pag;
-    vendas["ValUnit"] = ItemValUnit[s];
-    vendas["Total"] = total.toPlainText();
-    vendas["ComDesc"] = comDesc ? 1 : 0;
-    vendas["ValDesc"] = valDesc;
-    vendas["PercDesc"] = percGuardada;
-    if (valePendente) {
-      dao::Recordset vale = db.OpenRecordset(QStringLiteral("SELECT * FROM VCli WHERE CB = ?"), {ValeCodigo});
-      if (vale.RecordCount() > 0) {
-        vale.MoveLast();
-        vale.Edit();
-        vale["Ut"] = 1;
-        vale.Update();
-      }
-      vendas["ValeObs"] = corta(QStringLiteral("Pago com vale no valor de R$ ") + ValeValor.toPlainText() +
-                                    QStringLiteral(". Código do Vale = ") + ValeCodigo,
-                                150);
-      valePendente = false;
-    }
-    vendas.Update();
+QString textoData(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+}  // namespace
+
+void FVendas::esvaziaPlano() {
+  try {
+    Data3->Database().Execute(QStringLiteral("DELETE * FROM PrazoTemp"));
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0013"));
   }
+}
+
+void FVendas::Check2_Click() {
+  esvaziaPlano();
+  PreencheCombo3();
+  PreencheCombo4();
+  Combo4->setEditText(QStringLiteral("DINHEIRO"));
+  Frame8->hide();
+  Frame7->setVisible(Check2->isChecked());
+  Frame7->move(Px(7080), Px(3240));
+  if (Check2->isChecked()) Frame7->raise();
+  try {
+    Data3->Refresh();
+  } catch (const dao::Error&) {
+  }
+  Text20->setText(textoData(PrimeiroVencimento(QDate::currentDate())));
+  if (Check2->isChecked()) forms::SetFocus(Combo3);
+}
+
+void FVendas::PreencheCombo3() {
+  Combo3->clear();
+  for (int i = 1; i <= 50; ++i) Combo3->addItem(QString::number(i));
+  Combo3->setCurrentIndex(-1);
+}
+
+void FVendas::PreencheCombo4() {
+  QStringList nomes{QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"), QStringLiteral("CARTÃO")};
+  try {
+    dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+    dao::Recordset rs = aux.OpenRecordset(QStringLiteral("SELECT * FROM Cartao ORDER BY Nome"));
+    for (; !rs.Eof(); rs.MoveNext())
+      if (!rs["Nome"].isNull() && !rs["Nome"].toString().trimmed().isEmpty()) nomes << rs["Nome"].toString();
+  } catch (const dao::Error&) {
+    store::RegistraErro(QStringLiteral("0013"));
+  }
+  for (QComboBox* c : {Combo4, Combo5}) {
+    c->clear();
+    c->addItems(nomes);
+    c->setCurrentIndex(-1);
+  }
+  Combo4->addItem(QStringLiteral("Adicionar Novo..."));
+}
+
+void FVendas::Combo3_Click() {
+  const int n = Combo3->currentText().toInt();
+  if (n < 1) return;
+  const std::optional<QDate> primeira = leData(Text20->text());
+  if (!primeira) {
+    forms::MsgBox(QStringLiteral("Data inválida!!! Digite a data da 1ª parcela como dia/mês/ano!!!"), forms::vbCritical,
+                  Titulo);
+    forms::SetFocus(Text20);
+    return;
+  }
+  const QString forma = dao::CutToWidth(Combo4->currentText(), 50);
+  const std::vector<ParcelaVenda> plano = PlanoDeParcelas(le(Label8->text()), n, *primeira, forma);
+  try {
+    dao::Database& db = Data3->Database();
+    db.BeginTrans();
+    try {
+      db.Execute(QStringLiteral("DELETE * FROM PrazoTemp"));
+      for (int i = 0; i < int(plano.size()); ++i)
+        db.Execute(QStringLiteral("INSERT INTO PrazoTemp (Parc, Data, Valor, FormaPag) VALUES (?, ?, ?, ?)"),
+                   {i + 1, plano[size_t(i)].data, plano[size_t(i)].valor, plano[size_t(i)].formaPag});
+      db.CommitTrans();
+    } catch (...) {
+      db.Rollback();
+      throw;
+    }
+    DBGrid2->setEnabled(true);
+    Data3->Refresh();
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+  }
+}
+
+void FVendas::Combo4_Click() {
+  if (Combo4->currentText() != QStringLiteral("Adicionar Novo...")) return;
+  Combo4->setEditText(QString());
+  forms::SetFocus(Combo4);
+  QCoreApplication::processEvents();
+}
+
+// A new card name typed as the plan's payment type is learnt, trimmed and
+// in capitals; the three fixed names only take capitals.
+void FVendas::Combo4_LostFocus() {
+  const QString nome = dao::CutToWidth(Combo4->currentText().trimmed().toUpper(), 50);
+  Combo4->setEditText(nome);
+  if (nome.isEmpty() || nome == QStringLiteral("Adicionar Novo...").toUpper()) return;
+  if (nome != QStringLiteral("CARTÃO") && nome != QStringLiteral("CHEQUE") && nome != QStringLiteral("DINHEIRO")) {
+    try {
+      dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+      if (aux.OpenRecordset(QStringLiteral("SELECT * FROM Cartao WHERE Nome = ?"), {nome}).Eof())
+        aux.Execute(QStringLiteral("INSERT INTO Cartao (Nome) VALUES (?)"), {nome});
+    } catch (const dao::Error&) {
+      store::RegistraErro(QStringLiteral("0013"));
+    }
+  }
+  PreencheCombo4();
+  Combo4->setEditText(nome);
+}
+
+void FVendas::CEditarFinalizar_Click() {
+  forms::DataRecordset& rs = Data3->Recordset();
+  if (rs.RecordCount() == 0 || rs.Eof() || rs.Bof()) {
+    forms::MsgBox(QStringLiteral("Não há parcelas computadas!!!"), forms::vbCritical, Titulo);
+    return;
+  }
+  Label33->setText(rs["Parc"].isNull() ? QString() : QString::number(rs["Parc"].toInt()));
+  Text18->setText(rs["Data"].isNull() ? QString() : textoData(rs["Data"].toDate()));
+  Text19->setText(rs["Valor"].isNull() ? QString() : fv(rs["Valor"].toMoney()));
+  Combo5->setEditText(rs["FormaPag"].isNull() ? QString() : rs["FormaPag"].toString());
+  Frame8->move(Px(120), Px(960));
+  Frame8->show();
+  Frame8->raise();
+}
+
+void FVendas::COkPrazo_Click() {
+  const std::optional<QDate> data = leData(Text18->text());
+  if (!data) {
+    forms::MsgBox(QStringLiteral("Data inválida!!! Digite a data de vencimento como dia/mês/ano!!!"), forms::vbCritical,
+                  Titulo);
+    forms::SetFocus(Text18);
+    return;
+  }
+  try {
+    forms::DataRecordset& rs = Data3->Recordset();
+    if (rs.RecordCount() == 0 || rs.Eof() || rs.Bof()) {
+      Frame8->hide();
+      return;
+    }
+    rs.Edit();
+    rs["Parc"] = Label33->text().toInt();
+    rs["Data"] = *data;
+    rs["FormaPag"] = dao::CutToWidth(Combo5->currentText(), 50);
+    rs.Update();
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    return;
+  }
+  Frame8->hide();
+}
+
+void FVendas::CFinalizarPrazo_Click() {
+  Frame7->hide();
+  CConcluir_Click();
+}
+
+void FVendas::CCancPrazo_Click() {
+  Check2->setChecked(false);
+  Frame7->hide();
+}
+
+// The plan as this station's table holds it, in instalment order.
+std::vector<ParcelaVenda> FVendas::parcelasDoPlano() {
+  std::vector<ParcelaVenda> plano;
+  try {
+    dao::Recordset rs = Data3->Database().OpenRecordset(QStringLiteral("SELECT * FROM PrazoTemp ORDER BY Parc, Cod"));
+    for (; !rs.Eof(); rs.MoveNext())
+      plano.push_back({rs["Data"].isNull() ? QDate() : rs["Data"].toDate(),
+                       rs["Valor"].isNull() ? dao::Money() : rs["Valor"].toMoney(),
+                       rs["FormaPag"].isNull() ? QString() : rs["FormaPag"].toString()});
+  } catch (const dao::Error&) {
+    plano.clear();
+  }
+  return plano;
 }
 
 void FVendas::preencheRecibo(qint32 numero) {
@@ -1476,6 +1751,12 @@ void FVendas::preencheRecibo(qint32 numero) {
   if (!Text12->text().trimmed().isEmpty()) detalhes += QStringLiteral("Desconto: R$ ") + Text12->text() + QLatin1Char('\n');
   if (!Combo2->currentText().trimmed().isEmpty())
     detalhes += QStringLiteral("Vendedor: ") + Combo2->currentText() + QLatin1Char('\n');
+  if (Check2->isChecked()) {
+    const std::vector<ParcelaVenda> plano = parcelasDoPlano();
+    for (size_t i = 0; i < plano.size(); ++i)
+      detalhes += QStringLiteral("Parcela: %1 - Valor: R$ ").arg(i + 1) + fv(plano[i].valor) + QStringLiteral(" Venc.: ") +
+                  textoData(plano[i].data) + QLatin1Char('\n');
+  }
   r.Text3->setPlainText(detalhes);
   r.Show();
 }

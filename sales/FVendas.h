@@ -6,6 +6,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Money.h"
 #include "platform/forms/Form.h"
+#include "sales/Venda.h"
 #include "store/Pastas.h"
 
 class QAction;
@@ -27,7 +28,8 @@ namespace sales {
 
 // The sales counter: items found by barcode, by name or in the product
 // grid go into a list of at most 100 items, are settled in the payment
-// panel and concluded as a cash sale, after which a receipt is offered.
+// panel and concluded as a cash sale or as a credit sale in instalments,
+// after which a receipt is offered.
 class FVendas : public forms::Form {
   Q_OBJECT
  public:
@@ -132,6 +134,29 @@ class FVendas : public forms::Form {
   QPushButton* CValeCanc = nullptr;  // closes the voucher entry
   QPushButton* CValeOk = nullptr;    // accepts the voucher
   QCheckBox* Check2 = nullptr;       // "Venda a Prazo": makes the sale a credit sale
+  // instalment plan of a credit sale
+  QGroupBox* Frame7 = nullptr;       // instalment panel, shown while Check2 is ticked
+  QLabel* Label31 = nullptr;         // caption "Tipo Pagamento:"
+  QComboBox* Combo4 = nullptr;       // payment type of the plan; "Adicionar Novo..." lets a new name be typed
+  QLabel* Label37 = nullptr;         // caption "Data 1ª Parcela:"
+  QLineEdit* Text20 = nullptr;       // first due date, proposed at every tick
+  QLabel* Label30 = nullptr;         // caption "Núm. Parcelas:"
+  QComboBox* Combo3 = nullptr;       // number of instalments, 1 to 50; choosing one makes the plan
+  forms::DBGrid* DBGrid2 = nullptr;  // the plan: number, due date, amount, payment type
+  forms::DataControl* Data3 = nullptr;  // PrazoTemp of this station, behind DBGrid2
+  QPushButton* CCancPrazo = nullptr;       // "&Cancelar": leaves the credit sale
+  QPushButton* CEditarFinalizar = nullptr;  // "Editar Dados": edits the plan's current instalment
+  QPushButton* CFinalizarPrazo = nullptr;   // "Conclui&r": concludes the credit sale
+  QGroupBox* Frame8 = nullptr;       // edit panel of one instalment
+  QLabel* Label33 = nullptr;         // the instalment's number
+  QLabel* Label32 = nullptr;         // "ª Parcela" after the number
+  QLabel* Label34 = nullptr;         // caption "Data:"
+  QLineEdit* Text18 = nullptr;       // the instalment's due date
+  QLabel* Label35 = nullptr;         // caption "Valor (R$):"
+  QLineEdit* Text19 = nullptr;       // the instalment's amount, shown only
+  QLabel* Label36 = nullptr;         // caption "Tipo Pagamento:"
+  QComboBox* Combo5 = nullptr;       // the instalment's payment type
+  QPushButton* COkPrazo = nullptr;   // "&OK": stores the edited instalment
   // payment-form editor
   QGroupBox* Frame12 = nullptr;      // editor of the payment forms (table Pag)
   forms::DBGrid* DBGrid3 = nullptr;  // the payment forms, one name per row, editable
@@ -165,11 +190,15 @@ class FVendas : public forms::Form {
   void LimpaListas();
   void CarregaCombo6();
   void AplicarDesc();
+  void PreencheCombo3();
+  void PreencheCombo4();
 
-  // Writes the lines, the stock and the voucher of a cash sale through
-  // `db` (MDBEstoque.mdb with MDBF.mdb attached), inside the caller's
-  // transaction; throws dao::Error at the first write that fails.
-  void VendaVista(dao::Database& db, qint32 CodigoVenda);
+  // The sale in the boxes and slots as data, cash or credit.
+  Venda MontaVenda(bool aPrazo);
+  // Store the sale as a cash or a credit sale, with its number, in one
+  // transaction; false (and nothing stored) when it was refused.
+  bool VendaVista(qint32& CodigoVenda);
+  bool VendaPrazo(qint32& CodigoVenda);
 
   // ---- handlers ----
   void CAdicionar_Click();
@@ -189,6 +218,17 @@ class FVendas : public forms::Form {
   void CPagSalvar_Click();
   void CPagDel_Click();
   void CSair_Click();
+  void CValeCli_Click();
+  void CValeOk_Click();
+  void CValeCanc_Click();
+  void Check2_Click();
+  void Combo3_Click();
+  void Combo4_Click();
+  void Combo4_LostFocus();
+  void CEditarFinalizar_Click();
+  void COkPrazo_Click();
+  void CFinalizarPrazo_Click();
+  void CCancPrazo_Click();
 
  protected:
   void CreateControls() override;
@@ -200,6 +240,7 @@ class FVendas : public forms::Form {
   void criaPainelPagamento(QWidget* parent);
   void criaCabecalho();
   void criaMenu();
+  void criaPrazo(QWidget* parent);
   void ligaEventos();
   void text11Change();
   void text12LostFocus();
@@ -211,6 +252,7 @@ class FVendas : public forms::Form {
   void check1Click();
   void preencheCombo(QComboBox* combo, store::Banco banco, const QString& sql);
   void recalculaTotais();
+  void reaplicaVale();
   void limpaPagamento();
   bool procuraNaGrade(const QString& criterio, const QString& valor);
 
@@ -222,8 +264,9 @@ class FVendas : public forms::Form {
     dao::Money liquido;   // bruto − desconto + ipi: the lines' sum and the receipt's total
   };
   TotaisVenda totaisDosCampos() const;
-  bool gravaVenda(qint32& numero, const TotaisVenda& totais);
-  void escreveVenda(dao::Database& db, qint32 CodigoVenda, const TotaisVenda& totais);
+  bool gravaVenda(qint32& numero, bool aPrazo);
+  std::vector<ParcelaVenda> parcelasDoPlano();
+  void esvaziaPlano();
   void preencheRecibo(qint32 numero);
   int slotDoProduto(const QString& codigo) const;
   QStringList linhasDoItem(int i, int tracos, bool comMoeda) const;

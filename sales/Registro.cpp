@@ -8,6 +8,7 @@
 #include "sales/FTrocaVale.h"
 #include "sales/FValeCli.h"
 #include "sales/FVendas.h"
+#include "sales/FVendasPrazo.h"
 
 namespace sales {
 void RegistraJanelas() {
@@ -19,5 +20,6 @@ void RegistraJanelas() {
   forms::RegisterWindow(QStringLiteral("FValeCli"), [] { forms::Show<sales::FValeCli>(); });
   forms::RegisterWindow(QStringLiteral("FTrocaVale"), [] { forms::Show<sales::FTrocaVale>(); });
   forms::RegisterWindow(QStringLiteral("FTrocaDif"), [] { forms::Show<sales::FTrocaDif>(); });
+  forms::RegisterWindow(QStringLiteral("FVendasPrazo"), [] { forms::Show<sales::FVendasPrazo>(); });
 }
 }  // namespace sales

@@ -191,6 +191,7 @@ constexpr Coluna vPrazo[] = {
     A(u"DtReceb", u"DATE", proc::Prazo),
     A(u"Cx", u"LONG", proc::CaixaVendas),
     A(u"CxNome", u"TEXT(150)", proc::CaixaVendas),
+    A(u"CxReceb", u"LONG", proc::CaixaVendas),
 };
 constexpr Coluna vPrazoProd[] = {Cod(),
                                  C(u"Produto", u"TEXT(150)"),
@@ -505,6 +506,8 @@ const Tabela catalogo[] = {
     {u"RelHistVendas", Banco::Relatorios, P, false, proc::Pagamentos, relHistVendas},
     {u"RelHistCompra", Banco::Relatorios, P, false, proc::Fornecedores, relHistCompra},
     {u"RelEstoque", Banco::Relatorios, P, false, proc::Pagamentos, relEstoque},
+    // The instalment plan being entered at this station's counter.
+    {u"PrazoTemp", MDBAux, P, false, proc::VendasEstoque, prazoTemp},
 
     {u"CadPacientes", MDBBusiness, D, true, {}, cadPacientes},
     {u"CadFuncionarios", MDBVendas, D, true, {}, cadFuncionarios},

@@ -133,6 +133,13 @@ void AtualizaVendasEstoque(Cadeia& c) {
   c.cria("PS", "PS BYTE");
   c.cria("Moeda", "Nome TEXT(10)");
   c.cria("PrazoTemp", "Parc BYTE, Data DATE, Valor CURRENCY, FormaPag TEXT(50)");
+  // The instalment plan being entered at a counter lives in the station's
+  // own file, so that two counters entering plans at once never mix them.
+  if (!EstacaoServidor()) {
+    c.abre(Programa, Banco::MDBAux);
+    c.cria("PrazoTemp", "Parc BYTE, Data DATE, Valor CURRENCY, FormaPag TEXT(50)");
+    c.abre(Dados, Banco::MDBAux);
+  }
   c.fecha();
 }
 
@@ -283,6 +290,9 @@ void AtualizaCaixaVendas(Cadeia& c) {
   c.adiciona("FinReceb", {"Cx LONG", "CxNome TEXT(150)"});
   c.adiciona("VPrazo", {"Cx LONG", "CxNome TEXT(150)"});
   c.adiciona("VPrazoProd", {"Cx LONG", "CxNome TEXT(150)"});
+  // The register that received each instalment: its closing counts the cash
+  // received while it was open, whatever register made the sale.
+  c.adiciona("VPrazo", {"CxReceb LONG"});
   c.cria("CxAux", "Data DATE, Hab BYTE");
   c.abre(Dados, Banco::MDBEstoque);
   c.adiciona("Vendas", {"Cx LONG", "CxNome TEXT(150)"});

@@ -164,6 +164,13 @@ QMap<QString, Abre> janelas() {
     v.Frame4->raise();
     return &v;
   });
+  abre.insert(QStringLiteral("fvendas prazo"), [] {
+    auto& v = forms::Show<sales::FVendas>();
+    v.Frame4->show();
+    v.Frame4->raise();
+    v.Check2->setChecked(true);
+    return &v;
+  });
   // The purchase window grows step by step; at its last step every frame shows.
   abre.insert(QStringLiteral("fcompras"), [] {
     forms::OpenRegistered(QStringLiteral("FCompras"));
@@ -198,6 +205,8 @@ class TstLayout : public QObject {
         {"fprincipal estoque", "maximised, minimise button"},
         {"fvendas", "maximised"},
         {"fvendas pagamento", "maximised"},
+        {"fvendas prazo", "maximised"},
+        {"fvendasprazo", ""},
         {"frecibo", "maximised, borderless, off the task bar"},
         {"festoque2", ""},
         {"festoque2cotacao", ""},

@@ -29,7 +29,7 @@ void conclui(FVendas& f, bool recibo) {
   f.MConcluir->trigger();
 }
 
-struct Venda {
+struct VendaGravada {
   dao::Money soma;  // of the lines' Valor
   int linhas = 0;
   int comDesc = 0;
@@ -38,8 +38,8 @@ struct Venda {
   qint64 cx = -1;
 };
 
-Venda venda(const LojaVendas& loja, qint64 numero) {
-  Venda v;
+VendaGravada venda(const LojaVendas& loja, qint64 numero) {
+  VendaGravada v;
   dao::Database est = loja.abre(store::Banco::MDBEstoque);
   dao::Recordset rs = est.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE CodVenda = ? ORDER BY Cod"), {numero});
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -106,7 +106,7 @@ class TstBalcao : public QObject {
     bipa(f, QStringLiteral("7891000000028"));
     conclui(f, true);
     const qint64 numero = como == QLatin1String("compra cancelada") ? 1 : 2;
-    const Venda v = venda(loja, numero);
+    const VendaGravada v = venda(loja, numero);
     QCOMPARE(v.linhas, 1);
     QCOMPARE(v.soma, M("5"));
     QCOMPARE(v.comDesc, 0);
@@ -164,7 +164,7 @@ class TstBalcao : public QObject {
         QTest::mouseClick(f.CConcluir, Qt::LeftButton);
       }
       QCOMPARE(f.Label42->text(), QStringLiteral("Cód. da Venda: %1").arg(numero));
-      const Venda v = venda(loja, numero);
+      const VendaGravada v = venda(loja, numero);
       QCOMPARE(v.linhas, 3);
       QCOMPARE(totalDoRecibo(), M(qPrintable(total)));
       QCOMPARE(v.soma, totalDoRecibo());
@@ -365,7 +365,7 @@ class TstBalcao : public QObject {
     }
     conclui(f, false);
     QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 1);
-    const Venda v = venda(loja, 1);
+    const VendaGravada v = venda(loja, 1);
     QCOMPARE(v.linhas, 3);
     QCOMPARE(v.cx, 4);
     QCOMPARE(v.soma, M("53,70"));

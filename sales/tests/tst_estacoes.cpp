@@ -1,8 +1,10 @@
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QtTest>
 
 #include "LojaVendas.h"
+#include "setup/Instalador.h"
 
 using namespace sales::test;
 
@@ -60,6 +62,66 @@ class TstEstacoes : public QObject {
       QVERIFY(numeros.contains(it.key()));
       QCOMPARE(it.value(), 2);
     }
+  }
+
+  // Two counters, each with its program folder, enter plans of different
+  // lengths and conclude credit sales at once: every sale carries its own
+  // station's plan, whole.
+  void creditSalesAtOnceKeepTheirPlansApart() {
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("CAMISETA"), QStringLiteral("111"), M("10"), M("6"), M("1000")},
+                   {QStringLiteral("BONÉ"), QStringLiteral("222"), M("7"), M("2"), M("1000")}});
+    const QList<QPair<QString, int>> estacoes{{QStringLiteral("111"), 3}, {QStringLiteral("222"), 5}};
+    constexpr int Vendas = 40;
+    QList<QTemporaryDir*> pastas;
+    for (int i = 0; i < estacoes.size(); ++i) {
+      auto* d = new QTemporaryDir;
+      pastas << d;
+      setup::InstalaPastaPrograma(d->path());
+      store::DefinePastaPrograma(d->path());
+      store::VerificaVersao();  // each station brings its own files up to date once
+    }
+    store::DefinePastaPrograma(loja.pasta);
+    const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/sales_prazo_estacao");
+    QList<QProcess*> processos;
+    for (int i = 0; i < estacoes.size(); ++i) {
+      auto* p = new QProcess(this);
+      p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      p->start(worker, {loja.pasta, pastas[i]->path(), estacoes[i].first, QString::number(Vendas),
+                        QString::number(estacoes[i].second)});
+      processos << p;
+    }
+    for (QProcess* p : processos) {
+      QVERIFY(p->waitForFinished(300000));
+      QCOMPARE(p->exitCode(), 0);
+    }
+    qDeleteAll(pastas);
+    dao::Database f = loja.abre(store::Banco::MDBF);
+    QCOMPARE(f.OpenRecordset(QStringLiteral("CodVenda")).RecordCount(), 2 * Vendas);
+    // sale -> (instalments, their sum, the sale's total, product)
+    struct Soma {
+      int parcelas = 0;
+      dao::Money valor, total;
+    };
+    QHash<qint64, Soma> vendas;
+    dao::Recordset p = f.OpenRecordset(QStringLiteral("VPrazo"));
+    for (; !p.Eof(); p.MoveNext()) {
+      Soma& s = vendas[p["CodVenda"].toInt()];
+      ++s.parcelas;
+      s.valor += p["ValParc"].toMoney();
+      s.total = p["Valor"].toMoney();
+    }
+    QCOMPARE(vendas.size(), 2 * Vendas);
+    QHash<qint64, QString> produto;
+    dao::Recordset itens = f.OpenRecordset(QStringLiteral("VPrazoProd"));
+    for (; !itens.Eof(); itens.MoveNext()) produto[itens["CodVenda"].toInt()] = itens["Produto"].toString();
+    for (auto it = vendas.cbegin(); it != vendas.cend(); ++it) {
+      const bool camiseta = produto.value(it.key()) == QStringLiteral("CAMISETA");
+      QCOMPARE(it->parcelas, camiseta ? 3 : 5);
+      QCOMPARE(it->total, camiseta ? M("10") : M("7"));
+      QCOMPARE(it->valor, it->total);
+    }
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA")).toMoney(), M("1000") - dao::Money::fromInt(Vendas));
   }
 };
 

@@ -1,0 +1,293 @@
+#include "Venda.h"
+
+#include <QDateTime>
+
+#include "platform/dao/Text.h"
+#include "store/Funcoes.h"
+
+namespace sales {
+
+namespace {
+
+QString corta(const QString& texto, int largura) { return dao::CutToWidth(texto, largura); }
+
+dao::Money le(const QString& texto) { return store::LeValor(texto).value_or(dao::Money()); }
+
+// The register the sale goes to: the one this station knows of while it is
+// open, else the one open now (it may have been closed at another station
+// meanwhile, and a sale stamped with it would never be counted).
+void confereCaixa(dao::Database& db, Venda& v) {
+  if (!v.conferirCaixa) return;
+  if (v.caixa != 0) {
+    dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Cod = ?"), {v.caixa});
+    if (!cx.Eof() && !cx["Fechou"].isNull() && cx["Fechou"].toInt() == 0) return;
+  }
+  dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Fechou = 0 ORDER BY Cod"));
+  if (cx.Eof())
+    throw SemCaixaAberto(dao::err::Generic,
+                         v.caixa != 0 ? QStringLiteral("O caixa %1 foi fechado em outra estação. Abra um caixa para "
+                                                       "concluir esta venda.")
+                                            .arg(store::CompletaZeros(v.caixa, 5))
+                                      : QStringLiteral("Não há caixa aberto. Abra um caixa para concluir esta venda."));
+  cx.MoveLast();
+  v.caixa = qint32(cx["Cod"].toInt());
+  v.nomeCaixa = cx["Nome"].isNull() ? QString() : cx["Nome"].toString();
+}
+
+qint32 novoNumero(dao::Database& db, const Venda& v) {
+  dao::Recordset cv = db.OpenRecordset(QStringLiteral("SELECT * FROM CodVenda WHERE Cod = 0"));
+  cv.AddNew();
+  cv["Data"] = QDate::currentDate();
+  cv["Cx"] = v.caixa;
+  cv["CxNome"] = corta(v.nomeCaixa, 150);
+  const qint32 numero = qint32(cv["Cod"].toInt());
+  cv.Update();
+  return numero;
+}
+
+// Lowers the product's stock (no floor) and returns its current price, when
+// the product has a row.
+std::optional<dao::Money> baixaEstoque(dao::Database& db, const ItemVenda& item, std::optional<qint64>* cod) {
+  bool numero = false;
+  const qint64 c = item.codProd.trimmed().toLongLong(&numero);
+  if (cod) *cod = numero ? std::optional<qint64>(c) : std::nullopt;
+  if (!numero) return std::nullopt;
+  dao::Recordset est = db.OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Cod = ?"), {c});
+  if (est.Eof()) return std::nullopt;
+  est.Edit();
+  const dao::Value q = est["Qtde"].value();
+  if (!q.isNull()) est["Qtde"] = q.toMoney() - dao::Money::fromInt(item.qtde);
+  const dao::Value valor = est["Valor"].value();
+  est.Update();
+  return valor.isNull() ? std::optional<dao::Money>(dao::Money()) : std::optional<dao::Money>(valor.toMoney());
+}
+
+// Marks the voucher used: the last row of its exact code, once. A voucher
+// spent meanwhile at another station refuses the sale; a voucher whose row
+// is gone marks nothing.
+void gastaVale(dao::Database& db, const Venda& v) {
+  dao::Recordset vale = db.OpenRecordset(QStringLiteral("SELECT Cod FROM VCli WHERE CB = ? ORDER BY Cod"), {v.valeCodigo});
+  if (vale.Eof()) return;
+  vale.MoveLast();
+  const qint64 cod = vale["Cod"].toInt();
+  vale.Close();
+  if (db.Execute(QStringLiteral("UPDATE VCli SET Ut = 1 WHERE Cod = ? AND (Ut IS NULL OR Ut <> 1)"), {cod}) == 0)
+    throw dao::Error(dao::err::Generic,
+                     QStringLiteral("Este vale já foi utilizado e não tem mais validade de compras!!!"));
+}
+
+bool comDesconto(const Venda& v) {
+  const QString p = v.percentual.trimmed();
+  return (!p.isEmpty() && p != QStringLiteral("0") && le(p) != dao::Money()) || v.desconto != dao::Money();
+}
+
+// Each line's Valor is its share of the net total (its amount less its
+// share of the discount, plus its share of the IPI), the last line taking
+// what rounding leaves, so that the lines add up to the receipt's total.
+void escreveVista(dao::Database& db, qint32 numero, const Venda& v) {
+  const QString percTexto = v.percentual.trimmed();
+  const bool percentual = !percTexto.isEmpty() && percTexto != QStringLiteral("0") && le(percTexto) != dao::Money();
+  const bool comDesc = comDesconto(v);
+  // The percentage as given, or as the amount makes it of the gross.
+  QString percBase = percTexto;
+  if (!percentual && comDesc)
+    percBase = v.bruto == dao::Money() ? QStringLiteral("100")
+                                       : (dao::Money::fromInt(100) * v.desconto / v.bruto).toPlainText();
+  // Stored with two decimals at most, and fewer when a large percentage
+  // would not fit the field's five characters.
+  QString percGuardada = QStringLiteral("0");
+  if (comDesc) {
+    for (int casas = 2; casas >= 0; --casas) {
+      percGuardada = le(store::TruncaDecimais(percBase, casas)).toPlainText();
+      if (percGuardada.size() <= 5) break;
+    }
+  }
+  const dao::Money valDesc = comDesc ? v.desconto : dao::Money();
+  const dao::Money ajuste = v.liquido - v.bruto;
+  int ultima = -1;
+  for (int i = 0; i < int(v.itens.size()); ++i)
+    if (!v.itens[size_t(i)].produto.trimmed().isEmpty() && !v.itens[size_t(i)].codProd.trimmed().isEmpty()) ultima = i;
+  dao::Money somados;
+  const QString pag = corta(v.pagamento.trimmed().isEmpty() ? QStringLiteral("DINHEIRO") : v.pagamento, 255);
+  const QString rev = corta(v.vendedor, 150);
+  const QString cliente = corta(v.cliente, 150);
+  const QDateTime agora = QDateTime::currentDateTime();
+  const QDate hoje = agora.date();
+  bool valePendente = v.vale;
+
+  dao::Recordset vendas = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cod = 0"));
+  for (int i = 0; i < int(v.itens.size()); ++i) {
+    const ItemVenda& item = v.itens[size_t(i)];
+    if (item.produto.trimmed().isEmpty()) continue;
+    const QString codigo = item.codProd.trimmed();
+    if (codigo.isEmpty()) continue;
+    std::optional<qint64> cod;
+    baixaEstoque(db, item, &cod);
+    const dao::Money total = item.valUnit * item.qtde;
+    vendas.AddNew();
+    // Capitals may be longer than the letters ("ß" gives "SS"): cut again.
+    vendas["Produto"] = corta(corta(item.produto, 50).trimmed().toUpper(), 50);
+    vendas["CodProd"] = cod ? dao::Value(*cod) : dao::Value();
+    dao::Money valor;
+    if (i == ultima)
+      valor = v.liquido - somados;
+    else
+      valor = v.bruto == dao::Money() ? total : total + ajuste * total / v.bruto;
+    somados += valor;
+    vendas["Valor"] = valor;
+    vendas["Qtde"] = int(item.qtde);
+    vendas["Liquido"] = item.custo * item.qtde;
+    vendas["Hora"] = agora.time().toString(QStringLiteral("HH:mm:ss"));
+    vendas["Data"] = hoje;
+    vendas["StData"] = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    vendas["CodBarras"] = corta(codigo, 50);
+    vendas["Mes"] = hoje.month();
+    vendas["Ano"] = hoje.year();
+    vendas["Rev"] = rev;
+    vendas["Cliente"] = cliente;
+    vendas["CodVenda"] = numero;
+    vendas["Cx"] = v.caixa;
+    vendas["CxNome"] = corta(v.nomeCaixa, 150);
+    vendas["Pag"] = pag;
+    vendas["ValUnit"] = item.valUnit;
+    vendas["Total"] = total.toPlainText();
+    vendas["ComDesc"] = comDesc ? 1 : 0;
+    vendas["ValDesc"] = valDesc;
+    vendas["PercDesc"] = percGuardada;
+    if (valePendente) {
+      gastaVale(db, v);
+      vendas["ValeObs"] = corta(QStringLiteral("Pago com vale no valor de R$ ") + v.valeValor.toPlainText() +
+                                    QStringLiteral(". Código do Vale = ") + v.valeCodigo,
+                                150);
+      valePendente = false;
+    }
+    vendas.Update();
+  }
+}
+
+void escrevePrazo(dao::Database& db, qint32 numero, const Venda& v) {
+  if (v.parcelas.empty()) throw dao::Error(dao::err::Generic, QStringLiteral("Não há parcelas computadas!!!"));
+  const int n = int(v.parcelas.size());
+  const QDateTime agora = QDateTime::currentDateTime();
+  const QDate hoje = agora.date();
+  const QString p = v.percentual.trimmed();
+  const bool comDesc = !p.isEmpty() && p != QStringLiteral("0");
+  const QString cliente = v.cliente.trimmed().isEmpty() ? QStringLiteral("BALCÃO") : corta(v.cliente, 150);
+  dao::Recordset prazo = db.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo WHERE Cod = 0"));
+  for (int i = 1; i <= n; ++i) {
+    const ParcelaVenda& parc = v.parcelas[size_t(i - 1)];
+    if (!parc.data.isValid()) throw dao::Error(dao::err::Generic, QStringLiteral("Data de vencimento inválida!!!"));
+    // The register counts an instalment without a payment type as received:
+    // every instalment carries one.
+    QString pag = parc.formaPag.trimmed();
+    if (pag.isEmpty()) pag = QStringLiteral("DINHEIRO");
+    prazo.AddNew();
+    prazo["Produto"] = QStringLiteral("VENDA A PRAZO - Parcela %1 de %2").arg(i).arg(n);
+    prazo["Vendedor"] = corta(v.vendedor, 150);
+    prazo["CodVenda"] = numero;
+    prazo["Cx"] = v.caixa;
+    prazo["CxNome"] = corta(v.nomeCaixa, 150);
+    prazo["ValParc"] = parc.valor;
+    prazo["Valor"] = v.liquido;
+    prazo["Hora"] = agora.time().toString(QStringLiteral("HH:mm:ss"));
+    prazo["Data"] = parc.data;
+    prazo["StData"] = parc.data.toString(QStringLiteral("dd/MM/yyyy"));
+    prazo["Mes"] = hoje.month();
+    prazo["Ano"] = hoje.year();
+    prazo["Cliente"] = cliente;
+    prazo["Pag"] = corta(pag, 30);
+    prazo["Total"] = v.bruto;
+    prazo["Pago"] = QStringLiteral("NÃO");
+    prazo["NumdaParcela"] = i;
+    prazo["ComDesc"] = comDesc ? 1 : 0;
+    prazo["PercDesc"] = comDesc ? le(p) : dao::Money();
+    prazo.Update();
+  }
+  prazo.Close();
+  dao::Recordset prod = db.OpenRecordset(QStringLiteral("SELECT * FROM VPrazoProd WHERE Cod = 0"));
+  for (const ItemVenda& item : v.itens) {
+    if (item.codProd.trimmed().isEmpty()) continue;
+    const std::optional<dao::Money> preco = baixaEstoque(db, item, nullptr);
+    prod.AddNew();
+    prod["CodVenda"] = numero;
+    prod["Produto"] = corta(item.produto, 150);
+    prod["Qtde"] = int(item.qtde);
+    if (preco) prod["ValUnit"] = *preco;
+    prod["Cx"] = v.caixa;
+    prod["CxNome"] = corta(v.nomeCaixa, 150);
+    prod.Update();
+  }
+  if (v.vale) gastaVale(db, v);
+}
+
+}  // namespace
+
+qint32 CaixaEmUso(dao::Database& db, qint32 caixa, QString* nome) {
+  Venda v;
+  v.caixa = caixa;
+  v.conferirCaixa = true;
+  try {
+    confereCaixa(db, v);
+  } catch (const SemCaixaAberto&) {
+    return 0;
+  }
+  if (nome && v.caixa != caixa) *nome = v.nomeCaixa;
+  return v.caixa;
+}
+
+qint32 GravaVenda(dao::Database& db, Venda& v) {
+  if (v.aPrazo && v.parcelas.empty()) throw dao::Error(dao::err::Generic, QStringLiteral("Não há parcelas computadas!!!"));
+  const qint32 caixa = v.caixa;
+  const QString nome = v.nomeCaixa;
+  db.BeginTrans();
+  try {
+    confereCaixa(db, v);
+    const qint32 numero = novoNumero(db, v);
+    if (v.aPrazo)
+      escrevePrazo(db, numero, v);
+    else
+      escreveVista(db, numero, v);
+    db.CommitTrans();
+    return numero;
+  } catch (...) {
+    try {
+      db.Rollback();
+    } catch (const dao::Error&) {
+    }
+    v.caixa = caixa;
+    v.nomeCaixa = nome;
+    throw;
+  }
+}
+
+std::vector<ParcelaVenda> PlanoDeParcelas(dao::Money total, int n, QDate primeira, const QString& formaPag) {
+  std::vector<ParcelaVenda> plano;
+  if (n < 1 || !primeira.isValid()) return plano;
+  const dao::Money parcela = total / qint64(n);
+  const int dia = primeira.day();
+  QDate data = primeira;
+  for (int i = 1; i <= n; ++i) {
+    plano.push_back({data, i == n ? total - parcela * qint64(n - 1) : parcela, formaPag});
+    const QDate adiante = data.addDays(31);
+    data = QDate(adiante.year(), adiante.month(), dia);
+    if (!data.isValid()) data = QDate(adiante.year(), adiante.month(), 1).addMonths(1);
+  }
+  return plano;
+}
+
+QDate PrimeiroVencimento(QDate hoje) {
+  int d = hoje.day();
+  int m = hoje.month() + 1;
+  int y = hoje.year();
+  if (m == 13) {
+    m = 1;
+    ++y;
+  }
+  if ((m == 2 && d > 28) || ((m == 4 || m == 6 || m == 9 || m == 11) && d > 30)) {
+    d = 1;
+    ++m;
+  }
+  return QDate(y, m, d);
+}
+
+}  // namespace sales

@@ -1,0 +1,627 @@
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "LojaVendas.h"
+#include "finance/Caixa.h"
+#include "finance/FFecharCaixa.h"
+#include "platform/forms/DBGrid.h"
+#include "sales/FRecibo.h"
+#include "sales/FVendasPrazo.h"
+#include "sales/Venda.h"
+
+using namespace sales;
+using namespace sales::test;
+
+namespace {
+
+QString dataTexto(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
+
+void clica(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+void escolhe(QComboBox* c, const QString& texto) {
+  const int i = c->findText(texto);
+  QVERIFY(i >= 0);
+  c->setCurrentIndex(i);
+  emit c->activated(i);
+}
+
+// The plan being entered at this station.
+QList<QList<dao::Value>> plano(LojaVendas& loja) {
+  dao::Database aux = loja.abre(store::Banco::MDBAux);
+  QList<QList<dao::Value>> linhas;
+  dao::Recordset rs = aux.OpenRecordset(QStringLiteral("SELECT * FROM PrazoTemp ORDER BY Parc"));
+  for (; !rs.Eof(); rs.MoveNext()) linhas << QList<dao::Value>{rs["Parc"].value(), rs["Data"].value(), rs["Valor"].value(), rs["FormaPag"].value()};
+  return linhas;
+}
+
+void voucher(LojaVendas& loja, const QString& cb, const char* valor, int ut) {
+  dao::Database est = loja.abre(store::Banco::MDBEstoque);
+  est.Execute(QStringLiteral("INSERT INTO VCli (CB, Valor, Ut) VALUES (?, ?, ?)"), {cb, M(valor), ut});
+}
+
+int usado(LojaVendas& loja, const QString& cb) {
+  dao::Database est = loja.abre(store::Banco::MDBEstoque);
+  return int(est.OpenRecordset(QStringLiteral("SELECT * FROM VCli WHERE CB = ?"), {cb})["Ut"].toInt());
+}
+
+// Two shirts at 12,50: a sale of 25,00, payment panel open.
+FVendas& vendaDe25(LojaVendas& loja) {
+  tresProdutos(loja);
+  loja.caixaAberto(7, QStringLiteral("ANA"));
+  FVendas& f = forms::Show<FVendas>();
+  bipa(f, QStringLiteral("7891000000011"));
+  bipa(f, QStringLiteral("7891000000011"));
+  f.MPagar->trigger();
+  return f;
+}
+
+// One instalment of 30,00 still to be received.
+void umaParcela(dao::Database& fdb) {
+  fdb.Execute(QStringLiteral("INSERT INTO VPrazo (Cliente, CodVenda, NumdaParcela, ValParc, Valor, Pag, Pago) "
+                             "VALUES ('JOSÉ', 1, 1, 30, 30, 'DINHEIRO', 'NÃO')"));
+}
+
+// Concludes by `conclui`, answering No to the receipt.
+template <class F>
+void semRecibo(F conclui) {
+  forms::ScriptedDialogs caixas;
+  caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+  conclui();
+}
+
+void aceitaVale(FVendas& f, const QString& codigo, const QString& valor) {
+  clica(f.CValeCli);
+  forms::test::TypeText(f.Text21, codigo + QLatin1Char('\r'));
+  forms::test::TypeText(f.Text22, valor + QLatin1Char('\r'));
+}
+
+}  // namespace
+
+class TstPrazo : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+  void cleanup() { forms::DestroyAll(); }
+
+  void dueDates_data() {
+    QTest::addColumn<QDate>("hoje");
+    QTest::addColumn<QDate>("primeira");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QList<QDate>>("vencimentos");
+    QTest::newRow("31 jan") << D("31/01/2024") << D("01/03/2024") << 0 << QList<QDate>{};
+    QTest::newRow("31 mar") << D("31/03/2025") << D("01/05/2025") << 0 << QList<QDate>{};
+    QTest::newRow("31 dec") << D("31/12/2025") << D("31/01/2026") << 0 << QList<QDate>{};
+    QTest::newRow("15 may") << D("15/05/2025") << D("15/06/2025") << 0 << QList<QDate>{};
+    QTest::newRow("from the 15th") << QDate() << D("15/01/2025") << 8
+                                   << QList<QDate>{D("15/01/2025"), D("15/02/2025"), D("15/03/2025"), D("15/04/2025"),
+                                                   D("15/05/2025"), D("15/06/2025"), D("15/07/2025"), D("15/08/2025")};
+    QTest::newRow("from the 31st") << QDate() << D("31/01/2025") << 8
+                                   << QList<QDate>{D("31/01/2025"), D("31/03/2025"), D("31/05/2025"), D("31/07/2025"),
+                                                   D("31/08/2025"), D("31/10/2025"), D("31/12/2025"), D("31/01/2026")};
+    QTest::newRow("from 30 jan") << QDate() << D("30/01/2025") << 3
+                                 << QList<QDate>{D("30/01/2025"), D("30/03/2025"), D("30/04/2025")};
+    QTest::newRow("29 jan, leap year") << QDate() << D("29/01/2024") << 3
+                                       << QList<QDate>{D("29/01/2024"), D("29/02/2024"), D("29/03/2024")};
+  }
+  void dueDates() {
+    QFETCH(QDate, hoje);
+    QFETCH(QDate, primeira);
+    QFETCH(int, n);
+    QFETCH(QList<QDate>, vencimentos);
+    if (hoje.isValid()) QCOMPARE(PrimeiroVencimento(hoje), primeira);
+    QList<QDate> datas;
+    for (const ParcelaVenda& p : PlanoDeParcelas(M("100"), n, primeira, QStringLiteral("DINHEIRO"))) datas << p.data;
+    QCOMPARE(datas, vencimentos);
+  }
+
+  // Amounts to four decimals that add up to the total exactly.
+  void instalmentAmountsAddUp_data() {
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QStringList>("valores");
+    QTest::newRow("100 in 3") << "100" << 3 << QStringList{"33,3333", "33,3333", "33,3334"};
+    QTest::newRow("100 in 6") << "100" << 6 << QStringList{"16,6667", "16,6667", "16,6667", "16,6667", "16,6667", "16,6665"};
+    QTest::newRow("90 in 3") << "90" << 3 << QStringList{"30", "30", "30"};
+  }
+  void instalmentAmountsAddUp() {
+    QFETCH(QString, total);
+    QFETCH(int, n);
+    QFETCH(QStringList, valores);
+    QStringList got;
+    dao::Money soma;
+    for (const ParcelaVenda& p : PlanoDeParcelas(*dao::Money::parse(total), n, D("10/01/2025"), {})) {
+      got << p.valor.toPlainText();
+      soma += p.valor;
+    }
+    QCOMPARE(got, valores);
+    QCOMPARE(soma, *dao::Money::parse(total));
+  }
+
+  // The road of one credit sale: three instalments entered at the counter,
+  // one edited, the sale concluded; one instalment received in the
+  // register window while a later cash register is open, and that
+  // register's closing counts it.
+  void aCreditSaleFromTheCounterToTheClosing() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    loja.caixaAberto(7, QStringLiteral("ANA"));
+    FVendas& f = forms::Show<FVendas>();
+    listaDaVenda(f);  // 53,70
+    f.MPagar->trigger();
+    digita(f.Text11, QStringLiteral("5"));
+    QCOMPARE(f.Text12->text(), QStringLiteral("2,68"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("51,02"));
+
+    f.Check2->click();
+    QVERIFY(f.Frame7->isVisibleTo(&f));
+    QCOMPARE(f.Combo4->currentText(), QStringLiteral("DINHEIRO"));
+    QCOMPARE(f.Combo3->count(), 50);
+    const QDate primeira = PrimeiroVencimento(QDate::currentDate());
+    QCOMPARE(f.Text20->text(), dataTexto(primeira));
+    escolhe(f.Combo3, QStringLiteral("3"));
+    const auto linhas = plano(loja);
+    QCOMPARE(linhas.size(), 3);
+    QCOMPARE(linhas[0][2].toMoney().toPlainText(), QStringLiteral("17,0067"));
+    QCOMPARE(linhas[2][2].toMoney().toPlainText(), QStringLiteral("17,0066"));
+    QVERIFY(f.DBGrid2->isEnabled());
+
+    // The second instalment by cheque, after a date that is no date.
+    f.Data3->MoveTo(1);
+    clica(f.CEditarFinalizar);
+    QVERIFY(f.Frame8->isVisibleTo(&f));
+    QCOMPARE(f.Label33->text(), QStringLiteral("2"));
+    QCOMPARE(f.Text19->text(), QStringLiteral("17,00"));
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Data inválida!!!"));
+      digita(f.Text18, QStringLiteral("31/02/2026"));
+      clica(f.COkPrazo);
+    }
+    QVERIFY(f.Frame8->isVisibleTo(&f));
+    const QDate segunda = PlanoDeParcelas(M("51,02"), 3, primeira, {})[1].data;
+    digita(f.Text18, dataTexto(segunda));
+    f.Combo5->setEditText(QStringLiteral("CHEQUE"));
+    clica(f.COkPrazo);
+    QVERIFY(!f.Frame8->isVisibleTo(&f));
+
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes, QStringLiteral("Deseja imprimir recibo?"));
+      clica(f.CFinalizarPrazo);
+    }
+    QCOMPARE(f.Label42->text(), QStringLiteral("Cód. da Venda: 1"));
+    const QString detalhes = forms::Get<FRecibo>().Text3->toPlainText();
+    QVERIFY2(detalhes.contains(QStringLiteral("Parcela: 2 - Valor: R$ 17,00 Venc.: ") + dataTexto(segunda) + QLatin1Char('\n')),
+             qPrintable(detalhes));
+    QVERIFY(!f.Check2->isChecked());
+    QVERIFY(plano(loja).isEmpty());
+    QCOMPARE(f.ProximoItem, qint16(1));
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 0);
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("8"));
+    QCOMPARE(loja.estoque(QStringLiteral("CAFÉ TORRADO 500G")).toMoney(), M("7"));
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      dao::Recordset p = fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo ORDER BY NumdaParcela"));
+      QCOMPARE(p.RecordCount(), 3);
+      const QList<QDate> datas{primeira, segunda, PlanoDeParcelas(M("51,02"), 3, primeira, {})[2].data};
+      const QStringList valores{"17,0067", "17,0067", "17,0066"};
+      const QStringList formas{"DINHEIRO", "CHEQUE", "DINHEIRO"};
+      for (int i = 0; i < 3; ++i, p.MoveNext()) {
+        QCOMPARE(p["Produto"].toString(), QStringLiteral("VENDA A PRAZO - Parcela %1 de 3").arg(i + 1));
+        QCOMPARE(p["CodVenda"].toInt(), 1);
+        QCOMPARE(p["ValParc"].toMoney().toPlainText(), valores[i]);
+        QCOMPARE(p["Valor"].toMoney(), M("51,02"));
+        QCOMPARE(p["Total"].toMoney(), M("53,70"));
+        QCOMPARE(p["Data"].toDate(), datas[i]);
+        QCOMPARE(p["Pag"].toString(), formas[i]);
+        QCOMPARE(p["Pago"].toString(), QStringLiteral("NÃO"));
+        QCOMPARE(p["Cliente"].toString(), QStringLiteral("BALCÃO"));
+        QCOMPARE(p["Cx"].toInt(), 7);
+        QCOMPARE(p["ComDesc"].toInt(), 1);
+        QCOMPARE(p["Mes"].toInt(), QDate::currentDate().month());
+      }
+      dao::Recordset itens = fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazoProd ORDER BY Cod"));
+      QCOMPARE(itens.RecordCount(), 3);
+      QCOMPARE(itens["Produto"].toString(), QStringLiteral("CAMISETA AZUL"));
+      QCOMPARE(itens["Qtde"].toInt(), 2);
+      QCOMPARE(itens["ValUnit"].toMoney(), M("12,50"));
+      // Register 7 is closed; register 8 is open when the customer pays.
+      fdb.Execute(QStringLiteral("UPDATE Cx SET Fechou = 1 WHERE Cod = 7"));
+      fdb.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Val1, Fechou) VALUES (8, 'BETO', 0, 0)"));
+    }
+    forms::DestroyAll();
+    store::CodCaixa = 8;
+    store::NomeCaixa = QStringLiteral("BETO");
+
+    FVendasPrazo& r = forms::Show<FVendasPrazo>();
+    QCOMPARE(r.Label1->text(), QStringLiteral("TOTAL A RECEBER: R$ 51,02"));
+    QCOMPARE(r.Label2->text(), QStringLiteral("TOTAL RECEBIDO:   R$ 0,00"));
+    QCOMPARE(r.DBGrid1->model()->rowCount(), 3);
+    QCOMPARE(r.DBGrid2->model()->rowCount(), 3);  // the sale's items
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!"));
+      clica(r.CReceb);
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbInformation));
+    }
+    QCOMPARE(r.Label1->text(), QStringLiteral("TOTAL A RECEBER: R$ 34,01"));
+    QCOMPARE(r.Label2->text(), QStringLiteral("TOTAL RECEBIDO:   R$ 17,00"));
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      dao::Recordset p = fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo WHERE NumdaParcela = 1"));
+      QCOMPARE(p["Pago"].toString(), QStringLiteral("SIM"));
+      QCOMPARE(p["DtReceb"].toDate(), QDate::currentDate());
+      QCOMPARE(p["CxReceb"].toInt(), 8);
+    }
+    // Received already: refused, the totals stay.
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Esta parcela já foi paga!!!"));
+      r.Data1->MoveTo(0);
+      clica(r.CReceb);
+    }
+    QCOMPARE(r.Label2->text(), QStringLiteral("TOTAL RECEBIDO:   R$ 17,00"));
+    forms::DestroyAll();
+
+    // The drawer of register 8 holds the instalment; register 7's does not.
+    {
+      dao::Database fdb = finance::AbreCaixaComVendas();
+      QCOMPARE(finance::SomaEntradas(fdb, 7), dao::Money());
+    }
+    forms::ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("Caixa Fechado com Sucesso!!!"));
+    auto& fechar = forms::Show<finance::FFecharCaixa>();
+    QCOMPARE(fechar.Label20->text().toInt(), 8);
+    QCOMPARE(fechar.Label10->text(), QStringLiteral("17,00"));
+    clica(fechar.CFechar);
+    dao::Database fdb = loja.abre(store::Banco::MDBF);
+    dao::Recordset cx = fdb.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Cod = 8"));
+    QCOMPARE(cx["Fechou"].toInt(), 1);
+    QCOMPARE(cx["ValAc"].toMoney().toText2(), QStringLiteral("17,00"));
+  }
+
+  // Two stations receiving the same instalment: the second is told it was
+  // paid, and the first receipt stands.
+  void anInstalmentIsReceivedOnce() {
+    LojaVendas loja;
+    loja.caixaAberto(3, QStringLiteral("ANA"));
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      umaParcela(fdb);
+    }
+    FVendasPrazo& r = forms::Show<FVendasPrazo>();
+    {
+      dao::Database outra = loja.abre(store::Banco::MDBF);  // another station, meanwhile
+      outra.Execute(QStringLiteral("UPDATE VPrazo SET Pago = 'SIM', CxReceb = 2"));
+    }
+    forms::ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("Esta parcela já foi paga!!!"));
+    clica(r.CReceb);
+    dao::Database fdb = loja.abre(store::Banco::MDBF);
+    QCOMPARE(fdb.OpenRecordset(QStringLiteral("VPrazo"))["CxReceb"].toInt(), 2);
+  }
+
+  // Sorting, deleting, and what counts as received.
+  void theRegisterSortsDeletesAndCounts() {
+    LojaVendas loja;
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      const QString ins = QStringLiteral("INSERT INTO VPrazo (Cliente, CodVenda, NumdaParcela, ValParc, Valor, Data, Pag, Pago, DtReceb) "
+                                         "VALUES (?, ?, ?, ?, 100, ?, ?, ?, ?)");
+      fdb.Execute(ins, {QStringLiteral("ANA"), 1, 1, M("33,3333"), D("10/01/2025"), QStringLiteral("DINHEIRO"), QStringLiteral("SIM"), D("09/01/2025")});
+      fdb.Execute(ins, {QStringLiteral("ANA"), 1, 2, M("33,3333"), D("10/02/2025"), QStringLiteral("DINHEIRO"), QStringLiteral("NÃO"), dao::Value()});
+      fdb.Execute(ins, {QStringLiteral("BIA"), 2, 1, M("10"), D("05/01/2025"), dao::Value(), QStringLiteral("NÃO"), dao::Value()});
+    }
+    FVendasPrazo& r = forms::Show<FVendasPrazo>();
+    // A Null payment type counts as received.
+    QCOMPARE(r.Label1->text(), QStringLiteral("TOTAL A RECEBER: R$ 33,33"));
+    QCOMPARE(r.Label2->text(), QStringLiteral("TOTAL RECEBIDO:   R$ 43,33"));
+    auto coluna = [&](int c) {
+      QStringList l;
+      for (int i = 0; i < r.DBGrid1->model()->rowCount(); ++i) l << r.DBGrid1->model()->index(i, c).data().toString();
+      return l;
+    };
+    clica(r.COrgPag);
+    QCOMPARE(coluna(6), (QStringList{"NÃO", "NÃO", "SIM"}));
+    clica(r.COrgDtVenc);
+    QCOMPARE(coluna(0), (QStringList{"BIA", "ANA", "ANA"}));
+    clica(r.COrgDt);
+    QCOMPARE(coluna(6).last(), QStringLiteral("SIM"));
+    clica(r.COrgCli);
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes, QStringLiteral("Tem Certeza?"));
+      clica(r.CDel);
+    }
+    QCOMPARE(r.DBGrid1->model()->rowCount(), 2);
+    QCOMPARE(r.Label2->text(), QStringLiteral("TOTAL RECEBIDO:   R$ 43,33"));  // not recomputed
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 2);
+  }
+
+  // The register this station knew of was closed at another station and a
+  // new one opened: the instalment goes to the register open now.
+  void anInstalmentGoesToTheRegisterOpenNow() {
+    LojaVendas loja;
+    loja.caixaAberto(3, QStringLiteral("ANA"));
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      umaParcela(fdb);
+      fdb.Execute(QStringLiteral("UPDATE Cx SET Fechou = 1 WHERE Cod = 3"));
+      fdb.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (4, 'BIA', 0)"));
+    }
+    FVendasPrazo& r = forms::Show<FVendasPrazo>();
+    forms::ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!"));
+    clica(r.CReceb);
+    dao::Database fdb = loja.abre(store::Banco::MDBF);
+    QCOMPARE(fdb.OpenRecordset(QStringLiteral("VPrazo"))["CxReceb"].toInt(), 4);
+  }
+
+  // What cannot be done is refused plainly and changes nothing.
+  void refusalsOfThePlanAndTheRegister() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    loja.caixaAberto(7, QStringLiteral("ANA"));
+    {
+      FVendasPrazo& r = forms::Show<FVendasPrazo>();
+      forms::ScriptedDialogs nenhuma;  // an empty register: nothing to delete, nothing said
+      clica(r.CDel);
+      QCOMPARE(r.Label1->text(), QStringLiteral("TOTAL A RECEBER: R$ 0,00"));
+      QCOMPARE(r.Label2->text(), QStringLiteral("TOTAL RECEBIDO:   R$ 0,00"));
+    }
+    forms::DestroyAll();
+    FVendas& f = forms::Show<FVendas>();
+    listaDaVenda(f);
+    f.MPagar->trigger();
+    f.Check2->click();
+    // keys typed into the number box have no effect
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_3, Qt::Key_End}) QTest::keyClick(f.Combo3, k);
+    QCOMPARE(f.Combo3->currentIndex(), -1);
+    QVERIFY(plano(loja).isEmpty());
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Não há parcelas computadas!!!"));
+      clica(f.CEditarFinalizar);
+      QVERIFY(!f.Frame8->isVisibleTo(&f));
+      caixas.Answer(forms::vbOK, QStringLiteral("Data inválida!!!"));
+      digita(f.Text20, QStringLiteral("amanhã"));
+      escolhe(f.Combo3, QStringLiteral("2"));
+      QVERIFY(plano(loja).isEmpty());
+      // Concluding without a plan takes no sale number and keeps the items.
+      caixas.Answer(forms::vbOK, QStringLiteral("Não há parcelas computadas!!!"));
+      clica(f.CFinalizarPrazo);
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 0);
+    QCOMPARE(f.ProximoItem, qint16(4));
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("10"));
+  }
+
+  // A credit sale whose write fails stores nothing and takes no number.
+  void aFailingCreditSaleLeavesNoTrace() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    loja.caixaAberto(7, QStringLiteral("ANA"));
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      QCOMPARE(sqlite3_exec(fdb.handle(),
+                            "CREATE TRIGGER Falha BEFORE INSERT ON VPrazoProd WHEN NEW.Produto = 'CAFÉ TORRADO 500G' "
+                            "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END",
+                            nullptr, nullptr, nullptr),
+               SQLITE_OK);
+    }
+    voucher(loja, QStringLiteral("000123"), "10", 0);
+    FVendas& f = forms::Show<FVendas>();
+    listaDaVenda(f);
+    f.MPagar->trigger();
+    aceitaVale(f, QStringLiteral("000123"), QStringLiteral("10"));
+    f.Check2->click();
+    escolhe(f.Combo3, QStringLiteral("3"));
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Não foi possível gravar a venda!!!"));
+      clica(f.CFinalizarPrazo);
+    }
+    for (const char* t : {"CodVenda", "VPrazo", "VPrazoProd"})
+      QCOMPARE(loja.linhas(store::Banco::MDBF, QString::fromLatin1(t)), 0);
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("10"));
+    QCOMPARE(usado(loja, QStringLiteral("000123")), 0);
+    QCOMPARE(plano(loja).size(), 3);  // the plan stays for another try
+  }
+
+  void voucherChecks_data() {
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("no value") << "000123" << " " << "Preencha o valor!!!";
+    QTest::newRow("above the sale") << "000123" << "30" << "O valor do vale não pode ser maior que o valor da venda!!!";
+    QTest::newRow("not a number") << "000123" << "dez" << "O valor do vale não é um valor válido!!!";
+    QTest::newRow("code without zeros") << "123" << "10" << "Não há vale com este código cadastrado!!!";
+    QTest::newRow("crafted code") << "x' OR CB <> 'x" << "10" << "Não há vale com este código cadastrado!!!";
+    QTest::newRow("used") << "000777" << "5" << "Este vale já foi utilizado e não tem mais validade de compras!!!";
+    QTest::newRow("other value") << "000123" << "9,99" << "O valor digitado não corresponde ao valor do vale!!!";
+  }
+  void voucherChecks() {
+    QFETCH(QString, codigo);
+    QFETCH(QString, valor);
+    QFETCH(QString, mensagem);
+    LojaVendas loja;
+    voucher(loja, QStringLiteral("000123"), "10", 0);
+    voucher(loja, QStringLiteral("000777"), "5", 1);
+    FVendas& f = vendaDe25(loja);
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, mensagem);
+      aceitaVale(f, codigo, valor);
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+    }
+    QCOMPARE(f.ValeAceito, quint8(0));
+    QCOMPARE(f.Label8->text(), QStringLiteral("25,00"));
+    QVERIFY(f.Frame10->isVisibleTo(&f));
+    QCOMPARE(usado(loja, QStringLiteral("000123")), 0);
+  }
+
+  // A voucher pays part of a cash sale and is spent with it.
+  void aVoucherPaysPartOfACashSale() {
+    LojaVendas loja;
+    voucher(loja, QStringLiteral("000123"), "10", 0);
+    FVendas& f = vendaDe25(loja);
+    aceitaVale(f, QStringLiteral("000123"), QStringLiteral("10"));
+    QVERIFY(!f.Frame10->isVisibleTo(&f));
+    QCOMPARE(f.ValeAceito, quint8(1));
+    QCOMPARE(f.Text12->text(), QStringLiteral("10,00"));
+    QCOMPARE(f.Text11->text(), QStringLiteral("40"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("15,00"));
+    semRecibo([&] { f.MConcluir->trigger(); });
+    QCOMPARE(usado(loja, QStringLiteral("000123")), 1);
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset v = est.OpenRecordset(QStringLiteral("Vendas"));
+    QCOMPARE(v.RecordCount(), 1);
+    QCOMPARE(v["Valor"].toMoney(), M("15"));
+    QCOMPARE(v["ValeObs"].toString(), QStringLiteral("Pago com vale no valor de R$ 10. Código do Vale = 000123"));
+    QCOMPARE(f.ValeAceito, quint8(0));
+    // Presented again, it is refused as used.
+    bipa(f, QStringLiteral("7891000000011"));
+    bipa(f, QStringLiteral("7891000000011"));
+    f.MPagar->trigger();
+    forms::ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("Este vale já foi utilizado"));
+    aceitaVale(f, QStringLiteral("000123"), QStringLiteral("10"));
+  }
+
+  // Cancelling the entry after the voucher was accepted takes it back off
+  // the sale: the discount goes, and the sale neither spends nor notes it.
+  void cancellingAfterAcceptingWithdrawsTheVoucher() {
+    LojaVendas loja;
+    voucher(loja, QStringLiteral("000123"), "10", 0);
+    FVendas& f = vendaDe25(loja);
+    aceitaVale(f, QStringLiteral("000123"), QStringLiteral("10"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("15,00"));
+    clica(f.CValeCli);
+    clica(f.CValeCanc);
+    QVERIFY(!f.Frame10->isVisibleTo(&f));
+    QCOMPARE(f.ValeAceito, quint8(0));
+    QCOMPARE(f.Text12->text(), QString());
+    QCOMPARE(f.Label8->text(), QStringLiteral("25,00"));
+    semRecibo([&] { f.MConcluir->trigger(); });
+    QCOMPARE(usado(loja, QStringLiteral("000123")), 0);
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset v = est.OpenRecordset(QStringLiteral("Vendas"));
+    QCOMPARE(v["Valor"].toMoney(), M("25"));
+    QVERIFY(v["ValeObs"].isNull());
+  }
+
+  // The list changes after the voucher was accepted: the panel opened
+  // again, or F5 straight away, keeps the voucher's value as the discount,
+  // so the voucher is never spent on a sale that did not get its value.
+  void theVoucherStaysTheDiscountWhenTotalsAreWorkedOutAgain() {
+    LojaVendas loja;
+    voucher(loja, QStringLiteral("000123"), "10", 0);
+    FVendas& f = vendaDe25(loja);
+    aceitaVale(f, QStringLiteral("000123"), QStringLiteral("10"));
+    f.MPagar->trigger();
+    QCOMPARE(f.Text12->text(), QStringLiteral("10,00"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("15,00"));
+    bipa(f, QStringLiteral("7891000000028"));  // 5,00 more
+    semRecibo([&] { f.MConcluir->trigger(); });
+    QCOMPARE(usado(loja, QStringLiteral("000123")), 1);
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset v = est.OpenRecordset(QStringLiteral("SELECT * FROM Vendas ORDER BY Cod"));
+    dao::Money soma;
+    for (; !v.Eof(); v.MoveNext()) soma += v["Valor"].toMoney();
+    QCOMPARE(soma, M("20"));
+  }
+
+  // A credit sale paid partly with a voucher spends it in its own
+  // transaction, and the next sale carries nothing of it.
+  void aCreditSaleSpendsItsVoucher() {
+    LojaVendas loja;
+    voucher(loja, QStringLiteral("000123"), "10", 0);
+    FVendas& f = vendaDe25(loja);
+    aceitaVale(f, QStringLiteral("000123"), QStringLiteral("10"));
+    f.Check2->click();
+    escolhe(f.Combo3, QStringLiteral("2"));
+    semRecibo([&] { clica(f.CFinalizarPrazo); });
+    QCOMPARE(usado(loja, QStringLiteral("000123")), 1);
+    QCOMPARE(f.ValeAceito, quint8(0));
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      dao::Recordset p = fdb.OpenRecordset(QStringLiteral("VPrazo"));
+      QCOMPARE(p.RecordCount(), 2);
+      QCOMPARE(p["ValParc"].toMoney(), M("7,5"));
+      QCOMPARE(p["Valor"].toMoney(), M("15"));
+    }
+    bipa(f, QStringLiteral("7891000000028"));
+    semRecibo([&] { f.MConcluir->trigger(); });
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset v = est.OpenRecordset(QStringLiteral("Vendas"));
+    QCOMPARE(v.RecordCount(), 1);
+    QVERIFY(v["ValeObs"].isNull());
+    QCOMPARE(v["Valor"].toMoney(), M("5"));
+  }
+
+  // The writer on its own, without a window: a credit sale whose plan row
+  // lost its payment type still stores one (the register would count a
+  // Null as received), and a cash sale of the same data writes its lines.
+  void theWriterTakesTheSaleAsData() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    Venda v;
+    v.itens = {{QStringLiteral("CAMISETA AZUL"), 2, M("12,50"), M("6"), QString::number(loja.cod(QStringLiteral("CAMISETA AZUL")))},
+               {QStringLiteral("AVULSO"), 1, M("3"), M("1"), QString()}};
+    v.bruto = M("28");
+    v.liquido = M("28");
+    v.cliente = QStringLiteral(" MARIA ");
+    v.aPrazo = true;
+    v.parcelas = PlanoDeParcelas(v.liquido, 2, D("10/01/2025"), QString());
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    db.Attach(loja.caminho(store::Banco::MDBF));
+    QCOMPARE(GravaVenda(db, v), 1);
+    v.aPrazo = false;
+    QCOMPARE(GravaVenda(db, v), 2);
+    dao::Database f = loja.abre(store::Banco::MDBF);
+    dao::Recordset p = f.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo ORDER BY Cod"));
+    QCOMPARE(p.RecordCount(), 2);
+    QCOMPARE(p["Pag"].toString(), QStringLiteral("DINHEIRO"));
+    QCOMPARE(p["Cliente"].toString(), QStringLiteral(" MARIA "));
+    QCOMPARE(p["ValParc"].toMoney(), M("14"));
+    QCOMPARE(f.OpenRecordset(QStringLiteral("VPrazoProd")).RecordCount(), 1);  // the item without a product is left out
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 1);
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("6"));
+  }
+
+  // A new card name is learnt once, trimmed and in capitals.
+  void aNewCardNameIsLearnt() {
+    LojaVendas loja;
+    FVendas& f = vendaDe25(loja);
+    f.Check2->click();
+    escolhe(f.Combo4, QStringLiteral("Adicionar Novo..."));
+    QCOMPARE(f.Combo4->currentText(), QString());
+    for (int vez = 0; vez < 2; ++vez) {
+      forms::SetFocus(f.Combo4);
+      f.Combo4->setEditText(QStringLiteral("elo d'ouro "));
+      forms::SetFocus(f.Text20);
+      QCOMPARE(f.Combo4->currentText(), QStringLiteral("ELO D'OURO"));
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBAux, QStringLiteral("Cartao")), 1);
+    QVERIFY(f.Combo5->findText(QStringLiteral("ELO D'OURO")) >= 0);
+    forms::SetFocus(f.Combo4);
+    f.Combo4->setEditText(QStringLiteral("cheque"));
+    forms::SetFocus(f.Text20);
+    QCOMPARE(f.Combo4->currentText(), QStringLiteral("CHEQUE"));
+    QCOMPARE(loja.linhas(store::Banco::MDBAux, QStringLiteral("Cartao")), 1);
+  }
+};
+
+QTEST_MAIN(TstPrazo)
+#include "tst_prazo.moc"
