@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <sqlite3.h>
+
 #include "platform/dao/Database.h"
 #include "store/Pastas.h"
 
@@ -446,6 +448,21 @@ int LeVersaoGuardada(dao::Database& db) {
   return rs["Versao"].isNull() ? VersaoNuncaAtualizada : int(rs["Versao"].toInt());
 }
 
+int LeRevisao(dao::Database& db) {
+  sqlite3_stmt* s = nullptr;
+  int revisao = 0;
+  if (sqlite3_prepare_v2(db.handle(), "PRAGMA main.user_version", -1, &s, nullptr) == SQLITE_OK &&
+      sqlite3_step(s) == SQLITE_ROW)
+    revisao = sqlite3_column_int(s, 0);
+  sqlite3_finalize(s);
+  return revisao;
+}
+
+void GravaRevisao() {
+  dao::Database db = AbreBanco(Pasta::Programa, Banco::MDBAux);
+  db.Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(RevisaoEsquema));
+}
+
 void GravaVersao(int numero) {
   dao::Database db = AbreBanco(Pasta::Programa, Banco::MDBAux);
   dao::Recordset rs = db.OpenRecordset(QStringLiteral("Vers"));
@@ -489,8 +506,9 @@ Verificacao VerificaVersao(int numeroPrograma) {
   {
     dao::Database db = AbreBanco(Pasta::Programa, Banco::MDBAux);
     v.versaoGuardada = LeVersaoGuardada(db);
+    v.revisaoGuardada = LeRevisao(db);
   }
-  if (v.versaoGuardada < numeroPrograma) {
+  if (v.versaoGuardada < numeroPrograma || v.revisaoGuardada < RevisaoEsquema) {
     v.rodouCadeia = true;
     v.falhas = AtualizaBanco();
   }
@@ -499,6 +517,7 @@ Verificacao VerificaVersao(int numeroPrograma) {
   if (completa) {
     GravaVersao(numeroPrograma);
     v.versaoGravada = true;
+    if (v.rodouCadeia) GravaRevisao();
   }
   return v;
 }

@@ -44,8 +44,17 @@ struct FalhaAtualizacao {
   bool jaExistia() const;
 };
 
+// What this program adds to the shop's schema beyond the version's own
+// tables (search indexes, each station's work tables, the register that
+// received an instalment) is counted apart, in the station file's
+// user_version, so a newer build reaches an installation whose stored version
+// is already the program's without changing the version the shop sees.
+// Raise it with every such addition.
+constexpr int RevisaoEsquema = 1;
+
 struct Verificacao {
   int versaoGuardada = VersaoNuncaAtualizada;  // as found before this start
+  int revisaoGuardada = 0;  // the program's own schema additions, as found before this start
   bool rodouCadeia = false;
   QList<FalhaAtualizacao> falhas;  // of the chain, when it ran
   // True when the chain ran to its end with nothing skipped but what existed;
@@ -54,7 +63,8 @@ struct Verificacao {
 };
 
 // Compares the stored schema version with the program's and runs the chain
-// when the stored one is lower. The program's version number is stored
+// when the stored one is lower, or when the program's own additions to the
+// schema are newer than the station's file records. The program's version number is stored
 // afterwards, up or down, but after a chain only when that chain was
 // complete: a chain cut short (a file missing, locked by another station,
 // the power gone) runs again at the next start. Throws dao::Error when the

@@ -152,21 +152,26 @@ class TstVersao : public QObject {
   void quandoRodaACadeia_data() {
     QTest::addColumn<QString>("vers");  // what `Vers` holds before the start
     QTest::addColumn<int>("programa");
+    QTest::addColumn<int>("revisao");  // the program's own schema additions the file records
     QTest::addColumn<bool>("roda");
-    QTest::newRow("sem Vers") << "sem tabela" << 1085 << true;
-    QTest::newRow("Vers vazia") << "vazia" << 1085 << true;
-    QTest::newRow("Versao nula") << "nula" << 1085 << true;
-    QTest::newRow("segunda partida") << "1085" << 1085 << false;
-    QTest::newRow("versao mais nova") << "1085" << 1086 << true;
-    QTest::newRow("versao mais antiga") << "1085" << 1084 << false;
-    QTest::newRow("10.10.0 depois de 10.9.10") << "10910" << 10100 << false;
-    QTest::newRow("programa 100 num arquivo novo") << "sem tabela" << 100 << false;
+    const int atual = RevisaoEsquema;
+    QTest::newRow("sem Vers") << "sem tabela" << 1085 << atual << true;
+    QTest::newRow("Vers vazia") << "vazia" << 1085 << atual << true;
+    QTest::newRow("Versao nula") << "nula" << 1085 << atual << true;
+    QTest::newRow("segunda partida") << "1085" << 1085 << atual << false;
+    QTest::newRow("versao mais nova") << "1085" << 1086 << atual << true;
+    QTest::newRow("versao mais antiga") << "1085" << 1084 << atual << false;
+    QTest::newRow("10.10.0 depois de 10.9.10") << "10910" << 10100 << atual << false;
+    QTest::newRow("programa 100 num arquivo novo") << "sem tabela" << 100 << atual << false;
+    QTest::newRow("mesma versao, acrescimos novos") << "1085" << 1085 << atual - 1 << true;
   }
   void quandoRodaACadeia() {
     QFETCH(QString, vers);
     QFETCH(int, programa);
+    QFETCH(int, revisao);
     QFETCH(bool, roda);
     LojaDeTeste loja;
+    loja.abre(Banco::MDBAux).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(revisao));
     if (vers != QLatin1String("sem tabela")) {
       dao::Database db = loja.abre(Banco::MDBAux);
       db.Execute(QStringLiteral("CREATE TABLE Vers (Cod AUTOINCREMENT, Versao INTEGER, Data DATE, CONSTRAINT ICod UNIQUE (Cod))"));
@@ -184,6 +189,9 @@ class TstVersao : public QObject {
     QCOMPARE(VersaoGravada(loja), programa);  // up or down
     dao::Database estoque = loja.abre(Banco::MDBEstoque);
     QCOMPARE(estoque.TableExists(QStringLiteral("VCli")), roda);
+    if (roda) {  // the file now records the additions, so the next start runs nothing
+      QVERIFY(!VerificaVersao(programa).rodouCadeia);
+    }
   }
 
   // A newer program runs the chain again over upgraded files: nothing but
