@@ -11,6 +11,7 @@
 #include "sales/FReciboSimples.h"
 #include "sales/FTroca2.h"
 #include "sales/FTrocaVale.h"
+#include "sales/FVendas.h"
 #include "sales/FValeCli.h"
 #include "store/Extenso.h"
 #include "store/Funcoes.h"
@@ -141,6 +142,49 @@ class TstTrocas : public QObject {
       QCOMPARE(d["Valor"].toMoney(), M("5"));
       QCOMPARE(d["CB"].toString(), QStringLiteral("000001"));
     }
+  }
+
+  // The voucher an exchange hands out pays at the counter, and only once.
+  void theVoucherPaysAtTheCounter() {
+    LojaTrocas loja("30", "25");
+    loja.caixaAberto(3, QStringLiteral("ANA"));
+    {
+      forms::ScriptedDialogs caixas;
+      FTroca2& t = forms::Show<FTroca2>();
+      troca(t, loja.venda, QStringLiteral("cal"));
+    }
+    forms::DestroyAll();
+
+    sales::FVendas& f = forms::Show<sales::FVendas>();
+    bipa(f, QStringLiteral("222"));  // a CALÇA at 25,00
+    f.MPagar->trigger();
+    QTest::mouseClick(f.CValeCli, Qt::LeftButton);
+    forms::test::TypeText(f.Text21, QStringLiteral("000001\r"));
+    forms::test::TypeText(f.Text22, QStringLiteral("5\r"));
+    QCOMPARE(f.ValeAceito, quint8(1));
+    QCOMPARE(f.Label8->text(), QStringLiteral("20,00"));
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      f.MConcluir->trigger();
+    }
+    dao::Recordset v = loja.tabela(QStringLiteral("VCli"));
+    QCOMPARE(v["CB"].toString(), QStringLiteral("000001"));
+    QCOMPARE(v["Ut"].toInt(), 1);
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset venda = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE CodVenda <> ?"), {loja.venda});
+    QCOMPARE(venda.RecordCount(), 1);
+    QCOMPARE(venda["Valor"].toMoney(), M("20"));
+
+    // Presented again, it is refused and the next sale pays in full.
+    bipa(f, QStringLiteral("222"));
+    f.MPagar->trigger();
+    forms::ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("Este vale já foi utilizado"));
+    QTest::mouseClick(f.CValeCli, Qt::LeftButton);
+    forms::test::TypeText(f.Text21, QStringLiteral("000001\r"));
+    forms::test::TypeText(f.Text22, QStringLiteral("5\r"));
+    QCOMPARE(f.ValeAceito, quint8(0));
   }
 
   // The customer pays at once or leaves it owed.
