@@ -118,18 +118,6 @@ std::optional<qint16> quantidade(const QString& texto) {
   return qint16(n);
 }
 
-// Typed text for LIKE: the engine's wildcards stand for themselves.
-QString literalLike(const QString& texto) {
-  QString out;
-  for (const QChar c : texto) {
-    if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
-      out += QLatin1Char('[') + c + QLatin1Char(']');
-    else
-      out += c;
-  }
-  return out;
-}
-
 // Cut to a column's width on a whole character (an emoji is never halved).
 QString corta(const QString& texto, int largura) { return dao::CutToWidth(texto, largura); }
 
@@ -188,7 +176,8 @@ void FVendas::CreateControls() {
   DBGrid1->SetColumns({{QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 220, true},
                        {QStringLiteral("Qtde. Disp."), QStringLiteral("Qtde"), {}, 80, true},
                        {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 80, true},
-                       {QStringLiteral("Cód. Barras"), QStringLiteral("CodBarras"), {}, 100, true}});
+                       {QStringLiteral("Cód. Barras"), QStringLiteral("CodBarras"), {}, 100, true},
+                       {QStringLiteral("ValorCompra"), QStringLiteral("ValorCompra"), {}, 0, true, true}});
   DBGrid1->SetDataSource(Data1);
   Op1[0] = make<QRadioButton>(Frame1, "Op1_0");
   Op1[0]->setText(QStringLiteral("Enviar para Lista de Compras"));
@@ -886,7 +875,7 @@ void FVendas::COk1_Click() {
   if (!store::FormPronto) return;
   const QString texto = Text1->text();
   bool achou = false;
-  if (procuraNaGrade(QStringLiteral("Produto LIKE ?"), literalLike(texto) + QLatin1Char('*'))) {
+  if (procuraNaGrade(QStringLiteral("Produto LIKE ?"), dao::LikeLiteral(texto) + QLatin1Char('*'))) {
     try {
       // Checked as the lookup compared: case and accents ignored.
       achou = dao::StartsWithText(Data1->Recordset()["Produto"].toString(), texto);
@@ -950,7 +939,7 @@ void FVendas::COk2_Click() {
   if (Text7->text().trimmed().isEmpty()) return;
   Text16->clear();
   if (ModoCodBarras == 1) {
-    procuraNaGrade(QStringLiteral("CodBarras LIKE ?"), literalLike(Text7->text().trimmed().toUpper()) + QLatin1Char('*'));
+    procuraNaGrade(QStringLiteral("CodBarras LIKE ?"), dao::LikeLiteral(Text7->text().trimmed().toUpper()) + QLatin1Char('*'));
     QCoreApplication::processEvents();
     store::FormPronto = true;
     return;
