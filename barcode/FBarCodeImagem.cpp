@@ -14,7 +14,7 @@
 #include "barcode/GIF.h"
 #include "barcode/Janela.h"
 #include "barcode/PictureBox.h"
-#include "barcode/Special128.h"
+#include "barcode/Code128.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Shell.h"
 #include "store/Pastas.h"

@@ -8,7 +8,7 @@
 
 class QIODevice;
 
-#include "barcode/Special128.h"
+#include "barcode/Code128.h"
 
 namespace barcode {
 

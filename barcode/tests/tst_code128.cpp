@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "barcode/DeviceContext.h"
-#include "barcode/Special128.h"
+#include "barcode/Code128.h"
 #include "barcode/tests/Leitor.h"
 #include "platform/print/Printer.h"
 

@@ -10,7 +10,7 @@
 #include "barcode/FBarCode.h"
 #include "barcode/GIF.h"
 #include "barcode/PictureBox.h"
-#include "barcode/Special128.h"
+#include "barcode/Code128.h"
 #include "barcode/tests/Leitor.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "Special128.h"
+#include "Code128.h"
 
 #include <cmath>
 
