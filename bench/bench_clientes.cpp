@@ -4,6 +4,7 @@
 // customer (which refreshes the list and rebuilds the name-initial index).
 // Prints its figures; targets: the list opens under 100 ms, each search
 // answers under 20 ms.
+#include "Medidas.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -22,17 +23,6 @@
 
 namespace {
 
-// Answers every box OK and counts them: a search that finds nothing shows one.
-class Caixas : public forms::DialogSeam {
- public:
-  int mostradas = 0;
-  int MsgBox(const QString&, int, const QString&) override {
-    ++mostradas;
-    return forms::vbOK;
-  }
-  QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-};
-
 const char* const Nomes[] = {"ANA",     "ANDRÉ",  "BEATRIZ", "BRUNO",  "CARLA",   "CÉSAR",   "DANIELA", "EDUARDO",
                              "FÁBIO",   "GABRIELA", "HELENA", "ÍGOR",   "JOÃO",    "JOSÉ",    "KARINA",  "LUCAS",
                              "MARIA",   "MÁRCIO", "NATÁLIA", "OTÁVIO", "PAULO",   "RAFAEL",  "SÉRGIO",  "TÂNIA",
@@ -40,10 +30,9 @@ const char* const Nomes[] = {"ANA",     "ANDRÉ",  "BEATRIZ", "BRUNO",  "CARLA",
 const char* const Sobrenomes[] = {"SILVA", "SOUZA", "OLIVEIRA", "SANTOS", "PEREIRA", "LIMA", "D'ÁVILA",
                                   "CONCEIÇÃO", "ARAÚJO", "GONÇALVES", "RIBEIRO", "FERREIRA", "BRANDÃO"};
 
-double mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::linha;
+using bench::mediana;
+using bench::ms;
 
 }  // namespace
 
@@ -84,7 +73,7 @@ int main(int argc, char** argv) {
   }
   std::printf("cadastro de %d clientes criado em %lld ms\n", Clientes, relogio.elapsed());
 
-  Caixas caixas;
+  bench::Caixas caixas;
   forms::SetDialogSeam(&caixas);
   using customers::FListaClientes;
 
@@ -149,10 +138,6 @@ int main(int argc, char** argv) {
     comIndice.push_back(mede(g.Text1, nome.left(1 + gerador.bounded(int(nome.size())))));
   }
 
-  auto linha = [](const char* oque, const std::vector<double>& v) {
-    std::printf("%-46s mediana %7.2f ms   máximo %7.2f ms   (%zu medidas)\n", oque, mediana(v),
-                *std::max_element(v.begin(), v.end()), v.size());
-  };
   std::printf("\nFListaClientes com %d clientes (plataforma offscreen)\n", Clientes);
   linha("abrir a lista (alvo < 100 ms)", aberturas);
   linha("localizar pelo início do nome (< 20)", porNome);

@@ -2,6 +2,7 @@
 // on the offscreen platform: opening it, and searches by the beginning of a
 // name and by barcode. Prints its figures; targets: open under 100 ms, each
 // search under 20 ms.
+#include "Medidas.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -17,25 +18,9 @@
 #include "store/Modulo.h"
 #include "store/Versao.h"
 
-namespace {
-
-// Answers every box OK and counts them: a search that finds nothing shows one.
-class Caixas : public forms::DialogSeam {
- public:
-  int mostradas = 0;
-  int MsgBox(const QString&, int, const QString&) override {
-    ++mostradas;
-    return forms::vbOK;
-  }
-  QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-};
-
-double mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-}  // namespace
+using bench::linha;
+using bench::mediana;
+using bench::ms;
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -61,7 +46,7 @@ int main(int argc, char** argv) {
   }
   std::printf("loja de %d produtos criada em %lld ms\n", Produtos, relogio.elapsed());
 
-  Caixas caixas;
+  bench::Caixas caixas;
   forms::SetDialogSeam(&caixas);
 
   // Opening: loading (purge, list read in name order) and showing.
@@ -105,10 +90,6 @@ int main(int argc, char** argv) {
     semAcento.push_back(busca(0, QStringLiteral("acucar")));
   }
 
-  auto linha = [](const char* oque, const std::vector<double>& v) {
-    std::printf("%-40s mediana %7.2f ms   máximo %7.2f ms   (%zu medidas)\n", oque, mediana(v),
-                *std::max_element(v.begin(), v.end()), v.size());
-  };
   std::printf("\nFEstoque2 com %d produtos (plataforma offscreen)\n", Produtos);
   linha("abrir a janela (alvo < 100 ms)", aberturas);
   linha("localizar pelo início do nome (< 20)", porNome);

@@ -4,6 +4,7 @@
 // Prints its figures; target: open under 100 ms.
 //
 //   balcora_bench_festoque
+#include "Medidas.h"
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -25,18 +26,6 @@
 namespace {
 
 constexpr int Produtos = 100000;
-
-// Yes to every question, OK to every message, counting the messages.
-class Caixas : public forms::DialogSeam {
- public:
-  int mensagens = 0;
-  int MsgBox(const QString&, int buttons, const QString&) override {
-    if (forms::MsgBoxButtons(buttons) == forms::vbYesNo) return forms::vbYes;
-    ++mensagens;
-    return forms::vbOK;
-  }
-  QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 void encheLoja(const QString& caminho) {
   sqlite3* db = nullptr;
@@ -63,12 +52,9 @@ void encheLoja(const QString& caminho) {
   sqlite3_close(db);
 }
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
-void linha(const char* oque, std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  std::printf("%-44s mediana %8.2f ms   máximo %8.2f ms   (%zu medidas)\n", oque, v[v.size() / 2], v.back(), v.size());
-}
+using bench::linha;
+using bench::mediana;
+using bench::ms;
 
 }  // namespace
 
@@ -84,7 +70,7 @@ int main(int argc, char** argv) {
   encheLoja(loja.caminho(store::Banco::MDBEstoque));
   std::printf("loja de %d produtos criada em %lld ms\n", Produtos, relogio.elapsed());
 
-  Caixas caixas;
+  bench::Caixas caixas;
   forms::SetDialogSeam(&caixas);
 
   std::vector<double> aberturas;
@@ -137,9 +123,9 @@ int main(int argc, char** argv) {
   linha("visualizar e cancelar (grade refeita)", visualizacoes);
   linha("rolar ao fim e ao início da grade", rolagens);
   std::printf("linhas da grade lidas ao abrir: %d de %d\n", linhasLidas, Produtos);
-  std::printf("mensagens inesperadas: %d\n", caixas.mensagens);
+  std::printf("mensagens inesperadas: %d\n", caixas.mostradas);
 
   forms::SetDialogSeam(nullptr);
   forms::DestroyAll();
-  return caixas.mensagens == 0 ? 0 : 1;
+  return caixas.mostradas == 0 ? 0 : 1;
 }
