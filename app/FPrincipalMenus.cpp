@@ -104,8 +104,7 @@ void FPrincipal::RegistraSenhaDaCotacao() {
 }
 
 void FPrincipal::AbreJanela(const QString& janela) {
-  if (!forms::OpenRegistered(janela))
-    MsgBox(QStringLiteral("Esta função ainda não está disponível nesta versão do sistema!!!"), forms::vbCritical);
+  forms::OpenRegisteredOrSay(janela);
 }
 
 void FPrincipal::DespachaAcesso() {

@@ -845,8 +845,7 @@ void FCadCli::ApagaLinha(qint32 cod, bool soSemNome) {
 
 void FCadCli::CHistCompra_Click() {
   store::ModoAbertura = 0;
-  if (!forms::OpenRegistered(QStringLiteral("FHistCompra")))
-    MsgBox(QStringLiteral("Esta função ainda não está disponível nesta versão do sistema!!!"), forms::vbCritical);
+  forms::OpenRegisteredOrSay(QStringLiteral("FHistCompra"));
 }
 
 // ---- naming ------------------------------------------------------------------------------

@@ -743,7 +743,7 @@ void FEstoque2::CRep_Click() { AbreReposicao(); }
 
 void FEstoque2::AbreReposicao() {
   if (!forms::IsRegistered(QStringLiteral("FCompras"))) {
-    MsgBox(QStringLiteral("A Reposição de Estoque ainda não está disponível nesta versão!!!"), forms::vbInformation);
+    forms::SayNotAvailable();
     return;
   }
   // The menus open the replenishment window only with the access password.

@@ -201,8 +201,7 @@ void FEstoque2::CSalvaGrupo_Click() {
 }
 
 void FEstoque2::CCadGrupos_Click() {
-  if (!forms::OpenRegistered(QStringLiteral("FCadGrupos")))
-    MsgBox(QStringLiteral("O Cadastro de Grupos ainda não está disponível nesta versão!!!"), forms::vbInformation);
+  forms::OpenRegisteredOrSay(QStringLiteral("FCadGrupos"));
 }
 
 // ---- the group filter --------------------------------------------------------------

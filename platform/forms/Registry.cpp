@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include "platform/forms/Dialogs.h"
+
 #include <QHash>
 
 namespace forms {
@@ -34,6 +36,16 @@ bool OpenRegistered(const QString& name) {
   if (it == openers().cend()) return false;
   (*it)();
   return true;
+}
+
+void SayNotAvailable() {
+  MsgBox(QStringLiteral("Esta função ainda não está disponível nesta versão do sistema!!!"), vbCritical);
+}
+
+bool OpenRegisteredOrSay(const QString& name) {
+  if (OpenRegistered(name)) return true;
+  SayNotAvailable();
+  return false;
 }
 
 }  // namespace forms

@@ -18,6 +18,10 @@ QStringList RegisteredWindows();
 // Opens the registered window; false (and nothing happens) when no part
 // registered it.
 bool OpenRegistered(const QString& name);
+// Tells the user that a window this build does not hold is not available.
+void SayNotAvailable();
+// Opens the registered window, or says it is not available.
+bool OpenRegisteredOrSay(const QString& name);
 
 // Tells menus that a window was registered after they were built.
 class WindowRegistry : public QObject {
