@@ -97,7 +97,6 @@ QDate LeData(const QString& texto) {
   return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-std::optional<dao::Money> LeValorDigitado(const QString& texto) { return store::LeValor(texto); }
 
 namespace {
 
@@ -106,7 +105,7 @@ class ValorDigitado : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     const QString texto = editor->property("text").toString();
-    const std::optional<dao::Money> valor = LeValorDigitado(texto);
+    const std::optional<dao::Money> valor = store::LeValor(texto);
     model->setData(index, valor ? valor->toPlainText() : texto, Qt::EditRole);
   }
 };

@@ -45,13 +45,8 @@ QString ArquivoTrabalhoDaEstacao();
 // the calendar has; an invalid date otherwise ("30/2/2004", "abc").
 QDate LeData(const QString& texto);
 
-// An amount the user typed: comma or point as the decimal separator, and
-// points before a comma as thousands separators ("1.234,56"). Empty when
-// the text is no amount.
-std::optional<dao::Money> LeValorDigitado(const QString& texto);
-
 // Makes the amount columns of an editable grid read what the user types
-// through LeValorDigitado; a text that is no amount reaches the grid as
+// through store::LeValor; a text that is no amount reaches the grid as
 // typed, which refuses it.
 void LeValoresDigitados(forms::DBGrid* grid);
 

@@ -435,7 +435,7 @@ void FCadFuncionarios::Testa(QLineEdit* box, Teste teste) {
   bool bom = false;
   switch (teste) {
     case Teste::Data: bom = EhData(texto); break;
-    case Teste::Numero: bom = LeValor(texto).has_value(); break;
+    case Teste::Numero: bom = store::LeValor(texto).has_value(); break;
     case Teste::Porcentagem: bom = LePorcentagem(texto).has_value(); break;
   }
   if (bom) return;

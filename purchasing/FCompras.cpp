@@ -464,7 +464,7 @@ void FCompras::FormataPreco(QLineEdit* caixa) {
   if (store::AparaEspacos(caixa->text()).isEmpty()) return;
   // A typed amount is shown in the shop's money text; what is not an
   // amount stays as typed, for the booking to point out.
-  if (const std::optional<dao::Money> valor = LeValor(caixa->text())) {
+  if (const std::optional<dao::Money> valor = store::LeValor(caixa->text())) {
     QString texto = valor->toPlainText();
     caixa->setText(store::FormataValor(texto));
   }
@@ -491,7 +491,7 @@ void FCompras::CFinalizar_Click() {
     return recusa(QStringLiteral("A quantidade atual deste produto não cabe no histórico de compras!!!"), nullptr);
   const QString quantidade = store::AparaEspacos(Text2->text());
   if (!quantidade.isEmpty()) {
-    c.quantidade = LeValor(quantidade);
+    c.quantidade = store::LeValor(quantidade);
     if (!c.quantidade || *c.quantidade < dao::Money() || !InteiroMaisProximo(*c.quantidade))
       return recusa(QStringLiteral("Quantidade adquirida inválida!!! Digite um número igual ou maior que zero."), Text2);
   }
@@ -505,7 +505,7 @@ void FCompras::CFinalizar_Click() {
   };
   for (const auto& p : precos) {
     if (store::AparaEspacos(p.caixa->text()).isEmpty()) continue;
-    *p.valor = LeValor(p.caixa->text());
+    *p.valor = store::LeValor(p.caixa->text());
     if (!*p.valor || **p.valor < dao::Money()) return recusa(p.erro, p.caixa);
   }
   const QString minima = store::AparaEspacos(Text5->text());

@@ -108,7 +108,7 @@ void FVales::COk_Click() {
     forms::SetFocus(Combo1);
     return;
   }
-  const std::optional<dao::Money> lido = LeValor(Text1->text());
+  const std::optional<dao::Money> lido = store::LeValor(Text1->text());
   if (!lido) {
     MsgBox(QStringLiteral("Valor inválido!!!"), forms::vbCritical);
     forms::SetFocus(Text1);

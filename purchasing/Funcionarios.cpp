@@ -9,10 +9,9 @@
 
 namespace purchasing {
 
-std::optional<dao::Money> LeValor(const QString& texto) { return store::LeValor(texto); }
 
 std::optional<qint16> LePorcentagem(const QString& texto) {
-  const std::optional<dao::Money> numero = LeValor(texto);
+  const std::optional<dao::Money> numero = store::LeValor(texto);
   if (!numero) return std::nullopt;
   // nearbyint rounds halves to the even neighbour in the default mode.
   const double inteiro = std::nearbyint(double(numero->units()) / double(dao::Money::Scale));

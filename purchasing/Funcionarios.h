@@ -10,9 +10,6 @@
 // work on the same people at once.
 namespace purchasing {
 
-// An amount of money as the user typed it (decimal comma or point); none
-// when the text is not an amount.
-std::optional<dao::Money> LeValor(const QString& texto);
 
 // A commission percentage: the typed number rounded to a whole number,
 // halves to the even neighbour (12,5 -> 12, 13,5 -> 14); none when the text

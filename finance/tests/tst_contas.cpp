@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include "store/Funcoes.h"
 #include "Contas.h"
 #include "Loja.h"
 #include "finance/FFinHist.h"
@@ -186,7 +187,7 @@ class TstContas : public QObject {
   void valorDigitado() {
     QFETCH(QString, texto);
     QFETCH(QString, valor);
-    const std::optional<dao::Money> m = finance::LeValorDigitado(texto);
+    const std::optional<dao::Money> m = store::LeValor(texto);
     QCOMPARE(m ? m->toPlainText() : QString(), valor);
   }
 
