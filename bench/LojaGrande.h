@@ -8,11 +8,21 @@
 #include <QFile>
 #include <QString>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/dao/Text.h"
 
 namespace bench {
+
+// BALCORA_BENCH_LOJA=pequena runs every step over a small shop (a thousandth
+// of each count), so that a broken benchmark shows in the test run; its
+// figures mean nothing.
+inline bool lojaPequena() {
+  static const bool pequena = qgetenv("BALCORA_BENCH_LOJA") == "pequena";
+  return pequena;
+}
+inline int tamanho(int grande) { return lojaPequena() ? std::max(1, grande / 1000) : grande; }
 
 inline void check(int rc, sqlite3* db) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {

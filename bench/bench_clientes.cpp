@@ -17,6 +17,7 @@
 #include "customers/FListaClientes.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "bench/LojaGrande.h"
 #include "setup/LojaDeTeste.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
@@ -39,7 +40,7 @@ using bench::ms;
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  constexpr int Clientes = 100000;
+  const int Clientes = bench::tamanho(100000);
 
   setup::LojaDeTeste loja;
   store::VerificaVersao();

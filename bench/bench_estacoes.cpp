@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr int Products = 100000;
+const int Products = bench::tamanho(100000);
 constexpr int HotProducts = 40;  // what every station sells: the same rows change under all of them
 constexpr qint64 InitialStock = 1000000;
 
@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   if (args.size() == 5 && args[1] == QLatin1String("--estacao"))
     return station(args[2], args[3].toInt(), args[4].toUInt());
-  const int sales = args.size() > 1 ? qMax(1, args[1].toInt()) : 300;
+  const int sales = args.size() > 1 ? qMax(1, args[1].toInt()) : (bench::lojaPequena() ? 5 : 300);
 
   out << "stations selling at once on one data folder, " << Products << " products, 2 items a sale" << Qt::endl;
   out << "| stations × sales | sales/s | concluding: p50 (ms) | p99 | max | whole sale: p50 (ms) | p99 | max | "

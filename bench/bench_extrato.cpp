@@ -19,13 +19,13 @@
 
 namespace {
 
-constexpr int SaleLines = 1000000;
-constexpr int Products = 100000;
+const int SaleLines = bench::tamanho(1000000);
+const int Products = bench::tamanho(100000);
 constexpr int Days = 730;
 const QDate FirstDay(2025, 1, 1);
-constexpr int Bills = 20000;
-constexpr int Instalments = 60000;
-constexpr int Debits = 2000;
+const int Bills = bench::tamanho(20000);
+const int Instalments = bench::tamanho(60000);
+const int Debits = bench::tamanho(2000);
 
 QByteArray dia(int i, int n) {
   return QDateTime(FirstDay.addDays(qint64(i) * Days / n), QTime(0, 0)).toString(QLatin1String(dao::StoredDateFormat)).toUtf8();
@@ -36,6 +36,8 @@ void exec(sqlite3* db, const char* sql) { bench::check(sqlite3_exec(db, sql, nul
 sqlite3* abre(const QString& caminho) {
   sqlite3* db = nullptr;
   bench::check(sqlite3_open(QFile::encodeName(caminho).constData(), &db), db);
+  // The shop's indexes on names sort by the program's own collation.
+  dao::RegisterTextFunctions(db);
   exec(db, "PRAGMA synchronous=OFF; BEGIN");
   return db;
 }

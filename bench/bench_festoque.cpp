@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int Produtos = 100000;
+const int Produtos = bench::tamanho(100000);
 
 void encheLoja(const QString& caminho) {
   sqlite3* db = nullptr;

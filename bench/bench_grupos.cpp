@@ -29,7 +29,7 @@ long picoKb() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  constexpr int Produtos = 100000;
+  const int Produtos = bench::tamanho(100000);
   setup::LojaDeTeste loja;
   store::VerificaVersao();
   reports::RegistraRelatorios();

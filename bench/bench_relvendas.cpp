@@ -32,10 +32,10 @@
 
 namespace {
 
-constexpr int Products = 100000;
-constexpr int SaleLines = 1000000;
+const int Products = bench::tamanho(100000);
+const int SaleLines = bench::tamanho(1000000);
 constexpr int Months = 24;
-constexpr int Customers = 2000;
+const int Customers = bench::tamanho(2000);
 
 QTextStream out(stdout);
 

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int Products = 100000;
-constexpr int SaleLines = 1000000;
+const int Products = bench::tamanho(100000);
+const int SaleLines = bench::tamanho(1000000);
 const QDate FirstDay(2025, 1, 1);
 constexpr int Days = 730;
 

@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr int Products = 100000;
-constexpr int SaleLines = 1000000;
+const int Products = bench::tamanho(100000);
+const int SaleLines = bench::tamanho(1000000);
 constexpr int LinesPerSale = 3;
 
 QTextStream out(stdout);
