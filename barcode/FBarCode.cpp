@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -164,9 +165,16 @@ void FBarCode::CGerar_Click() {
                   forms::vbCritical);
     return;
   }
+  // Each label yields to the window system, where Esc or "Sair" may close
+  // the window and take its boxes away: the drawing stops there.
+  const QPointer<PictureBox> primeira = Picture1[1];
+  auto cede = [&] {
+    QCoreApplication::processEvents();
+    return Loaded() && primeira && Picture1[1] == primeira;
+  };
   for (int i = 1; i <= 20; ++i) {
     Picture1[i]->hide();
-    QCoreApplication::processEvents();
+    if (!cede()) return;
   }
   Text2->setText(contagem);
   NumEtiquetas = quint8(n);
@@ -176,7 +184,7 @@ void FBarCode::CGerar_Click() {
     Picture1[i]->resize(Picture1[i]->width(), PxDe(735));
     Picture1[i]->show();
     DesenhaCodBarras(Text1->text(), Picture1[i]);
-    QCoreApplication::processEvents();
+    if (!cede()) return;
   }
 }
 

@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "barcode/FBarCode.h"
 #include "barcode/PictureBox.h"
@@ -118,6 +120,42 @@ class TstFBarCode : public QObject {
     QTest::keyClick(f.Combo1->lineEdit(), Qt::Key_Escape);
     QTRY_VERIFY(!forms::IsLoaded<FBarCode>());
     QVERIFY(!p.isVisible());  // this way the main window is not brought back
+  }
+
+  // Esc or "Sair" pressed while the labels are being drawn closes the
+  // window there: no label box is drawn or shown afterwards, and the
+  // window opens again as new.
+  void fechaEnquantoDesenha_data() {
+    QTest::addColumn<bool>("sair");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("Sair") << true;
+  }
+  void fechaEnquantoDesenha() {
+    QFETCH(bool, sair);
+    forms::Show<Principal>();
+    FBarCode& f = forms::Show<FBarCode>();
+    // The press arrives while the fifth label is drawn.
+    struct AoMostrar : QObject {
+      std::function<void()> acao;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show && acao) std::exchange(acao, nullptr)();
+        return false;
+      }
+    } aoMostrar;
+    aoMostrar.acao = [&] {
+      if (sair)
+        QMetaObject::invokeMethod(f.CSair, &QPushButton::click, Qt::QueuedConnection);
+      else
+        QCoreApplication::postEvent(f.Combo1->lineEdit(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    f.Picture1[5]->installEventFilter(&aoMostrar);
+    escolhe(f, 20);
+    QTRY_VERIFY(!forms::IsLoaded<FBarCode>());
+    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<barcode::PictureBox*>(w) || !w->isVisible());
+    FBarCode& g = forms::Show<FBarCode>();
+    QCOMPARE(g.NumEtiquetas, quint8(0));
+    escolhe(g, 2);
+    QCOMPARE(visiveis(g), 2);
   }
 
   void sairFechaEMostraPrincipal() {
