@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -129,19 +130,14 @@ void FBarCode::Combo1_Click() {
   CGerar_Click();
 }
 
-// The longest code whose labels, `quantas` of them, lie on the printer's
-// page without one covering the next.
+// The longest code whose labels, `quantas` of them, all stay on the
+// printer's page.
 int FBarCode::MaximoDeCaracteres(int quantas) const {
   const double modulo = print::Code39Module(Picture1[1]->DrawingArea().height()) * print::TwipsPerPoint;
   const double pagina = print::DefaultPrinter().ScaleWidth();
-  auto cabe = [&](int n) {
-    const double largura = print::Code39Modules(n) * modulo;
-    const int ultima = qMin(quantas, 2);
-    return EsquerdaEtiqueta(ultima) + largura <= pagina &&
-           (quantas < 2 || EsquerdaEtiqueta(1) + largura <= EsquerdaEtiqueta(2));
-  };
+  const int ultima = qMin(quantas, 2);
   int n = 0;
-  while (cabe(n + 1)) ++n;
+  while (EsquerdaEtiqueta(ultima) + print::Code39Modules(n + 1) * modulo <= pagina) ++n;
   return n;
 }
 
@@ -150,23 +146,24 @@ void FBarCode::CGerar_Click() {
   int n = Text2->text().trimmed().toInt(&ok);
   const QString contagem = !ok ? QStringLiteral("20") : n < 1 ? QStringLiteral("1") : Text2->text();
   n = qMin(contagem.trimmed().toInt(), 20);
-  // A code a scanner would read as another, or labels that would leave the
-  // page or cover each other, are not drawn at all.
+  // A code a scanner would read as another is not drawn at all. A long one
+  // is: the screen shows it whole, and printing leaves out what would run
+  // off the page.
   const QString recusados = print::Code39Refused(Text1->text());
   if (!recusados.isEmpty()) {
     forms::MsgBox(print::Code39RefusalMessage(recusados), forms::vbCritical);
     return;
   }
-  const int maximo = MaximoDeCaracteres(n);
-  if (Text1->text().size() > maximo) {
-    forms::MsgBox(QStringLiteral("O código de barras é longo demais para a etiqueta!!! Use no máximo %1 caracteres.")
-                      .arg(maximo),
-                  forms::vbCritical);
-    return;
-  }
+  // Each label yields to the window system, where Esc or "Sair" may close
+  // the window and take its boxes away: the drawing stops there.
+  const QPointer<PictureBox> primeira = Picture1[1];
+  auto cede = [&] {
+    QCoreApplication::processEvents();
+    return Loaded() && primeira && Picture1[1] == primeira;
+  };
   for (int i = 1; i <= 20; ++i) {
     Picture1[i]->hide();
-    QCoreApplication::processEvents();
+    if (!cede()) return;
   }
   Text2->setText(contagem);
   NumEtiquetas = quint8(n);
@@ -176,7 +173,7 @@ void FBarCode::CGerar_Click() {
     Picture1[i]->resize(Picture1[i]->width(), PxDe(735));
     Picture1[i]->show();
     DesenhaCodBarras(Text1->text(), Picture1[i]);
-    QCoreApplication::processEvents();
+    if (!cede()) return;
   }
 }
 
@@ -187,13 +184,26 @@ void FBarCode::mostraControles(bool sim) {
 }
 
 void FBarCode::CImprimir_Click() {
-  mostraControles(false);
   auto& impressora = print::DefaultPrinter();
+  // A label that would run off the page is left out, and the user told so:
+  // a cut symbol could be read as another code.
+  auto cabe = [&](int i) {
+    const double largura = Picture1[i]->Image().width() * print::TwipsPerPoint / PictureBox::DotsPerPoint;
+    return EsquerdaEtiqueta(i) + largura <= impressora.ScaleWidth();
+  };
+  bool todas = true;
+  for (int i = 1; i <= NumEtiquetas; ++i) todas = todas && cabe(i);
+  if (!todas)
+    forms::MsgBox(QStringLiteral("O código de barras é longo demais para a página!!! As etiquetas que passariam da borda "
+                                 "não serão impressas. Use no máximo %1 caracteres.")
+                      .arg(MaximoDeCaracteres(NumEtiquetas)),
+                  forms::vbCritical);
+  mostraControles(false);
   // The rows stand an inch apart on paper: half an inch below the first
   // box's place, and 600 twips more after each row.
   int deslocamento = 500;
   for (int i = 1; i <= NumEtiquetas; ++i) {
-    impressora.PaintPicture(Picture1[i]->Image(), EsquerdaEtiqueta(i), TopoEtiqueta(i) + deslocamento);
+    if (cabe(i)) impressora.PaintPicture(Picture1[i]->Image(), EsquerdaEtiqueta(i), TopoEtiqueta(i) + deslocamento);
     if (i % 2 == 0) deslocamento += 600;
   }
   try {

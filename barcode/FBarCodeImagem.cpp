@@ -180,7 +180,7 @@ void FBarCode::pGenerateBar128() {
 void FBarCode::pCopyToClipBoard(PictureBox* box) {
   QClipboard* area = QApplication::clipboard();
   area->clear();
-  area->setImage(box->Image());
+  area->setImage(box->ScreenImage());
 }
 
 bool FBarCode::FileSave(PictureBox* Picbox) {
@@ -204,7 +204,7 @@ bool FBarCode::FileSave(PictureBox* Picbox) {
   UltimaPastaSalva = escolha.path.left(barra + 1);
   QCoreApplication::processEvents();
 
-  const QImage imagem = Picbox->Image();
+  const QImage imagem = Picbox->ScreenImage();
   bool gravou = false;
   SaveError erro;
   if (escolha.filterIndex == 1) {

@@ -26,6 +26,18 @@ QImage PictureBox::blank(int width, int height) const {
   return img;
 }
 
+QImage PictureBox::ScreenImage() const {
+  QImage tela(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
+  const int pontosPorMetro = qRound(96 / 0.0254);
+  tela.setDotsPerMeterX(pontosPorMetro);
+  tela.setDotsPerMeterY(pontosPorMetro);
+  tela.fill(Qt::white);
+  QPainter p(&tela);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(0, 0, image_.width() / DotsPerPixel, image_.height() / DotsPerPixel), image_);
+  return tela;
+}
+
 std::unique_ptr<ImageDC> PictureBox::DC() {
   drawn_ = true;
   update();
@@ -86,12 +98,7 @@ void PictureBox::Write(const QPointF& at, const QString& text) {
   update();
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(QRectF(0, 0, image_.width() / DotsPerPixel, image_.height() / DotsPerPixel), image_);
-}
+void PictureBox::paintEvent(QPaintEvent*) { QPainter(this).drawImage(0, 0, ScreenImage()); }
 
 bool DesenhaCodBarras(const QString& text, PictureBox* target) { return print::DesenhaCodBarras(text, *target); }
 

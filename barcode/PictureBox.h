@@ -26,6 +26,9 @@ class PictureBox : public QWidget, public print::Code39Target {
   // The persistent image, at 288 dots per inch; a printer puts it down at
   // the box's size in points.
   const QImage& Image() const { return image_; }
+  // The picture as the box shows it on screen, at its own pixel size (96 to
+  // the inch): what a copy or a saved file of the box holds.
+  QImage ScreenImage() const;
 
   // A device context on the persistent image, one unit a screen pixel, 96
   // to the inch (as the box shows on screen); it draws while it lives.

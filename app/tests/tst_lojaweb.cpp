@@ -124,6 +124,19 @@ class TstLojaWeb : public QObject {
     QCOMPARE(caixas.Boxes().at(0).icon, int(forms::vbCritical));
   }
 
+  // A computer that cannot tell whether it is online tries the pages and
+  // says nothing about being offline.
+  void unknownConnectionTriesThePages() {
+    internet.reset();
+    internet = std::make_unique<web::ScopedInternetState>(QNetworkInformation::Reachability::Unknown);
+    ScriptedDialogs nada;
+    auto& f = abreLogin();
+    QCOMPARE(f.Label3->text(), QStringLiteral("ONLINE"));
+    auto& p = entra("ana", "x");
+    QVERIFY(p.isVisible());
+    QCOMPARE(pedidos().last(), "FWinWeb_Principal.WB1 " + kBase + "VerificaSenhaGET.php?Login=ANA&Senha=X");
+  }
+
   // The login and password go trimmed and in capitals, each value encoded,
   // so "&" and "=" reach the server as typed. The password is never shown.
   void loginSendsEncodedValues_data() {

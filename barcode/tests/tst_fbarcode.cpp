@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "barcode/FBarCode.h"
 #include "barcode/PictureBox.h"
@@ -45,6 +47,17 @@ int visiveis(FBarCode& f) {
 
 // Where label i prints: the box's place, rows an inch apart from 980 twips.
 QPointF ondeImprime(int i) { return QPointF(i % 2 ? 240 : 6120, 980 + 1440 * ((i - 1) / 2)); }
+
+// What a scanner reads off each printed label, at a printer's resolution.
+QList<QStringList> lidas(const print::Document& documento, const QList<print::Item>& itens) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("folha.pdf"));
+  print::PdfBackend::WriteFile(documento, pdf);
+  const QImage pagina = leitor::Paginas(pdf, 300).value(0);
+  QList<QStringList> codigos;
+  for (const print::Item& item : itens) codigos << leitor::Decodifica(pagina.copy(leitor::NaPagina(item.rect, 300)));
+  return codigos;
+}
 
 }  // namespace
 
@@ -120,6 +133,42 @@ class TstFBarCode : public QObject {
     QVERIFY(!p.isVisible());  // this way the main window is not brought back
   }
 
+  // Esc or "Sair" pressed while the labels are being drawn closes the
+  // window there: no label box is drawn or shown afterwards, and the
+  // window opens again as new.
+  void fechaEnquantoDesenha_data() {
+    QTest::addColumn<bool>("sair");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("Sair") << true;
+  }
+  void fechaEnquantoDesenha() {
+    QFETCH(bool, sair);
+    forms::Show<Principal>();
+    FBarCode& f = forms::Show<FBarCode>();
+    // The press arrives while the fifth label is drawn.
+    struct AoMostrar : QObject {
+      std::function<void()> acao;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show && acao) std::exchange(acao, nullptr)();
+        return false;
+      }
+    } aoMostrar;
+    aoMostrar.acao = [&] {
+      if (sair)
+        QMetaObject::invokeMethod(f.CSair, &QPushButton::click, Qt::QueuedConnection);
+      else
+        QCoreApplication::postEvent(f.Combo1->lineEdit(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    f.Picture1[5]->installEventFilter(&aoMostrar);
+    escolhe(f, 20);
+    QTRY_VERIFY(!forms::IsLoaded<FBarCode>());
+    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<barcode::PictureBox*>(w) || !w->isVisible());
+    FBarCode& g = forms::Show<FBarCode>();
+    QCOMPARE(g.NumEtiquetas, quint8(0));
+    escolhe(g, 2);
+    QCOMPARE(visiveis(g), 2);
+  }
+
   void sairFechaEMostraPrincipal() {
     Principal& p = forms::Show<Principal>();
     FBarCode& f = forms::Show<FBarCode>();
@@ -129,14 +178,11 @@ class TstFBarCode : public QObject {
     QVERIFY(p.isVisible());
   }
 
-  // A code a scanner would read as another, or too long for its label:
-  // refused, the last labels stay.
+  // A code a scanner would read as another: refused, the last labels stay.
   void codigoRecusado_data() {
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("number sign") << "12#34" << "\"#\"";
-    QTest::newRow("past the page's edge") << "12345678901234567890" << "no máximo 18 caracteres";
-    QTest::newRow("past A4's edge") << Amostra << "no máximo 17 caracteres";
   }
   void codigoRecusado() {
     QFETCH(QString, codigo);
@@ -146,8 +192,6 @@ class TstFBarCode : public QObject {
     escolhe(f, 2);
     const QImage antes = f.Picture1[1]->Image();
     f.Text1->setText(codigo);
-    std::optional<print::ScopedRecording> a4;
-    if (QTest::currentDataTag() == QLatin1String("past A4's edge")) a4.emplace();
     {
       ScriptedDialogs d;
       d.Answer(forms::vbOK, mensagem);
@@ -156,10 +200,63 @@ class TstFBarCode : public QObject {
     }
     QCOMPARE(f.NumEtiquetas, quint8(2));
     QCOMPARE(f.Picture1[1]->Image(), antes);
-    a4.reset();
     print::ScopedRecording rec;
     f.CImprimir->click();
     QCOMPARE(rec.pages().at(0).items.size(), 2);
+  }
+
+  // A code too long for the page is drawn whole on screen; printing puts
+  // down the labels that stay on the page, read back as the code, and
+  // refuses the others with the longest length that would fit them all.
+  void longoDemaisParaAPagina_data() {
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<int>("quantas");
+    QTest::addColumn<QSizeF>("pagina");
+    QTest::addColumn<QList<int>>("impressas");
+    QTest::addColumn<int>("maximo");
+    const QSizeF a4;
+    QTest::newRow("sample on A4: the left column") << Amostra << 20 << a4 << QList<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19} << 17;
+    QTest::newRow("past the page's edge") << "12345678901234567890" << 2 << Carta << QList<int>{1} << 18;
+    QTest::newRow("past it from the left column") << QString(40, QLatin1Char('7')) << 1 << a4 << QList<int>{} << 39;
+  }
+  void longoDemaisParaAPagina() {
+    QFETCH(QString, codigo);
+    QFETCH(int, quantas);
+    QFETCH(QSizeF, pagina);
+    QFETCH(QList<int>, impressas);
+    QFETCH(int, maximo);
+    print::ScopedRecording rec(pagina);
+    FBarCode& f = forms::Show<FBarCode>();
+    f.Text1->setText(codigo);
+    {
+      ScriptedDialogs nada;
+      escolhe(f, quantas);
+    }
+    if (QTest::currentDataTag() == QLatin1String("sample on A4: the left column")) {
+      const QString png = qEnvironmentVariable("BALCORA_GRAB");
+      if (!png.isEmpty()) f.grab().save(png);
+    }
+    QCOMPARE(visiveis(f), quantas);
+    for (int i = 1; i <= quantas; ++i) QCOMPARE(f.Picture1[i]->Image().width(), print::Code39Modules(codigo.size()) * 4);
+    {
+      ScriptedDialogs d;
+      d.Answer(forms::vbOK, QStringLiteral("no máximo %1 caracteres").arg(maximo));
+      f.CImprimir->click();
+      QCOMPARE(d.Boxes().at(0).icon, int(forms::vbCritical));
+    }
+    QVERIFY(f.CGerar->isVisible() && f.Text1->isVisible());
+    if (impressas.isEmpty()) {
+      QVERIFY(rec.documents().isEmpty());
+      return;
+    }
+    QCOMPARE(rec.pages().size(), 1);
+    const QList<print::Item> itens = rec.pages().at(0).ofKind(print::Item::Kind::Picture);
+    QCOMPARE(itens.size(), impressas.size());
+    for (int k = 0; k < impressas.size(); ++k) {
+      QCOMPARE(itens.at(k).rect.topLeft(), ondeImprime(impressas.at(k)));
+      QVERIFY(itens.at(k).rect.right() <= rec.documents().at(0).pageSize.width());
+    }
+    QCOMPARE(lidas(rec.documents().at(0), itens), QList<QStringList>(itens.size(), {codigo}));
   }
 
   void vazioImprimeEmBranco() {
@@ -223,11 +320,8 @@ class TstFBarCode : public QObject {
     print::PdfBackend::WriteFile(rec.documents().at(0), pdf);
     QCOMPARE(leitor::Info(pdf).value(QStringLiteral("Pages")), QStringLiteral("1"));
     QVERIFY(leitor::Info(pdf).value(QStringLiteral("Page size")).contains(QStringLiteral("(A4)")));
-    const QList<QImage> paginas = leitor::Paginas(pdf, 300);
-    QCOMPARE(paginas.size(), 1);
-    const QStringList umaEtiqueta{codigo.toUpper()};
-    for (int i = 1; i <= quantas; ++i)
-      QCOMPARE(leitor::Decodifica(paginas.at(0).copy(leitor::NaPagina(itens.at(i - 1).rect, 300))), umaEtiqueta);
+    QCOMPARE(leitor::Paginas(pdf, 300).size(), 1);
+    QCOMPARE(lidas(rec.documents().at(0), itens), QList<QStringList>(quantas, {codigo.toUpper()}));
   }
 };
 

@@ -142,7 +142,35 @@ class TstFBarCodeImagem : public QObject {
     f.pGenerateBar128();
     f.mnuCopyImage1->trigger();
     QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
-             f.Picture1[1]->Image().convertToFormat(QImage::Format_RGB32));
+             f.Picture1[1]->ScreenImage().convertToFormat(QImage::Format_RGB32));
+  }
+
+  // A copied or saved label is the box as it stands on screen, at its own
+  // pixel size; a Code 128 symbol, whose modules are whole pixels, is still
+  // read by a scanner off it.
+  void imagemNoTamanhoDaCaixa_data() {
+    QTest::addColumn<bool>("code128");
+    QTest::newRow("Code 39 label") << false;
+    QTest::newRow("Code 128") << true;
+  }
+  void imagemNoTamanhoDaCaixa() {
+    QFETCH(bool, code128);
+    FBarCode& f = abre();
+    if (code128)
+      f.pGenerateBar128();
+    else
+      f.CGerar_Click();
+    const QSize tamanho = f.Picture1[1]->size();
+    (code128 ? f.mnuCopyImage1 : f.mnuCopyImage2)->trigger();
+    const QImage copia = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copia.size(), tamanho);
+    QCOMPARE(copia, f.Picture1[1]->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    if (code128) QCOMPARE(leitor::Decodifica(copia, "code128"), QStringList{Amostra});
+    ScriptedDialogs caixas;
+    caixas.AnswerSaveFile(dir.filePath(QStringLiteral("etiqueta.bmp")), 1);
+    (code128 ? f.mnuSaveImage1 : f.mnuSaveImage2)->trigger();
+    const QImage salva(dir.filePath(QStringLiteral("etiqueta.bmp")));
+    QCOMPARE(salva.convertToFormat(QImage::Format_RGB32), copia);
   }
 
   // Each file type writes what an independent reader sees as the box's
@@ -150,7 +178,7 @@ class TstFBarCodeImagem : public QObject {
   void salvaComoBmpEGif() {
     FBarCode& f = abre();
     f.pGenerateBar128();
-    const QImage imagem = f.Picture1[1]->Image();
+    const QImage imagem = f.Picture1[1]->ScreenImage();
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("saida")));
     const QString pasta = dir.filePath(QStringLiteral("saida"));
     ScriptedDialogs caixas;

@@ -19,7 +19,7 @@ Backend*& program() {
   return backend;
 }
 
-// -1: ask the system; 0 or 1: the answer a test fixed.
+// -1: ask the system; else the reachability a test fixed.
 int& fixedInternetState() {
   static int state = -1;
   return state;
@@ -114,15 +114,27 @@ ScopedRecording::ScopedRecording() : previous_(installed()) { installed() = this
 ScopedRecording::~ScopedRecording() { installed() = previous_; }
 
 bool InternetConnected() {
-  if (fixedInternetState() >= 0) return fixedInternetState() == 1;
-  if (!QNetworkInformation::instance() &&
-      !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-    return false;
-  return QNetworkInformation::instance()->reachability() == QNetworkInformation::Reachability::Online;
+  using R = QNetworkInformation::Reachability;
+  R reachability = R::Unknown;
+  if (fixedInternetState() >= 0)
+    reachability = R(fixedInternetState());
+  else if (QNetworkInformation::instance() ||
+           QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+    reachability = QNetworkInformation::instance()->reachability();
+  // Only a system that says it is disconnected is taken at its word: one
+  // that cannot tell (no network information on this desktop) or sees only
+  // a local network leaves it to the page, which shows what the browser
+  // meets.
+  return reachability != R::Disconnected;
 }
 
-ScopedInternetState::ScopedInternetState(bool connected) : previous_(fixedInternetState()) {
-  fixedInternetState() = connected ? 1 : 0;
+ScopedInternetState::ScopedInternetState(bool connected)
+    : ScopedInternetState(connected ? QNetworkInformation::Reachability::Online
+                                    : QNetworkInformation::Reachability::Disconnected) {}
+
+ScopedInternetState::ScopedInternetState(QNetworkInformation::Reachability systemSays)
+    : previous_(fixedInternetState()) {
+  fixedInternetState() = int(systemSays);
 }
 
 ScopedInternetState::~ScopedInternetState() { fixedInternetState() = previous_; }

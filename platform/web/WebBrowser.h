@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QNetworkInformation>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -93,14 +94,17 @@ class ScopedRecording : public RecordingBackend {
   Backend* previous_;
 };
 
-// Whether the system reports a connection to the internet, as the system's
-// network information tells it (false when it can't tell). Tests may fix
-// the answer while a ScopedInternetState lives.
+// Whether the pages may be reached: false only when the system's network
+// information says it is disconnected (true when it can't tell, or when it
+// sees a local network only). Tests may fix what the system says while a
+// ScopedInternetState lives.
 bool InternetConnected();
 
 class ScopedInternetState {
  public:
+  // Online when connected, else disconnected.
   explicit ScopedInternetState(bool connected);
+  explicit ScopedInternetState(QNetworkInformation::Reachability systemSays);
   ~ScopedInternetState();
 
  private:

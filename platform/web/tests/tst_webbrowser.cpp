@@ -56,6 +56,26 @@ class TstWebBrowser : public QObject {
     }
     web::InternetConnected();  // asks the system; whatever it says, it answers
   }
+
+  // Only a system that says it is disconnected counts as offline: one that
+  // cannot tell, or sees only a local network (the store's host may stand
+  // there, or behind a proxy), lets the page be tried.
+  void offlineOnlyWhenTheSystemSaysSo_data() {
+    using R = QNetworkInformation::Reachability;
+    QTest::addColumn<R>("sistema");
+    QTest::addColumn<bool>("conectado");
+    QTest::newRow("online") << R::Online << true;
+    QTest::newRow("disconnected") << R::Disconnected << false;
+    QTest::newRow("cannot tell") << R::Unknown << true;
+    QTest::newRow("local network") << R::Local << true;
+    QTest::newRow("site network") << R::Site << true;
+  }
+  void offlineOnlyWhenTheSystemSaysSo() {
+    QFETCH(QNetworkInformation::Reachability, sistema);
+    QFETCH(bool, conectado);
+    web::ScopedInternetState estado(sistema);
+    QCOMPARE(web::InternetConnected(), conectado);
+  }
 };
 
 QTEST_MAIN(TstWebBrowser)
