@@ -92,14 +92,19 @@ int ApagaSemNome(dao::Database& db) {
   return apagadas;
 }
 
-bool DataDeNascimentoExiste(const QString& texto) {
-  QString data = texto;
-  if (!store::ValidaData(data)) return false;
-  if (data.isEmpty()) return true;
-  static const QRegularExpression partes(QStringLiteral("^(\\d+)[/\\\\](\\d+)[/\\\\](\\d{4})$"));
-  const QRegularExpressionMatch m = partes.match(data);
-  if (!m.hasMatch()) return false;
-  return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
+std::optional<QString> DataDeNascimento(const QString& texto) {
+  QString data = store::AparaEspacos(texto);
+  if (data.isEmpty()) return data;
+  static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})[/\\\\](\\d{1,2})[/\\\\](\\d{2}|\\d{4})$"));
+  const QRegularExpressionMatch m = forma.match(data);
+  if (!m.hasMatch()) return std::nullopt;
+  int ano = m.captured(3).toInt();
+  if (m.captured(3).size() == 2) ano += ano < 30 ? 2000 : 1900;
+  const QDate dia(ano, m.captured(2).toInt(), m.captured(1).toInt());
+  if (!dia.isValid()) return std::nullopt;
+  data = dia.toString(QStringLiteral("dd/MM/yyyy"));
+  if (!store::ValidaData(data)) return std::nullopt;
+  return store::CorrigeData(data);
 }
 
 }  // namespace customers

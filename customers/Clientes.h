@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 #include "platform/dao/Database.h"
 
@@ -53,9 +54,14 @@ bool ReservaEmVigor(const QString& usuario);
 // holds; names of blanks stay. Returns how many went.
 int ApagaSemNome(dao::Database& db);
 
-// A birth date that the calendar has, typed day/month/four-digit year with
-// "/" or "\": 31/02/1990 is no date. The empty text counts as valid.
-bool DataDeNascimentoExiste(const QString& texto);
+// A birth date as the record window keeps it: the text read as a date
+// (day/month/year with "/" or "\", a two-digit year up to 29 in this
+// century) and written day/month/four-digit year without leading zeros, as
+// leaving the box leaves it ("05/03/80" gives "5/3/1980"). The empty text
+// stays empty; none when the text is no date the calendar has (31/02/1990).
+// Leaving the box and saving the record both go through it, so a date the
+// box accepts is one the save accepts.
+std::optional<QString> DataDeNascimento(const QString& texto);
 
 }  // namespace customers
 

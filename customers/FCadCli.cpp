@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -64,17 +63,6 @@ QLabel* rotulo(QWidget* parent, const QString& texto, QWidget* de = nullptr) {
 
 // The system's short date: day/month/four-digit year.
 QString hojeCurto() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-
-// A typed birth date read as a date: day/month/year with "/" or "\", a
-// two-digit year taken as the platform takes it (up to 29 this century).
-QDate leData(const QString& texto) {
-  static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})[/\\\\](\\d{1,2})[/\\\\](\\d{2}|\\d{4})$"));
-  const QRegularExpressionMatch m = forma.match(texto);
-  if (!m.hasMatch()) return {};
-  int ano = m.captured(3).toInt();
-  if (m.captured(3).size() == 2) ano += ano < 30 ? 2000 : 1900;
-  return QDate(ano, m.captured(2).toInt(), m.captured(1).toInt());
-}
 
 QString textoDe(const dao::Value& v) { return v.toString(); }
 
@@ -669,13 +657,20 @@ bool FCadCli::Salvar() {
     MsgBox(QStringLiteral("Nenhum registro encontrado!!!"));
     return false;
   }
-  // A date the calendar does not have never reaches the row.
-  const QString nascimento = store::AparaEspacos(Text17->text());
-  if (!DataDeNascimentoExiste(nascimento)) {
-    MsgBox(QStringLiteral("A data de nascimento %1 não existe no calendário!!! Corrija-a antes de salvar.").arg(nascimento),
+  // A date the calendar does not have never reaches the row; one the box
+  // takes is stored as leaving the box would leave it.
+  const QString digitada = store::AparaEspacos(Text17->text());
+  const std::optional<QString> nascimento = DataDeNascimento(digitada);
+  if (!nascimento) {
+    MsgBox(QStringLiteral("A data de nascimento %1 não existe no calendário!!! Corrija-a antes de salvar.").arg(digitada),
            forms::vbCritical, Titulo());
     forms::SetFocus(Text17);
     return false;
+  }
+  if (*nascimento != digitada) {
+    Text17->setText(*nascimento);
+    QString idade = *nascimento;
+    Text2->setText(store::CalculaIdade(idade));
   }
   qint64 cod = -1;
   bool avisado = false;
@@ -868,9 +863,11 @@ QString FCadCli::NomeLivre(const QString& nome, bool& jaExiste) {
   jaExiste = !nome.isEmpty() && existe(nome);
   if (!jaExiste) return nome;
   // Each number taken belongs to another row, so a free one comes before
-  // the numbers run past the rows of the table.
+  // the numbers run past the rows of the table. The number takes the place
+  // of the name's last characters where the box would cut it off.
   for (qint64 k = 2;; ++k) {
-    const QString candidato = (nome + QString::number(k)).trimmed().toUpper();
+    const QString numero = QString::number(k);
+    const QString candidato = (nome.left(Text1->maxLength() - numero.size()) + numero).trimmed().toUpper();
     if (!existe(candidato)) return candidato;
   }
 }
@@ -905,7 +902,12 @@ void FCadCli::Text1_LostFocus() {
     return;
   }
   CliCodAtual = Text21->text().trimmed().toInt();
-  if (Renomeando) {
+  if (Renomeando && Text1->text().isEmpty()) {
+    // A customer without a name would be taken for an abandoned row and
+    // purged with all its data: the name it had stays.
+    MsgBox(QStringLiteral("O nome do cliente não pode ficar em branco!!!"), forms::vbExclamation, Titulo());
+    Text1->setText(NomeAnterior);
+  } else if (Renomeando) {
     store::NotificaRenomeacao(Text1->text(), NomeAnterior);
     try {
       dao::Recordset& rs = CadCliData1->Recordset().raw();
@@ -978,30 +980,20 @@ void FCadCli::Text17_KeyPress(int& KeyAscii) {
 }
 
 void FCadCli::Text17_LostFocus() {
-  QString texto = store::AparaEspacos(Text17->text());
-  bool valida = true;
-  if (!texto.isEmpty()) {
-    const QDate data = leData(texto);
-    if (data.isValid()) {
-      texto = data.toString(QStringLiteral("dd/MM/yyyy"));
-      Text17->setText(texto);
-    } else {
-      valida = false;
-    }
-  }
-  if (!valida || !store::ValidaData(texto)) {
+  const std::optional<QString> data = DataDeNascimento(Text17->text());
+  if (!data) {
     QApplication::beep();
     MsgBox(QStringLiteral("Este formato de data é inválido!!!"), forms::vbCritical, Titulo());
     forms::SetFocus(Text17);
     return;
   }
-  if (!texto.isEmpty()) {
-    Text17->setText(store::CorrigeData(texto));
-    QString corrigida = Text17->text();
-    Text2->setText(store::CalculaIdade(corrigida));
-  } else {
+  if (data->isEmpty()) {
     Text2->clear();
+    return;
   }
+  Text17->setText(*data);
+  QString idade = *data;
+  Text2->setText(store::CalculaIdade(idade));
 }
 
 void FCadCli::Combo3_KeyPress(int& KeyAscii) {

@@ -232,6 +232,11 @@ void FCadFuncionarios::Falha(const QString& descricao) { MsgBox(descricao, forms
 bool FCadFuncionarios::GravaLinhaAtual(const std::function<void(forms::DataRecordset&)>& preenche) {
   try {
     FuncData1->UpdateRecord();
+    // A cell whose text the row refused (a name longer than its column)
+    // keeps its editor open after the grid's message: nothing is stored
+    // until the user mends it.
+    for (QWidget* editor : DBGrid1->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!editor->isHidden()) return false;
     forms::DataRecordset& rs = FuncData1->Recordset();
     rs.Edit();
     preenche(rs);

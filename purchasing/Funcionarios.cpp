@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Text.h"
 #include "store/Funcoes.h"
 #include "store/Pastas.h"
 
@@ -29,12 +30,15 @@ bool LancaVale(const QString& nome, dao::Money valor, const QDateTime& quando) {
   try {
     bool achou = false;
     {
-      dao::Recordset rs = vendas.OpenRecordset(
-          QStringLiteral("SELECT Cod FROM CadFuncionarios WHERE Nome = ? ORDER BY Cod"),
-          {store::AparaEspacos(nome).toUpper()});
-      if (!rs.Eof()) {
-        rs.MoveLast();
-        const qint64 cod = rs["Cod"].toInt();
+      // Names are compared without the blanks around them, which the list
+      // shows as stored ("MARIA "): such a name is still that person's.
+      const QString procurado = store::AparaEspacos(nome).toUpper();
+      qint64 cod = -1;
+      dao::Recordset rs =
+          vendas.OpenRecordset(QStringLiteral("SELECT Cod, Nome FROM CadFuncionarios WHERE Nome Is Not Null ORDER BY Cod"));
+      for (; !rs.Eof(); rs.MoveNext())
+        if (dao::CompareText(store::AparaEspacos(rs.value(1).toString()), procurado) == 0) cod = rs.value(0).toInt();
+      if (cod >= 0) {
         vendas.Execute(QStringLiteral("UPDATE CadFuncionarios SET Vale = COALESCE(Vale, 0) + ? WHERE Cod = ?"),
                        {valor, cod});
         achou = true;

@@ -20,7 +20,7 @@ std::optional<qint16> LePorcentagem(const QString& texto);
 bool EhData(const QString& texto);
 
 // A voucher: adds `valor` to the balance of the last person in the register
-// named `nome` (trimmed, in capitals) and writes the payment to the
+// named `nome`, both names compared without the blanks around them, and writes the payment to the
 // financial journal, both in one transaction. The balance is raised by the
 // database in a single statement, so vouchers paid at the same moment on
 // several stations all count. A name nobody bears changes no balance; the

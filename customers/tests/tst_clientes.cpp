@@ -539,6 +539,32 @@ class TstClientes : public QObject {
     QVERIFY(CliAlterado);
   }
 
+  // A birth date stored as the box itself would take it is saved in the
+  // form the box gives it; one the calendar lacks still blocks the save.
+  void storedBirthDates_data() {
+    QTest::addColumn<QString>("guardada");
+    QTest::addColumn<QString>("salva");  // empty: refused
+    QTest::newRow("two-digit year") << "5/3/80" << "5/3/1980";
+    QTest::newRow("leading zeros") << "05/03/1980" << "5/3/1980";
+    QTest::newRow("as the box leaves it") << "5/3/1980" << "5/3/1980";
+    QTest::newRow("31 February") << "31/02/1990" << "";
+  }
+  void storedBirthDates() {
+    QFETCH(QString, guardada);
+    QFETCH(QString, salva);
+    Loja loja;
+    loja.clientes({{4, "BRUNO", guardada}});
+    ScriptedDialogs caixas;
+    FCadCli& f = abre(4, "BRUNO");
+    digita(f.Text3, "Natal");
+    caixas.Answer(forms::vbOK, salva.isEmpty() ? "não existe no calendário" : "Salvo com sucesso!!!");
+    f.CSalvar->click();
+    QCOMPARE(loja.campo(4, "Natural").toString(), salva.isEmpty() ? QString() : QStringLiteral("Natal"));
+    QCOMPARE(loja.campo(4, "Nascimento").toString(), salva.isEmpty() ? guardada : salva);
+    QCOMPARE(CliAlterado, salva.isEmpty());
+    if (!salva.isEmpty()) QCOMPARE(f.Text17->text(), salva);
+  }
+
   // A new customer's name already taken is numbered with the first free
   // number; the name with an apostrophe is looked up like any other.
   void uniqueNames_data() {
@@ -551,6 +577,13 @@ class TstClientes : public QObject {
                                    << "MARIA SOUZA4";
     QTest::newRow("apostrophe") << QStringList{"D'ÁVILA"} << "d'ávila" << "D'ÁVILA2";
     QTest::newRow("accent differs") << QStringList{"JOSÉ"} << "jose" << "JOSE";
+    // A name as long as the box: the number takes the place of its last
+    // characters, so the box keeps it.
+    const QString longo = QStringLiteral("MARIA DAS GRAÇAS ").repeated(3).left(50);
+    QTest::newRow("50 characters taken") << QStringList{longo} << longo.toLower() << longo.left(49) + "2";
+    QStringList ate9{longo};
+    for (int k = 2; k <= 9; ++k) ate9 << longo.left(49) + QString::number(k);
+    QTest::newRow("50 characters, 2 to 9 taken") << ate9 << longo << longo.left(48) + "10";
   }
   void uniqueNames() {
     QFETCH(QStringList, existentes);
@@ -598,6 +631,34 @@ class TstClientes : public QObject {
     FListaClientes& l2 = forms::Show<FListaClientes>();
     l2.Text1->setText("CARLOS D");
     QCOMPARE(atual(l2), qint64(6));
+  }
+
+  // Renaming to an empty name is refused: the name stays, in the box and in
+  // the row, and the customer outlives the list's purge of nameless rows.
+  void renamingToAnEmptyName_data() {
+    QTest::addColumn<QString>("digitado");
+    QTest::newRow("erased") << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ");
+  }
+  void renamingToAnEmptyName() {
+    QFETCH(QString, digitado);
+    Loja loja;
+    loja.clientes({{4, "BRUNO", {}}, {6, "CARLOS", {}}});
+    ScriptedDialogs caixas;
+    FCadCli& f = abre(6, "CARLOS");
+    f.CReeditar->click();
+    f.Text1->selectAll();
+    QTest::keyClick(f.Text1, Qt::Key_Backspace);
+    TypeText(f.Text1, digitado);
+    caixas.Answer(forms::vbOK, "O nome do cliente não pode ficar em branco!!!");
+    forms::SetFocus(f.Text17);
+    QCOMPARE(f.Text1->text(), QStringLiteral("CARLOS"));
+    QCOMPARE(loja.campo(6, "Nome").toString(), QStringLiteral("CARLOS"));
+    QVERIFY(f.CReeditar->isEnabled());
+    f.CSair->click();
+    forms::Show<FListaClientes>();
+    QVERIFY(loja.existe(6));
+    QCOMPARE(loja.total(), 2);
   }
 
   // Opening a customer shows the chosen namesake, not the first of the name.

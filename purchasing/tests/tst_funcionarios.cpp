@@ -493,6 +493,71 @@ class TstFuncionarios : public QObject {
     QCOMPARE(forms::Get<sales::FReciboSimples>().Text8->text(), impresso);
   }
 
+  // A name stored with blanks around it is offered as stored, and the
+  // voucher reaches that person's balance.
+  void nomeComBrancos_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("depois") << "MARIA ";
+    QTest::newRow("antes") << " ANA";
+    QTest::newRow("dos dois lados") << "  JOÃO  ";
+  }
+  void nomeComBrancos() {
+    QFETCH(QString, nome);
+    const qint64 cod = pessoa(nome, reais("10"));
+    const qint64 outra = pessoa(QStringLiteral("OUTRA"), reais("1"));
+    FVales& v = forms::Show<FVales>();
+    escolhe(v, nome);
+    v.Text1->setText(QStringLiteral("5"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, MsgRecibo);
+      v.COk->click();
+    }
+    QCOMPARE(campo(cod, "Vale").toMoney(), reais("15"));
+    QCOMPARE(campo(outra, "Vale").toMoney(), reais("1"));
+    dao::Database fin = mdbf();
+    dao::Recordset h = fin.OpenRecordset(QStringLiteral("FinHist"));
+    QCOMPARE(h.RecordCount(), 1);
+    QCOMPARE(h["Comentario"].toString(), QStringLiteral("Vale : ") + nome);
+  }
+
+  // A name longer than its column is refused in the grid, and a save
+  // reports that instead of success; once mended, the save goes through.
+  void nomeLongoDemais() {
+    FCadFuncionarios& f = abreCadastro();
+    f.CAdicionar->click();
+    const qint64 cod = codigos().last();
+    const QString longo = QStringLiteral("ANA ").repeated(25) + QStringLiteral("X");  // 101 characters
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("pequeno demais"));
+      digitaNaCelula(f.DBGrid1, 0, FCadFuncionarios::ColNome, longo.toLower());
+    }
+    f.Text5->setText(QStringLiteral("5555-0303"));
+    {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      f.CSalvar->click();
+      f.CValeLimpa->click();
+      QVERIFY(!caixas.Prompts().isEmpty());
+      for (const QString& p : caixas.Prompts()) QVERIFY2(p.contains(QStringLiteral("pequeno demais")), qPrintable(p));
+    }
+    QVERIFY(campo(cod, "Nome").isNull());
+    QVERIFY(campo(cod, "Telefones").isNull());
+    QVERIFY(!f.Text5->isReadOnly());
+    // mended in the cell still open: the save stores name and panel
+    QLineEdit* editor = editorAberto(f.DBGrid1);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), longo);
+    editor->setText(longo.left(99));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, MsgSalvo);
+      f.CSalvar->click();
+    }
+    QCOMPARE(campo(cod, "Nome").toString(), longo.left(99));
+    QCOMPARE(campo(cod, "Telefones").toString(), QStringLiteral("5555-0303"));
+  }
+
   // A person removed at another station after the list was read: the
   // journal row is still written, no balance changes.
   void pessoaRemovidaEnquantoAberta() {
