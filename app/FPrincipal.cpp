@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -11,10 +12,12 @@
 #include "app/EstoqueMinimo.h"
 #include "app/Interacao.h"
 #include "app/PainelSenha.h"
+#include "platform/dao/Backup.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Printer.h"
 #include "platform/print/ReportRunner.h"
+#include "store/Catalogo.h"
 #include "store/Configuracao.h"
 #include "store/CopiaDiaria.h"
 #include "store/FRede.h"
@@ -245,13 +248,26 @@ void FPrincipal::SequenciaPartida() {
       if (repetindo) throw;
     }
   };
+  // What a commit over several files leaves behind when a station is
+  // killed half-way piles up otherwise.
+  passo([&] { dao::RemoveStaleSuperJournals(store::ArquivosDosBancos()); });
   passo([&] {
     const store::ResultadoCopia copia = store::BackupDiario();
-    if (copia.falhas.isEmpty()) return;
-    MsgBox(QStringLiteral("Falha na cópia!!!") + store::QuebraLinha + copia.falhas.join(store::QuebraLinha),
-           forms::vbCritical);
+    if (!copia.pulada.isEmpty()) MsgBox(copia.pulada, forms::vbInformation);
+    if (!copia.falhas.isEmpty())
+      MsgBox(QStringLiteral("Falha na cópia!!!") + store::QuebraLinha + copia.falhas.join(store::QuebraLinha),
+             forms::vbCritical);
+    // A file found damaged, here or at work by any station, is told at
+    // every start until it is repaired.
+    QStringList avisos;
+    for (const QString& arquivo : dao::DamagedFiles(store::ArquivosDosBancos()))
+      if (std::none_of(copia.danificados.cbegin(), copia.danificados.cend(),
+                       [&](const QString& ja) { return QFileInfo(ja) == QFileInfo(arquivo); }))
+        avisos << QStringLiteral("O banco de dados '%1' está danificado.").arg(QDir::toNativeSeparators(arquivo));
+    if (!avisos.isEmpty())
+      MsgBox(avisos.join(store::QuebraLinha) + store::QuebraLinha + store::AvisoConserto(), forms::vbCritical);
     // A damaged file is not used silently: the window whose menu repairs it.
-    if (!copia.danificados.isEmpty()) forms::Show<store::FRede>();
+    if (!copia.danificados.isEmpty() || !avisos.isEmpty()) forms::Show<store::FRede>();
   });
   passo([&] {
     dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
@@ -307,7 +323,7 @@ void FPrincipal::Form_Activate() {
   setEnabled(true);
 
   try {  // the shop's databases must be reachable
-    dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    dao::Database estoque = store::AbreBancoEntregue(store::Pasta::Dados, store::Banco::MDBEstoque);
     estoque.OpenRecordset(QStringLiteral("Estoque"));
     estoque.OpenRecordset(QStringLiteral("Vendas"));
   } catch (const dao::Error& e) {

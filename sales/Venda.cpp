@@ -34,15 +34,40 @@ void confereCaixa(dao::Database& db, Venda& v) {
   v.nomeCaixa = cx["Nome"].isNull() ? QString() : cx["Nome"].toString();
 }
 
+// The highest sale number that stored sales lines carry, 0 when none does.
+qint64 maiorNumeroGuardado(dao::Database& db) {
+  qint64 maior = 0;
+  for (const char* tabela : {"Vendas", "VPrazo", "VPrazoProd"}) {
+    dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT max(CodVenda) AS Maior FROM %1").arg(QLatin1String(tabela)));
+    if (!rs.Eof() && !rs["Maior"].isNull()) maior = qMax(maior, rs["Maior"].toInt());
+  }
+  return maior;
+}
+
+// The next number of CodVenda's counter, unless sales lines already carry
+// it: a copy of MDBF.mdb put back behind MDBEstoque.mdb sets the counter
+// back, and a number handed out again would mix two sales' lines under it.
+// Read inside the sale's write transaction, so two stations never get one
+// number.
 qint32 novoNumero(dao::Database& db, const Venda& v) {
+  const qint64 maior = maiorNumeroGuardado(db);
   dao::Recordset cv = db.OpenRecordset(QStringLiteral("SELECT * FROM CodVenda WHERE Cod = 0"));
   cv.AddNew();
-  cv["Data"] = QDate::currentDate();
-  cv["Cx"] = v.caixa;
-  cv["CxNome"] = corta(v.nomeCaixa, 150);
-  const qint32 numero = qint32(cv["Cod"].toInt());
-  cv.Update();
-  return numero;
+  const qint64 numero = cv["Cod"].toInt();
+  if (numero > maior) {
+    cv["Data"] = QDate::currentDate();
+    cv["Cx"] = v.caixa;
+    cv["CxNome"] = corta(v.nomeCaixa, 150);
+    cv.Update();
+    return qint32(numero);
+  }
+  // The counter is behind: the row takes the number past the stored sales,
+  // and the counter follows it from there.
+  cv.CancelUpdate();
+  db.Execute(QStringLiteral("INSERT INTO CodVenda (Cod, Data, Cx, CxNome) VALUES (?, ?, ?, ?)"),
+             {maior + 1, QDate::currentDate(), v.caixa, corta(v.nomeCaixa, 150)});
+  return qint32(maior + 1);
 }
 
 // Lowers the product's stock (no floor) and returns its current price, when

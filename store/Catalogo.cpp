@@ -1,5 +1,8 @@
 #include "Catalogo.h"
 
+#include <QDir>
+#include <algorithm>
+
 #include "platform/dao/Error.h"
 
 namespace store {
@@ -556,6 +559,29 @@ Local LocalDaTabela(QStringView nome) {
 dao::Database AbreBancoDaTabela(QStringView nome) {
   const Local l = LocalDaTabela(nome);
   return AbreBanco(l.pasta, l.banco);
+}
+
+dao::Database AbreBancoEntregue(Pasta pasta, Banco banco) {
+  dao::Database db = AbreBanco(pasta, banco);
+  const bool temEntregues = std::any_of(std::begin(catalogo), std::end(catalogo), [&](const Tabela& t) {
+    return t.entregue && t.banco == banco && t.pasta == pasta;
+  });
+  if (temEntregues && db.TableNames().isEmpty())
+    throw dao::Error(dao::err::UnrecognizedFormat,
+                     QStringLiteral("O banco de dados '%1' está vazio: não guarda nenhuma tabela da loja. Recoloque nele "
+                                    "a cópia mais recente (a cópia diária ou o Back Up).")
+                         .arg(QDir::toNativeSeparators(db.path())),
+                     db.path());
+  return db;
+}
+
+QStringList ArquivosDosBancos() {
+  QStringList arquivos;
+  for (const Tabela& t : catalogo) {
+    const QString caminho = CaminhoBanco(t.pasta, t.banco);
+    if (!arquivos.contains(caminho)) arquivos << caminho;
+  }
+  return arquivos;
 }
 
 dao::ColumnInfo InfoDoTipo(QStringView nome, QStringView tipo) {

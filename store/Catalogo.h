@@ -78,6 +78,16 @@ Local LocalDaTabela(QStringView nome);
 // Opens the file that holds the table.
 dao::Database AbreBancoDaTabela(QStringView nome);
 
+// Opens a file that the setup delivers with tables of its own. One that
+// holds no table at all (emptied, or put back as an empty file) fails as a
+// file that is not the shop's database (err::UnrecognizedFormat), naming
+// it, instead of as a missing table, which reads like a wrong path.
+dao::Database AbreBancoEntregue(Pasta pasta, Banco banco);
+
+// The paths of every database file of both folders, each once (on a server
+// station the two folders are one).
+QStringList ArquivosDosBancos();
+
 // The type of a catalogue type text as the store reports it back through
 // dao::Database::Columns ("TEXT" without width is 255 wide).
 dao::ColumnInfo InfoDoTipo(QStringView nome, QStringView tipo);

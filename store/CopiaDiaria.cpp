@@ -44,10 +44,23 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
     return resultado;
   }
   // One copy at a time on this computer; a lock left by a program that
-  // ended is taken over.
+  // ended is taken over. A start killed while it created the lock leaves it
+  // empty, with no owner named in it, and an age limit would also take the
+  // lock of a long copy still under way: the lock's owner holds it with a
+  // lock of the file system as well, so removing it succeeds only when the
+  // owner is gone.
   QLockFile trava(copias.filePath(QStringLiteral("copia_diaria.lock")));
   trava.setStaleLockTime(0);
-  if (!trava.tryLock(0)) return resultado;
+  if (!trava.tryLock(0) && !(trava.error() == QLockFile::LockFailedError && trava.removeStaleLockFile() &&
+                             trava.tryLock(0))) {
+    resultado.pulada =
+        trava.error() == QLockFile::LockFailedError
+            ? QStringLiteral("A cópia diária dos bancos de dados não foi feita agora: outra cópia está em andamento "
+                             "neste computador.")
+            : QStringLiteral("A cópia diária dos bancos de dados não foi feita: a trava %1 não pôde ser criada.")
+                  .arg(QDir::toNativeSeparators(trava.fileName()));
+    return resultado;
+  }
 
   const QString pastaHoje = copias.filePath(TextoDataCopia(hoje));
   if (QFileInfo::exists(QDir(pastaHoje).filePath(kCopiaCompleta))) return resultado;

@@ -12,6 +12,7 @@ struct ResultadoCopia {
   bool copiou = false;      // today's copy was made (or completed) by this call
   QStringList falhas;       // one Portuguese line per file that failed, naming it and why
   QStringList danificados;  // the files whose copy showed them damaged
+  QString pulada;           // why no copy was tried at all (another copy under way); empty otherwise
 };
 
 // "05_03_2011": the date as the shop writes it, separators made "_".

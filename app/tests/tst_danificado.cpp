@@ -7,7 +7,9 @@
 #include "app/FPrincipal.h"
 #include "platform/dao/Backup.h"
 #include "platform/shell/Shell.h"
+#include "sales/Venda.h"
 #include "sales/tests/LojaVendas.h"
+#include "setup/Instalador.h"
 #include "store/FRede.h"
 
 using forms::ScriptedDialogs;
@@ -118,6 +120,175 @@ class TstDanificado : public QObject {
     forms::Show<app::FPrincipal>();
     ConfereAviso(caixas, "MDBEstoque.mdb");
     QVERIFY(forms::IsLoaded<store::FRede>());
+  }
+
+  // The counter's sale file is attached to the stock file: when it is the
+  // one that fails, it is the one named.
+  void theFileThatFailsWhileAttachedIsNamed_data() {
+    QTest::addColumn<bool>("apagado");
+    QTest::newRow("damaged") << false;
+    QTest::newRow("missing") << true;
+  }
+  void theFileThatFailsWhileAttachedIsNamed() {
+    QFETCH(bool, apagado);
+    sales::test::LojaVendas loja;
+    loja.produtos({{"CANETA", "111", M("2"), M("1"), M("100")}});
+    const QString f = loja.caminho(store::Banco::MDBF);
+    if (apagado) {
+      QVERIFY(QFile::remove(f));
+    } else {
+      QFile arquivo(f);
+      QVERIFY(arquivo.open(QIODevice::ReadWrite));
+      arquivo.write(QByteArray(100, '\x7f'));
+    }
+    auto& vendas = forms::Show<sales::FVendas>();
+    for (int vez = 0; vez < 2; ++vez) {  // and again at the next try
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, "Não foi possível gravar a venda!!!");
+      if (vez == 0) sales::test::bipa(vendas, "111");
+      vendas.MConcluir->trigger();
+      const QString texto = caixas.Boxes().last().prompt;
+      QVERIFY2(texto.contains("MDBF.mdb") && !texto.contains("MDBEstoque.mdb"), qPrintable(texto));
+      if (!apagado) QVERIFY2(texto.contains("\"Consertar Banco de Dados\""), qPrintable(texto));
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Vendas"), 0);
+  }
+
+  // An emptied stock file is named; the path to the server is not blamed.
+  void theMainWindowNamesAnEmptyStockFile() {
+    sales::test::LojaVendas loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    {
+      ScriptedDialogs caixas;
+      forms::Show<app::FPrincipal>();
+    }
+    QVERIFY(QFile::resize(loja.caminho(store::Banco::MDBEstoque), 0));
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "MDBEstoque.mdb");
+    forms::Show<store::FRede>();
+    forms::Show<app::FPrincipal>();
+    QVERIFY2(caixas.Boxes().last().prompt.contains("está vazio"), qPrintable(caixas.Boxes().last().prompt));
+    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
+    QVERIFY(forms::IsLoaded<store::FRede>());
+  }
+
+  // Damage met at work after the day's copy was made is told at every
+  // later start, of the server and of a network station alike, until the
+  // repair rebuilds the file.
+  void aDamagedFileIsToldAtEveryStartUntilRepaired() {
+    sales::test::LojaVendas loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    {
+      ScriptedDialogs caixas;  // the day's copy, of sound files
+      forms::Show<app::FPrincipal>();
+    }
+    forms::DestroyAll();
+    const QString bd30 = loja.caminho(store::Banco::BD30);
+    {
+      dao::Database db = loja.abre(store::Banco::BD30);
+      dao::Recordset rs = db.OpenRecordset("Debitos");
+      rs.AddNew();
+      rs["NomeCli"] = QStringLiteral("MARIA");
+      rs.Update();
+    }
+    Danifica(bd30, "Debitos");
+    try {  // a window at work meets the damage
+      dao::Database db = loja.abre(store::Banco::BD30);
+      for (dao::Recordset rs = db.OpenRecordset("Debitos"); !rs.Eof(); rs.MoveNext()) rs["NomeCli"].value();
+      QFAIL("the damage was not met");
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), dao::err::UnrecognizedFormat);
+    }
+
+    QTemporaryDir estacao;  // a network station on the same shop
+    setup::InstalaPastaEstacao(estacao.path());
+    store::DefinePastaPrograma(estacao.path());
+    store::PastaDados = estacao.path();
+    store::VerificaVersao();
+    {
+      dao::Database aux = store::AbreBanco(store::Pasta::Programa, store::Banco::MDBAux);
+      aux.Execute("INSERT INTO Caminho (Caminho) VALUES (?)", {loja.pasta});
+    }
+    for (const QString& programa : {loja.pasta, loja.pasta, estacao.path()}) {
+      store::DefinePastaPrograma(programa);
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, "BD30.mdb");
+      forms::Show<app::FPrincipal>();
+      ConfereAviso(caixas, bd30);
+      QVERIFY(forms::IsLoaded<store::FRede>());
+      forms::DestroyAll();
+    }
+
+    store::DefinePastaPrograma(loja.pasta);
+    store::PastaDados = loja.pasta;
+    forms::Show<store::FRede>().MCons->trigger();
+    QCOMPARE(dao::CheckDatabase(bd30), QStringLiteral("ok"));
+    forms::DestroyAll();
+    for (const QString& programa : {loja.pasta, estacao.path()}) {
+      store::DefinePastaPrograma(programa);
+      ScriptedDialogs caixas;  // nothing more to tell
+      forms::Show<app::FPrincipal>();
+      QVERIFY(!forms::IsLoaded<store::FRede>());
+      forms::DestroyAll();
+    }
+    store::DefinePastaPrograma(loja.pasta);
+  }
+
+  // An older MDBF.mdb put back under the stock file sets the sale counter
+  // back; the numbers the stored sales carry are not handed out again.
+  void aSaleNumberAlreadyStoredIsNotHandedOutAgain() {
+    sales::test::LojaVendas loja;
+    loja.produtos({{"CANETA", "111", M("2"), M("1"), M("100")}});
+    sales::Venda v;
+    v.itens = {{QStringLiteral("CANETA"), 1, M("2"), M("1"), QString::number(loja.cod("CANETA"))}};
+    v.bruto = v.liquido = M("2");
+    auto vende = [&] {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      db.Attach(loja.caminho(store::Banco::MDBF));
+      return sales::GravaVenda(db, v);
+    };
+    QCOMPARE(vende(), 1);
+    const QString f = loja.caminho(store::Banco::MDBF);
+    const QString antigo = loja.dir.filePath("MDBF.antigo");
+    QVERIFY(QFile::copy(f, antigo));
+    QCOMPARE(vende(), 2);
+    QCOMPARE(vende(), 3);
+    QVERIFY(QFile::remove(f));
+    QVERIFY(QFile::copy(antigo, f));
+
+    QCOMPARE(vende(), 4);
+    QCOMPARE(vende(), 5);
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    for (int numero = 1; numero <= 5; ++numero)
+      QCOMPARE(est.OpenRecordset("SELECT * FROM Vendas WHERE CodVenda = ?", {numero}).RecordCount(), 1);
+  }
+
+  // What commits over several files leave behind when a station is killed
+  // half-way goes at the next start; anything else stays.
+  void leftoverSuperJournalsAreRemovedAtStart() {
+    sales::test::LojaVendas loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    const QDir pasta(loja.pasta);
+    const QStringList sobras = {"MDBEstoque.mdb-mj0A1B2C93D", "MDBF.mdb-mjFFFFFF900"};
+    const QStringList ficam = {"MDBF.mdb-mj0123459AB",  // named by a journal
+                               "Outro.db-mj0A1B2C93D",  // not a file of the shop
+                               "MDBF.mdb-mjXYZ"};       // not a name the engine gives
+    for (const QString& nome : sobras + ficam) {
+      QFile f(pasta.filePath(nome));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QFile::encodeName(pasta.filePath("MDBF.mdb-journal")) + '\0');
+    }
+    QFile diario(pasta.filePath("Outro.db-journal"));
+    QVERIFY(diario.open(QIODevice::WriteOnly));
+    diario.write(QByteArray(512, '\0') + QFile::encodeName(pasta.filePath("MDBF.mdb-mj0123459AB")) + '\0');
+    diario.close();
+    {
+      ScriptedDialogs caixas;
+      forms::Show<app::FPrincipal>();
+    }
+    for (const QString& nome : sobras) QVERIFY2(!pasta.exists(nome), qPrintable(nome));
+    for (const QString& nome : ficam) QVERIFY2(pasta.exists(nome), qPrintable(nome));
+    QVERIFY(pasta.exists("Outro.db-journal"));
   }
 };
 

@@ -2,18 +2,22 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "Connection.h"
 #include "Database.h"
+#include "Paths.h"
 #include "Text.h"
 
 namespace dao {
@@ -36,6 +40,7 @@ QString quickCheck(sqlite3* db) {
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 Error damaged(const QString& source, const QString& what) {
+  MarkDamaged(source);
   return Error(err::UnrecognizedFormat, QStringLiteral("O banco de dados '%1' está danificado (%2).")
                                             .arg(shown(source), what.section(QLatin1Char('\n'), 0, 0)) +
                                             DamagedFileAdvice());
@@ -258,12 +263,51 @@ void salvageRows(Connection& c, const QString& table) {
 
 }  // namespace
 
+namespace {
+
+QString markOf(const QString& file) { return file + QStringLiteral(".consertar"); }
+
+}  // namespace
+
+void MarkDamaged(const QString& path) {
+  const QString file = ResolvePath(NativePath(path));
+  if (file.isEmpty()) return;
+  QFile mark(markOf(file));
+  if (mark.exists() || !mark.open(QIODevice::WriteOnly)) return;
+  mark.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8());
+}
+
+QStringList DamagedFiles(const QStringList& paths) {
+  QStringList found;
+  for (const QString& path : paths) {
+    const QString mark = ResolvePath(markOf(NativePath(path)));
+    if (mark.isEmpty()) continue;
+    const QString file = ResolvePath(NativePath(path));
+    if (file.isEmpty()) {
+      QFile::remove(mark);
+      continue;
+    }
+    QString check;
+    try {
+      check = CheckDatabase(file);
+    } catch (const Error& e) {
+      check = e.description();
+    }
+    if (check == QLatin1String("ok")) QFile::remove(mark);
+    else if (!found.contains(file)) found << file;
+  }
+  return found;
+}
+
 void RepairDatabase(const QString& path) {
   QString file;
   {
     Database db = OpenDatabase(path);
     file = db.path();
-    if (quickCheck(db.handle()) == QLatin1String("ok")) return;
+    if (quickCheck(db.handle()) == QLatin1String("ok")) {
+      QFile::remove(markOf(file));
+      return;
+    }
   }
   // A fresh file gets the schema and every row that can be read; its
   // indexes are built anew from the rows, so a damaged index costs nothing.
@@ -295,11 +339,88 @@ void RepairDatabase(const QString& path) {
   QFile::remove(damaged);
   if (!QFile::rename(file, damaged) || !QFile::rename(fresh, file))
     throw Error(err::CannotOpen, QStringLiteral("O arquivo reparado '%1' não pôde ser gravado.").arg(path));
+  QFile::remove(markOf(file));
 }
 
 QString CheckDatabase(const QString& path) {
   Database db = OpenDatabase(path);
   return quickCheck(db.handle());
+}
+
+namespace {
+
+// What the engine appends to the main file's name: "-mj", six hex digits,
+// a 9 and two hex digits.
+const QRegularExpression kSuperJournalSuffix(QStringLiteral("^-mj[0-9A-F]{6}9[0-9A-F]{2}$"));
+
+// The super-journals left beside the given files.
+QStringList superJournalsOf(const QStringList& files) {
+  QStringList found;
+  for (const QString& file : files) {
+    const QFileInfo main(file);
+    const QString prefix = main.fileName() + QStringLiteral("-mj");
+    for (const QFileInfo& f : QDir(main.path()).entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+      if (f.fileName().startsWith(main.fileName()) &&
+          kSuperJournalSuffix.match(f.fileName().mid(main.fileName().size())).hasMatch())
+        found << f.filePath();
+  }
+  return found;
+}
+
+}  // namespace
+
+QStringList RemoveStaleSuperJournals(const QStringList& databaseFiles) {
+  QStringList files, folders;
+  for (const QString& path : databaseFiles) {
+    const QString file = ResolvePath(NativePath(path));
+    if (file.isEmpty() || !QFileInfo(file).isFile() || files.contains(file)) continue;
+    files << file;
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!folders.contains(folder)) folders << folder;
+  }
+  if (superJournalsOf(files).isEmpty()) return {};
+
+  // A commit owns its super-journal only while it holds the write lock of
+  // each file it writes; holding them all, this station knows that none is
+  // under way. Taking a lock also rolls back a file's hot journal, which
+  // removes the super-journal it named when nothing else names it.
+  std::vector<Database> held;
+  auto release = [&] {
+    for (Database& db : held)
+      if (!sqlite3_get_autocommit(db.handle())) sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  };
+  for (const QString& file : std::as_const(files)) {
+    Database db;
+    try {
+      db = OpenDatabase(file);
+    } catch (const Error& e) {
+      if (e.number() == err::UnrecognizedFormat) continue;  // no commit reaches a damaged file
+      release();
+      return {};
+    }
+    sqlite3_busy_timeout(db.handle(), 0);
+    if (sqlite3_exec(db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      release();
+      return {};  // another station is writing: another start will do it
+    }
+    held.push_back(db);
+  }
+
+  QList<QByteArray> journals;
+  for (const QString& folder : std::as_const(folders))
+    for (const QFileInfo& j : QDir(folder).entryInfoList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden)) {
+      QFile f(j.filePath());
+      if (f.open(QIODevice::ReadOnly)) journals << f.readAll();
+    }
+  QStringList removed;
+  for (const QString& super : superJournalsOf(files)) {
+    const QByteArray name = QFile::encodeName(QFileInfo(super).fileName());
+    const bool named = std::any_of(journals.cbegin(), journals.cend(),
+                                   [&](const QByteArray& j) { return j.contains(name); });
+    if (!named && QFile::remove(super)) removed << super;
+  }
+  release();
+  return removed;
 }
 
 }  // namespace dao

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include "Error.h"
@@ -41,8 +42,28 @@ QString CheckDatabase(const QString& path);
 // Repairs what the engine can of a damaged file: when its check fails, the
 // readable rows are written into a fresh file that takes its place, and the
 // damaged file is kept beside it as "<name>.danificado". A file that passes
-// its check is left alone. Throws dao::Error when the file cannot be read at
-// all (missing, not a database).
+// its check is left alone. Either way its damage mark (below) goes. Throws
+// dao::Error when the file cannot be read at all (missing, not a database).
 void RepairDatabase(const QString& path);
+
+// A file found damaged, by any station, is remembered by a mark beside it
+// ("<name>.consertar"), so that every station sharing the file hears of it
+// again until it is repaired, not only the one that met the damage.
+void MarkDamaged(const QString& path);
+
+// The files among `paths` that carry the damage mark and are still damaged.
+// The mark of a file that is gone, or that passes its check now (a sound
+// copy was put back), is removed.
+QStringList DamagedFiles(const QStringList& paths);
+
+// A commit over several files (ATTACH) writes a super-journal beside its
+// main file ("<name>-mj" and nine hex digits) and removes it at its end; a
+// program ended at the wrong moment leaves it behind, and the engine never
+// removes one that no journal names. Removes such leftovers of the given
+// database files, and of no other file: only while this station holds the
+// write lock of every one of those files (so no commit that might own one is
+// under way), and only those that no journal in their folders names. Does
+// nothing when another station is writing. Returns the files removed.
+QStringList RemoveStaleSuperJournals(const QStringList& databaseFiles);
 
 }  // namespace dao

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Backup.h"
 #include "Connection.h"
 #include "Dialect.h"
 #include "Paths.h"
@@ -37,10 +38,12 @@ Error mapError(int rc, const QString& msg, const QString& path, const QString& s
     return Error(err::Locked, QStringLiteral("Não foi possível atualizar: os dados estão bloqueados por outra "
                                              "estação. Tente novamente em instantes."));
   if (primary == SQLITE_FULL) return Error(err::DiskFull, QStringLiteral("Espaço insuficiente no disco."));
-  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+    MarkDamaged(path);
     return Error(err::UnrecognizedFormat, QStringLiteral("Formato de banco de dados não reconhecido: '%1'.").arg(path) +
                      DamagedFileAdvice(),
                  path);
+  }
   // The file was removed or replaced (a copy put back) while it was open:
   // what is written now would go nowhere.
   if (rc == SQLITE_READONLY_DBMOVED || (fileFailure(rc) && !path.isEmpty() && !QFileInfo::exists(path)))
@@ -413,7 +416,13 @@ void Database::Attach(const QString& path) {
   Stmt s = c.prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias));
   s.bind(1, Value(file));
   const int rc = sqlite3_step(s.get());
-  if (rc != SQLITE_DONE) c.fail(rc, QStringLiteral("ATTACH"));
+  if (rc != SQLITE_DONE) {
+    // The file being attached is not among the connection's files yet: a
+    // failure of a file here is this one's, not the file already open.
+    const int code = sqlite3_extended_errcode(c.db) ? sqlite3_extended_errcode(c.db) : rc;
+    if (fileFailure(code)) throw mapError(code, QString::fromUtf8(sqlite3_errmsg(c.db)), path, QStringLiteral("ATTACH"));
+    c.fail(rc, QStringLiteral("ATTACH"));
+  }
   c.schemas.append(alias);
   c.forgetTables();
 }

@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -201,6 +202,37 @@ class TstCopiaDiaria : public QObject {
     QDir().mkpath(pastaDoDia(0));
     QVERIFY(BackupDiarioEm(copias, programa, hoje).copiou);
     QVERIFY(QFile::exists(QDir(pastaDoDia(0)).filePath("MDBF.mdb")));
+  }
+
+  // The lock of the copies: one left by a start that was killed is taken
+  // over; one whose owner still copies makes this start skip the copy and
+  // say why.
+  void aLockWhoseOwnerIsGoneIsTakenOver_data() {
+    QTest::addColumn<bool>("donoVivo");
+    QTest::newRow("left empty by a killed start") << false;
+    QTest::newRow("held by a copy under way") << true;
+  }
+  void aLockWhoseOwnerIsGoneIsTakenOver() {
+    QFETCH(bool, donoVivo);
+    novoBanco("MDBF.mdb", 1);
+    QVERIFY(QDir().mkpath(copias));
+    const QString arquivoTrava = QDir(copias).filePath("copia_diaria.lock");
+    QLockFile outra(arquivoTrava);
+    if (donoVivo) {
+      QVERIFY(outra.tryLock(0));
+    } else {
+      QFile vazia(arquivoTrava);
+      QVERIFY(vazia.open(QIODevice::WriteOnly));
+    }
+    const ResultadoCopia r = BackupDiarioEm(copias, programa, hoje);
+    QCOMPARE(r.copiou, !donoVivo);
+    QCOMPARE(QFile::exists(QDir(pastaDoDia(0)).filePath("MDBF.mdb")), !donoVivo);
+    QCOMPARE(r.pulada.isEmpty(), !donoVivo);
+    if (donoVivo) {
+      QVERIFY2(r.pulada.contains("outra cópia está em andamento"), qPrintable(r.pulada));
+      outra.unlock();
+      QVERIFY(BackupDiarioEm(copias, programa, hoje).copiou);  // the next start copies
+    }
   }
 
   void aFailedCopyKeepsTheOldCopies() {
