@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "platform/dao/Text.h"
 #include "platform/forms/Dialogs.h"
@@ -41,6 +42,20 @@ QString textoValor(dao::Money valor) {
 }
 
 dao::Money le(const QString& texto) { return store::LeValor(texto).value_or(dao::Money()); }
+
+dao::Money ouZero(const forms::DataField& campo) { return campo.isNull() ? dao::Money() : campo.toMoney(); }
+
+// What the customer brings back is what the line handed out last. On a line
+// exchanged before, that is the product taken then, worth what it went out
+// for: the value returned then, less the voucher, plus what was owed.
+// Otherwise it is the product sold, at the price charged; empty when the
+// line holds none.
+std::optional<dao::Money> valorDevolvido(forms::DataRecordset& rs) {
+  if (!rs["Troca"].isNull() && rs["Troca"].toInt() == 1 && !rs["ProdTrocaVal"].isNull())
+    return rs["ProdTrocaVal"].toMoney() - ouZero(rs["Vale"]) + ouZero(rs["Diferenca"]);
+  if (rs["ValUnit"].isNull()) return std::nullopt;
+  return rs["ValUnit"].toMoney();
+}
 
 
 }  // namespace
@@ -314,7 +329,8 @@ void FTroca2::CProx1_Click() {
     }
     Text5->setText(rs["Produto"].toString());
     Text6->setText(rs["CodVenda"].isNull() ? QStringLiteral("0") : rs["CodVenda"].toString());
-    Text9->setText(rs["ValUnit"].isNull() ? QStringLiteral("0,00") : textoValor(rs["ValUnit"].toMoney()));
+    const std::optional<dao::Money> valor = valorDevolvido(rs);
+    Text9->setText(valor ? textoValor(*valor) : QStringLiteral("0,00"));
     if (!rs["Data"].isNull()) Text12->setText(rs["Data"].toDate().toString(QStringLiteral("dd/MM/yyyy")));
   } catch (const dao::Error& e) {
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);
@@ -403,14 +419,21 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
     dao::Recordset venda = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cod = ?"), {linha});
     if (venda.Eof())
       throw dao::Error(dao::err::Generic, QStringLiteral("A venda escolhida não existe mais!!!"));
-    const dao::Value codProd = venda["CodProd"].value();
+    // The product coming back: the one the line's last exchange handed out;
+    // a line stored before that was kept, or never exchanged, holds only
+    // the product sold.
+    const int novo = venda.FieldIndex(QStringLiteral("CodProdNovo"));
+    const dao::Value devolvido =
+        novo >= 0 && !venda[novo].isNull() ? venda[novo].value() : venda["CodProd"].value();
+    const qint64 entregue = Text8->text().trimmed().toLongLong();
     venda.Edit();
     venda["Troca"] = 1;
     venda["Vale"] = ValorVale;
     venda["Diferenca"] = ValorDiferenca;
     venda["ProdTroca"] = dao::CutToWidth(Text5->text(), 255);
     venda["ProdTrocaVal"] = le(Text9->text());
-    venda["ProdTrocaCod"] = codProd;
+    venda["ProdTrocaCod"] = devolvido;
+    if (novo >= 0) venda[novo] = entregue;
     // The new product's name may be longer than the line keeps.
     venda["Produto"] = dao::CutToWidth(Text7->text(), 50);
     venda.Update();
@@ -425,8 +448,8 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
       est["Qtde"] = q.toMoney() + dao::Money::fromInt(unidades);
       est.Update();
     };
-    if (!codProd.isNull()) move(codProd.toInt(), +1);
-    move(Text8->text().trimmed().toLongLong(), -1);
+    if (!devolvido.isNull()) move(devolvido.toInt(), +1);
+    move(entregue, -1);
 
     const bool vale = ValorVale > dao::Money();
     if (vale || ValorDiferenca > dao::Money()) {

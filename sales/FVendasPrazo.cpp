@@ -170,24 +170,44 @@ void FVendasPrazo::CalculaRec() {
 // One write that only an instalment not yet received takes: two stations
 // receiving the same instalment record it once. The register open at this
 // station (or the one open now, when that was closed elsewhere) is stored
-// with it, for that register's closing; 0 when none is open.
+// with it, for that register's closing; 0 when none is open. The register
+// is read inside the write, so a closing at another station can never fall
+// between the reading and the stamping.
 void FVendasPrazo::CReceb_Click() {
   try {
     if (Data1->CurrentRow() >= 0 && Data1->Recordset().RecordCount() > 0) {
       const qint64 cod = Data1->Recordset()[QStringLiteral("Cod")].toInt();
-      qint32 caixa = store::CodCaixa;
-      if (store::CaixaHabilitado == 1) caixa = CaixaEmUso(Data1->Database(), caixa);
-      const int feitas = Data1->Database().Execute(
-          QStringLiteral("UPDATE VPrazo SET Pago = 'SIM', DtReceb = ?, CxReceb = ? "
-                         "WHERE Cod = ? AND (Pago Is Null OR Pago <> 'SIM')"),
-          {QDate::currentDate(), caixa, cod});
-      if (feitas == 0) {
+      dao::Database& db = Data1->Database();
+      int feitas = 0;
+      bool existe = true;
+      db.BeginTrans();
+      try {
+        qint32 caixa = store::CodCaixa;
+        if (store::CaixaHabilitado == 1) caixa = CaixaEmUso(db, caixa);
+        feitas = db.Execute(QStringLiteral("UPDATE VPrazo SET Pago = 'SIM', DtReceb = ?, CxReceb = ? "
+                                           "WHERE Cod = ? AND (Pago Is Null OR Pago <> 'SIM')"),
+                            {QDate::currentDate(), caixa, cod});
+        if (feitas == 0)
+          existe = !db.OpenRecordset(QStringLiteral("SELECT Cod FROM VPrazo WHERE Cod = ?"), {cod}).Eof();
+        db.CommitTrans();
+      } catch (...) {
+        try {
+          db.Rollback();
+        } catch (const dao::Error&) {
+        }
+        throw;
+      }
+      if (!existe) {
+        Data1->Refresh();
+        forms::MsgBox(QStringLiteral("Esta parcela foi excluída em outra estação!!!"), forms::vbCritical, Titulo);
+      } else if (feitas == 0) {
         Data1->Reread();
         forms::MsgBox(QStringLiteral("Esta parcela já foi paga!!!"), forms::vbCritical, Titulo);
         return;
+      } else {
+        Data1->Reread();
+        forms::MsgBox(QStringLiteral("Efetuado com Sucesso!!!"), forms::vbInformation, Titulo);
       }
-      Data1->Reread();
-      forms::MsgBox(QStringLiteral("Efetuado com Sucesso!!!"), forms::vbInformation, Titulo);
     }
   } catch (const dao::Error& e) {
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);

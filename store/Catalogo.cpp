@@ -143,6 +143,7 @@ constexpr Coluna vendas[] = {
     A(u"CodVenda", u"LONG", proc::Trocas),
     A(u"CodProd", u"LONG", proc::Trocas),
     A(u"ValeObs", u"TEXT(150)", proc::Trocas),
+    A(u"CodProdNovo", u"LONG", proc::Trocas),  // the product the line's last exchange handed out
 };
 constexpr Coluna vCli[] = {Cod(),
                            C(u"Data", u"DATE"),

@@ -354,6 +354,9 @@ void AtualizaTrocas(Cadeia& c) {
   c.adiciona("Vendas", {"Troca BYTE", "Vale CURRENCY", "Diferenca CURRENCY", "ProdTroca TEXT(255)",
                         "ProdTrocaVal CURRENCY", "ProdTrocaCod LONG", "CodVenda LONG", "CodProd LONG",
                         "ValeObs TEXT(150)"});
+  // The product each exchange handed out, so that a line exchanged again
+  // takes that product back.
+  c.adiciona("Vendas", {"CodProdNovo LONG"});
   c.cria("VCli", "Data DATE, CB TEXT(255), Valor CURRENCY");
   c.adiciona("VCli", {"Ut BYTE", "Cliente TEXT(150)", "Cx LONG", "CxNome TEXT(100)"});
   c.cria("DCli", "Data DATE, CB TEXT(255), Valor CURRENCY");

@@ -46,11 +46,11 @@ struct FalhaAtualizacao {
 
 // What this program adds to the shop's schema beyond the version's own
 // tables (search indexes, each station's work tables, the register that
-// received an instalment) is counted apart, in the station file's
+// received an instalment, the product an exchange handed out) is counted apart, in the station file's
 // user_version, so a newer build reaches an installation whose stored version
 // is already the program's without changing the version the shop sees.
 // Raise it with every such addition.
-constexpr int RevisaoEsquema = 1;
+constexpr int RevisaoEsquema = 2;
 
 struct Verificacao {
   int versaoGuardada = VersaoNuncaAtualizada;  // as found before this start

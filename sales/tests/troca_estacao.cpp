@@ -1,6 +1,6 @@
 // One station of the exchange test: an exchange window on its own process
-// that exchanges the same sale line for a cheaper product again and again,
-// each time issuing a voucher.
+// that exchanges the line of one sale after another, from the sale number
+// given on, for a cheaper product, each time issuing a voucher.
 #include <QApplication>
 #include <QTextStream>
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   forms::SetDialogSeam(&caixas);
   sales::FTroca2& t = forms::Show<sales::FTroca2>();
   const int trocas = args[4].toInt();
-  for (int i = 0; i < trocas && caixas.outras.isEmpty(); ++i) sales::test::troca(t, args[2].toLongLong(), args[3]);
+  for (int i = 0; i < trocas && caixas.outras.isEmpty(); ++i) sales::test::troca(t, args[2].toLongLong() + i, args[3]);
   forms::SetDialogSeam(nullptr);
   forms::DestroyAll();
   if (!caixas.outras.isEmpty()) {

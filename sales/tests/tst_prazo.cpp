@@ -8,7 +8,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
 #include "LojaVendas.h"
 #include "finance/Caixa.h"
@@ -290,9 +293,19 @@ class TstPrazo : public QObject {
     QCOMPARE(cx["ValAc"].toMoney().toText2(), QStringLiteral("17,00"));
   }
 
-  // Two stations receiving the same instalment: the second is told it was
-  // paid, and the first receipt stands.
+  // Another station got to the instalment first: it received it, and that
+  // receipt stands, or it deleted it, and the list lets it go.
+  void anInstalmentIsReceivedOnce_data() {
+    QTest::addColumn<QString>("outra");     // what the other station did meanwhile
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("linhas");        // instalments listed afterwards
+    QTest::newRow("recebida") << "UPDATE VPrazo SET Pago = 'SIM', CxReceb = 2" << "Esta parcela já foi paga!!!" << 1;
+    QTest::newRow("excluída") << "DELETE FROM VPrazo" << "Esta parcela foi excluída em outra estação!!!" << 0;
+  }
   void anInstalmentIsReceivedOnce() {
+    QFETCH(QString, outra);
+    QFETCH(QString, mensagem);
+    QFETCH(int, linhas);
     LojaVendas loja;
     loja.caixaAberto(3, QStringLiteral("ANA"));
     {
@@ -300,15 +313,49 @@ class TstPrazo : public QObject {
       umaParcela(fdb);
     }
     FVendasPrazo& r = forms::Show<FVendasPrazo>();
-    {
-      dao::Database outra = loja.abre(store::Banco::MDBF);  // another station, meanwhile
-      outra.Execute(QStringLiteral("UPDATE VPrazo SET Pago = 'SIM', CxReceb = 2"));
-    }
+    loja.abre(store::Banco::MDBF).Execute(outra);
     forms::ScriptedDialogs caixas;
-    caixas.Answer(forms::vbOK, QStringLiteral("Esta parcela já foi paga!!!"));
+    caixas.Answer(forms::vbOK, mensagem);
     clica(r.CReceb);
+    QCOMPARE(r.DBGrid1->model()->rowCount(), linhas);
     dao::Database fdb = loja.abre(store::Banco::MDBF);
-    QCOMPARE(fdb.OpenRecordset(QStringLiteral("VPrazo"))["CxReceb"].toInt(), 2);
+    dao::Recordset rs = fdb.OpenRecordset(QStringLiteral("VPrazo"));
+    QCOMPARE(rs.RecordCount(), linhas);
+    if (linhas) QCOMPARE(rs["CxReceb"].toInt(), 2);
+  }
+
+  // Another station closes the register and opens the next one while this
+  // station receives: the instalment goes to the register open when it is
+  // written, never to the one just closed.
+  void aClosingElsewhereWhileReceiving() {
+    LojaVendas loja;
+    loja.caixaAberto(3, QStringLiteral("ANA"));
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      umaParcela(fdb);
+    }
+    FVendasPrazo& r = forms::Show<FVendasPrazo>();
+    QSemaphore escrevendo;
+    std::thread outra([&] {
+      sqlite3* db = nullptr;
+      sqlite3_open(loja.caminho(store::Banco::MDBF).toUtf8().constData(), &db);
+      sqlite3_busy_timeout(db, 15000);
+      sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE Cx SET Fechou = 1 WHERE Cod = 3; "
+                       "INSERT INTO Cx (Cod, Nome, Fechou) VALUES (4, 'BIA', 0)", nullptr, nullptr, nullptr);
+      escrevendo.release();
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the closing is still being written
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    });
+    escrevendo.acquire();
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!"));
+      clica(r.CReceb);
+    }
+    outra.join();
+    dao::Database fdb = loja.abre(store::Banco::MDBF);
+    QCOMPARE(fdb.OpenRecordset(QStringLiteral("VPrazo"))["CxReceb"].toInt(), 4);
   }
 
   // Sorting, deleting, and what counts as received.

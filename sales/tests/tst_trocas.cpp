@@ -144,6 +144,59 @@ class TstTrocas : public QObject {
     }
   }
 
+  // A line exchanged before comes back as what the customer took home, at
+  // the price it went out for: BERMUDA 30,00 went for a CALÇA 25,00 and a
+  // voucher of 5,00; that CALÇA now goes for a CAMISA 25,00, even. A line
+  // stored before the product handed out was kept with it goes back to its
+  // own product, still valued from its exchange.
+  void aLineExchangedAgainReturnsWhatWasHandedOut_data() {
+    QTest::addColumn<bool>("antiga");     // the first exchange as an older program stored it
+    QTest::addColumn<QString>("volta");   // the product whose stock the second exchange raises
+    QTest::newRow("trocada aqui") << false << "CALÇA";
+    QTest::newRow("trocada antes") << true << "BERMUDA";
+  }
+  void aLineExchangedAgainReturnsWhatWasHandedOut() {
+    QFETCH(bool, antiga);
+    QFETCH(QString, volta);
+    LojaTrocas loja;
+    loja.produtos({{QStringLiteral("CAMISA"), QStringLiteral("333"), M("25"), M("10"), M("10")}});
+    forms::ScriptedDialogs caixas;
+    FTroca2& t = forms::Show<FTroca2>();
+    if (antiga) {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      db.Execute(QStringLiteral("UPDATE Vendas SET Produto = 'CALÇA', Troca = 1, Vale = ?, Diferenca = ?, "
+                                "ProdTroca = 'BERMUDA', ProdTrocaVal = ?, ProdTrocaCod = CodProd"),
+                 {M("5"), M("0"), M("30")});
+      db.Execute(QStringLiteral("UPDATE Estoque SET Qtde = ? WHERE Produto = 'BERMUDA'"), {M("11")});
+      db.Execute(QStringLiteral("UPDATE Estoque SET Qtde = ? WHERE Produto = 'CALÇA'"), {M("9")});
+      db.Execute(QStringLiteral("INSERT INTO VCli (CB, Valor, Ut) VALUES ('000001', ?, 0)"), {M("5")});
+    } else {
+      troca(t, loja.venda, QStringLiteral("CAL"));
+      QCOMPARE(loja.linha()["CodProdNovo"].toInt(), loja.cod(QStringLiteral("CALÇA")));
+      forms::Show<FTroca2>();  // back from the voucher window
+    }
+    escolheTroca(t, loja.venda, QStringLiteral("CAM"));
+    QCOMPARE(t.Text5->text(), QStringLiteral("CALÇA"));
+    QCOMPARE(t.Text9->text(), QStringLiteral("25,00"));
+    QCOMPARE(t.Text11->text(), QStringLiteral("0,00"));
+    t.CFinalizar->click();
+
+    dao::Recordset l = loja.linha();
+    QCOMPARE(l["Produto"].toString(), QStringLiteral("CAMISA"));
+    QCOMPARE(l["ProdTroca"].toString(), QStringLiteral("CALÇA"));
+    QCOMPARE(l["ProdTrocaVal"].toMoney(), M("25"));
+    QCOMPARE(l["ProdTrocaCod"].toInt(), loja.cod(volta));
+    QCOMPARE(l["CodProdNovo"].toInt(), loja.cod(QStringLiteral("CAMISA")));
+    QCOMPARE(l["Vale"].toMoney(), M("0"));
+    QCOMPARE(l["Diferenca"].toMoney(), M("0"));
+    QCOMPARE(l["ValUnit"].toMoney(), M("30"));  // the sale as it was made
+    QCOMPARE(loja.tabela(QStringLiteral("VCli")).RecordCount(), 1);
+    QCOMPARE(loja.tabela(QStringLiteral("DCli")).RecordCount(), 0);
+    QCOMPARE(loja.estoque(QStringLiteral("BERMUDA")).toMoney(), volta == QStringLiteral("BERMUDA") ? M("12") : M("11"));
+    QCOMPARE(loja.estoque(QStringLiteral("CALÇA")).toMoney(), volta == QStringLiteral("CALÇA") ? M("10") : M("9"));
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISA")).toMoney(), M("9"));
+  }
+
   // The voucher an exchange hands out pays at the counter, and only once.
   void theVoucherPaysAtTheCounter() {
     LojaTrocas loja("30", "25");
@@ -439,17 +492,21 @@ class TstTrocas : public QObject {
     QCOMPARE(r.Text5->text(), hojeDia());
   }
 
-  // Stations exchanging at once never hand out the same voucher code.
+  // Stations exchanging at once never hand out the same voucher code. Each
+  // exchange takes a BERMUDA sold on a sale of its own back for a CALÇA.
   void stationsExchangingAtOnceNeverShareACode() {
     LojaTrocas loja;
     const int Estacoes = 3;
     const int Trocas = 15;
+    const qint64 primeira = 100;  // station i exchanges sales primeira + i * Trocas onwards
+    for (int i = 0; i < Estacoes * Trocas; ++i)
+      loja.linhaVendida(primeira + i, QStringLiteral("BERMUDA"), loja.cod(QStringLiteral("BERMUDA")), M("30"), 1);
     const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/sales_troca_estacao");
     QList<QProcess*> estacoes;
     for (int i = 0; i < Estacoes; ++i) {
       auto* p = new QProcess(this);
       p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      p->start(worker, {loja.pasta, QString::number(loja.venda), QStringLiteral("CAL"), QString::number(Trocas)});
+      p->start(worker, {loja.pasta, QString::number(primeira + i * Trocas), QStringLiteral("CAL"), QString::number(Trocas)});
       estacoes << p;
     }
     for (QProcess* p : estacoes) {

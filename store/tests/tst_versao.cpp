@@ -194,6 +194,30 @@ class TstVersao : public QObject {
     }
   }
 
+  // An installation already at this version, whose files a build before the
+  // exchanged product's code was kept brought up to date, receives the
+  // column at its next start; its sale lines stay, and the start after that
+  // runs nothing.
+  void acrescimoChegaAInstalacaoNaVersaoAtual() {
+    LojaDeTeste loja;
+    QVERIFY(VerificaVersao().versaoGravada);
+    {
+      dao::Database est = loja.abre(Banco::MDBEstoque);
+      est.Execute(QStringLiteral("INSERT INTO Vendas (Produto, CodProd) VALUES ('BERMUDA', 1)"));
+      est.Execute(QStringLiteral("ALTER TABLE Vendas DROP COLUMN CodProdNovo"));
+      loja.abre(Banco::MDBAux).Execute(QStringLiteral("PRAGMA main.user_version = 1"));
+    }
+    const Verificacao v = VerificaVersao();
+    QVERIFY(v.rodouCadeia);
+    QVERIFY(SoJaExistia(v.falhas));
+    ConfereComOCatalogo(loja.pasta, {Pasta::Programa, Pasta::Dados});
+    dao::Database est = loja.abre(Banco::MDBEstoque);
+    dao::Recordset rs = est.OpenRecordset(QStringLiteral("Vendas"));
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("BERMUDA"));
+    QVERIFY(rs["CodProdNovo"].isNull());
+    QVERIFY(!VerificaVersao().rodouCadeia);
+  }
+
   // A newer program runs the chain again over upgraded files: nothing but
   // "exists" fails, nothing changes, and the default rows come back only to
   // the table that was emptied.
