@@ -471,7 +471,7 @@ class TstFEstoque2 : public QObject {
         if (g.bounded(4) == 0) texto += QLatin1Char(' ');
         int esperado = -1;
         for (int p = 0; p < total && esperado < 0; ++p)
-          if (dao::CompareText(store::AparaEspacos(lista[p].left(texto.size())), store::AparaEspacos(texto)) == 0)
+          if (dao::CompareFoldedText(store::AparaEspacos(lista[p].left(texto.size())), store::AparaEspacos(texto)) == 0)
             esperado = p;
         f.Text1->setText(texto);
         ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
