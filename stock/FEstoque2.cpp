@@ -683,6 +683,9 @@ void FEstoque2::ComecaEdicao() {
 
 void FEstoque2::CSalvar_Click() {
   if (!Data2->IsOpen()) return;
+  // A cell whose text the row refused was not written: the product is not
+  // saved, and the cell stays open to be mended.
+  if (!DBGrid1->CommitEdit()) return;
   forms::DataRecordset& rs = Data2->Recordset();
   if (rs.RecordCount() > 0) DBGrid1->SetCol(ColProduto);
   qint64 cod = -1;
