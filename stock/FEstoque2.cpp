@@ -51,8 +51,10 @@ std::u32string dobra(const QString& s) {
   return out;
 }
 
-// The collation of the store's text columns: case and accents ignored.
-int comparaNaOrdem(const QString& a, const QString& b) { return dao::CompareText(a, b); }
+// Names as a search compares them, case and accents ignored: the order of
+// the store's text columns, coarser, so it finds a place in a list read in
+// name order whatever accents the text or the names bear.
+int comparaNaOrdem(const QString& a, const QString& b) { return dao::CompareFoldedText(a, b); }
 
 bool comecaDobrado(const QString& texto, const std::u32string& prefixo) {
   const std::u32string t = dobra(texto);
@@ -174,7 +176,7 @@ QList<qint64> ProdutosComCodBarras(dao::Database& db, const QString& codigo) {
   const QString alvo = store::AparaEspacos(codigo);
   QList<qint64> cods;
   for (const CodBarrasLido& c : candidatosCodBarras(db, alvo))
-    if (comparaNaOrdem(store::AparaEspacos(c.codBarras), alvo) == 0 && !cods.contains(c.cod)) cods << c.cod;
+    if (dao::CompareText(store::AparaEspacos(c.codBarras), alvo) == 0 && !cods.contains(c.cod)) cods << c.cod;
   return cods;
 }
 
@@ -681,6 +683,9 @@ void FEstoque2::ComecaEdicao() {
 
 void FEstoque2::CSalvar_Click() {
   if (!Data2->IsOpen()) return;
+  // A cell whose text the row refused was not written: the product is not
+  // saved, and the cell stays open to be mended.
+  if (!DBGrid1->CommitEdit()) return;
   forms::DataRecordset& rs = Data2->Recordset();
   if (rs.RecordCount() > 0) DBGrid1->SetCol(ColProduto);
   qint64 cod = -1;

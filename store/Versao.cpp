@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Text.h"
 #include "store/Pastas.h"
 
 #if !defined(BALCORA_VERSAO_MAIOR) || !defined(BALCORA_VERSAO_MENOR) || !defined(BALCORA_VERSAO_REVISAO)
@@ -415,19 +416,27 @@ void AtualizaPagamentos(Cadeia& c) {
 // Storage only: the searches of products by name and barcode, of sales by
 // day, sale number and product, and of customers by name and birth date stay
 // fast in a big shop.
+//
+// The indexes on text columns are then rebuilt: they are kept in the order of
+// the text comparison, and one built before names differing by an accent
+// became two names holds such names out of that order (a statement reading
+// it would miss rows).
 void CriaIndices(Cadeia& c) {
+  const QString reordena = QStringLiteral("REINDEX ") + QLatin1String(dao::TextCollation);
   c.abre(Dados, Banco::MDBEstoque);
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IEstoqueProduto ON Estoque (Produto)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IEstoqueCodBarras ON Estoque (CodBarras)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasData ON Vendas (Data)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasProduto ON Vendas (Produto)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasCodVenda ON Vendas (CodVenda)"));
+  c.executa(reordena);
   c.abre(Dados, Banco::MDBF);
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVPrazoCodVenda ON VPrazo (CodVenda)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVPrazoProdCodVenda ON VPrazoProd (CodVenda)"));
   c.abre(Dados, Banco::MDBBusiness);
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS ICadPacientesNome ON CadPacientes (Nome)"));
   c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS ICadPacientesNascimento ON CadPacientes (Nascimento)"));
+  c.executa(reordena);
   c.fecha();
 }
 

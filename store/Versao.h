@@ -50,7 +50,7 @@ struct FalhaAtualizacao {
 // user_version, so a newer build reaches an installation whose stored version
 // is already the program's without changing the version the shop sees.
 // Raise it with every such addition.
-constexpr int RevisaoEsquema = 2;
+constexpr int RevisaoEsquema = 2;  // 2: the column of the product an exchange hands out; text indexes rebuilt for accent-sensitive names
 
 struct Verificacao {
   int versaoGuardada = VersaoNuncaAtualizada;  // as found before this start

@@ -147,7 +147,7 @@ bool match(const std::vector<Token>& pat, const std::u32string& s) {
 }
 
 int collate(void*, int na, const void* a, int nb, const void* b) {
-  return CompareFolded(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+  return CompareStored(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
 }
 
 void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -247,7 +247,31 @@ int CompareFolded(const char* a, int na, const char* b, int nb) {
   return 0;
 }
 
+int CompareStored(const char* a, int na, const char* b, int nb) {
+  if (const int folded = CompareFolded(a, na, b, nb); folded != 0) return folded;
+  // The same letters: their accents part them; a difference of case alone
+  // does not.
+  auto pa = reinterpret_cast<const unsigned char*>(a);
+  auto pb = reinterpret_cast<const unsigned char*>(b);
+  const unsigned char* ea = pa + na;
+  const unsigned char* eb = pb + nb;
+  while (pa < ea && pb < eb) {
+    const char32_t ca = QChar::toCaseFolded(decodeUtf8(pa, ea));
+    const char32_t cb = QChar::toCaseFolded(decodeUtf8(pb, eb));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (pa < ea) return 1;
+  if (pb < eb) return -1;
+  return 0;
+}
+
 int CompareText(QStringView a, QStringView b) {
+  const QByteArray ua = a.toUtf8();
+  const QByteArray ub = b.toUtf8();
+  return CompareStored(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+}
+
+int CompareFoldedText(QStringView a, QStringView b) {
   const QByteArray ua = a.toUtf8();
   const QByteArray ub = b.toUtf8();
   return CompareFolded(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));

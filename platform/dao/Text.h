@@ -8,20 +8,30 @@ struct sqlite3;
 
 namespace dao {
 
-// Text comparison as a Brazilian shop expects it: case and accents ignored
-// ("ÁGUA" equals "agua" and sorts among the A's). Used for =, <, ORDER BY
-// and LIKE on every text column.
+// Text comparison as a Brazilian shop expects it, on every text column:
+// - equal (=, <>) ignores case only: "agua" is "AGUA", but "ÁGUA" is
+//   another name, so a group, a product or a person is never taken for
+//   one whose name differs by an accent;
+// - the order (<, ORDER BY) ignores case and accents first ("ÁGUA" sorts
+//   among the A's, next to "AGUA"), the accents only parting such names;
+// - a search (LIKE, a name's beginning) ignores case and accents.
 inline constexpr const char* TextCollation = "PTBR";
 
 // The base letter of a character, lower case and without its accent.
 char32_t FoldChar(char32_t c);
-// Compares two UTF-8 texts by their folded characters: <0, 0 or >0.
+// Compares two UTF-8 texts by their folded characters (case and accents
+// ignored): <0, 0 or >0. The order of the text columns, coarser: on texts
+// in column order it finds what a search finds.
 int CompareFolded(const char* a, int na, const char* b, int nb);
-// Compares two texts as the text columns do (case and accents ignored):
-// <0, 0 or >0. Every comparison of names in the windows goes through it, so
-// what a lookup finds is what the check after it accepts.
+// Compares two UTF-8 texts as the text columns do (see TextCollation).
+int CompareStored(const char* a, int na, const char* b, int nb);
+// Compares two texts as the text columns do: <0, 0 or >0; 0 only for the
+// same name in another case. Every equality of names in the windows goes
+// through it, so what a statement selects is what the check after it accepts.
 int CompareText(QStringView a, QStringView b);
-// True when `text` begins with `prefix` as the text columns compare.
+// Compares two texts as a search does, case and accents ignored.
+int CompareFoldedText(QStringView a, QStringView b);
+// True when `text` begins with `prefix` as a search compares.
 bool StartsWithText(QStringView text, QStringView prefix);
 // LIKE with the engine's wildcards: * any run, ? any one character, # one
 // digit, [abc], [a-z] and [!abc]; case and accents ignored.

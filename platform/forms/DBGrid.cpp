@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMetaProperty>
 
 #include "DataControl.h"
 #include "Dialogs.h"
@@ -14,6 +15,12 @@ namespace forms {
 // ---- display formats ------------------------------------------------------
 
 namespace {
+
+// What an editor holds, through the property that its delegate commits.
+QVariant editorText(const QWidget* editor) {
+  const QMetaProperty p = editor->metaObject()->userProperty();
+  return p.isValid() ? p.read(editor) : QVariant();
+}
 
 bool isDateFormat(const QString& lower) {
   return lower == QLatin1String("short date") || lower == QLatin1String("long date") ||
@@ -461,7 +468,26 @@ void DBGrid::commitData(QWidget* editor) {
   QTableView::commitData(editor);
   committing_ = false;
   if (refused_) refusedEditor_ = editor;
+  lastRefused_ = refused_ ? editor : nullptr;
+  lastRefusedText_ = refused_ ? editorText(editor) : QVariant();
   refused_ = false;
+}
+
+bool DBGrid::CommitEdit() {
+  QWidget* editor = editingCell_.isValid() ? indexWidget(editingCell_) : nullptr;
+  if (!editor) return true;
+  if (editor == lastRefused_ && editorText(editor) == lastRefusedText_) {
+    editor->setFocus();
+    return false;
+  }
+  commitData(editor);
+  if (editor == refusedEditor_) {
+    refusedEditor_ = nullptr;  // it stays open: nothing closes it now
+    editor->setFocus();
+    return false;
+  }
+  QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
 }
 
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -103,6 +103,12 @@ class DBGrid : public QTableView {
   RecordsetModel* Model() const { return model_; }
   using QTableView::edit;
 
+  // Writes the text of the cell being edited into its row, as leaving the
+  // cell does. False when the row refuses it: the cell stays open with the
+  // text, after the refusal's message (not shown again for a text it was
+  // shown for already), so a save does not go on as if it were written.
+  bool CommitEdit();
+
  signals:
   void RowColChange(int LastRow, int LastCol);
 
@@ -133,6 +139,8 @@ class DBGrid : public QTableView {
   bool committing_ = false;
   bool refused_ = false;
   QPointer<QWidget> refusedEditor_;
+  QPointer<QWidget> lastRefused_;  // the open editor whose text the row refused, and that text
+  QVariant lastRefusedText_;
   QPersistentModelIndex editingCell_;
   int lastRow_ = -1;
   int lastCol_ = -1;

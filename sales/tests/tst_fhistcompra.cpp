@@ -200,6 +200,51 @@ class TstFHistCompra : public QObject {
     QVERIFY(loja.linhas(store::Banco::Relatorios, QStringLiteral("RelVendas")) > 0);
   }
 
+  // A customer's purchases and a reseller's sales and commission are their
+  // own: a name that differs by an accent is another person.
+  void soAsVendasDoProprioNome_data() {
+    QTest::addColumn<bool>("revendedor");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("outro");
+    QTest::newRow("cliente MARIA JOSE") << false << "MARIA JOSE" << "MARIA JOSÉ";
+    QTest::newRow("cliente MARIA JOSÉ") << false << "MARIA JOSÉ" << "MARIA JOSE";
+    QTest::newRow("revendedor JOAO") << true << "JOAO" << "JOÃO";
+    QTest::newRow("revendedor JOÃO") << true << "JOÃO" << "JOAO";
+  }
+  void soAsVendasDoProprioNome() {
+    QFETCH(bool, revendedor);
+    QFETCH(QString, nome);
+    QFETCH(QString, outro);
+    LojaVendas loja;
+    if (revendedor) {
+      dao::Database v = loja.abre(store::Banco::MDBVendas);
+      v.Execute(QStringLiteral("INSERT INTO CadFuncionarios (Nome, Porcentagem) VALUES (?, '10'), (?, '50')"),
+                {nome, outro});
+    } else {
+      loja.nomes(store::Banco::MDBBusiness, QStringLiteral("CadPacientes"), {nome, outro});
+    }
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      for (const auto& [quem, cent] : {std::pair{nome, qint64(1000)}, std::pair{outro, qint64(7000)}}) {
+        Linha l{QStringLiteral("PRODUTO"), 1, QDate(2025, 3, 10), 1, cent, Cent(cent / 2)};
+        (revendedor ? l.rev : l.cliente) = quem;
+        gravaLinha(db, l);
+      }
+    }
+    store::ModoAbertura = revendedor ? 1 : 0;
+    FHistCompra& f = forms::Show<FHistCompra>();
+    periodoDeMarco(f);
+    escolhe(revendedor ? f.DBGrid2 : f.DBGrid1, nome);
+    (revendedor ? f.CCarregar2 : f.CCarregar1)->click();
+    QCOMPARE(f.DBGrid3->Model()->rowCount(), 1);
+    QCOMPARE(f.Label7->text(), dinheiro(1000));
+    if (revendedor) {
+      QCOMPARE(f.Label10->text(), dinheiro(500));
+      QCOMPARE(f.Label12->text(), QStringLiteral("10%"));
+      QCOMPARE(f.Label14->text(), dinheiro(50));
+    }
+  }
+
   // Enter searches the list by the start of the name, in capitals.
   void procuraEDatas() {
     LojaVendas loja;

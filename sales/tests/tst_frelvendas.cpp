@@ -167,6 +167,33 @@ class TstFRelVendas : public QObject {
     }
   }
 
+  // The report of a product lists that product only: a name that differs
+  // by an accent is another product.
+  void soOProprioProduto_data() {
+    QTest::addColumn<QString>("produto");
+    QTest::addColumn<QString>("outro");
+    QTest::newRow("CAFE") << "CAFE" << "CAFÉ";
+    QTest::newRow("CAFÉ") << "CAFÉ" << "CAFE";
+    QTest::newRow("AGUA") << "AGUA" << "ÁGUA";
+  }
+  void soOProprioProduto() {
+    QFETCH(QString, produto);
+    QFETCH(QString, outro);
+    LojaVendas loja;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      for (const auto& [nome, cent] : {std::pair{produto, qint64(1000)}, std::pair{outro, qint64(7000)}})
+        gravaLinha(db, Linha{nome, 1, Marco.addDays(3), 1, cent, Cent(cent / 2)});
+    }
+    FRelVendas& f = forms::Show<FRelVendas>();
+    periodo(f, Marco, QDate(2025, 3, 31));
+    f.Combo1->setEditText(produto.toLower());
+    f.Combo8->setEditText(QStringLiteral("TODOS"));
+    f.CVisualizar->click();
+    QCOMPARE(f.DBGrid1->Model()->rowCount(), 1);
+    QCOMPARE(f.Label5->text(), reais(1000));
+  }
+
   // Amounts paid are rounded to the cent (half to even) before summing; the
   // net keeps the cost's decimals and is cut to two.
   void arredondamento() {

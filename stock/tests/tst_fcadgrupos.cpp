@@ -168,6 +168,37 @@ class TstFCadGrupos : public QObject {
     }
     QVERIFY(nomes(QStringLiteral("SELECT Nome FROM SubGrupo")).isEmpty());
   }
+
+  // Removing a group removes its own subgroups only: a group whose name
+  // differs by an accent keeps its own.
+  void removeSoOsSubgruposDoGrupo_data() {
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("outro");
+    QTest::newRow("AGUA e ÁGUA") << "AGUA" << "ÁGUA";
+    QTest::newRow("ÁGUA e AGUA") << "ÁGUA" << "AGUA";
+    QTest::newRow("ACAO e AÇÃO") << "ACAO" << "AÇÃO";
+  }
+  void removeSoOsSubgruposDoGrupo() {
+    QFETCH(QString, grupo);
+    QFETCH(QString, outro);
+    {
+      dao::Database db = aux();
+      db.Execute(QStringLiteral("INSERT INTO Grupo (Nome) VALUES (?), (?)"), {grupo, outro});
+      db.Execute(QStringLiteral("INSERT INTO SubGrupo (Nome, Grupo) VALUES ('X', ?), ('Y', ?), ('Z', ?)"),
+                 {grupo, outro, grupo.toLower()});
+    }
+    FCadGrupos& f = abre();
+    f.Data1->Recordset().FindFirst(QStringLiteral("Nome = ?"), {grupo});
+    QCoreApplication::processEvents();
+    QCOMPARE(f.GrupoAtual, grupo);
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja remover este Grupo? "));
+      f.CDelGrupo->click();
+    }
+    QCOMPARE(nomes(QStringLiteral("SELECT Nome FROM Grupo")), QStringList{outro});
+    QCOMPARE(nomes(QStringLiteral("SELECT Nome FROM SubGrupo")), QStringList{QStringLiteral("Y")});
+  }
 };
 
 QTEST_MAIN(TstFCadGrupos)

@@ -187,6 +187,50 @@ class TstFEstoque2 : public QObject {
     QCOMPARE(lido(cod, "Produto").toString(), longo.left(150));
   }
 
+  // A cell the row refused was not written: "Salvar" does not tell the
+  // user it saved, and the product being added stays open to be mended.
+  void celulaRecusadaNaoDizQueSalvou_data() {
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("recusa");
+    QTest::newRow("nome longo demais") << int(FEstoque2::ColProduto) << QString(155, QLatin1Char('X'))
+                                       << "pequeno demais";
+    QTest::newRow("preço que não cabe") << int(FEstoque2::ColValor) << "9223372036854776" << "não aceita o valor";
+  }
+  void celulaRecusadaNaoDizQueSalvou() {
+    QFETCH(int, coluna);
+    QFETCH(QString, texto);
+    QFETCH(QString, recusa);
+    FEstoque2& f = forms::Show<FEstoque2>();
+    f.CAdd_Click();
+    const qint64 cod = codAtual(f);
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, recusa);
+      digitaNaCelula(f, 0, coluna, texto);
+    }
+    {
+      ScriptedDialogs caixas;  // no "Salvo com Sucesso!!!"
+      f.CSalvar_Click();
+    }
+    QCOMPARE(f.IncluindoProduto, quint8(1));
+    QCOMPARE(f.PermiteEditarGrade, quint8(1));
+    QVERIFY(!f.CAdd->isEnabled());
+    QLineEdit* editor = editorAberto(f.DBGrid1);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), texto);
+    // mended, the cell is written by the save, which then says so
+    editor->setText(coluna == FEstoque2::ColProduto ? QStringLiteral("PREGO") : QStringLiteral("2,5"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Salvo com Sucesso!!!"));
+      f.CSalvar_Click();
+    }
+    QCOMPARE(f.IncluindoProduto, quint8(0));
+    if (coluna == FEstoque2::ColProduto) QCOMPARE(lido(cod, "Produto").toString(), QStringLiteral("PREGO"));
+    else QCOMPARE(lido(cod, "Valor").toMoney(), *dao::Money::parse(u"2,5"));
+  }
+
   void salvarQueFalhaNaoDizQueSalvou() {
     const qint64 cod = insere(QStringLiteral("PREGO"));
     FEstoque2& f = forms::Show<FEstoque2>();
@@ -471,7 +515,7 @@ class TstFEstoque2 : public QObject {
         if (g.bounded(4) == 0) texto += QLatin1Char(' ');
         int esperado = -1;
         for (int p = 0; p < total && esperado < 0; ++p)
-          if (dao::CompareText(store::AparaEspacos(lista[p].left(texto.size())), store::AparaEspacos(texto)) == 0)
+          if (dao::CompareFoldedText(store::AparaEspacos(lista[p].left(texto.size())), store::AparaEspacos(texto)) == 0)
             esperado = p;
         f.Text1->setText(texto);
         ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);

@@ -274,6 +274,49 @@ class TstFEstoque2Grupos : public QObject {
     QCOMPARE(campo(a, "Valor").toMoney(), M("2,189"));
   }
 
+  // A group's adjustment changes its own products only: a group whose name
+  // differs by an accent is another group.
+  void reajusteSoDoProprioGrupo_data() {
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("outro");
+    QTest::newRow("AGUA e ÁGUA") << "AGUA" << "ÁGUA";
+    QTest::newRow("ÁGUA e AGUA") << "ÁGUA" << "AGUA";
+    QTest::newRow("CAFE e CAFÉ") << "CAFE" << "CAFÉ";
+    QTest::newRow("ACAO e AÇÃO") << "ACAO" << "AÇÃO";
+  }
+  void reajusteSoDoProprioGrupo() {
+    QFETCH(QString, grupo);
+    QFETCH(QString, outro);
+    const qint64 a = insere(QStringLiteral("A"), M("10"), {}, grupo, QStringLiteral("SÚB"));
+    const qint64 b = insere(QStringLiteral("B"), M("10"), {}, outro, QStringLiteral("SUB"));
+    const qint64 c = insere(QStringLiteral("C"), M("10"), {}, grupo.toLower(), QStringLiteral("súb"));
+    aux().Execute(QStringLiteral("INSERT INTO Grupo (Nome) VALUES (?), (?)"), {grupo, outro});
+    FEstoque2& f = forms::Show<FEstoque2>();
+    f.CReajustar->click();
+    escolhe(f.Combo6, grupo);
+    f.Text3->setText(QStringLiteral("10"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!"));
+      f.CReajuste_Fechar->click();
+    }
+    QCOMPARE(campo(a, "Valor").toMoney(), M("11"));
+    QCOMPARE(campo(b, "Valor").toMoney(), M("10"));
+    QCOMPARE(campo(c, "Valor").toMoney(), M("11"));  // the same group in lower case
+    // and by subgroup alone
+    f.CReajustar->click();
+    f.Combo6->setEditText(QString());
+    f.Combo7->setEditText(QStringLiteral("SUB"));
+    f.Text3->setText(QStringLiteral("10"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!"));
+      f.CReajuste_Fechar->click();
+    }
+    QCOMPARE(campo(a, "Valor").toMoney(), M("11"));
+    QCOMPARE(campo(b, "Valor").toMoney(), M("11"));
+  }
+
   void reajusteRecusado_data() {
     QTest::addColumn<QString>("grupo");
     QTest::addColumn<QString>("percentual");

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "platform/dao/Text.h"
 #include "setup/LojaDeTeste.h"
 #include "store/Catalogo.h"
 #include "store/Pastas.h"
@@ -360,6 +361,40 @@ class TstVersao : public QObject {
     ConfereComOCatalogo(estacao, {Pasta::Programa});
     ConfereComOCatalogo(servidor.pasta, {Pasta::Programa, Pasta::Dados});
     for (const char* nome : {"Grupo", "SubGrupo", "VUEdit", "CxAux"}) QCOMPARE(LocalDaTabela(QString::fromUtf8(nome)).pasta, Pasta::Dados);
+  }
+
+  // Indexes on names kept by a build that took names differing only by an
+  // accent as one name hold them out of the present order: the upgrade
+  // rebuilds them, so a statement by name reads every row of that name.
+  void indicesDeNomesSaoRefeitos() {
+    LojaDeTeste loja;
+    QVERIFY(VerificaVersao().versaoGravada);
+    {
+      sqlite3* db = nullptr;
+      QCOMPARE(sqlite3_open(loja.caminho(Banco::MDBEstoque).toUtf8().constData(), &db), SQLITE_OK);
+      // the earlier order: case and accents ignored alike
+      sqlite3_create_collation(db, dao::TextCollation, SQLITE_UTF8, nullptr,
+                               [](void*, int na, const void* a, int nb, const void* b) {
+                                 return dao::CompareFolded(static_cast<const char*>(a), na,
+                                                           static_cast<const char*>(b), nb);
+                               });
+      QCOMPARE(sqlite3_exec(db,
+                            "INSERT INTO Estoque (Produto) VALUES ('CAFE'), ('CAFÉ'), ('CAFE');"
+                            "INSERT INTO Vendas (Produto) VALUES ('CAFE'), ('CAFÉ'), ('CAFE');",
+                            nullptr, nullptr, nullptr),
+               SQLITE_OK);
+      sqlite3_close(db);
+    }
+    loja.abre(Banco::MDBAux).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(RevisaoEsquema - 1));
+    const Verificacao v = VerificaVersao();
+    QVERIFY(v.rodouCadeia);
+    QVERIFY(v.versaoGravada);
+    dao::Database estoque = loja.abre(Banco::MDBEstoque);
+    for (const char* tabela : {"Estoque", "Vendas"}) {
+      const QString sql = QStringLiteral("SELECT * FROM %1 WHERE Produto = ?").arg(QLatin1String(tabela));
+      QCOMPARE(estoque.OpenRecordset(sql, {QStringLiteral("CAFE")}).RecordCount(), 2);
+      QCOMPARE(estoque.OpenRecordset(sql, {QStringLiteral("CAFÉ")}).RecordCount(), 1);
+    }
   }
 };
 

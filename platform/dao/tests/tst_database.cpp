@@ -1,7 +1,10 @@
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QtTest>
 
 #include "Fixture.h"
+#include "platform/dao/Text.h"
 
 using dao::Database;
 using dao::Money;
@@ -32,6 +35,15 @@ class TstDatabase : public QObject {
       out << (rs["Produto"].isNull() ? QStringLiteral("<null>") : rs["Produto"].toString());
       rs.MoveNext();
     }
+    return out;
+  }
+  static QString integrityCheck(Database& db) {
+    sqlite3_stmt* s = nullptr;
+    QString out;
+    if (sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
     return out;
   }
 
@@ -78,7 +90,9 @@ class TstDatabase : public QObject {
     QCOMPARE(cols[6].type, dao::FieldType::YesNo);
   }
 
-  void textComparesWithoutCaseOrAccent() {
+  // Names are equal without regard to case, but an accent makes another
+  // name; the order and the searches ignore both.
+  void textComparesWithoutCase() {
     DbFixture f;
     Database db = f.open();
     makeProducts(db);
@@ -86,19 +100,68 @@ class TstDatabase : public QObject {
                            Value("Éclair"), Value("ameixa"), Value("D'Ávila")})
       addProduct(db, v);
     QCOMPARE(names(db, "SELECT * FROM Estoque ORDER BY Produto"),
-             QStringList({"<null>", "", "Abacaxi", "ÁGUA", "agua", "ameixa", "D'Ávila", "Éclair", "zebra"}));
+             QStringList({"<null>", "", "Abacaxi", "agua", "ÁGUA", "ameixa", "D'Ávila", "Éclair", "zebra"}));
     QCOMPARE(names(db, "SELECT * FROM Estoque ORDER BY Produto DESC").first(), QStringLiteral("zebra"));
-    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = ?", {Value("Agua")}), QStringList({"ÁGUA", "agua"}));
-    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = 'AGUA'"), QStringList({"ÁGUA", "agua"}));
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = ?", {Value("Agua")}), QStringList({"agua"}));
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = 'água'"), QStringList({"ÁGUA"}));
     QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto LIKE ?", {Value("a*")}),
              QStringList({"ÁGUA", "Abacaxi", "agua", "ameixa"}));  // in the order added
     // an apostrophe in a value is just a character
-    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = ?", {Value("d'avila")}), QStringList({"D'Ávila"}));
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = ?", {Value("d'ávila")}), QStringList({"D'Ávila"}));
     // Null is not "" and is never equal to anything
     QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = ''"), QStringList({""}));
     QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto Is Null"), QStringList({"<null>"}));
     QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto <> 'zebra'").size(), 7);
     QCOMPARE(db.Execute("DELETE * FROM Estoque WHERE Produto LIKE 'A*'"), 4);
+  }
+
+  // Pairs of names, each stored once, through an indexed column as the
+  // shop's files have it: = and <> select by the name (case ignored), LIKE
+  // and a name's beginning find both, and the windows' own checks agree with
+  // the statements.
+  void namesThatDifferByAnAccent_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("sameName");
+    QTest::newRow("group") << "AGUA" << "ÁGUA" << false;
+    QTest::newRow("product") << "CAFE" << "CAFÉ" << false;
+    QTest::newRow("customer") << "MARIA JOSE" << "MARIA JOSÉ" << false;
+    QTest::newRow("cedilla and tilde") << "ACAO" << "AÇÃO" << false;
+    QTest::newRow("reseller, accent on either") << "JOÃO" << "JOAO" << false;
+    QTest::newRow("case only") << "Maria José" << "MARIA JOSÉ" << true;
+  }
+  void namesThatDifferByAnAccent() {
+    QFETCH(QString, stored);
+    QFETCH(QString, other);
+    QFETCH(bool, sameName);
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    db.Execute("CREATE INDEX IProduto ON Estoque (Produto)");
+    for (const QString& n : {stored, QStringLiteral("ZEBRA"), other, stored + " 2", QStringLiteral("ABACAXI")})
+      addProduct(db, Value(n));
+    const QStringList both = {stored, other};
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = ?", {Value(stored)}),
+             sameName ? both : QStringList{stored});
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto = ? ORDER BY Produto", {Value(other)}).size(),
+             sameName ? 2 : 1);
+    QCOMPARE(db.Execute("UPDATE Estoque SET Valor = 1 WHERE Produto = ?", {Value(stored)}), sameName ? 2 : 1);
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto <> ? AND Produto LIKE ?", {Value(stored), Value(stored)}),
+             sameName ? QStringList() : QStringList{other});
+    QCOMPARE(dao::CompareText(stored, other) == 0, sameName);
+    QCOMPARE(dao::CompareText(stored, other), -dao::CompareText(other, stored));
+    // a search takes them as one, from either spelling
+    for (const QString& typed : {stored, other}) {
+      QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Produto LIKE ?", {Value(typed + "*")}).size(), 3);
+      QCOMPARE(dao::CompareFoldedText(stored, typed), 0);
+      QVERIFY(dao::StartsWithText(stored + " 2", typed));
+    }
+    // the order keeps them together, among the same letters
+    const QStringList order = names(db, "SELECT * FROM Estoque ORDER BY Produto");
+    QCOMPARE(order.first(), QStringLiteral("ABACAXI"));
+    QCOMPARE(order.last(), QStringLiteral("ZEBRA"));
+    QCOMPARE(order.indexOf(stored + " 2"), 3);
+    QCOMPARE(integrityCheck(db), QStringLiteral("ok"));
   }
 
   void datesByDateValueAreDayFirst() {
@@ -327,7 +390,7 @@ class TstDatabase : public QObject {
     QCOMPARE(rs["Produto"].toString(), QStringLiteral("CANETA"));
     rs.FindFirst("Valor = ?", {Value(Money::fromInt(1))});  // first in the recordset's own order
     QCOMPARE(rs["Produto"].toString(), QStringLiteral("BORRACHA"));
-    rs.FindFirst("Produto = 'lapis'");
+    rs.FindFirst("Produto = 'lápis'");  // case ignored; without its accent it would be another name
     QCOMPARE(rs["CodBarras"].toString(), QStringLiteral("789003"));
     rs.FindFirst("CodBarras = ?", {Value("000")});
     QVERIFY(rs.NoMatch());
