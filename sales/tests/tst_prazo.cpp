@@ -502,6 +502,22 @@ class TstPrazo : public QObject {
     QCOMPARE(soma, M(qPrintable(total)));
   }
 
+  // An item scanned while the payment panel is open is in the plan made
+  // after it, without a detour through a refusal.
+  void aPlanIsMadeFromTheListAsItStands() {
+    LojaVendas loja;
+    FVendas& f = vendaDe25(loja);
+    bipa(f, QStringLiteral("7891000000028"));
+    f.Check2->click();
+    escolhe(f.Combo3, QStringLiteral("2"));
+    const auto linhas = plano(loja);
+    QCOMPARE(linhas.size(), 2);
+    QCOMPARE(linhas[0][2].toMoney(), M("15"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("30,00"));
+    semRecibo([&] { clica(f.CFinalizarPrazo); });
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 2);
+  }
+
   // A credit sale refused at concluding keeps its plan panel in sight, the
   // plan kept for another try.
   void aRefusedCreditSaleShowsItsPlanAgain_data() {
