@@ -1090,9 +1090,15 @@ void FVendas::text12LostFocus() {
     if (bruto == dao::Money()) return;
     const dao::Money valor = le(Text12->text());
     Text11->setText((dao::Money::fromInt(100) * valor / bruto).toPlainText());
+    // The percentage writes the amount back cut (10 of 30,00 gives 9,99):
+    // an accepted voucher stays its exact value.
+    if (ValeAceito == 1 && valor == valorDoVale()) Text12->setText(fv(ValeValor));
   } catch (const dao::Error&) {
   }
 }
+
+// What an accepted voucher puts in the discount box.
+dao::Money FVendas::valorDoVale() const { return le(fv(ValeValor)); }
 
 void FVendas::text23Change() {
   try {
@@ -1291,12 +1297,37 @@ void FVendas::CConcluir_Click() {
   // The panel may never have been opened for the list as it stands: the
   // totals that the sale and the receipt carry are worked out first.
   if (!totaisAtuais_) recalculaTotais();
+  // A voucher is spent only on a sale that takes its whole value: a
+  // discount typed over it gives way to the voucher again, for the cashier
+  // to see before anything is stored.
+  if (ValeAceito == 1 && le(Text12->text()) != valorDoVale()) {
+    reaplicaVale();
+    if (ValeAceito == 1)
+      forms::MsgBox(QStringLiteral("O desconto foi alterado depois que o vale foi aceito!!! O valor do vale foi aplicado "
+                                   "novamente como desconto; confira o total e conclua a venda novamente!!!"),
+                    forms::vbCritical, Titulo);
+    if (Frame4->isVisibleTo(this)) forms::SetFocus(Text6);
+    return;
+  }
   // The sale and its receipt both carry what the boxes hold now.
   std::optional<TotaisVenda> totais;
   try {
     totais = totaisDosCampos();
   } catch (const dao::Error&) {
     forms::MsgBox(MsgValorAlto, forms::vbCritical, Titulo);
+    return;
+  }
+  // Below zero either would charge more than the items.
+  if (totais->desconto < dao::Money()) {
+    forms::MsgBox(QStringLiteral("O desconto não pode ser negativo!!! Corrija o desconto para concluir a venda!!!"),
+                  forms::vbCritical, Titulo);
+    if (Frame4->isVisibleTo(this)) forms::SetFocus(Text12);
+    return;
+  }
+  if (totais->ipi < dao::Money()) {
+    forms::MsgBox(QStringLiteral("O valor do IPI não pode ser negativo!!! Corrija o valor do IPI para concluir a venda!!!"),
+                  forms::vbCritical, Titulo);
+    if (Text23->isVisibleTo(this)) forms::SetFocus(Text23);
     return;
   }
   if (totais->desconto > totais->bruto) {
@@ -1428,12 +1459,30 @@ bool FVendas::VendaVista(qint32& CodigoVenda) { return gravaVenda(CodigoVenda, f
 // A credit sale without a plan is refused before it takes a number.
 bool FVendas::VendaPrazo(qint32& CodigoVenda) {
   CodigoVenda = 0;
-  if (parcelasDoPlano().empty()) {
+  const std::vector<ParcelaVenda> plano = parcelasDoPlano();
+  if (plano.empty()) {
     forms::MsgBox(QStringLiteral("Não há parcelas computadas!!!"), forms::vbCritical, Titulo);
     // back to the plan, to choose the number of instalments
     Frame7->show();
     Frame7->raise();
     forms::SetFocus(Combo3);
+    return false;
+  }
+  // The instalments add up to what the sale is stored with. A sale that
+  // changed after its plan gets the amounts spread again over its total,
+  // and the cashier sees them before anything is stored.
+  dao::Money soma;
+  for (const ParcelaVenda& p : plano) soma += p.valor;
+  const dao::Money total = totaisDosCampos().liquido;
+  if (soma != total) {
+    if (refazValoresDoPlano(total))
+      forms::MsgBox(QStringLiteral("O total da venda mudou depois que as parcelas foram calculadas!!! As parcelas foram "
+                                   "calculadas novamente para o total de ") +
+                        store::SimboloMoeda + QLatin1Char(' ') + fv(total) +
+                        QStringLiteral("; confira-as e conclua a venda novamente!!!"),
+                    forms::vbCritical, Titulo);
+    Frame7->show();
+    Frame7->raise();
     return false;
   }
   return gravaVenda(CodigoVenda, true);
@@ -1586,8 +1635,17 @@ void FVendas::Combo3_Click() {
     forms::SetFocus(Text20);
     return;
   }
+  // The plan spreads the total the sale would be stored with now.
+  dao::Money total;
+  try {
+    if (!totaisAtuais_) recalculaTotais();
+    total = totaisDosCampos().liquido;
+  } catch (const dao::Error&) {
+    forms::MsgBox(MsgValorAlto, forms::vbCritical, Titulo);
+    return;
+  }
   const QString forma = dao::CutToWidth(Combo4->currentText(), 50);
-  const std::vector<ParcelaVenda> plano = PlanoDeParcelas(le(Label8->text()), n, *primeira, forma);
+  const std::vector<ParcelaVenda> plano = PlanoDeParcelas(total, n, *primeira, forma);
   try {
     dao::Database& db = Data3->Database();
     db.BeginTrans();
@@ -1678,11 +1736,44 @@ void FVendas::COkPrazo_Click() {
 void FVendas::CFinalizarPrazo_Click() {
   Frame7->hide();
   CConcluir_Click();
+  // A credit sale that was not concluded keeps its plan in sight.
+  if (Check2->isChecked()) {
+    Frame7->show();
+    Frame7->raise();
+  }
 }
 
 void FVendas::CCancPrazo_Click() {
   Check2->setChecked(false);
   Frame7->hide();
+}
+
+// The plan's amounts spread again over `total`; each instalment keeps its
+// due date and payment type.
+bool FVendas::refazValoresDoPlano(dao::Money total) {
+  try {
+    dao::Database& db = Data3->Database();
+    std::vector<qint64> linhas;
+    {
+      dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Cod FROM PrazoTemp ORDER BY Parc, Cod"));
+      for (; !rs.Eof(); rs.MoveNext()) linhas.push_back(rs["Cod"].toInt());
+    }
+    const std::vector<dao::Money> valores = ValoresDasParcelas(total, int(linhas.size()));
+    db.BeginTrans();
+    try {
+      for (size_t i = 0; i < linhas.size(); ++i)
+        db.Execute(QStringLiteral("UPDATE PrazoTemp SET Valor = ? WHERE Cod = ?"), {valores[i], linhas[i]});
+      db.CommitTrans();
+    } catch (...) {
+      db.Rollback();
+      throw;
+    }
+    Data3->Refresh();
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    return false;
+  }
+  return true;
 }
 
 // The plan as this station's table holds it, in instalment order.

@@ -266,6 +266,8 @@ class FVendas : public forms::Form {
   TotaisVenda totaisDosCampos() const;
   bool gravaVenda(qint32& numero, bool aPrazo);
   std::vector<ParcelaVenda> parcelasDoPlano();
+  bool refazValoresDoPlano(dao::Money total);
+  dao::Money valorDoVale() const;
   void esvaziaPlano();
   void preencheRecibo(qint32 numero);
   int slotDoProduto(const QString& codigo) const;

@@ -262,6 +262,13 @@ qint32 CaixaEmUso(dao::Database& db, qint32 caixa, QString* nome) {
 
 qint32 GravaVenda(dao::Database& db, Venda& v) {
   if (v.aPrazo && v.parcelas.empty()) throw dao::Error(dao::err::Generic, QStringLiteral("Não há parcelas computadas!!!"));
+  if (v.aPrazo) {
+    // The register receives the instalments as the sale's whole value.
+    dao::Money soma;
+    for (const ParcelaVenda& p : v.parcelas) soma += p.valor;
+    if (soma != v.liquido)
+      throw dao::Error(dao::err::Generic, QStringLiteral("As parcelas não somam o total da venda!!!"));
+  }
   const qint32 caixa = v.caixa;
   const QString nome = v.nomeCaixa;
   db.BeginTrans();
@@ -288,16 +295,24 @@ qint32 GravaVenda(dao::Database& db, Venda& v) {
 std::vector<ParcelaVenda> PlanoDeParcelas(dao::Money total, int n, QDate primeira, const QString& formaPag) {
   std::vector<ParcelaVenda> plano;
   if (n < 1 || !primeira.isValid()) return plano;
-  const dao::Money parcela = total / qint64(n);
+  const std::vector<dao::Money> valores = ValoresDasParcelas(total, n);
   const int dia = primeira.day();
   QDate data = primeira;
-  for (int i = 1; i <= n; ++i) {
-    plano.push_back({data, i == n ? total - parcela * qint64(n - 1) : parcela, formaPag});
+  for (const dao::Money& valor : valores) {
+    plano.push_back({data, valor, formaPag});
     const QDate adiante = data.addDays(31);
     data = QDate(adiante.year(), adiante.month(), dia);
     if (!data.isValid()) data = QDate(adiante.year(), adiante.month(), 1).addMonths(1);
   }
   return plano;
+}
+
+std::vector<dao::Money> ValoresDasParcelas(dao::Money total, int n) {
+  std::vector<dao::Money> valores;
+  if (n < 1) return valores;
+  const dao::Money parcela = total / qint64(n);
+  for (int i = 1; i <= n; ++i) valores.push_back(i == n ? total - parcela * qint64(n - 1) : parcela);
+  return valores;
 }
 
 QDate PrimeiroVencimento(QDate hoje) {

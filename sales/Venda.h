@@ -76,6 +76,9 @@ qint32 CaixaEmUso(dao::Database& db, qint32 caixa, QString* nome = nullptr);
 // without that day skipped.
 std::vector<ParcelaVenda> PlanoDeParcelas(dao::Money total, int n, QDate primeira, const QString& formaPag);
 
+// The amounts of those `n` instalments alone.
+std::vector<dao::Money> ValoresDasParcelas(dao::Money total, int n);
+
 // The first due date proposed on `hoje`: the same day of the next month, or
 // the 1st of the month after when the next month has no such day (February
 // counts 28 days).

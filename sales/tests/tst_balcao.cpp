@@ -206,6 +206,44 @@ class TstBalcao : public QObject {
     QCOMPARE(venda(loja, 1).soma, M("18"));
   }
 
+  // A discount or an IPI below zero would raise the sale above its items:
+  // refused with a message, nothing stored, until it is mended.
+  void aNegativeDiscountOrIpiIsRefused_data() {
+    QTest::addColumn<bool>("ipi");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("mendada");  // the sale once 1 is typed instead
+    QTest::newRow("discount") << false << "O desconto não pode ser negativo!!!" << "9";
+    QTest::newRow("IPI") << true << "O valor do IPI não pode ser negativo!!!" << "11";
+  }
+  void aNegativeDiscountOrIpiIsRefused() {
+    QFETCH(bool, ipi);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, mendada);
+    LojaVendas loja;
+    tresProdutos(loja);
+    FVendas& f = forms::Show<FVendas>();
+    bipa(f, QStringLiteral("7891000000028"));
+    bipa(f, QStringLiteral("7891000000028"));
+    f.MPagar->trigger();
+    if (!f.Check3->isChecked()) f.Check3->click();
+    QLineEdit* campo = ipi ? f.Text23 : f.Text12;
+    digita(campo, QStringLiteral("-50"));
+    forms::SetFocus(f.Text6);
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, mensagem);
+      f.MConcluir->trigger();
+      QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbCritical));
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 0);
+    QCOMPARE(loja.estoque(QStringLiteral("BONÉ VERMELHO")).toMoney(), M("10"));
+    digita(campo, QStringLiteral("1"));
+    forms::SetFocus(f.Text6);
+    conclui(f, false);
+    QCOMPARE(venda(loja, 1).soma, M(qPrintable(mendada)));
+  }
+
   // A price the list's total cannot hold is refused with a message instead
   // of turning into a small or negative sale.
   void anAmountBeyondTheCurrencyIsRefused() {

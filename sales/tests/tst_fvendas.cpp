@@ -420,6 +420,7 @@ class TstFVendas : public QObject {
     f.ValeCodigo = QStringLiteral("000123");  // a voucher accepted for this sale
     f.ValeValor = M("10");
     f.ValeAceito = 1;
+    f.Text12->setText(QStringLiteral("10,00"));  // its value as the discount, as accepting it leaves it
     {
       forms::ScriptedDialogs dialogs;
       dialogs.Answer(forms::vbOK, QStringLiteral("Não foi possível gravar a venda!!!"));

@@ -486,6 +486,121 @@ class TstPrazo : public QObject {
     QCOMPARE(plano(loja).size(), 3);  // the plan stays for another try
   }
 
+  // The sale changes after its plan was made: concluding shows the plan
+  // made again for the total the sale is stored with (same number, same due
+  // dates and payment types) and stores nothing until the cashier concludes
+  // again; then the instalments add up to the sale's total.
+  void aPlanFollowsASaleThatChangedAfterIt_data() {
+    QTest::addColumn<QString>("mudanca");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("parcela");
+    QTest::newRow("item scanned after the plan") << "item" << "30" << "15";
+    QTest::newRow("percentage typed after the plan") << "percentual" << "22,5" << "11,25";
+    QTest::newRow("IPI typed after the plan") << "ipi" << "26,5" << "13,25";
+  }
+  void aPlanFollowsASaleThatChangedAfterIt() {
+    QFETCH(QString, mudanca);
+    QFETCH(QString, total);
+    QFETCH(QString, parcela);
+    LojaVendas loja;
+    FVendas& f = vendaDe25(loja);
+    f.Check2->click();
+    escolhe(f.Combo3, QStringLiteral("2"));
+    const auto antes = plano(loja);
+    QCOMPARE(antes[0][2].toMoney(), M("12,5"));
+    f.Data3->MoveTo(1);
+    clica(f.CEditarFinalizar);
+    f.Combo5->setEditText(QStringLiteral("CHEQUE"));
+    clica(f.COkPrazo);
+    if (mudanca == QLatin1String("item")) {
+      bipa(f, QStringLiteral("7891000000028"));
+    } else if (mudanca == QLatin1String("percentual")) {
+      digita(f.Text11, QStringLiteral("10"));
+    } else {
+      if (!f.Check3->isChecked()) f.Check3->click();
+      digita(f.Text23, QStringLiteral("1,50"));
+    }
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("As parcelas foram calculadas novamente"));
+      clica(f.CFinalizarPrazo);
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 0);
+    QVERIFY(f.Frame7->isVisibleTo(&f));
+    QVERIFY(f.Check2->isChecked());
+    const auto refeito = plano(loja);
+    QCOMPARE(refeito.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      QCOMPARE(refeito[i][1], antes[i][1]);
+      QCOMPARE(refeito[i][2].toMoney(), M(qPrintable(parcela)));
+    }
+    QCOMPARE(refeito[1][3].toString(), QStringLiteral("CHEQUE"));
+
+    semRecibo([&] { clica(f.CFinalizarPrazo); });
+    dao::Database fdb = loja.abre(store::Banco::MDBF);
+    dao::Recordset p = fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo ORDER BY NumdaParcela"));
+    QCOMPARE(p.RecordCount(), 2);
+    dao::Money soma;
+    for (; !p.Eof(); p.MoveNext()) {
+      QCOMPARE(p["Valor"].toMoney(), M(qPrintable(total)));
+      soma += p["ValParc"].toMoney();
+    }
+    QCOMPARE(soma, M(qPrintable(total)));
+  }
+
+  // An item scanned while the payment panel is open is in the plan made
+  // after it, without a detour through a refusal.
+  void aPlanIsMadeFromTheListAsItStands() {
+    LojaVendas loja;
+    FVendas& f = vendaDe25(loja);
+    bipa(f, QStringLiteral("7891000000028"));
+    f.Check2->click();
+    escolhe(f.Combo3, QStringLiteral("2"));
+    const auto linhas = plano(loja);
+    QCOMPARE(linhas.size(), 2);
+    QCOMPARE(linhas[0][2].toMoney(), M("15"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("30,00"));
+    semRecibo([&] { clica(f.CFinalizarPrazo); });
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 2);
+  }
+
+  // A credit sale refused at concluding keeps its plan panel in sight, the
+  // plan kept for another try.
+  void aRefusedCreditSaleShowsItsPlanAgain_data() {
+    QTest::addColumn<QString>("recusa");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("discount above the total") << "desconto" << "O desconto não pode ser maior que o total da compra!!!";
+    QTest::newRow("negative discount") << "negativo" << "O desconto não pode ser negativo!!!";
+    QTest::newRow("failed write") << "gravacao" << "Não foi possível gravar a venda!!!";
+  }
+  void aRefusedCreditSaleShowsItsPlanAgain() {
+    QFETCH(QString, recusa);
+    QFETCH(QString, mensagem);
+    LojaVendas loja;
+    FVendas& f = vendaDe25(loja);
+    if (recusa == QLatin1String("gravacao")) {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      QCOMPARE(sqlite3_exec(fdb.handle(), "CREATE TRIGGER Falha BEFORE INSERT ON VPrazo BEGIN SELECT RAISE(ABORT, 'disco cheio'); END",
+                            nullptr, nullptr, nullptr),
+               SQLITE_OK);
+    }
+    f.Check2->click();
+    escolhe(f.Combo3, QStringLiteral("2"));
+    if (recusa == QLatin1String("desconto")) digita(f.Text11, QStringLiteral("150"));
+    if (recusa == QLatin1String("negativo")) digita(f.Text12, QStringLiteral("-5"));
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, mensagem);
+      clica(f.CFinalizarPrazo);
+    }
+    QVERIFY(f.Check2->isChecked());
+    QVERIFY(f.Frame7->isVisibleTo(&f));
+    QCOMPARE(plano(loja).size(), 2);
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 0);
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("10"));
+  }
+
   void voucherChecks_data() {
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("valor");
@@ -589,6 +704,65 @@ class TstPrazo : public QObject {
     QCOMPARE(soma, M("20"));
   }
 
+  // A discount typed over an accepted voucher would spend the voucher on a
+  // sale that did not get its value: concluding puts the voucher's value
+  // back as the discount and says so, storing nothing; the next try stores
+  // the sale with the voucher's whole value off.
+  void aVoucherIsSpentOnlyWithItsWholeValue_data() {
+    QTest::addColumn<bool>("aPrazo");
+    QTest::addColumn<QString>("percentual");
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("cash sale, 4 %") << false << "4" << "";
+    QTest::newRow("cash sale, amount of 3") << false << "" << "3";
+    QTest::newRow("credit sale, 4 %") << true << "4" << "";
+  }
+  void aVoucherIsSpentOnlyWithItsWholeValue() {
+    QFETCH(bool, aPrazo);
+    QFETCH(QString, percentual);
+    QFETCH(QString, valor);
+    LojaVendas loja;
+    voucher(loja, QStringLiteral("000123"), "10", 0);
+    FVendas& f = vendaDe25(loja);
+    aceitaVale(f, QStringLiteral("000123"), QStringLiteral("10"));
+    if (aPrazo) {
+      f.Check2->click();
+      escolhe(f.Combo3, QStringLiteral("2"));
+    }
+    if (!percentual.isEmpty()) digita(f.Text11, percentual);
+    if (!valor.isEmpty()) {
+      digita(f.Text12, valor);
+      forms::SetFocus(f.Text6);
+    }
+    QVERIFY(f.Label8->text() != QStringLiteral("15,00"));
+    auto conclui = [&] { aPrazo ? clica(f.CFinalizarPrazo) : f.MConcluir->trigger(); };
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("O valor do vale foi aplicado novamente"));
+      conclui();
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QCOMPARE(usado(loja, QStringLiteral("000123")), 0);
+    QCOMPARE(f.ValeAceito, quint8(1));
+    QCOMPARE(f.Text12->text(), QStringLiteral("10,00"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("15,00"));
+    if (aPrazo) QVERIFY(f.Frame7->isVisibleTo(&f));
+    semRecibo(conclui);
+    QCOMPARE(usado(loja, QStringLiteral("000123")), 1);
+    dao::Money soma;
+    if (aPrazo) {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      dao::Recordset p = fdb.OpenRecordset(QStringLiteral("VPrazo"));
+      QCOMPARE(p["Valor"].toMoney(), M("15"));
+      for (; !p.Eof(); p.MoveNext()) soma += p["ValParc"].toMoney();
+    } else {
+      dao::Database est = loja.abre(store::Banco::MDBEstoque);
+      dao::Recordset v = est.OpenRecordset(QStringLiteral("Vendas"));
+      QCOMPARE(v["ValDesc"].toMoney(), M("10"));
+      for (; !v.Eof(); v.MoveNext()) soma += v["Valor"].toMoney();
+    }
+    QCOMPARE(soma, M("15"));
+  }
+
   // A credit sale paid partly with a voucher spends it in its own
   // transaction, and the next sale carries nothing of it.
   void aCreditSaleSpendsItsVoucher() {
@@ -645,6 +819,26 @@ class TstPrazo : public QObject {
     QCOMPARE(f.OpenRecordset(QStringLiteral("VPrazoProd")).RecordCount(), 1);  // the item without a product is left out
     QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 1);
     QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("6"));
+  }
+
+  // The writer on its own refuses instalments that do not add up to the
+  // sale's total, before anything is written.
+  void theWriterRefusesInstalmentsThatDoNotAddUp() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    Venda v;
+    v.itens = {{QStringLiteral("CAMISETA AZUL"), 2, M("12,50"), M("6"), QString::number(loja.cod(QStringLiteral("CAMISETA AZUL")))}};
+    v.bruto = M("25");
+    v.desconto = M("2,5");
+    v.liquido = M("22,5");
+    v.aPrazo = true;
+    v.parcelas = PlanoDeParcelas(M("25"), 2, D("10/01/2025"), QStringLiteral("DINHEIRO"));
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    db.Attach(loja.caminho(store::Banco::MDBF));
+    QVERIFY_THROWS_EXCEPTION(dao::Error, GravaVenda(db, v));
+    for (const char* t : {"CodVenda", "VPrazo", "VPrazoProd"})
+      QCOMPARE(loja.linhas(store::Banco::MDBF, QString::fromLatin1(t)), 0);
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("10"));
   }
 
   // A new card name is learnt once, trimmed and in capitals.
