@@ -90,14 +90,6 @@ dao::Database AbreTrabalhoDaEstacao(const QString& tabela) {
   return db;
 }
 
-QDate LeData(const QString& texto) {
-  static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
-  const QRegularExpressionMatch m = forma.match(texto);
-  if (!m.hasMatch()) return {};
-  return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-}
-
-
 namespace {
 
 class ValorDigitado : public QStyledItemDelegate {

@@ -41,10 +41,6 @@ void MarcaAtrasadas(const TabelaContas& contas, const QDate& hoje = QDate::curre
 dao::Database AbreTrabalhoDaEstacao(const QString& tabela);
 QString ArquivoTrabalhoDaEstacao();
 
-// A date text of the system's short form (day/month/four-digit year) that
-// the calendar has; an invalid date otherwise ("30/2/2004", "abc").
-QDate LeData(const QString& texto);
-
 // Makes the amount columns of an editable grid read what the user types
 // through store::LeValor; a text that is no amount reaches the grid as
 // typed, which refuses it.

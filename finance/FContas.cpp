@@ -99,9 +99,23 @@ void FContas::COAtrasadas_Click() {
   Mostra(QStringLiteral("SELECT * FROM ") + contas_.tabela + QStringLiteral(" WHERE Atrasada = 'X'"));
 }
 
+bool FContas::GuardaLinhaDigitada() {
+  try {
+    // A bill just typed on the grid's new line is stored and stays
+    // selected, so it is the one settled.
+    dados_->UpdateRecord();
+  } catch (const dao::Error& e) {
+    // the row is refused as typed: it stays in the grid to be mended
+    MsgBox(e.description(), forms::vbCritical);
+    return false;
+  }
+  return true;
+}
+
 void FContas::Liquida() {
   if (!dados_->IsOpen()) return;
   forms::DataRecordset& rs = dados_->Recordset();
+  if (!GuardaLinhaDigitada()) return;
   const int linha = dados_->CurrentRow();
   if (linha < 0 || linha >= rs.RecordCount() || rs.Eof() || rs.Bof()) {
     MsgBox(selecione_, forms::vbInformation, QStringLiteral("Plimsor"));
@@ -109,9 +123,6 @@ void FContas::Liquida() {
     return;
   }
   try {
-    // A row still being typed is stored first, so what is settled is what
-    // the grid shows.
-    dados_->UpdateRecord();
     const qint64 cod = rs["Cod"].toInt();
     const bool feita = LiquidaConta(contas_, cod);
     dados_->Refresh();

@@ -42,6 +42,9 @@ class FContas : public forms::Form {
 
   // Sets the record source and shows it; a failure is told, not thrown.
   void Mostra(const QString& fonte);
+  // Stores the row being typed in the grid, which stays selected; false
+  // (and told) when the database refuses it.
+  bool GuardaLinhaDigitada();
   // Settles the selected bill (pay or receive) and tells the outcome.
   void Liquida();
 

@@ -47,10 +47,10 @@ QDate DataDoPeriodo(const QString& dia, QString mes, const QString& ano, bool fi
   // The last day of February as the user picks it from a list of 31 days:
   // the month's real last day, the 29th in leap years.
   if (fim && numero == 2 && (d == QLatin1String("29") || d == QLatin1String("30") || d == QLatin1String("31"))) {
-    const QDate primeiro = LeData(QStringLiteral("1/2/") + ano.trimmed());
+    const QDate primeiro = store::LeData(QStringLiteral("1/2/") + ano.trimmed());
     if (primeiro.isValid()) d = QString::number(primeiro.daysInMonth());
   }
-  return LeData(d + QLatin1Char('/') + QString::number(numero) + QLatin1Char('/') + ano.trimmed());
+  return store::LeData(d + QLatin1Char('/') + QString::number(numero) + QLatin1Char('/') + ano.trimmed());
 }
 
 }  // namespace
@@ -265,9 +265,11 @@ void FMovimentacao::CVerMov_Click() {
         extrato.AddNew();
         extrato["Data"] = data;
         extrato["Dt"] = data;
+        // An instalment without a customer shows an empty account, not the
+        // bare prefix.
         const dao::Value nome = rs[o.nome].value();
-        if (!o.prefixo.isEmpty()) extrato["NomeCli"] = o.prefixo + nome.toString();
-        else if (!nome.isNull()) extrato["NomeCli"] = nome;
+        if (!nome.isNull() && !nome.toString().isEmpty())
+          extrato["NomeCli"] = o.prefixo.isEmpty() ? nome : dao::Value(o.prefixo + nome.toString());
         const dao::Value hora = rs[QStringLiteral("Hora")].value();
         if (!hora.isNull()) extrato["Hora"] = hora;
         const dao::Value valor = rs[o.valor].value();

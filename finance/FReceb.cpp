@@ -49,6 +49,7 @@ void FReceb::CreateControls() {
 }
 
 void FReceb::CReceber_Click() {
+  if (RecData1->IsOpen() && !GuardaLinhaDigitada()) return;
   if (RecData1->IsOpen() && RecData1->CurrentRow() >= 0 &&
       RecData1->CurrentRow() < RecData1->Recordset().RecordCount()) {
     DBGrid1->SetCol(1);

@@ -10,6 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "store/Instalacao.h"
+#include "store/Funcoes.h"
 #include "store/Pastas.h"
 #include "store/Senha.h"
 
@@ -171,7 +172,7 @@ bool FRelCaixa::Editando() const { return DBGrid1->AllowUpdate(); }
 void FRelCaixa::AbreCalendario(int campo, QLineEdit* caixa) {
   CampoDataAtivo = campo;
   Cal1->move(64, 8);
-  const QDate d = LeData(caixa->text());
+  const QDate d = store::LeData(caixa->text());
   Cal1->setSelectedDate(d.isValid() ? d : QDate::currentDate());
   Cal1->show();
   Cal1->raise();
@@ -185,8 +186,8 @@ void FRelCaixa::Cal1_Click() {
 }
 
 void FRelCaixa::CMostrar_Click() {
-  const QDate d1 = LeData(Text1->text());
-  const QDate d2 = LeData(Text2->text());
+  const QDate d1 = store::LeData(Text1->text());
+  const QDate d2 = store::LeData(Text2->text());
   if (!d1.isValid() || !d2.isValid()) {
     // the list stays as it was
     MsgBox(kDataInvalida, forms::vbCritical);

@@ -42,6 +42,18 @@ void ApagaCotacao(dao::Database& mdbf, qint64 cod) {
   }
 }
 
+void FinalizaCotacao(dao::Database& mdbf, qint64 cod, qint64 fornecedor) {
+  mdbf.BeginTrans();
+  try {
+    mdbf.Execute(QStringLiteral("UPDATE Cotacao SET Situacao = 1 WHERE Cod = ?"), {cod});
+    mdbf.Execute(QStringLiteral("UPDATE CotacaoForn SET Aprovado = True WHERE Cod = ?"), {fornecedor});
+    mdbf.CommitTrans();
+  } catch (...) {
+    mdbf.Rollback();
+    throw;
+  }
+}
+
 namespace {
 bool tem(dao::Database& mdbf, const QString& tabela, qint64 cod, const QString& nome) {
   return !mdbf

@@ -22,6 +22,10 @@ qint64 CriaCotacao(dao::Database& mdbf);
 // Removes a quotation with its products and suppliers, all or nothing.
 void ApagaCotacao(dao::Database& mdbf, qint64 cod);
 
+// Finalises a quotation with the supplier row (CotacaoForn.Cod) it approves:
+// the state and the approval are stored together or not at all.
+void FinalizaCotacao(dao::Database& mdbf, qint64 cod, qint64 fornecedor);
+
 // Whether the quotation already has a product / supplier of that exact name.
 bool CotacaoTemProduto(dao::Database& mdbf, qint64 cod, const QString& nome);
 bool CotacaoTemFornecedor(dao::Database& mdbf, qint64 cod, const QString& nome);

@@ -462,10 +462,11 @@ void FCompras::CPros2_Click() {
 
 void FCompras::FormataPreco(QLineEdit* caixa) {
   if (store::AparaEspacos(caixa->text()).isEmpty()) return;
-  // A typed amount is shown in the shop's money text; what is not an
+  // A typed amount is shown in the shop's money text, further decimals cut
+  // from what was typed, never rounded ("2,99999" is 2,99); what is not an
   // amount stays as typed, for the booking to point out.
-  if (const std::optional<dao::Money> valor = store::LeValor(caixa->text())) {
-    QString texto = valor->toPlainText();
+  if (store::LeValor(caixa->text())) {
+    QString texto = caixa->text();
     caixa->setText(store::FormataValor(texto));
   }
 }
@@ -492,8 +493,9 @@ void FCompras::CFinalizar_Click() {
   const QString quantidade = store::AparaEspacos(Text2->text());
   if (!quantidade.isEmpty()) {
     c.quantidade = store::LeValor(quantidade);
-    if (!c.quantidade || *c.quantidade < dao::Money() || !InteiroMaisProximo(*c.quantidade))
-      return recusa(QStringLiteral("Quantidade adquirida inválida!!! Digite um número igual ou maior que zero."), Text2);
+    // A negative quantity lowers the stock: it corrects an earlier booking.
+    if (!c.quantidade || !InteiroMaisProximo(*c.quantidade))
+      return recusa(QStringLiteral("Quantidade adquirida inválida!!! Digite um número, como 12 ou -3."), Text2);
   }
   const struct {
     QLineEdit* caixa;

@@ -135,8 +135,9 @@ void FCotAddProd::CQtdeOk_Click() {
 void FCotAddProd::CTerminar_Click() { cotadd::Volta(this); }
 
 void FCotAddProd::Command1_Click() {
-  // The stock window opens as from the menus: behind the stock password.
-  forms::OpenRegistered(QStringLiteral("FEstoque2CotacaoSenha"));
+  // The stock window opens at once, with its way back to this picker shown:
+  // whoever reached the quotation may register the product it lacks.
+  forms::OpenRegisteredOrSay(QStringLiteral("FEstoque2Cotacao"));
 }
 
 }  // namespace purchasing

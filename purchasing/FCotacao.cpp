@@ -153,6 +153,7 @@ void FCotacao::CreateControls() {
   caixa(Label1, "Label1", QStringLiteral("Valor Total (R$)"), Text1, "Text1", "Valor");
   caixa(Label2, "Label2", QStringLiteral("Condições"), Text2, "Text2", "Condicoes");
   caixa(Label3, "Label3", QStringLiteral("Obs.:"), Text3, "Text3", "Obs");
+  Text1->setMaxLength(15);  // the offer's column holds 15 characters
   Text2->setMaxLength(255);
   Text3->setMaxLength(255);
   v4->addWidget(botao(Frame4, COrgNome, "COrgNome", QStringLiteral("Organizar Fornecedores por Ordem Alfabética")));
@@ -346,14 +347,15 @@ void FCotacao::CFornFinalizar_Click() {
   // Only a supplier of a quotation can be approved.
   if (!TemLinha(Data1) || !TemLinha(Data3)) return;
   try {
-    forms::DataRecordset& cot = Data1->Recordset();
-    cot.Edit();
-    cot["Situacao"] = 1;
-    cot.Update();
-    forms::DataRecordset& forn = Data3->Recordset();
-    forn.Edit();
-    forn["Aprovado"] = true;
-    forn.Update();
+    // The offer typed for the supplier is stored first: one its row refuses
+    // leaves the quotation open.
+    Data1->UpdateRecord();
+    Data3->UpdateRecord();
+    FinalizaCotacao(Data1->Database(), Data1->Recordset()["Cod"].toInt(), Data3->Recordset()["Cod"].toInt());
+    // The two rows are read afresh when next looked at; the lists stay
+    // where they are and the approval line waits for the next quotation row.
+    Data1->Recordset().raw().Reread();
+    Data3->Recordset().raw().Reread();
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
     return;

@@ -12,6 +12,7 @@
 #include "sales/Janelas.h"
 #include "sales/RelatorioVendas.h"
 #include "store/Modulo.h"
+#include "store/Funcoes.h"
 #include "store/Pastas.h"
 
 namespace sales {
@@ -27,7 +28,7 @@ QString Hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy
 
 // The period box's date; today's written into it when it holds none.
 QDate DataDaCaixa(QLineEdit* caixa) {
-  QDate d = LeData(caixa->text());
+  QDate d = store::LeData(caixa->text());
   if (!d.isValid()) {
     caixa->setText(Hoje());
     d = QDate::currentDate();

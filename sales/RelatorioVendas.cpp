@@ -55,25 +55,9 @@ dao::Value DataOuNada(QDate d) { return d.isValid() ? dao::Value(d) : dao::Value
 
 }  // namespace
 
-namespace {
-QDate Compoe(const QString& dia, const QString& mes, const QString& ano) {
-  bool okD = false, okM = false, okA = false;
-  const int d = dia.trimmed().toInt(&okD);
-  const int m = mes.trimmed().toInt(&okM);
-  const int a = ano.trimmed().toInt(&okA);
-  return okD && okM && okA ? QDate(a, m, d) : QDate();
-}
-}  // namespace
-
 QDate DataDasCaixas(const QString& dia, const QString& mes, const QString& ano) {
-  const QDate data = Compoe(dia, mes, ano);
+  const QDate data = store::LeData(dia.trimmed() + QLatin1Char('/') + mes.trimmed() + QLatin1Char('/') + ano.trimmed());
   return data.isValid() ? data : DataZero;
-}
-
-QDate LeData(const QString& texto) {
-  const QStringList partes = texto.trimmed().split(QLatin1Char('/'));
-  if (partes.size() != 3 || partes[2].trimmed().size() != 4) return {};
-  return Compoe(partes[0], partes[1], partes[2]);
 }
 
 Consulta ConsultaVendas(const QString& produto, const QString& pagamento, QDate inicio, QDate fim) {
@@ -236,7 +220,7 @@ int PreencheRelHistVendas(dao::Database& estoque, const Consulta& listagem, dao:
       const dao::Value dia = rs.value(i[1]);
       w.AddNew();
       w["Produto"] = Texto(rs.value(i[0]), 150);
-      w["Data"] = dia.isNull() ? dao::Value() : DataOuNada(LeData(dia.toString()));
+      w["Data"] = dia.isNull() ? dao::Value() : DataOuNada(store::LeData(dia.toString()));
       w["Qtde"] = Texto(rs.value(i[2]), 15);
       w["ValUnit"] = dinheiro(rs.value(i[3]));
       w["Total"] = dinheiro(rs.value(i[4]));
@@ -324,7 +308,11 @@ Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate
       relatorios.Execute(sql, {nome.left(150), prazo.value(1), Texto(prazo.value(0), 255), valor, dao::Value()});
       ++h.linhas;
     }
-    h.comissao = h.lucro * h.percentual / 100;
+    // The commission is cut, never rounded, to whole cents: the profit times
+    // the percentage has four decimals, and its hundredth in cents is its
+    // whole part (12,995 at 1% is 0,12995, shown 0,12).
+    const dao::Money vezesPercentual = h.lucro * h.percentual;
+    h.comissao = dao::Money::fromUnits(vezesPercentual.units() / dao::Money::Scale * 100);
 
     const QString total = QStringLiteral("TOTAL: ") + store::SimboloMoeda + QLatin1Char(' ') + h.bruto.toText2();
     if (revendedor) {

@@ -18,9 +18,6 @@ inline const QDate DataZero(1899, 12, 30);
 // not form a valid date.
 QDate DataDasCaixas(const QString& dia, const QString& mes, const QString& ano);
 
-// A typed date (day/month/four-digit year); invalid when it is none.
-QDate LeData(const QString& texto);
-
 // The first and last year the period lists offer.
 constexpr int PrimeiroAnoDasListas = 2003;
 

@@ -747,12 +747,9 @@ void FEstoque2::CDel_Click() {
 void FEstoque2::CRep_Click() { AbreReposicao(); }
 
 void FEstoque2::AbreReposicao() {
-  if (!forms::IsRegistered(QStringLiteral("FCompras"))) {
-    forms::SayNotAvailable();
-    return;
-  }
-  // The menus open the replenishment window only with the access password.
-  PedeSenha(PedidoSenha::Reposicao);
+  // This window was opened behind the stock password already: its button
+  // shows the replenishment window without asking another.
+  if (forms::OpenRegisteredOrSay(QStringLiteral("FCompras"))) Unload();
 }
 
 

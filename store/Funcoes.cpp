@@ -25,25 +25,6 @@ bool SoDigitos(const QString& texto) {
   return true;
 }
 
-// Reads a day/month/year text, day first. Separators "/", "\", "-" or ".";
-// a year of one or two digits is taken in 1930..2029, as the shop's
-// computers read short years.
-QDate LeData(const QString& texto) {
-  QString t = texto;
-  for (QChar& c : t)
-    if (c == u'\\' || c == u'-' || c == u'.') c = u'/';
-  const QStringList partes = t.split(u'/');
-  if (partes.size() != 3) return {};
-  for (const QString& p : partes)
-    if (!SoDigitos(p) || p.size() > 4) return {};
-  const int dia = partes[0].toInt();
-  const int mes = partes[1].toInt();
-  int ano = partes[2].toInt();
-  if (partes[2].size() <= 2) ano += ano < 30 ? 2000 : 1900;
-  else if (partes[2].size() != 4) return {};
-  return QDate(ano, mes, dia);
-}
-
 // "1.234,56" and "1.234.567,8": points before the last comma, each followed
 // by three digits, group thousands and go. So do earlier commas ("1,234,56"):
 // boxes that turn a typed point into a comma at once show the points so.
@@ -74,6 +55,22 @@ QString AparaEspacos(const QString& texto) {
   while (inicio < fim && texto.at(inicio) == u' ') ++inicio;
   while (fim > inicio && texto.at(fim - 1) == u' ') --fim;
   return texto.mid(inicio, fim - inicio);
+}
+
+QDate LeData(const QString& texto) {
+  QString t = AparaEspacos(texto);
+  for (QChar& c : t)
+    if (c == u'\\' || c == u'-' || c == u'.') c = u'/';
+  const QStringList partes = t.split(u'/');
+  if (partes.size() != 3) return {};
+  for (const QString& p : partes)
+    if (!SoDigitos(p) || p.size() > 4) return {};
+  const int dia = partes[0].toInt();
+  const int mes = partes[1].toInt();
+  int ano = partes[2].toInt();
+  if (partes[2].size() <= 2) ano += ano < 30 ? 2000 : 1900;
+  else if (partes[2].size() != 4) return {};
+  return QDate(ano, mes, dia);
 }
 
 QString FormataValor(QString& texto) {

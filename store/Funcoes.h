@@ -48,6 +48,13 @@ QString NomeMes(int mes);
 // Writes back the name trimmed and in capitals.
 int NumeroMes(QString& nome);
 
+// A date typed day first ("1/3/2025", "01-03-2025", " 1/3/25 "), or an
+// invalid date when the text holds none. Separators "/", "\", "-" or ".";
+// a year of one or two digits is taken in 1930..2029, as the shop's
+// computers read short years ("1/3/25" is 1 March 2025). Every window reads
+// typed dates through this one function.
+QDate LeData(const QString& texto);
+
 // True for an empty text or the shape day/month/four-digit year with "/" or
 // "\" separators, day at most 31 and month at most 12. Writes back the text
 // trimmed.

@@ -69,9 +69,9 @@ class TstSenhas : public QObject {
     QVERIFY(Abertas().isEmpty());
   }
 
-  // The quotation's product picker opens the stock window only after the
-  // stock password, as the menus do.
-  void theQuotationProductPickerAsksTheStockPassword() {
+  // The quotation's product picker opens the stock window at once: the
+  // quotation was reached behind the access password already.
+  void theQuotationProductPickerOpensTheStockWindowWithoutAPassword() {
     bancada::Loja loja;
     bancada::RegistraJanela("FEstoque2Cotacao");
     app::FPrincipal::RegistraSenhaDaCotacao();
@@ -80,15 +80,7 @@ class TstSenhas : public QObject {
       Abertas().clear();
       auto& picker = forms::Show<purchasing::FCotAddProd>();
       picker.Command1->click();
-      QVERIFY(p.Frame3->isVisible());
-      QVERIFY(Abertas().isEmpty());
-      ScriptedDialogs caixas;
-      caixas.Answer(forms::vbOK, "Senha inválida!!!");
-      TypeText(p.Frame3->Senha, "PORTEIRA");
-      p.Frame3->COk->click();
-      QVERIFY(Abertas().isEmpty());
-      TypeText(p.Frame3->Senha, "PorteiraFecho");
-      p.Frame3->COk->click();
+      QVERIFY(!p.Frame3->isVisible());
       QCOMPARE(Abertas(), QStringList{"FEstoque2Cotacao"});
       QVERIFY(picker.Loaded());
     }

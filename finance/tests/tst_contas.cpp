@@ -12,6 +12,7 @@
 #include "reports/Relatorios.h"
 #include "store/Modulo.h"
 
+using finance::FContas;
 using finance::FFinHist;
 using finance::FPagar;
 using finance::FReceb;
@@ -240,6 +241,40 @@ class TstContas : public QObject {
       boxes.Answer(forms::vbOK, QStringLiteral("Você deve selecionar uma conta a ser paga!!!"));
       clica(w.CPagar);
     }
+  }
+
+  // A bill typed on the grid's new line and settled at once is the one
+  // settled, in either window; the bill listed before it stays open.
+  void liquidaContaRecemDigitada_data() {
+    QTest::addColumn<bool>("pagar");
+    QTest::newRow("a pagar") << true;
+    QTest::newRow("a receber") << false;
+  }
+  void liquidaContaRecemDigitada() {
+    QFETCH(bool, pagar);
+    LojaCaixa l;
+    const QString tabela = pagar ? QStringLiteral("FinPagar") : QStringLiteral("FinReceb");
+    conta(l, tabela, pagar ? QStringLiteral("Data") : QStringLiteral("DataParcela"), hoje, "10", "ANTIGA");
+    FContas& w = pagar ? static_cast<FContas&>(forms::Show<FPagar>()) : forms::Show<FReceb>();
+    const int nova = w.DBGrid1->model()->rowCount() - 1;
+    const int colValor = pagar ? 1 : 2, colConta = pagar ? 2 : 1;
+    QVERIFY(digitaCelula(w.DBGrid1, nova, 0, hoje.addDays(3).toString(QStringLiteral("dd/MM/yyyy"))));
+    QVERIFY(digitaCelula(w.DBGrid1, nova, colValor, QStringLiteral("25,5")));
+    QVERIFY(digitaCelula(w.DBGrid1, nova, colConta, QStringLiteral("NOVA")));
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, pagar ? QStringLiteral("Pago com sucesso!!!") : QStringLiteral("Recebido com sucesso!!!"));
+      clica(pagar ? static_cast<FPagar&>(w).CPagar : static_cast<FReceb&>(w).CReceber);
+    }
+    dao::Database f = l.mdbf();
+    dao::Recordset h = f.OpenRecordset(QStringLiteral("FinHist"));
+    QCOMPARE(h.RecordCount(), 1);
+    QCOMPARE(h["Comentario"].toString(), QStringLiteral("NOVA"));
+    QCOMPARE(h["Valor"].toMoney(), reais("25,5"));
+    QCOMPARE(h["DataLiquid"].toDate(), hoje.addDays(3));
+    dao::Recordset abertas = f.OpenRecordset(QStringLiteral("SELECT * FROM ") + tabela);
+    QCOMPARE(abertas.RecordCount(), 1);
+    QCOMPARE(abertas["Comentario"].toString(), QStringLiteral("ANTIGA"));
   }
 
   void contaDePaciente_data() {

@@ -189,6 +189,39 @@ class TstExtrato : public QObject {
     QCOMPARE(w.Movimentos(), movimentos);
   }
 
+  // An instalment received without a customer leaves its account cell
+  // empty; one with a customer is named after it.
+  void parcelaSemCliente() {
+    LojaExtrato l;
+    l.parcela(QDate(2014, 3, 10), "30", QString(), true);
+    l.parcela(QDate(2014, 3, 11), "31", QStringLiteral(""), true);
+    l.parcela(QDate(2014, 3, 12), "32", QStringLiteral("ANA"), true);
+    {
+      dao::Database f = l.mdbf();
+      f.Execute(QStringLiteral("UPDATE VPrazo SET Cliente = NULL WHERE ValParc = ?"), {reais("30")});
+    }
+    auto& w = forms::Show<FMovimentacao>();
+    periodo(w, "1", QStringLiteral("Março"), "2014", "31", QStringLiteral("Março"), "2014");
+    clica(w.CVerMov);
+    QCOMPARE(w.Movimentos(), 3);
+    QCOMPARE(w.MS1->TextMatrix(1, 2), QString());
+    QCOMPARE(w.MS1->TextMatrix(1, 3), QStringLiteral("R$ 30,00"));
+    QCOMPARE(w.MS1->TextMatrix(2, 2), QString());
+    QCOMPARE(w.MS1->TextMatrix(3, 2), QStringLiteral("RECEB. PARCELA - ANA"));
+  }
+
+  // Years typed with two digits are the years meant.
+  void anoDeDoisDigitos() {
+    LojaExtrato l;
+    l.hist(QDate(2014, 3, 5), "10", QStringLiteral("MARÇO"), true);
+    l.hist(QDate(1914, 3, 5), "20", QStringLiteral("SÉCULO PASSADO"), true);
+    auto& w = forms::Show<FMovimentacao>();
+    periodo(w, "1", QStringLiteral("Março"), "14", "31", QStringLiteral("Março"), "14");
+    clica(w.CVerMov);
+    QCOMPARE(w.Movimentos(), 1);
+    QCOMPARE(w.MS1->TextMatrix(1, 2), QStringLiteral("MARÇO"));
+  }
+
   void dataInvalida() {
     LojaExtrato l;
     auto& w = forms::Show<FMovimentacao>();

@@ -262,6 +262,7 @@ class TstCompras : public QObject {
     QTest::newRow("3,5 mostra 4") << "3,5" << "1" << "4,5" << 4 << 1 << "5";
     QTest::newRow("em branco") << "10" << "" << "10" << 10 << 0 << "-";
     QTest::newRow("acima de 16 bits") << "40000" << "100000" << "140000" << 40000 << 100000 << "140000";
+    QTest::newRow("correção negativa") << "10" << "-3" << "7" << 10 << -3 << "7";
   }
   void quantidades() {
     QFETCH(QString, estoque);
@@ -288,6 +289,31 @@ class TstCompras : public QObject {
     QCOMPARE(ultimoHistorico("ValorCompra").toMoney(), M("0"));
   }
 
+  // Leaving a price box cuts further decimals of what was typed, never
+  // rounding them.
+  void precoCortado_data() {
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("cinco decimais") << "2,99999" << "2,99";
+    QTest::newRow("milhares") << "1.234,56789" << "1234,56";
+    QTest::newRow("menos de um centavo") << "0,0099999" << "0,00";
+  }
+  void precoCortado() {
+    QFETCH(QString, digitado);
+    QFETCH(QString, mostrado);
+    produto(QStringLiteral("SAL"), M("10"));
+    fornecedor(QStringLiteral("F"));
+    FCompras& f = abre();
+    ateInformacao(f, QStringLiteral("TODOS"), QStringLiteral("SAL"));
+    digita(f.Text3, digitado, f.Text4);
+    digita(f.Text4, digitado, f.Text2);
+    QCOMPARE(f.Text3->text(), mostrado);
+    QCOMPARE(f.Text4->text(), mostrado);
+    f.Text2->setText(QStringLiteral("1"));
+    finaliza(f);
+    QCOMPARE(campo("SAL", "ValorCompra").toMoney(), *dao::Money::parse(mostrado));
+  }
+
   // A bad quantity, price or minimum is refused before anything is written.
   void recusados_data() {
     QTest::addColumn<QString>("quantidade");
@@ -297,7 +323,6 @@ class TstCompras : public QObject {
     QTest::addColumn<QString>("mensagem");
     const QString qtd = QStringLiteral("Quantidade adquirida inválida!!!");
     QTest::newRow("letras") << "dez" << "1" << "2" << "" << qtd;
-    QTest::newRow("negativa") << "-3" << "1" << "2" << "" << qtd;
     QTest::newRow("acima de 32 bits") << "3000000000" << "1" << "2" << "" << qtd;
     QTest::newRow("total acima de 32 bits") << "2147483647" << "1" << "2" << "" << qtd;
     QTest::newRow("compra em letras") << "1" << "abc" << "2" << ""

@@ -192,6 +192,19 @@ class TstCotacao : public QObject {
     }
   }
 
+  // "Cad. Produtos..." shows the stock window with its way back at once,
+  // without a password; the picker stays open.
+  void cadastroDeProdutosSemSenha() {
+    static QStringList abertas;
+    abertas.clear();
+    forms::RegisterWindow(QStringLiteral("FEstoque2Cotacao"), [] { abertas << QStringLiteral("FEstoque2Cotacao"); });
+    forms::RegisterWindow(QStringLiteral("FEstoque2CotacaoSenha"), [] { abertas << QStringLiteral("FEstoque2CotacaoSenha"); });
+    FCotAddProd& p = ativa(forms::Instance<FCotAddProd>());
+    p.Command1->click();
+    QCOMPARE(abertas, QStringList{QStringLiteral("FEstoque2Cotacao")});
+    QVERIFY(p.isVisible());
+  }
+
   // Deleting asks first; Yes takes the quotation's products and suppliers,
   // and another quotation keeps its own. A failure midway leaves all.
   void apagarLevaProdutosEFornecedores() {
@@ -266,6 +279,39 @@ class TstCotacao : public QObject {
     c.CCotadd->click();
     c.CFornFinalizar->click();
     QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM Cotacao WHERE Situacao = 1")), 0);
+  }
+
+  // Finalising stores the state and the approval together or not at all;
+  // the offer box takes no more than its column holds, so an offer typed
+  // too long still finalises with its supplier approved.
+  void finalizarGravaTudoOuNada() {
+    dao::Database db = mdbf();
+    const qint64 a = purchasing::CriaCotacao(db);
+    purchasing::AdicionaFornecedorCotacao(db, a, QStringLiteral("ALFA"));
+    FCotacao& c = abre();
+    escolhe(c.DBGrid1, linhaDe(c.DBGrid1, QStringLiteral("%1").arg(a, 6, 10, QLatin1Char('0'))));
+    escolhe(c.DBGrid3, 0);
+    auto aprovados = [&] { return conta(QStringLiteral("SELECT count(*) FROM CotacaoForn WHERE Aprovado <> 0")); };
+    sqlBruto(db, "CREATE TRIGGER trava BEFORE UPDATE ON CotacaoForn BEGIN SELECT RAISE(ABORT, 'ocupada'); END");
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("ocupada"));
+      c.CFornFinalizar->click();
+    }
+    QCOMPARE(conta(QStringLiteral("SELECT Situacao FROM Cotacao WHERE Cod = ?"), {a}), 0);
+    QCOMPARE(aprovados(), 0);
+    sqlBruto(db, "DROP TRIGGER trava");
+
+    c.Text1->selectAll();
+    forms::test::TypeText(c.Text1, QStringLiteral("12345678901234567"));
+    QCOMPARE(c.Text1->text(), QStringLiteral("123456789012345"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Finalizado com Sucesso!!!"));
+      c.CFornFinalizar->click();
+    }
+    QCOMPARE(conta(QStringLiteral("SELECT Situacao FROM Cotacao WHERE Cod = ?"), {a}), 1);
+    QCOMPARE(aprovados(), 1);
   }
 
   // Suppliers by offered total order the texts: 100,00 before 20,00.

@@ -245,6 +245,60 @@ class TstFHistCompra : public QObject {
     }
   }
 
+  // The commission is the profit times the percentage cut, never rounded, to
+  // two decimals: no rounding at four decimals on the way, no floating-point
+  // step that makes 0,29 read 0,2899...
+  void comissaoCortada_data() {
+    QTest::addColumn<qint64>("valorCent");
+    QTest::addColumn<QString>("custo");
+    QTest::addColumn<QString>("lucro");
+    QTest::addColumn<QString>("comissao");
+    QTest::newRow("2,599 a 5%") << qint64(1000) << QStringLiteral("7,401") << QStringLiteral("2,59") << QStringLiteral("0,12");
+    QTest::newRow("5,80 a 5%") << qint64(1000) << QStringLiteral("4,2") << QStringLiteral("5,80") << QStringLiteral("0,29");
+    QTest::newRow("prejuízo") << qint64(100) << QStringLiteral("3,599") << QStringLiteral("-2,59") << QStringLiteral("-0,12");
+  }
+  void comissaoCortada() {
+    QFETCH(qint64, valorCent);
+    QFETCH(QString, custo);
+    QFETCH(QString, lucro);
+    QFETCH(QString, comissao);
+    LojaVendas loja;
+    loja.abre(store::Banco::MDBVendas)
+        .Execute(QStringLiteral("INSERT INTO CadFuncionarios (Nome, Porcentagem) VALUES ('RITA', '5')"));
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      Linha l{QStringLiteral("BLUSA"), 1, QDate(2025, 3, 10), 1, valorCent, *dao::Money::parse(custo)};
+      l.rev = QStringLiteral("RITA");
+      gravaLinha(db, l);
+    }
+    store::ModoAbertura = 1;
+    FHistCompra& f = forms::Show<FHistCompra>();
+    periodoDeMarco(f);
+    escolhe(f.DBGrid2, QStringLiteral("RITA"));
+    f.CCarregar2->click();
+    QCOMPARE(f.Label10->text(), lucro);
+    QCOMPARE(f.Label14->text(), comissao);
+    dao::Database r = dao::OpenDatabase(CaminhoRelatoriosDaEstacao());
+    QCOMPARE(aux(r)[QStringLiteral("ValComissao")].toString(), QStringLiteral("Total Comissão: R$ ") + comissao);
+  }
+
+  // Period boxes typed with two-digit years read as the years meant, and
+  // keep what was typed.
+  void anoDeDoisDigitos() {
+    LojaVendas loja;
+    const Somas s = preenche(loja);
+    FHistCompra& f = forms::Show<FHistCompra>();
+    f.Text2->setText(QStringLiteral("1/3/25"));
+    f.Text3->setText(QStringLiteral("31/3/25"));
+    escolhe(f.DBGrid1, Ana);
+    f.CCarregar1->click();
+    QCOMPARE(f.Label7->text(), dinheiro(s.brutoAna));
+    QCOMPARE(f.DBGrid3->Model()->rowCount(), s.linhasAna);
+    QCOMPARE(f.Text2->text(), QStringLiteral("1/3/25"));
+    f.CDT2->click();
+    QCOMPARE(f.Text3->text(), QStringLiteral("01/04/2025"));
+  }
+
   // Enter searches the list by the start of the name, in capitals.
   void procuraEDatas() {
     LojaVendas loja;

@@ -194,6 +194,19 @@ class TstFRelVendas : public QObject {
     QCOMPARE(f.Label5->text(), reais(1000));
   }
 
+  // An end year typed with two digits is the year the user means, not the
+  // year 25.
+  void anoFinalDeDoisDigitos() {
+    LojaVendas loja;
+    const Mes m = preencheMes(loja);
+    FRelVendas& f = forms::Show<FRelVendas>();
+    periodo(f, Marco, QDate(2025, 3, 31));
+    f.Combo7->setEditText(QStringLiteral("25"));
+    f.CVisualizar->click();
+    QCOMPARE(f.DBGrid1->Model()->rowCount(), m.linhas);
+    QCOMPARE(f.Label5->text(), reais(m.bruto));
+  }
+
   // Amounts paid are rounded to the cent (half to even) before summing; the
   // net keeps the cost's decimals and is cut to two.
   void arredondamento() {

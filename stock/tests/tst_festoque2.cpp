@@ -633,9 +633,8 @@ class TstFEstoque2 : public QObject {
     QCOMPARE(compras, 1);
     QVERIFY(!f.Loaded());
 
-    // the button does the same
+    // the button shows the replenishment window at once, without a password
     forms::Show<FEstoque2>().CRep_Click();
-    confirmaSenha(forms::Get<FEstoque2>(), store::SenhaPadrao());
     QCOMPARE(compras, 2);
     QVERIFY(!forms::IsLoaded<FEstoque2>());
 

@@ -26,6 +26,8 @@ class TstFuncoes : public QObject {
   void numeroMes();
   void validaData_data();
   void validaData();
+  void leData_data();
+  void leData();
   void corrigeData_data();
   void corrigeData();
   void calculaIdade_data();
@@ -210,6 +212,30 @@ void TstFuncoes::validaData() {
   QFETCH(bool, valida);
   QCOMPARE(ValidaData(data), valida);
   QCOMPARE(data, AparaEspacos(data));
+}
+
+// A typed date read as the user means it: a short year is the one of this
+// century up to 29, of the last from 30.
+void TstFuncoes::leData_data() {
+  QTest::addColumn<QString>("texto");
+  QTest::addColumn<QDate>("data");
+  QTest::newRow("completa") << "01/03/2025" << QDate(2025, 3, 1);
+  QTest::newRow("ano de dois") << "1/3/25" << QDate(2025, 3, 1);
+  QTest::newRow("ano 29") << "31/12/29" << QDate(2029, 12, 31);
+  QTest::newRow("ano 30") << "1/1/30" << QDate(1930, 1, 1);
+  QTest::newRow("ano de um") << "5/6/7" << QDate(2007, 6, 5);
+  QTest::newRow("aparada") << "  1/3/25 " << QDate(2025, 3, 1);
+  QTest::newRow("hifens") << "1-3-2025" << QDate(2025, 3, 1);
+  QTest::newRow("dia que falta") << "30/2/2024" << QDate();
+  QTest::newRow("ano de tres") << "1/3/025" << QDate();
+  QTest::newRow("texto") << "ontem" << QDate();
+  QTest::newRow("vazia") << "" << QDate();
+}
+
+void TstFuncoes::leData() {
+  QFETCH(QString, texto);
+  QFETCH(QDate, data);
+  QCOMPARE(LeData(texto), data);
 }
 
 void TstFuncoes::corrigeData_data() {
