@@ -4,6 +4,7 @@
 #include "platform/dao/Database.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Width.h"
 #include "store/Funcoes.h"
 #include "store/Instalacao.h"
@@ -121,6 +122,9 @@ void PainelSenha::defineAltura(int twips) {
 }
 
 void PainelSenha::Pede() {
+  // The panel lies on its window, which another window may cover; without
+  // a window manager the user could not bring it forward himself.
+  if (auto* janela = qobject_cast<forms::Form*>(window())) forms::Show(*janela);
   show();
   raise();
   forms::SetFocus(Senha);

@@ -45,15 +45,18 @@ void RegistraRelatorios() {
   vendas.table = QStringLiteral("RelHistVendas");
   vendas.orderBy = QStringLiteral("Cod");
   const auto direita = print::Align::Right;
-  vendas.columns = {coluna("Data", "Data", 1100, print::Align::Left, print::Format::Date),
-                    coluna("Produto", "Produto", 3000),
+  // Every column holds its widest value whole on an A4 page without being
+  // squeezed: a full date, amounts in the thousands, a discount percentage
+  // with its four decimals (105,7672).
+  vendas.columns = {coluna("Data", "Data", 1250, print::Align::Left, print::Format::Date),
+                    coluna("Produto", "Produto", 2200),
                     coluna("Qtde", "Qtde", 600, direita),
-                    coluna("Valor Unit.", "ValUnit", 1300, direita),
-                    coluna("Total", "Total", 1300, direita),
-                    coluna("(%)", "Desconto", 600, direita),
+                    coluna("Valor Unit.", "ValUnit", 1200, direita),
+                    coluna("Total", "Total", 1200, direita),
+                    coluna("(%)", "Desconto", 1100, direita),
                     coluna("Val Desc", "ValDesc", 1200, direita),
-                    coluna("Valor Pago", "ValPago", 1300, direita),
-                    coluna("Forma Pag.", "FormaPag", 1500)};
+                    coluna("Valor Pago", "ValPago", 1200, direita),
+                    coluna("Forma Pag.", "FormaPag", 1230)};
   vendas.notes = {nota("Data Inicial: ", "Dt1", print::Format::Date), nota("Data Final: ", "Dt2", print::Format::Date),
                   nota("LUCRO BRUTO : ", "TB"), nota("LUCRO LÍQUIDO : ", "TL")};
   runner.RegisterLayout(QStringLiteral("Rpt_HistVendas.rpt"), vendas);

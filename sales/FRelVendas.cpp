@@ -125,13 +125,16 @@ void FRelVendas::CreateControls() {
   DBGrid1 = new forms::DBGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DBGrid1->SetDataSource(Data1);
+  // A discount percentage keeps up to four decimals (78,836 or 105,7672):
+  // its column holds the widest of them whole.
+  const int larguraPerc = DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("000,0000")) + 12;
   DBGrid1->SetColumns({{QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 230},
                        {QStringLiteral("Data"), QStringLiteral("StData"), {}, 80},
                        {QStringLiteral("Valor Unit."), QStringLiteral("ValUnit"), QStringLiteral("Currency"), 85},
                        {QStringLiteral("Qtde"), QStringLiteral("Qtde"), {}, 45},
                        {QStringLiteral("Total"), QStringLiteral("Total"), QStringLiteral("Currency"), 85},
                        {QStringLiteral("Desc."), QStringLiteral("ComDesc"), {}, 45},
-                       {QStringLiteral("(%)"), QStringLiteral("PercDesc"), {}, 40},
+                       {QStringLiteral("(%)"), QStringLiteral("PercDesc"), {}, qMax(40, larguraPerc)},
                        {QStringLiteral("Val Desc"), QStringLiteral("ValDesc"), QStringLiteral("Currency"), 80},
                        {QStringLiteral("Valor Pago"), QStringLiteral("Valor"), QStringLiteral("Currency"), 90},
                        {QStringLiteral("Forma Pag."), QStringLiteral("Pag"), {}, 110},

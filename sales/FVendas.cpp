@@ -248,9 +248,11 @@ void FVendas::criaPainelPagamento(QWidget* parent) {
   Text6 = box(Frame4, "Text6", 2400, 840, 1215, 360);
   Label20 = label(Frame4, "Label20", QStringLiteral("Desconto: "), 840, 1320, 1455);
   Label20->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Text11 = box(Frame4, "Text11", 2400, 1320, 375);
+  // Wide enough for a percentage with its four decimals (105,7672), which a
+  // discount amount or a voucher gives.
+  Text11 = box(Frame4, "Text11", 2400, 1320, 975);
   Text11->setAlignment(Qt::AlignCenter);
-  Label19 = label(Frame4, "Label19", QStringLiteral("%"), 2760, 1320, 255);
+  Label19 = label(Frame4, "Label19", QStringLiteral("%"), 3420, 1320, 255);
   Label24 = label(Frame4, "Label24", QStringLiteral("Desconto (R$):"), 240, 1680, 2055);
   Label24->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Text12 = box(Frame4, "Text12", 2400, 1680, 1215);

@@ -5,6 +5,7 @@
 
 #include "Bancada.h"
 #include "app/PainelSenha.h"
+#include "customers/FListaClientes.h"
 #include "platform/forms/TestSupport.h"
 #include "purchasing/FCotAddProd.h"
 #include "store/Modulo.h"
@@ -67,6 +68,43 @@ class TstSenhas : public QObject {
     QVERIFY(p.Frame4->isVisible());
     QVERIFY(p.Frame3->isVisible());
     QVERIFY(Abertas().isEmpty());
+  }
+
+  // Without a window manager nothing brings a window forward but the
+  // program: a panel asked for while the customer list covers the main
+  // window brings the main window, and the panel on it, to the front.
+  void aPanelBringsTheMainWindowToTheFront_data() {
+    QTest::addColumn<QString>("painel");
+    QTest::newRow("acesso") << "Frame4";
+    QTest::newRow("estoque") << "Frame3";
+  }
+  void aPanelBringsTheMainWindowToTheFront() {
+    QFETCH(QString, painel);
+    bancada::Loja loja;
+    auto& p = bancada::Inicia();
+    QStringList frente;  // windows as they come to the front, the last on top
+    struct Ordem : QObject {
+      QStringList* frente;
+      bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ZOrderChange && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+          *frente << o->objectName();
+        return false;
+      }
+    } ordem;
+    ordem.frente = &frente;
+    qApp->installEventFilter(&ordem);
+    auto& lista = forms::Show<customers::FListaClientes>();
+    QCOMPARE(frente.last(), lista.objectName());
+    if (painel == QLatin1String("Frame4"))
+      p.PedeSenhaAcesso(5);
+    else
+      p.PedeSenhaEstoque(1);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&ordem);
+    QCOMPARE(frente.last(), p.objectName());
+    QCOMPARE(QApplication::activeWindow(), &p);
+    QVERIFY(Painel(p, painel)->isVisible());
+    QCOMPARE(QApplication::focusWidget(), Painel(p, painel)->Senha);
   }
 
   // The quotation's product picker opens the stock window at once: the

@@ -284,10 +284,36 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     data_->SetPending(field, v);
   } catch (const dao::Error& e) {
     grid_->refused_ = true;
-    MsgBox(e.description(), vbCritical);
+    MsgBox(refusal(e, index.column(), field, value.toString()), vbCritical);
     return false;
   }
   return true;
+}
+
+// What the shopkeeper is told when a cell refuses what was typed: for
+// letters in a number, money or date column, what the column takes, named
+// by its caption; otherwise the store's own description.
+QString RecordsetModel::refusal(const dao::Error& e, int column, int field, const QString& typed) const {
+  if (e.number() != dao::err::ConversionError) return e.description();
+  const QString caption =
+      column < grid_->columns_.size() ? grid_->columns_[column].Caption : data_->Recordset().FieldName(field);
+  switch (data_->Recordset().Column(field).type) {
+    case dao::FieldType::Byte:
+    case dao::FieldType::Short:
+    case dao::FieldType::Long:
+    case dao::FieldType::Currency:
+    case dao::FieldType::Double: {
+      bool number = false;
+      dao::Value(typed).toDouble(&number);
+      if (number) return e.description();  // a number too big for the column
+      return QStringLiteral("A coluna \"%1\" aceita somente números, como 10 ou 12,50. Corrija o que foi digitado!!!")
+          .arg(caption);
+    }
+    case dao::FieldType::Date:
+      return QStringLiteral("A coluna \"%1\" aceita somente datas, como 31/12/2024. Corrija o que foi digitado!!!")
+          .arg(caption);
+    default: return e.description();
+  }
 }
 
 void RecordsetModel::rowsAdded(int first, int count) {

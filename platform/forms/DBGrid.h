@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <vector>
 
+#include "platform/dao/Error.h"
 #include "platform/dao/Value.h"
 
 namespace forms {
@@ -57,6 +58,7 @@ class RecordsetModel : public QAbstractTableModel {
   void rowRemoved(int r);
   void rowChanged(int r);
   void resync() const;
+  QString refusal(const dao::Error& e, int column, int field, const QString& typed) const;
 
   DBGrid* grid_;
   QPointer<DataControl> data_;

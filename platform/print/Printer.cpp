@@ -1,7 +1,13 @@
 #include "Printer.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace print {
@@ -20,6 +26,83 @@ Backend& systemBackend() {
 
 // Screen forms are measured at 96 pixels to the inch.
 constexpr double TwipsPerScreenPixel = TwipsPerInch / 96.0;
+
+// While it lives, the window shows nothing of the work in progress on it:
+// no focused control (no focus mark, no text cursor) and no selected text.
+// Paper carries none of these. Everything is put back as it was: the window
+// is made inactive for Qt alone (the window system is not told), so the
+// focus leaves and comes back without any handler taking it as a move.
+class CleanSheet {
+ public:
+  explicit CleanSheet(QWidget* window) {
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+      if (!box->hasSelectedText()) continue;
+      const int start = box->selectionStart();
+      const int length = int(box->selectedText().size());
+      // The end the cursor stood at is where the selection grows from.
+      lines_.append({box, box->cursorPosition() == start ? start + length : start,
+                     box->cursorPosition() == start ? -length : length});
+      box->deselect();
+    }
+    for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>()) keep(box);
+    for (QTextEdit* box : window->findChildren<QTextEdit*>()) keep(box);
+    if (QApplication::activeWindow() == window) {
+      active_ = window;
+      QApplication::setActiveWindow(nullptr);
+    }
+  }
+  ~CleanSheet() {
+    for (const auto& [box, start, length] : lines_)
+      if (box) box->setSelection(start, length);
+    for (const auto& [box, cursor] : texts_) {
+      if (auto* plain = qobject_cast<QPlainTextEdit*>(box.data())) plain->setTextCursor(cursor);
+      if (auto* rich = qobject_cast<QTextEdit*>(box.data())) rich->setTextCursor(cursor);
+    }
+    if (active_) QApplication::setActiveWindow(active_);
+  }
+  CleanSheet(const CleanSheet&) = delete;
+  CleanSheet& operator=(const CleanSheet&) = delete;
+
+ private:
+  template <class Box>
+  void keep(Box* box) {
+    QTextCursor cursor = box->textCursor();
+    if (!cursor.hasSelection()) return;
+    texts_.append({box, cursor});
+    cursor.clearSelection();
+    box->setTextCursor(cursor);
+  }
+
+  struct LineSelection {
+    QPointer<QLineEdit> box;
+    int start;
+    int length;
+  };
+  struct TextSelection {
+    QPointer<QWidget> box;
+    QTextCursor cursor;
+  };
+  QPointer<QWidget> active_;
+  QList<LineSelection> lines_;
+  QList<TextSelection> texts_;
+};
+
+// The part of the window that holds its content: from the top-left corner
+// to its visible controls' far edges, with the same margin there as they
+// leave at the left and the top. A maximised window thus prints its
+// controls, not the empty screen around them.
+QRect ContentOf(QWidget* window) {
+  // A window not shown yet has its controls placed by its layout first.
+  window->ensurePolished();
+  if (QLayout* layout = window->layout(); layout && !window->isVisible()) {
+    layout->invalidate();
+    layout->activate();
+  }
+  const QRect controls = window->childrenRect();
+  if (controls.isEmpty()) return window->rect();
+  const QPoint margin(qMax(0, controls.left()), qMax(0, controls.top()));
+  return QRect(QPoint(0, 0), controls.bottomRight() + margin).intersected(window->rect());
+}
 
 }  // namespace
 
@@ -169,13 +252,20 @@ void Printer::send(const Document& doc) {
 
 void Printer::PrintForm(QWidget* window, const QList<QPair<QWidget*, QImage>>& finer) {
   if (!window) throw PrintError(QStringLiteral("Não há janela para imprimir."));
-  const QImage image = window->grab().toImage();
+  const QRect content = ContentOf(window);
+  QImage image;
+  {
+    CleanSheet sheet(window);
+    image = window->grab(content).toImage();
+  }
   if (image.isNull()) throw PrintError(QStringLiteral("Não foi possível obter a imagem da janela."));
   Document doc;
   doc.title = window->windowTitle().isEmpty() ? QStringLiteral("Balcora") : window->windowTitle();
   doc.pageSize = backend_->pageSize();
-  double w = window->width() * TwipsPerScreenPixel;
-  double h = window->height() * TwipsPerScreenPixel;
+  // A screen pixel is 1/96 inch on paper too; only what would not fit the
+  // page is made smaller.
+  const double w = content.width() * TwipsPerScreenPixel;
+  const double h = content.height() * TwipsPerScreenPixel;
   const double fit = qMin(1.0, qMin(doc.pageSize.width() / w, doc.pageSize.height() / h));
   Item item;
   item.kind = Item::Kind::Picture;
@@ -185,7 +275,7 @@ void Printer::PrintForm(QWidget* window, const QList<QPair<QWidget*, QImage>>& f
   doc.pages.last().items.append(item);
   for (const auto& [widget, picture] : finer) {
     if (!widget || picture.isNull()) continue;
-    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QRect place(widget->mapTo(window, QPoint(0, 0)) - content.topLeft(), widget->size());
     Item over;
     over.kind = Item::Kind::Picture;
     over.rect = QRectF(place.x() * TwipsPerScreenPixel * fit, place.y() * TwipsPerScreenPixel * fit,

@@ -81,8 +81,10 @@ class Printer {
   // Drops the document in progress without sending it.
   void KillDoc();
 
-  // Prints the image of a window as a document of one page, at its size on
-  // screen (scaled down to fit when larger than the page). Independent of
+  // Prints the image of a window as a document of one page: the part that
+  // holds its controls (a maximised window leaves the empty screen out), at
+  // its size on screen, a pixel to 1/96 inch (scaled down only to fit the
+  // page), without focus mark, text cursor or selected text. Independent of
   // any document in progress. Throws PrintError.
   // `finer` pictures are put over the places of their widgets at their own
   // resolution (a barcode drawn finer than the screen keeps exact bars).

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include "LojaVendas.h"
@@ -57,6 +58,18 @@ VendaGravada venda(const LojaVendas& loja, qint64 numero) {
 dao::Money totalDoRecibo() {
   const QString t = forms::Instance<FRecibo>().Label7->text();
   return *dao::Money::parse(t.mid(t.lastIndexOf(QLatin1Char(' ')) + 1));
+}
+
+// Whether a box shows its whole text: the text is no wider than the room
+// its frame and margins leave.
+bool mostraInteiro(QLineEdit* caixa) {
+  QStyleOptionFrame opcao;
+  opcao.initFrom(caixa);
+  opcao.lineWidth = caixa->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, caixa);
+  const QRect area = caixa->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, caixa);
+  const QMargins m = caixa->textMargins();
+  const int sobra = area.width() - m.left() - m.right() - 4;  // the box keeps 2 pixels each side
+  return caixa->fontMetrics().horizontalAdvance(caixa->text()) <= sobra;
 }
 
 }  // namespace
@@ -459,6 +472,32 @@ class TstBalcao : public QObject {
     f.CPagSalvar->click();
     QCOMPARE(dialogs.Boxes().size(), 1);
     QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbCritical));
+  }
+
+  // The discount percentage that a discount amount gives shows whole in
+  // its box, with all its decimals.
+  void theDiscountPercentageShowsWhole_data() {
+    QTest::addColumn<QString>("desconto");
+    QTest::addColumn<QString>("percentual");
+    QTest::newRow("vale de 14,90") << "14,90" << "78,836";
+    QTest::newRow("quatro decimais") << "6,30" << "33,3333";
+    QTest::newRow("tudo") << "18,90" << "100";
+    QTest::newRow("mais que o total") << "19,99" << "105,7672";
+  }
+  void theDiscountPercentageShowsWhole() {
+    QFETCH(QString, desconto);
+    QFETCH(QString, percentual);
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("CHINELO"), QStringLiteral("7891000000059"), M("18,90"), M("9"), M("10")}});
+    FVendas& f = forms::Show<FVendas>();
+    bipa(f, QStringLiteral("7891000000059"));
+    f.MPagar->trigger();
+    digita(f.Text12, desconto);
+    forms::SetFocus(f.Text6);
+    QCOMPARE(f.Text11->text(), percentual);
+    QVERIFY(f.Text11->isVisible());
+    QVERIFY(mostraInteiro(f.Text11));
+    QVERIFY(f.Text11->geometry().right() < f.Label19->geometry().left());  // the "%" stands after it
   }
 
   // The receipt keeps the sale it shows while the counter goes on: its

@@ -449,6 +449,47 @@ class TstFRelVendas : public QObject {
     QCOMPARE(rs[QStringLiteral("Data")].toDate(), QDate(2025, 3, 10));
   }
 
+  // A discount percentage shows whole, with every decimal stored, in the
+  // grid and on paper; so does the sale day on paper.
+  void percentualInteiro() {
+    LojaVendas loja;
+    const QStringList percentuais{QStringLiteral("78,836"), QStringLiteral("33,3333"), QStringLiteral("105,7672")};
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      for (const QString& p : percentuais)
+        db.Execute(QStringLiteral("INSERT INTO Vendas (Produto, Data, StData, Qtde, ValUnit, Total, ComDesc, PercDesc, "
+                                  "ValDesc, Valor, Pag) VALUES ('CHINELO', ?, '10/03/2025', 1, ?, '18,9', 1, ?, ?, ?, "
+                                  "'DINHEIRO')"),
+                   {QDate(2025, 3, 10), M("18,90"), p, M("14,90"), M("4")});
+    }
+    QTemporaryDir estacao;
+    setup::InstalaPastaEstacao(estacao.path());
+    store::DefinePastaPrograma(estacao.path());
+    store::VerificaVersao();
+    FRelVendas& f = forms::Show<FRelVendas>();
+    periodo(f, Marco, QDate(2025, 3, 31));
+    f.CVisualizar->click();
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 3);
+    const int coluna = 6;
+    QCOMPARE(f.DBGrid1->model()->headerData(coluna, Qt::Horizontal).toString(), QStringLiteral("(%)"));
+    // the room a cell leaves its text: the column less a margin each side
+    const int margem = f.DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f.DBGrid1) + 1;
+    for (int linha = 0; linha < 3; ++linha) {
+      const QString texto = f.DBGrid1->CellText(linha, coluna);
+      QVERIFY(percentuais.contains(texto));
+      QVERIFY2(f.DBGrid1->fontMetrics().horizontalAdvance(texto) <= f.DBGrid1->columnWidth(coluna) - 2 * margem,
+               qPrintable(texto));
+    }
+
+    f.CImprimir->click();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("ReportPreview")) w->close();
+    const QString texto = textoDoPdf(store::CaminhoArquivo(store::PastaDados, QStringLiteral("Rpt_HistVendas.rpt")),
+                                     CaminhoRelatoriosDaEstacao(), estacao.path());
+    for (const QString& p : percentuais) QVERIFY2(texto.contains(p), qPrintable(p + QStringLiteral("\n") + texto));
+    QVERIFY(texto.contains(QStringLiteral("10/03/2025")));  // the sale day, whole too
+  }
+
   // Both report windows fit a 1024x768 screen with every caption whole, the
   // result lines and totals of a busy month included.
   void legendasCabem() {

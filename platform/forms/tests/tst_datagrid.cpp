@@ -243,6 +243,38 @@ class TstDataGrid : public QObject {
     QCOMPARE(storedName(2), QString(49, QLatin1Char('x')));
   }
 
+  // Letters typed into a number or date cell are told in the shop's words:
+  // what the column takes, by its caption; the row keeps what it held.
+  void lettersInANumberOrDateCell_data() {
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("preço") << 1 << "ABC"
+                           << "A coluna \"Preço\" aceita somente números, como 10 ou 12,50. Corrija o que foi digitado!!!";
+    QTest::newRow("data") << 2 << "amanhã"
+                          << "A coluna \"Data\" aceita somente datas, como 31/12/2024. Corrija o que foi digitado!!!";
+  }
+  void lettersInANumberOrDateCell() {
+    QFETCH(int, coluna);
+    QFETCH(QString, digitado);
+    QFETCH(QString, mensagem);
+    FLista& f = forms::Get<FLista>();
+    const QString antes = f.DBGrid1->CellText(0, coluna);
+    QLineEdit* editor = typeInCell(f.DBGrid1, 0, coluna, digitado);
+    QVERIFY(editor);
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.Boxes().size(), 1);
+    QCOMPARE(dialogs.Boxes().first().prompt, mensagem);
+    QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbCritical));
+    QCOMPARE(editor->text(), digitado);  // left in its cell to be mended
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(f.DBGrid1->CellText(0, coluna), antes);
+    QVERIFY(!f.Data1->HasPending());
+  }
+
   void rowColChangeFollowsCodeMoves() {
     FLista& f = forms::Get<FLista>();
     QCOMPARE(f.rowColChanges, (QList<QPair<int, int>>{{-1, -1}}));  // the first row on loading

@@ -1,5 +1,8 @@
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -9,6 +12,20 @@
 
 using print::Item;
 using Kind = print::Item::Kind;
+
+// A small printed form: a box with the amount in words, a remarks box and
+// a button, each at a place of its own.
+struct Folha : QWidget {
+  QLineEdit* extenso = new QLineEdit(QStringLiteral("Doze Reais e Cinquenta Centavos"), this);
+  QPlainTextEdit* obs = new QPlainTextEdit(QStringLiteral("Obs.: entregar amanhã"), this);
+  QPushButton* sair = new QPushButton(QStringLiteral("Sair"), this);
+  Folha() {
+    resize(412, 220);
+    extenso->setGeometry(16, 16, 380, 28);
+    obs->setGeometry(16, 60, 380, 100);
+    sair->setGeometry(16, 176, 120, 28);
+  }
+};
 
 class TstPrinter : public QObject {
   Q_OBJECT
@@ -201,6 +218,79 @@ class TstPrinter : public QObject {
     print::Printer().EndDoc();
     QCOMPARE(rec.documents().size(), 3);
     QCOMPARE(rec.documents().at(2).pages[0].texts(), QStringList{"em andamento"});
+  }
+
+  // What the user was doing on the window (the focus, the text cursor, a
+  // selection) is not on paper, and is still there after printing.
+  void aWindowPrintsWithoutTheUsersMarks_data() {
+    QTest::addColumn<int>("marca");
+    QTest::newRow("caixa alcançada com Tab") << 0;
+    QTest::newRow("cursor e seleção no texto") << 1;
+    QTest::newRow("botão com foco") << 2;
+  }
+  void aWindowPrintsWithoutTheUsersMarks() {
+    QFETCH(int, marca);
+    print::ScopedRecording rec;
+    Folha limpa;  // never shown: nothing focused, nothing selected
+    const QImage semMarcas = limpa.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Folha janela;
+    janela.show();
+    janela.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    QTextCursor cursor = janela.obs->textCursor();
+    switch (marca) {
+      case 0:  // Tab gives the box its whole text selected
+        janela.sair->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(janela.sair, Qt::Key_Tab);
+        QVERIFY(janela.extenso->hasSelectedText());
+        break;
+      case 1:
+        janela.obs->setFocus(Qt::MouseFocusReason);
+        cursor.setPosition(7);
+        cursor.setPosition(15, QTextCursor::KeepAnchor);
+        janela.obs->setTextCursor(cursor);
+        break;
+      default:  // reached with Tab, as a focus mark shows only after the keyboard moved it
+        janela.obs->setTabChangesFocus(true);
+        janela.obs->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(janela.obs, Qt::Key_Tab);
+        break;
+    }
+    QWidget* foco = QApplication::focusWidget();
+    QVERIFY(foco && foco->window() == &janela);
+    QVERIFY(janela.grab().toImage().convertToFormat(QImage::Format_RGB32) != semMarcas);  // the screen shows them
+
+    print::Printer().PrintForm(&janela);
+    QCOMPARE(rec.documents().size(), 1);
+    const QImage impressa = rec.pages().at(0).items.at(0).image.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(impressa.size(), semMarcas.size());
+    QVERIFY(impressa == semMarcas);
+
+    QCOMPARE(QApplication::focusWidget(), foco);
+    QCOMPARE(janela.extenso->selectedText(), marca == 0 ? janela.extenso->text() : QString());
+    QCOMPARE(janela.obs->textCursor().hasSelection(), marca == 1);
+    if (marca == 1) QVERIFY(janela.obs->textCursor() == cursor);
+  }
+
+  // A maximised window prints the part that holds its controls, a screen
+  // pixel to 1/96 inch: its text as high on paper as on the screen.
+  void aMaximisedWindowPrintsItsControlsAtScreenSize() {
+    print::ScopedRecording rec;
+    QWidget janela;
+    auto* titulo = new QLabel(QStringLiteral("RECIBO DE VENDA"), &janela);
+    titulo->setGeometry(16, 0, 441, 17);
+    auto* detalhes = new QPlainTextEdit(&janela);
+    detalhes->setGeometry(472, 160, 257, 441);
+    auto* escondido = new QPushButton(QStringLiteral("Sair"), &janela);
+    escondido->setGeometry(1700, 900, 100, 33);
+    escondido->hide();
+    janela.resize(1920, 1040);
+    print::Printer().PrintForm(&janela);
+    const QList<Item> pics = rec.pages().at(0).ofKind(Kind::Picture);
+    QCOMPARE(pics.size(), 1);
+    // to the far edges of the controls, with the margin they leave at the left
+    QCOMPARE(pics[0].image.size(), QSize(729 + 16, 601));
+    QCOMPARE(pics[0].rect, QRectF(0, 0, 745 * 15, 601 * 15));
   }
 
   void withoutAPrinterDocumentsBecomePdfFiles() {
