@@ -577,7 +577,7 @@ void FEstoque2::DBGrid1_KeyPress(int& KeyAscii) {
     if (forms::IsRegistered(QStringLiteral("FCompras")) &&
         MsgBox(QStringLiteral("Para alterar este ítem você deve entrar em Reposição de Mercadorias. Deseja entrar agora?"),
                forms::vbYesNo) == forms::vbYes) {
-      PedeSenha(PedidoSenha::Reposicao);
+      AbreReposicao();
       return;
     }
   }
@@ -747,8 +747,9 @@ void FEstoque2::CDel_Click() {
 void FEstoque2::CRep_Click() { AbreReposicao(); }
 
 void FEstoque2::AbreReposicao() {
-  // This window was opened behind the stock password already: its button
-  // shows the replenishment window without asking another.
+  // This window was opened behind the stock password already: its button and
+  // the code column's question show the replenishment window without asking
+  // another.
   if (forms::OpenRegisteredOrSay(QStringLiteral("FCompras"))) Unload();
 }
 
@@ -763,7 +764,7 @@ void FEstoque2::CCotProdRet_Click() {
 
 void FEstoque2::PedeSenha(PedidoSenha pedido) {
   pedidoSenha_ = pedido;
-  Frame2->setTitle(pedido == PedidoSenha::Reposicao ? QStringLiteral(" Senha de Acesso ") : QStringLiteral(" Senha para Editar"));
+  Frame2->setTitle(QStringLiteral(" Senha para Editar"));
   Frame2->move((width() - Frame2->width()) / 2, (height() - Frame2->height()) / 2);
   Frame2->show();
   Frame2->raise();
@@ -789,10 +790,8 @@ void FEstoque2::COk_Click() {
   Text2->clear();
   if (pedidoSenha_ == PedidoSenha::Editar) {
     ComecaEdicao();
-  } else if (pedidoSenha_ == PedidoSenha::Devolucao) {
+  } else {
     AbreDevolucao();
-  } else if (forms::OpenRegistered(QStringLiteral("FCompras"))) {
-    Unload();
   }
 }
 

@@ -147,7 +147,7 @@ class FEstoque2 : public forms::Form {
 
  private:
   // What the password panel opens once the shop's access password is typed.
-  enum class PedidoSenha { Editar, Reposicao, Devolucao };
+  enum class PedidoSenha { Editar, Devolucao };
 
   void DBGrid1_RowColChange();
   // The product name box: one blank and the current row's name.

@@ -615,21 +615,14 @@ class TstFEstoque2 : public QObject {
       caixas.Answer(forms::vbNo, MsgRepor).Answer(forms::vbOK, MsgEditar);
       forms::test::TypeText(f.DBGrid1, QStringLiteral("5"));
     }
-    // Yes asks the access password, as the menus do; a wrong one opens nothing
+    // Yes shows the replenishment window at once and closes this one: the
+    // grid was opened behind the stock password already
     {
       ScriptedDialogs caixas;
       caixas.Answer(forms::vbYes, MsgRepor);
       forms::test::TypeText(f.DBGrid1, QStringLiteral("5"));
     }
-    QVERIFY(f.Frame2->isVisible());
-    QCOMPARE(f.Frame2->title(), QStringLiteral(" Senha de Acesso "));
-    {
-      ScriptedDialogs caixas;
-      caixas.Answer(forms::vbOK, QStringLiteral("Senha inválida!!!"));
-      confirmaSenha(f, QStringLiteral("errada"));
-    }
-    QCOMPARE(compras, 0);
-    confirmaSenha(f, store::SenhaPadrao());
+    QVERIFY(!f.Frame2->isVisible());
     QCOMPARE(compras, 1);
     QVERIFY(!f.Loaded());
 
