@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -291,6 +292,43 @@ class TstPrinter : public QObject {
     // to the far edges of the controls, with the margin they leave at the left
     QCOMPARE(pics[0].image.size(), QSize(729 + 16, 601));
     QCOMPARE(pics[0].rect, QRectF(0, 0, 745 * 15, 601 * 15));
+  }
+
+  // The same on paper, read back by tools we did not write: the printed page
+  // rendered at 96 dots an inch holds the controls at their screen size.
+  void aMaximisedWindowPrintsAtScreenSizeOnPaper() {
+    QTemporaryDir dir;
+    print::PdfBackend pdf(dir.path());
+    print::ScopedBackend scope(pdf);
+    QWidget janela;
+    auto* titulo = new QLabel(QStringLiteral("RECIBO DE VENDA"), &janela);
+    titulo->setGeometry(16, 0, 441, 17);
+    auto* detalhes = new QPlainTextEdit(&janela);
+    detalhes->setGeometry(472, 160, 257, 441);
+    janela.resize(1920, 1040);
+    print::Printer().PrintForm(&janela);
+    const QString pagina = dir.filePath(QStringLiteral("pagina"));
+    const auto roda = [](const char* programa, const QStringList& args) {
+      const QString caminho = QStandardPaths::findExecutable(QString::fromLatin1(programa));
+      if (caminho.isEmpty()) qFatal("%s is missing: install poppler-utils and imagemagick (tools/deps.sh)", programa);
+      QProcess p;
+      p.start(caminho, args);
+      p.waitForFinished(60000);
+      return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    roda("pdftoppm", {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                      pdf.lastOutputPath(), pagina});
+    // What is not white on the page: from the title's letters to the far
+    // corner of the text box.
+    const QStringList tamanho = roda("convert", {pagina + QStringLiteral(".png"), QStringLiteral("-fuzz"),
+                                                 QStringLiteral("10%"), QStringLiteral("-trim"), QStringLiteral("-format"),
+                                                 QStringLiteral("%w %h"), QStringLiteral("info:")})
+                                    .split(QLatin1Char(' '));
+    QCOMPARE(tamanho.size(), 2);
+    const int largura = tamanho[0].toInt();
+    const int altura = tamanho[1].toInt();
+    QVERIFY2(largura >= 729 - 16 - 12 && largura <= 729 - 16 + 2, qPrintable(tamanho.join(QLatin1Char(' '))));
+    QVERIFY2(altura >= 601 - 12 && altura <= 601 + 2, qPrintable(tamanho.join(QLatin1Char(' '))));
   }
 
   void withoutAPrinterDocumentsBecomePdfFiles() {
