@@ -9,6 +9,7 @@
 #include "app/Interacao.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Fontes.h"
 #include "platform/print/Backend.h"
 #include "customers/Registro.h"
 #include "barcode/Registro.h"
@@ -37,6 +38,7 @@ void Prepara(QApplication& app) {
   if (qtbase->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(qtbase);
+  forms::UsaFontesDoPrograma();
   reports::RegistraRelatorios();
   stock::RegistraJanelas();
   sales::RegistraJanelas();

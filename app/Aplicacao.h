@@ -13,7 +13,7 @@ class Aplicacao : public QApplication {
 };
 
 // What the program sets up once before its first window: Portuguese
-// standard buttons, the report layouts, where printing notices go, and the
+// standard buttons, its own fonts, the report layouts, where printing notices go, and the
 // mark that tells a second copy of the program that this one runs.
 void Prepara(QApplication& app);
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; does nothing when they are there.
 set -euo pipefail
-pkgs=(g++ cmake ninja-build ccache qt6-base-dev qt6-translations-l10n libsqlite3-dev libzip-dev qt6-webengine-dev zbar-tools poppler-utils libsodium-dev pkg-config imagemagick)
+pkgs=(g++ cmake ninja-build ccache qt6-base-dev qt6-translations-l10n libsqlite3-dev libzip-dev qt6-webengine-dev zbar-tools poppler-utils libsodium-dev pkg-config imagemagick
+  fonts-dejavu-core fonts-liberation2
+  # not used by the program: another desktop's fonts beside its own, which the layout test shows change nothing
+  fonts-noto-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -263,7 +263,10 @@ class TstLayout : public QObject {
     forms::Form* form = janelas().value(janela)();
     QVERIFY2(form, qPrintable(caixas.Prompts().join(QLatin1Char('\n'))));
     QVERIFY(form->isVisible());
-    QCoreApplication::processEvents();
+    // A window manager places and sizes a window after it is shown: measure
+    // what it settled on.
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTest::qWait(50);
     const QRect tela = form->screen()->availableGeometry();
     const QString arquivo = QDir::temp().filePath(
         QStringLiteral("balcora-%1x%2-%3.png").arg(tela.width()).arg(tela.height()).arg(QString(janela).replace(' ', '-')));
