@@ -32,7 +32,7 @@ bool forcingUnload = false;
 // Puts a window's frame in the middle of its screen's free area.
 void centra(QWidget* w) {
   QScreen* screen = w->screen();
-  if (!screen) return;
+  if (!screen || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) return;
   QRect r(QPoint(), w->frameGeometry().size());
   r.moveCenter(screen->availableGeometry().center());
   if (r.topLeft() != w->frameGeometry().topLeft()) w->move(r.topLeft());
