@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QThread>
 #include <QHash>
-#include <QPainter>
+#include <QIcon>
 
 #include "app/FCabecalho.h"
 #include "app/FMoeda.h"
@@ -47,22 +47,16 @@ QMenu* menuDaBarra(QMenuBar* barra, const char* nome, const QString& texto) {
   return m;
 }
 
-// A tool button's picture: a coloured tile with a short mark.
-QIcon icone(const QString& marca, const QColor& cor) {
-  QPixmap p(32, 32);
-  p.fill(Qt::transparent);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing);
-  g.setBrush(cor);
-  g.setPen(cor.darker(140));
-  g.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 6, 6);
-  QFont f = g.font();
-  f.setBold(true);
-  f.setPixelSize(marca.size() > 2 ? 10 : 13);
-  g.setFont(f);
-  g.setPen(Qt::white);
-  g.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, marca);
-  return QIcon(p);
+// The tool buttons' pictures come from one icon theme shipped with the
+// program's packages; naming it here keeps them the same whatever desktop
+// (or none) the station runs.
+void UsaTemaDeIcones() {
+  const QString tema = QStringLiteral("breeze");
+  QStringList caminhos = QIcon::themeSearchPaths();
+  for (const QString& pasta : {QStringLiteral("/usr/share/icons"), QStringLiteral("/usr/local/share/icons")})
+    if (!caminhos.contains(pasta)) caminhos << pasta;
+  QIcon::setThemeSearchPaths(caminhos);
+  if (QIcon::themeName() != tema) QIcon::setThemeName(tema);
 }
 
 QString versao() {
@@ -417,35 +411,34 @@ void FPrincipal::CriaBarraDeFerramentas() {
     const char* nome;
     const char* dica;
     int esquerda, largura;  // twips
-    const char* marca;
-    QColor cor;
+    const char* icone;      // a name of the icon theme
   };
-  const QColor verde(0x2e, 0x8b, 0x57), azul(0x1f, 0x5f, 0xa8), vinho(0x80, 0x20, 0x20), cinza(0x55, 0x55, 0x55);
+  UsaTemaDeIcones();
   const Botao botoes[] = {
-      {&Command4, "Command4", "Cadastro de Clientes", 120, 615, "CLI", verde},
-      {&CEstoque, "CEstoque", "Controle de Estoque", 720, 615, "EST", verde},
-      {&CVendas, "CVendas", "Vendas", 1320, 615, "VEN", verde},
-      {&CBackUp, "CBackUp", "Back Up", 1920, 615, "BK", verde},
-      {&CRelatorio, "CRelatorio", "Relatório de Vendas", 2640, 495, "RV", azul},
-      {&CCadFunc, "CCadFunc", "Cadastro de Funcionários / Revendedores", 3120, 615, "FUN", azul},
-      {&CCHistCompras, "CCHistCompras", "Relatório de Compras", 3720, 615, "RC", azul},
-      {&CFinPag, "CFinPag", "Contas a Pagar", 4440, 615, "PAG", vinho},
-      {&CFinReceb, "CFinReceb", "Contas a Receber", 5040, 615, "REC", vinho},
-      {&CMovFin, "CMovFin", "Extrato de Movimentação Financeira", 5640, 615, "EXT", vinho},
-      {&CCaixaAbrir, "CCaixaAbrir", "Abrir Caixa", 6360, 615, "AB", vinho},
-      {&CCaixaFechar, "CCaixaFechar", "Fechar caixa", 6960, 615, "FC", vinho},
-      {&CCaixaRel, "CCaixaRel", "Relatório de Caixa", 7560, 615, "RCX", vinho},
-      {&CCadForn, "CCadForn", "Cadastro de Fornecedores", 8280, 735, "FOR", azul},
-      {&CRepEstoque, "CRepEstoque", "Reposição de Estoque (Compras)", 9000, 735, "COM", azul},
-      {&CHistCompra, "CHistCompra", "Histórico de Compras", 9720, 735, "HC", azul},
-      {&CSair2, "CSair2", "Sair do Sistema", 10700, 735, "SAIR", cinza},
+      {&Command4, "Command4", "Cadastro de Clientes", 120, 615, "view-pim-contacts"},
+      {&CEstoque, "CEstoque", "Controle de Estoque", 720, 615, "package-x-generic"},
+      {&CVendas, "CVendas", "Vendas", 1320, 615, "view-financial-account-cash"},
+      {&CBackUp, "CBackUp", "Back Up", 1920, 615, "backup"},
+      {&CRelatorio, "CRelatorio", "Relatório de Vendas", 2640, 495, "office-chart-bar"},
+      {&CCadFunc, "CCadFunc", "Cadastro de Funcionários / Revendedores", 3120, 615, "system-users"},
+      {&CCHistCompras, "CCHistCompras", "Relatório de Compras", 3720, 615, "office-report"},
+      {&CFinPag, "CFinPag", "Contas a Pagar", 4440, 615, "view-financial-category-expense"},
+      {&CFinReceb, "CFinReceb", "Contas a Receber", 5040, 615, "view-financial-category-income"},
+      {&CMovFin, "CMovFin", "Extrato de Movimentação Financeira", 5640, 615, "view-financial-list"},
+      {&CCaixaAbrir, "CCaixaAbrir", "Abrir Caixa", 6360, 615, "view-financial-account-reopen"},
+      {&CCaixaFechar, "CCaixaFechar", "Fechar caixa", 6960, 615, "view-financial-account-close"},
+      {&CCaixaRel, "CCaixaRel", "Relatório de Caixa", 7560, 615, "view-statistics"},
+      {&CCadForn, "CCadForn", "Cadastro de Fornecedores", 8280, 735, "x-office-address-book"},
+      {&CRepEstoque, "CRepEstoque", "Reposição de Estoque (Compras)", 9000, 735, "amarok_cart_add"},
+      {&CHistCompra, "CHistCompra", "Histórico de Compras", 9720, 735, "view-history"},
+      {&CSair2, "CSair2", "Sair do Sistema", 10700, 735, "application-exit"},
   };
   int i = 0;
   for (const Botao& b : botoes) {
     auto* t = new QToolButton(Frame1);
     t->setObjectName(QLatin1String(b.nome));
     t->setToolTip(QString::fromUtf8(b.dica));
-    t->setIcon(icone(QLatin1String(b.marca), b.cor));
+    t->setIcon(QIcon::fromTheme(QLatin1String(b.icone)));
     t->setIconSize(QSize(30, 30));
     t->setGeometry(Px(b.esquerda), Px(120), Px(b.largura), Px(615));
     t->setAutoRaise(false);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -23,13 +24,24 @@ const QString ErroImpressao =
     QStringLiteral("Erro na impressão!!! A impressora pode não estar configurada corretamente!!!");
 }  // namespace
 
+// With no title bar the white sheet would melt into a white desktop or
+// window behind it: a thin dark line round its edge stands for the fixed
+// single border.
+void FBarCode::paintEvent(QPaintEvent* e) {
+  forms::Form::paintEvent(e);
+  QPainter g(this);
+  g.setPen(QColor(0x40, 0x40, 0x40));
+  g.setBrush(Qt::NoBrush);
+  g.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void FBarCode::CreateControls() {
   setObjectName(QStringLiteral("FBarCode"));
   SetCaption(QString());
   // No title bar: the sheet fills its own frame.
   SetWindowStyle({.border = forms::vbBSNone});
   setAutoFillBackground(true);
-  setStyleSheet(QStringLiteral("barcode--FBarCode { background: white; border: 1px solid #404040; }"));
+  setStyleSheet(QStringLiteral("barcode--FBarCode { background: white; }"));
   setFixedSize(PxDe(11955), PxDe(8970));
   if (const QScreen* tela = QApplication::primaryScreen()) {
     const QRect r = tela->availableGeometry();

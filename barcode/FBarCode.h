@@ -95,6 +95,7 @@ class FBarCode : public forms::Form {
   void Form_Load() override;
   void Form_Activate() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   void mostraControles(bool sim);

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs; does nothing when they are there.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build ccache qt6-base-dev qt6-translations-l10n libsqlite3-dev libzip-dev qt6-webengine-dev zbar-tools poppler-utils libsodium-dev pkg-config imagemagick
-  fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-liberation2 breeze-icon-theme libqt6svg6
   # not used by the program: another desktop's fonts beside its own, which the layout test shows change nothing
   fonts-noto-core)
 missing=()

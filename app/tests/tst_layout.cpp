@@ -314,6 +314,29 @@ class TstLayout : public QObject {
     QVERIFY2(cortes.isEmpty(), qPrintable(QStringLiteral("\n") + cortes.join(QLatin1Char('\n'))));
   }
 
+  // A centred window stands in the middle of the screen, frame and all,
+  // at the size it shows with.
+  void centredWindowsOpenInTheMiddle_data() {
+    QTest::addColumn<QString>("janela");
+    for (const char* nome : {"frede", "fcabecalho", "fmoeda", "fcadgrupos"}) QTest::newRow(nome) << QString(nome);
+  }
+  void centredWindowsOpenInTheMiddle() {
+    QFETCH(QString, janela);
+    bancada::Loja loja;
+    store::VerificaVersao();
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    caixas.AllowOkBoxes();
+    struct Fecha {
+      ~Fecha() { forms::DestroyAll(); }
+    } fecha;
+    forms::Form* form = janelas().value(janela)();
+    QVERIFY(form && form->isVisible());
+    QVERIFY(form->Style().centred);
+    QCoreApplication::processEvents();
+    const QPoint d = form->frameGeometry().center() - form->screen()->availableGeometry().center();
+    QVERIFY2(qAbs(d.x()) <= 2 && qAbs(d.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(d.x()).arg(d.y())));
+  }
+
   // Whatever size the main window was given, its activation maximises it,
   // and the password panels, tool bar and exit button show whole.
   void theMainWindowShowsWholeAtAnySize() {

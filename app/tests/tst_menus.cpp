@@ -267,6 +267,46 @@ class TstMenus : public QObject {
                                  "Histórico de Compras", "Sair do Sistema"}));
   }
 
+  // Each tool button shows a picture of what it opens, taken from the icon
+  // theme the program sets for itself, and keeps its tip.
+  void toolBarIcons_data() {
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("icone");
+    QTest::addColumn<QString>("dica");
+    const char* linhas[][3] = {
+        {"Command4", "view-pim-contacts", "Cadastro de Clientes"},
+        {"CEstoque", "package-x-generic", "Controle de Estoque"},
+        {"CVendas", "view-financial-account-cash", "Vendas"},
+        {"CBackUp", "backup", "Back Up"},
+        {"CRelatorio", "office-chart-bar", "Relatório de Vendas"},
+        {"CCadFunc", "system-users", "Cadastro de Funcionários / Revendedores"},
+        {"CCHistCompras", "office-report", "Relatório de Compras"},
+        {"CFinPag", "view-financial-category-expense", "Contas a Pagar"},
+        {"CFinReceb", "view-financial-category-income", "Contas a Receber"},
+        {"CMovFin", "view-financial-list", "Extrato de Movimentação Financeira"},
+        {"CCaixaAbrir", "view-financial-account-reopen", "Abrir Caixa"},
+        {"CCaixaFechar", "view-financial-account-close", "Fechar caixa"},
+        {"CCaixaRel", "view-statistics", "Relatório de Caixa"},
+        {"CCadForn", "x-office-address-book", "Cadastro de Fornecedores"},
+        {"CRepEstoque", "amarok_cart_add", "Reposição de Estoque (Compras)"},
+        {"CHistCompra", "view-history", "Histórico de Compras"},
+        {"CSair2", "application-exit", "Sair do Sistema"},
+    };
+    for (const auto& l : linhas) QTest::newRow(l[0]) << QString(l[0]) << QString(l[1]) << QString::fromUtf8(l[2]);
+  }
+  void toolBarIcons() {
+    QFETCH(QString, botao);
+    QFETCH(QString, icone);
+    QFETCH(QString, dica);
+    auto* b = p->Frame1->findChild<QAbstractButton*>(botao);
+    QVERIFY(b);
+    QCOMPARE(QIcon::themeName(), QStringLiteral("breeze"));
+    QVERIFY(!QIcon::fromTheme(icone).isNull());
+    QVERIFY(!b->icon().isNull());
+    QCOMPARE(b->icon().name(), icone);
+    QCOMPARE(b->toolTip(), dica);
+  }
+
   // The purchases report opens on the tab chosen last; its tool button
   // leaves the tab as it is.
   void purchasesReportTab() {

@@ -97,6 +97,18 @@ class TstFBarCode : public QObject {
     QCOMPARE(f.size(), QSize(11955 / 15, 8970 / 15));
   }
 
+  // Without a title bar the white sheet still shows where it ends: a thin
+  // dark line runs all round its edge, just inside it.
+  void bordaFinaEscura() {
+    FBarCode& f = forms::Show<FBarCode>();
+    const QImage img = f.grab().toImage();
+    const int w = img.width() - 1, h = img.height() - 1;
+    const QPoint pontos[] = {{0, 0}, {w / 2, 0}, {w, 0}, {0, h / 2}, {w, h / 2}, {0, h}, {w / 2, h}, {w, h}};
+    for (const QPoint& pt : pontos) QVERIFY2(qGray(img.pixel(pt)) < 100, qPrintable(QStringLiteral("%1,%2").arg(pt.x()).arg(pt.y())));
+    // One pixel wide: the sheet is white again just inside.
+    QCOMPARE(qGray(img.pixel(w / 2, 1)), 255);
+  }
+
   // Five labels: three rows, the third with one; the list comes back to
   // "20" at the next activation while the count stays.
   void escolherQuantidadeGera() {

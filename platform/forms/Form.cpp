@@ -29,6 +29,41 @@ QPointer<Form>& lastActive() {
 
 bool forcingUnload = false;
 
+// Puts a window's frame in the middle of its screen's free area.
+void centra(QWidget* w) {
+  QScreen* screen = w->screen();
+  if (!screen || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) return;
+  QRect r(QPoint(), w->frameGeometry().size());
+  r.moveCenter(screen->availableGeometry().center());
+  if (r.topLeft() != w->frameGeometry().topLeft()) w->move(r.topLeft());
+}
+
+// A window manager frames a window, and may place it where it likes, only
+// once the window is on the screen, after it was centred at its bare size.
+// For a short while after showing, such a change puts it back in the middle.
+class Centrador : public QObject {
+ public:
+  explicit Centrador(QWidget* janela) : QObject(janela), janela_(janela) {
+    janela->installEventFilter(this);
+    QTimer::singleShot(2000, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const auto t = e->type();
+    if (o == janela_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) && vezes_ < 8) {
+      ++vezes_;
+      QTimer::singleShot(0, this, [this] { centra(janela_); });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* janela_;
+  int vezes_ = 0;  // a window manager that keeps its own place is not fought for ever
+};
+
+
 }  // namespace
 
 namespace detail {
@@ -132,15 +167,21 @@ void Form::Show() {
     Maximize();
   } else {
     if (isMinimized()) showNormal();
-    if (style_.centred && !placed_) {
+    const bool centrar = style_.centred && !placed_;
+    if (centrar) {
       placed_ = true;
-      if (QScreen* screen = this->screen()) {
-        QRect r(QPoint(), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
+      // Centred at the size it is shown with: a window sized by its layout
+      // only takes that size when first shown.
+      ensurePolished();
+      if (layout()) layout()->activate();
+      if (!testAttribute(Qt::WA_Resized)) {
+        adjustSize();
+        setAttribute(Qt::WA_Resized, false);
       }
+      centra(this);
     }
     show();
+    if (centrar) new Centrador(this);
   }
   raise();
   activateWindow();

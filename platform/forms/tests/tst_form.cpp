@@ -74,6 +74,17 @@ class FSemBorda : public FJanela<'D'> {
   }
 };
 
+// Centred windows that take their size from their layout, with and
+// without a title bar.
+class FMeio : public FJanela<'E'> {
+ public:
+  FMeio() { SetWindowStyle({.centred = true}); }
+};
+class FMeioSemBorda : public FJanela<'F'> {
+ public:
+  FMeioSemBorda() { SetWindowStyle({.border = forms::vbBSNone, .centred = true}); }
+};
+
 void sendToWindow(QWidget* w, QEvent::Type type) {
   QEvent e(type);
   QApplication::sendEvent(w, &e);
@@ -231,6 +242,24 @@ class TstForm : public QObject {
     QCOMPARE(d.windowFlags() & Qt::WindowType_Mask, Qt::Tool);  // no task bar button
     QVERIFY(!d.isMaximized());
     QCOMPARE(d.frameGeometry().center(), tela.center());
+  }
+
+  // A centred window whose size comes from its layout is centred at the
+  // size it is shown with, frame included.
+  void aLaidOutWindowOpensCentred_data() {
+    QTest::addColumn<bool>("semBorda");
+    QTest::newRow("title bar") << false;
+    QTest::newRow("borderless") << true;
+  }
+  void aLaidOutWindowOpensCentred() {
+    QFETCH(bool, semBorda);
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    forms::Form& f = semBorda ? static_cast<forms::Form&>(forms::Show<FMeioSemBorda>())
+                              : static_cast<forms::Form&>(forms::Show<FMeio>());
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCoreApplication::processEvents();
+    const QPoint d = f.frameGeometry().center() - tela.center();
+    QVERIFY2(qAbs(d.x()) <= 2 && qAbs(d.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(d.x()).arg(d.y())));
   }
 
   void showBringsTheOneInstanceForward() {
