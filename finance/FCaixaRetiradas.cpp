@@ -27,12 +27,16 @@ bool Numerico(const QString& texto) { return store::LeValor(texto).has_value(); 
 }  // namespace
 
 namespace {
-QList<forms::GridColumn> ColunasMovimentos() {
+// The time column is as wide as a time with seconds in the grid's font; the
+// reasons column gives up what it takes (a long reason shows cut, whole in
+// its tool tip).
+QList<forms::GridColumn> ColunasMovimentos(const QFontMetrics& fm) {
+  const int hora = std::max(60, fm.horizontalAdvance(QStringLiteral("00:00:00")) + 12);
   return {{QStringLiteral("Retirada"), QStringLiteral("Retirada"), QStringLiteral("Yes/No"), 70, true},
           {QStringLiteral("Data"), QStringLiteral("Data"), QStringLiteral("dd/mm/yyyy"), 90, true},
-          {QStringLiteral("Hora"), QStringLiteral("Hora"), {}, 60, true},
+          {QStringLiteral("Hora"), QStringLiteral("Hora"), {}, hora, true},
           {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 100, true},
-          {QStringLiteral("Motivo(s)"), QStringLiteral("Obs"), {}, 260, true}};
+          {QStringLiteral("Motivo(s)"), QStringLiteral("Obs"), {}, 260 - (hora - 60), true}};
 }
 
 }  // namespace
@@ -41,7 +45,7 @@ forms::DBGrid* GradeMovimentos(QWidget* parent, forms::DataControl* data) {
   auto* grid = new forms::DBGrid(parent);
   grid->setObjectName(QStringLiteral("DBGrid1"));
   grid->SetDataSource(data);
-  grid->SetColumns(ColunasMovimentos());
+  grid->SetColumns(ColunasMovimentos(grid->fontMetrics()));
   grid->SetAllowUpdate(false);
   grid->SetAllowAddNew(false);
   grid->SetAllowDelete(false);

@@ -1,6 +1,7 @@
 // Every window at the screen size the test runs at (1366×768 and 1024×768):
-// no caption of a label, button, frame or column header is cut, and the
-// window lies on the screen.
+// no caption of a label, button, frame or column header is cut, each grid
+// cell shows its text whole or on one line cut with its whole text in a tool
+// tip, and the window lies on the screen.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include "app/FPrincipal.h"
 #include "app/PainelSenha.h"
 #include "platform/dao/Database.h"
+#include "platform/forms/DBGrid.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/TestSupport.h"
 #include "sales/FRecibo.h"
@@ -119,6 +121,24 @@ QStringList legendasCortadas(QWidget* janela, bool soNaJanela = false) {
         if (texto.trimmed().isEmpty()) continue;
         corte(texto, QSize(fh.horizontalAdvance(texto) + margem, 0), QSize(h->sectionSize(i), 0));
       }
+    } else if (auto* t = qobject_cast<QTableView*>(w)) {
+      QAbstractItemModel* m = t->model();
+      const int primeira = m ? t->rowAt(0) : -1;
+      if (primeira < 0) continue;
+      int ultima = t->rowAt(t->viewport()->height() - 1);
+      if (ultima < 0) ultima = m->rowCount() - 1;
+      for (int r = primeira; r <= ultima; ++r)
+        for (int c = 0; c < m->columnCount(); ++c) {
+          const QModelIndex i = m->index(r, c);
+          if (t->isColumnHidden(c) || forms::CellShowsWhole(t, i)) continue;
+          const QString texto = i.data().toString();
+          if (!t->wordWrap() && t->textElideMode() != Qt::ElideNone && forms::test::CellTip(t, i) == texto) continue;
+          cortes << QStringLiteral("%1.%2 cell %3,%4 \"%5\": cut, and no tool tip shows it whole")
+                        .arg(nomeJanela, t->objectName())
+                        .arg(r)
+                        .arg(c)
+                        .arg(texto);
+        }
     }
   }
   return cortes;
@@ -335,6 +355,53 @@ class TstLayout : public QObject {
     QCoreApplication::processEvents();
     const QPoint d = form->frameGeometry().center() - form->screen()->availableGeometry().center();
     QVERIFY2(qAbs(d.x()) <= 2 && qAbs(d.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(d.x()).arg(d.y())));
+  }
+
+  // With a day's withdrawals in the register, each grid cell shows its text
+  // whole or cut with its whole text in a tool tip, and a time shows whole.
+  void everyCellShowsWholeOrInATip_data() {
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<int>("colunaHora");
+    QTest::newRow("fcaixaretiradas") << QStringLiteral("fcaixaretiradas") << QStringLiteral("DBGrid1") << 2;
+    QTest::newRow("ffecharcaixa") << QStringLiteral("ffecharcaixa") << QStringLiteral("DBGrid1") << 2;
+  }
+  void everyCellShowsWholeOrInATip() {
+    QFETCH(QString, janela);
+    QFETCH(QString, grade);
+    QFETCH(int, colunaHora);
+    bancada::Loja loja;
+    store::VerificaVersao();
+    store::CaixaHabilitado = 1;
+    dao::Database f = loja.loja.abre(store::Banco::MDBF);
+    f.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (1, 'ANA', 0)"));
+    store::CodCaixa = 1;
+    store::NomeCaixa = QStringLiteral("ANA");
+    const QDate hoje = QDate::currentDate();
+    const QString cxr = QStringLiteral("INSERT INTO Cxr (Data, Hora, Valor, Retirada, Obs) VALUES (?, ?, ?, ?, ?)");
+    f.Execute(cxr, {hoje, QStringLiteral("11:40:25"), QStringLiteral("1250,00"), 1,
+                    QStringLiteral("PAGAMENTO DO FORNECEDOR DE EMBALAGENS E MATERIAL DE LIMPEZA DA LOJA")});
+    f.Execute(cxr, {hoje, QStringLiteral("08:05:59"), QStringLiteral("50,00"), 0, QStringLiteral("TROCO")});
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    caixas.AllowOkBoxes();
+    struct Fecha {
+      ~Fecha() { forms::DestroyAll(); }
+    } fecha;
+
+    forms::Form* form = janelas().value(janela)();
+    QVERIFY2(form, qPrintable(caixas.Prompts().join(QLatin1Char('\n'))));
+    QCoreApplication::processEvents();
+    const QRect tela = form->screen()->availableGeometry();
+    form->grab().save(QDir::temp().filePath(
+        QStringLiteral("balcora-%1x%2-%3-dados.png").arg(tela.width()).arg(tela.height()).arg(janela)));
+    auto* t = form->findChild<QTableView*>(grade);
+    QVERIFY(t);
+    QCOMPARE(t->model()->rowCount(), 2);
+    const QStringList cortes = legendasCortadas(form);
+    QVERIFY2(cortes.isEmpty(), qPrintable(QStringLiteral("\n") + cortes.join(QLatin1Char('\n'))));
+    for (int r = 0; r < 2; ++r)
+      QVERIFY2(forms::CellShowsWhole(t, t->model()->index(r, colunaHora)),
+               qPrintable(t->model()->index(r, colunaHora).data().toString()));
   }
 
   // Whatever size the main window was given, its activation maximises it,

@@ -1,5 +1,8 @@
 #include "DBGrid.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <QTime>
 
 #include <QHeaderView>
@@ -350,6 +353,39 @@ void RecordsetModel::rowChanged(int r) {
 
 // ---- grid -----------------------------------------------------------------
 
+void SetSingleLineCells(QAbstractItemView* view) {
+  if (auto* table = qobject_cast<QTableView*>(view)) table->setWordWrap(false);
+  view->setTextElideMode(Qt::ElideRight);
+}
+
+bool CellShowsWhole(const QAbstractItemView* view, const QModelIndex& index) {
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (text.isEmpty()) return true;
+  QFont font = view->font();
+  if (const QVariant f = index.data(Qt::FontRole); f.canConvert<QFont>()) font = f.value<QFont>();
+  // the style's text margin on either side of a cell
+  const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+  return QFontMetrics(font).horizontalAdvance(text) + margin <= view->visualRect(index).width();
+}
+
+bool ShowCutCellTip(QAbstractItemView* view, QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return false;
+  auto* help = static_cast<QHelpEvent*>(e);
+  const QModelIndex index = view->indexAt(help->pos());
+  if (!index.isValid() || CellShowsWhole(view, index)) {
+    QToolTip::hideText();
+    e->ignore();
+    return true;
+  }
+  QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(), view->visualRect(index));
+  return true;
+}
+
+bool DBGrid::viewportEvent(QEvent* e) {
+  if (ShowCutCellTip(this, e)) return true;
+  return QTableView::viewportEvent(e);
+}
+
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -359,6 +395,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   verticalHeader()->setMinimumWidth(16);
+  SetSingleLineCells(this);
   model_ = new RecordsetModel(this, nullptr);
   setModel(model_);
 }
@@ -402,8 +439,13 @@ void DBGrid::SetAllowAddNew(bool allow) {
 }
 
 void DBGrid::applyWidths() {
+  // A column is never narrower than its caption, whatever font the screen
+  // gives the header.
+  const QFontMetrics fh(horizontalHeader()->font());
+  const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
   for (int i = 0; i < columns_.size(); ++i) {
-    if (columns_[i].Width > 0) setColumnWidth(i, columns_[i].Width);
+    if (columns_[i].Width > 0)
+      setColumnWidth(i, std::max(columns_[i].Width, fh.horizontalAdvance(columns_[i].Caption) + margin));
     setColumnHidden(i, columns_[i].Hidden);
   }
 }

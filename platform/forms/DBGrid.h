@@ -7,6 +7,7 @@
 
 #include "platform/dao/Error.h"
 #include "platform/dao/Value.h"
+#include "platform/forms/DataControl.h"
 
 namespace forms {
 
@@ -18,6 +19,17 @@ class DBGrid;
 // "dd/mm/yyyy", "hh:mm", "Short Date", ... (dates; "mm" is the month unless
 // it follows hours), "Yes/No" (a yes/no or a number: "Sim" / "Não").
 QString FormatValue(const dao::Value& v, const QString& format);
+
+// Grid cells show their text on one line: a text wider than its column ends
+// in "…", and resting the mouse on the cell shows the whole text in a tool
+// tip. Rows keep one fixed height, so a wrapped second line would be hidden
+// under the next row.
+void SetSingleLineCells(QAbstractItemView* view);
+// Whether the cell's column is wide enough for its text.
+bool CellShowsWhole(const QAbstractItemView* view, const QModelIndex& index);
+// Answers a tool-tip event on the view's viewport: the whole text of a cell
+// its column cuts, nothing for one shown whole. False for other events.
+bool ShowCutCellTip(QAbstractItemView* view, QEvent* e);
 
 // One column of a bound grid.
 struct GridColumn {
@@ -123,6 +135,7 @@ class DBGrid : public QTableView {
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void commitData(QWidget* editor) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  bool viewportEvent(QEvent* e) override;
 
  private:
   friend class RecordsetModel;

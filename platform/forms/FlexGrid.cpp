@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <algorithm>
 
+#include "DBGrid.h"
+
 namespace forms {
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(2, 2, parent) {
@@ -13,6 +15,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(2, 2, parent) {
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  SetSingleLineCells(this);
   made_.assign(size_t(rowCount()), false);
   ensureRows(0, rowCount() - 1);
 }
@@ -56,6 +59,11 @@ void FlexGrid::paintEvent(QPaintEvent* e) {
     ensureRows(first, last < 0 ? rowCount() - 1 : last);
   }
   QTableWidget::paintEvent(e);
+}
+
+bool FlexGrid::viewportEvent(QEvent* e) {
+  if (ShowCutCellTip(this, e)) return true;
+  return QTableWidget::viewportEvent(e);
 }
 
 void FlexGrid::SetCellSource(CellSource source) {

@@ -60,6 +60,7 @@ class FlexGrid : public QTableWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
 
  private:
   // Makes the row's cells (from the source, when there is one).

@@ -5,7 +5,11 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
 #include "Dialogs.h"
@@ -159,6 +163,15 @@ inline void TypeText(QWidget* w, const QString& text) {
     QTest::sendKeyEvent(QTest::Press, w, key, t, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, w, key, t, Qt::NoModifier);
   }
+}
+
+// The tool tip that resting the mouse on a cell of the view shows, "" for
+// none.
+inline QString CellTip(QAbstractItemView* view, const QModelIndex& index) {
+  const QPoint at = view->visualRect(index).center();
+  QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view->viewport(), &help);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 }  // namespace test

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -398,6 +399,56 @@ class TstDataGrid : public QObject {
     grid.Clear();
     QCOMPARE(grid.TextMatrix(0, 1), QString());
     QCOMPARE(grid.Rows(), 2);
+  }
+
+  // A cell shows its text on one line: whole when its column is wide
+  // enough, else cut with "…" and whole in the cell's tool tip.
+  void cellTextIsWholeOrInItsTip_data() {
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cut");
+    for (bool bound : {false, true}) {
+      const char* kind = bound ? "bound" : "flex";
+      QTest::addRow("%s, fits", kind) << bound << QStringLiteral("Sal") << 200 << false;
+      QTest::addRow("%s, time", kind) << bound << QStringLiteral("11:40:25") << 30 << true;
+      QTest::addRow("%s, long account", kind)
+          << bound << QStringLiteral("DESPESAS COM MANUTENÇÃO DO ESTABELECIMENTO E EQUIPAMENTOS") << 150 << true;
+    }
+  }
+  void cellTextIsWholeOrInItsTip() {
+    QFETCH(bool, bound);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    forms::FlexGrid flex;
+    QTableView* view = &flex;
+    if (bound) {
+      dao::OpenDatabase(dbPath).Execute(QStringLiteral("UPDATE T SET Nome = ? WHERE Cod = 1"), {text});
+      view = forms::Get<FLista>().DBGrid1;
+    } else {
+      flex.SetTextMatrix(1, 1, text);
+      flex.resize(400, 200);
+    }
+    const QModelIndex index = view->model()->index(bound ? 0 : 1, bound ? 0 : 1);
+    view->setColumnWidth(index.column(), width);
+    view->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QCOMPARE(index.data().toString(), text);
+    QCOMPARE(forms::CellShowsWhole(view, index), !cut);
+    QVERIFY(!view->wordWrap());  // one line, the rows being of one height
+    QCOMPARE(view->textElideMode(), Qt::ElideRight);
+    QCOMPARE(forms::test::CellTip(view, index) == text, cut);
+  }
+
+  // A column given less room than its caption is as wide as the caption.
+  void columnHoldsItsCaption() {
+    FLista& f = forms::Get<FLista>();
+    const QString caption = QStringLiteral("Qtde Disponível");
+    f.DBGrid1->SetColumns({{caption, QStringLiteral("Nome"), {}, 10}});
+    QHeaderView* h = f.DBGrid1->horizontalHeader();
+    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    QVERIFY(h->sectionSize(0) >= QFontMetrics(h->font()).horizontalAdvance(caption) + margin);
   }
 
   // A grid of 100,000 rows makes only the rows shown or read.
