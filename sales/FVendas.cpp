@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QtMath>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +26,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "sales/ColunasDaLista.h"
 #include "sales/FRecibo.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -79,6 +83,33 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int 
   f->setTitle(caption);
   place(f, left, top, width, height);
   return f;
+}
+
+// A grid column just wide enough for `texto` in the grid's font, with the
+// margins a cell keeps on either side.
+int larguraCelula(const QAbstractItemView* grade, const QString& texto) {
+  const int margem = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
+  return qCeil(QFontMetricsF(grade->font()).horizontalAdvance(texto)) + margem + 1;
+}
+
+// The width a grid needs to show its columns without scrolling sideways,
+// the stretched one at `estendida` pixels, beside a vertical scroll bar.
+int larguraGrade(const QTableView* grade, int estendida) {
+  int w = 2 * grade->frameWidth() + grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade) +
+          qMax(grade->verticalHeader()->minimumWidth(), grade->verticalHeader()->sizeHint().width());
+  const QHeaderView* h = grade->horizontalHeader();
+  for (int i = 0; i < h->count(); ++i) {
+    if (h->isSectionHidden(i)) continue;
+    const bool estende = h->sectionResizeMode(i) == QHeaderView::Stretch || (h->stretchLastSection() && i == h->count() - 1);
+    if (!estende) {
+      w += grade->columnWidth(i);
+      continue;
+    }
+    const QString legenda = grade->model()->headerData(i, Qt::Horizontal).toString();
+    w += qMax(estendida, QFontMetrics(h->font()).horizontalAdvance(legenda) +
+                             2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h));
+  }
+  return w;
 }
 
 // The money text of the shop: decimal comma, exactly two decimals, cut.
@@ -173,11 +204,16 @@ void FVendas::CreateControls() {
   DBGrid1 = make<forms::DBGrid>(Frame1, "DBGrid1");
   place(DBGrid1, 120, 780, 6615, 2160);
   DBGrid1->SetAllowUpdate(false);
+  // Each column as wide as the longest value it shows: a quantity, an
+  // amount of tens of thousands, a 13-digit barcode; the name takes the
+  // rest of the grid (room for 50 letters is kept for it by the layout).
   DBGrid1->SetColumns({{QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 220, true},
-                       {QStringLiteral("Qtde. Disp."), QStringLiteral("Qtde"), {}, 80, true},
-                       {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 80, true},
-                       {QStringLiteral("Cód. Barras"), QStringLiteral("CodBarras"), {}, 100, true},
+                       {QStringLiteral("Qtde. Disp."), QStringLiteral("Qtde"), {}, larguraCelula(DBGrid1, QStringLiteral("99.999,99")), true},
+                       {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"),
+                        larguraCelula(DBGrid1, QStringLiteral("R$ 99.999,99")), true},
+                       {QStringLiteral("Cód. Barras"), QStringLiteral("CodBarras"), {}, larguraCelula(DBGrid1, QString(13, QLatin1Char('0'))), true},
                        {QStringLiteral("ValorCompra"), QStringLiteral("ValorCompra"), {}, 0, true, true}});
+  DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   DBGrid1->SetDataSource(Data1);
   Op1[0] = make<QRadioButton>(Frame1, "Op1_0");
   Op1[0]->setText(QStringLiteral("Enviar para Lista de Compras"));
@@ -213,6 +249,11 @@ void FVendas::CreateControls() {
   Label6 = label(area, "Label6", QStringLiteral("Lista de Compras"), 6960, 240, 3735);
   List1 = make<QListWidget>(area, "List1");
   place(List1, 6960, 480, 3735, 5175);
+  // The captions' colons line up, in the window's proportional font.
+  List1->setItemDelegate(new ColunasDaLista(
+      {QStringLiteral("Produto"), QStringLiteral("Valor Unit."), QStringLiteral("Quantidade"), QStringLiteral("Valor Total")},
+      List1));
+  List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Frame3 = frame(area, "Frame3", QStringLiteral(" Pagamento "), 6960, 5700, 3735, 615);
   Label13 = label(Frame3, "Label13", QStringLiteral("R$"), 1200, 240, 495);
   Label7 = label(Frame3, "Label7", QStringLiteral("0,00"), 1800, 240, 1815);
@@ -234,6 +275,100 @@ void FVendas::CreateControls() {
   DBGrid3->SetDataSource(Data4);
 
   ligaEventos();
+  dispoe();
+}
+
+void FVendas::resizeEvent(QResizeEvent* e) {
+  forms::Form::resizeEvent(e);
+  dispoe();
+}
+
+// The counter spreads over the window it is given (it opens maximised): the
+// product grid and the shopping list grow, the item, header and button rows
+// follow the window's bottom. Below the designed size it keeps its design.
+// The left column keeps room for the grid's columns whole (a name of 50
+// letters); the right one for the instalment plan's; what is left is shared.
+void FVendas::dispoe() {
+  QWidget* area = Frame1->parentWidget();
+  const int topo = area->y();
+  const int W = qMax(width(), Px(10800) + 20);
+  const int H = qMax(height() - topo, Px(8400));
+  area->setGeometry(0, topo, W, H);
+  const int dy = H - Px(8400);
+  const int margem = Px(120);
+  const int vao = Px(6960) - Px(6855);
+
+  const QFontMetrics fm = DBGrid1->fontMetrics();
+  // 50 capitals and blanks of a product's name, as they run on average
+  const QString alfabeto = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const int nome50 = (fm.horizontalAdvance(alfabeto) * 42 + 25) / 26 + fm.horizontalAdvance(QLatin1Char(' ')) * 8 +
+                     larguraCelula(DBGrid1, {});
+  const int precisaE = larguraGrade(DBGrid1, nome50) + 2 * margem;
+  const int precisaD = qMax(Px(3735), larguraGrade(DBGrid2, larguraCelula(DBGrid2, QStringLiteral("DINHEIRO"))) + 2 * 6 + 4);
+  const int livre = W - 2 - vao;
+  int D = qMax(Px(3735), livre - precisaE);
+  if (livre > precisaE + precisaD) D = precisaD + (livre - precisaE - precisaD) / 2;
+  if (W <= Px(10800) + 20) D = Px(3735);
+  const int E = W <= Px(10800) + 20 ? Px(6855) : livre - D;
+  const int xD = E + vao;
+
+  // left column
+  Frame9->resize(E, Frame9->height());
+  Label40->resize(E - Label40->x(), Label40->height());
+  Combo2->resize(E - Combo2->x(), Combo2->height());
+  Frame1->resize(E, Px(3375) + dy);
+  DBGrid1->resize(E - 2 * margem, Px(2160) + dy);
+  for (QWidget* w : {static_cast<QWidget*>(Op1[0]), static_cast<QWidget*>(Op1[1])}) w->move(w->x(), Px(3000) + dy);
+  CAd->move(E - margem - CAd->width(), Px(2960) + dy);
+  Frame2->setGeometry(0, Px(4260) + dy, E, Frame2->height());
+  Text2->resize(E - 2 * margem, Text2->height());
+  CAdicionar->resize(E - margem - CAdicionar->x(), CAdicionar->height());
+  Label45->setGeometry(0, H - Px(255), Px(2000), Px(255));
+  Frame5->setGeometry(0, Label45->y() - 2 - Px(1335), E, Px(1335));
+  for (QLineEdit* b : {Text13, Text14}) b->resize(E - margem - b->x(), b->height());
+
+  // right column: the list (or the payment panel over it), the running
+  // total, and two rows of buttons at the bottom
+  for (QLabel* l : {Label42, Label6}) l->setGeometry(xD, l->y(), D, l->height());
+  const int alturaBotao = Px(495);
+  const int larguraBotao = (D - Px(105)) / 2;
+  const int linha2 = H - 2 - alturaBotao;
+  const int linha1 = linha2 - Px(45) - alturaBotao;
+  CPagar->setGeometry(xD, linha1, larguraBotao, alturaBotao);
+  CSair->setGeometry(xD + D - larguraBotao, linha1, larguraBotao, alturaBotao);
+  CCancelarItem->setGeometry(xD, linha2, larguraBotao, alturaBotao);
+  CCancCompra->setGeometry(xD + D - larguraBotao, linha2, larguraBotao, alturaBotao);
+  Frame3->setGeometry(xD, linha1 - Px(45) - Px(615), D, Px(615));
+  Label7->resize(D - Label7->x() - margem, Label7->height());
+  const int topoLista = Px(480);
+  List1->setGeometry(xD, topoLista, D, Frame3->y() - Px(45) - topoLista);
+  Frame4->setGeometry(xD, topoLista, D, linha1 - Px(45) - topoLista);
+
+  // The panel's contents stand in its middle as designed.
+  const int dx = (D - Px(3735)) / 2;
+  for (QWidget* w : Frame4->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!w->property("xDesenho").isValid()) w->setProperty("xDesenho", w->x());
+    w->move(w->property("xDesenho").toInt() + dx, w->y());
+  }
+  Frame12->move(xD + dx, Px(5880));
+
+  // The instalment panel lies over the panel's lower part, below the
+  // change, as wide as the panel lets it and down to its bottom edge.
+  const int larguraPrazo = D - 4;
+  const int topoPrazo = Frame4->y() + Label10->geometry().bottom() + 1 + 4;
+  const int alturaPrazo = Frame4->geometry().bottom() + 1 - 4 - topoPrazo;
+  Frame7->setGeometry(xD + 2, topoPrazo, larguraPrazo, alturaPrazo);
+  Combo4->resize(larguraPrazo - margem - Combo4->x(), Combo4->height());
+  const int alturaBotaoPrazo = Px(375);
+  const int linhaPrazo = alturaPrazo - margem - alturaBotaoPrazo;
+  DBGrid2->setGeometry(6, Px(1320), larguraPrazo - 2 * 6, linhaPrazo - Px(105) - Px(1320));
+  const int larguraBP = (larguraPrazo - 2 * 6 - 2 * 4) / 3;
+  int x = 6;
+  for (QPushButton* b : {CCancPrazo, CEditarFinalizar, CFinalizarPrazo}) {
+    b->setGeometry(x, linhaPrazo, larguraBP, alturaBotaoPrazo);
+    x += larguraBP + 4;
+  }
+  Frame8->resize(larguraPrazo - 2 * margem, Frame8->height());
 }
 
 void FVendas::criaPainelPagamento(QWidget* parent) {
@@ -281,7 +416,18 @@ void FVendas::criaPainelPagamento(QWidget* parent) {
   CPagAdd = button(Frame13, "CPagAdd", QStringLiteral("Editar"), 2640, 240, 615, 255);
   CPagAdd->setToolTip(QStringLiteral("Adicionar Forma de Pagamento"));
 
-  Frame10 = frame(Frame4, "Frame10", QStringLiteral(" Digite o Código e o Valor do Vale "), 600, 3840, 3375, 1575);
+  // Captions and figures in bold; the amount paid in a grey box.
+  QFont negrito(QStringLiteral("MS Sans Serif"));
+  negrito.setPointSizeF(9.75);
+  negrito.setBold(true);
+  for (QLabel* l : Frame4->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) l->setFont(negrito);
+  Text6->setFont(negrito);
+  QPalette cinza = Text6->palette();
+  cinza.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
+  Text6->setPalette(cinza);
+
+  // Over the payment-form frame, edge to edge, inside the panel.
+  Frame10 = frame(Frame4, "Frame10", QStringLiteral(" Digite o Código e o Valor do Vale "), 120, 3840, 3375, 1575);
   Frame10->setAutoFillBackground(true);
   label(Frame10, "Label43", QStringLiteral("Código"), 120, 240, 2055);
   Text21 = box(Frame10, "Text21", 120, 480, 2055, 375);
@@ -328,10 +474,14 @@ void FVendas::criaPrazo(QWidget* parent) {
   Data3->hide();
   DBGrid2 = make<forms::DBGrid>(Frame7, "DBGrid2");
   place(DBGrid2, 120, 1320, 3255, 1455);
-  DBGrid2->SetColumns({{QStringLiteral("Parc"), QStringLiteral("Parc"), {}, 30},
-                       {QStringLiteral("Data"), QStringLiteral("Data"), {}, 76},
-                       {QStringLiteral("Valor (R$)"), QStringLiteral("Valor"), QStringLiteral("Currency"), 66},
-                       {QStringLiteral("Forma Pag"), QStringLiteral("FormaPag"), {}, 72}});
+  // A due date with its year, an amount of tens of thousands; the payment
+  // type takes the rest of the grid.
+  DBGrid2->SetColumns({{QStringLiteral("Parc"), QStringLiteral("Parc"), {}, larguraCelula(DBGrid2, QStringLiteral("50"))},
+                       {QStringLiteral("Data"), QStringLiteral("Data"), {}, larguraCelula(DBGrid2, QStringLiteral("00/00/0000"))},
+                       {QStringLiteral("Valor (R$)"), QStringLiteral("Valor"), QStringLiteral("Currency"),
+                        larguraCelula(DBGrid2, QStringLiteral("R$ 99.999,99"))},
+                       {QStringLiteral("Forma Pag"), QStringLiteral("FormaPag"), {}, larguraCelula(DBGrid2, QStringLiteral("DINHEIRO"))}});
+  DBGrid2->horizontalHeader()->setStretchLastSection(true);
   DBGrid2->SetAllowAddNew(false);
   DBGrid2->SetAllowDelete(false);
   DBGrid2->SetDataSource(Data3);
@@ -1204,7 +1354,6 @@ void FVendas::Combo6_Click() {
 void FVendas::CPagAdd_Click() {
   Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
   Data4->Refresh();
-  Frame12->move(Px(6960), Px(5880));
   Frame12->show();
   Frame12->raise();
 }
@@ -1593,7 +1742,6 @@ void FVendas::Check2_Click() {
   Combo4->setEditText(QStringLiteral("DINHEIRO"));
   Frame8->hide();
   Frame7->setVisible(Check2->isChecked());
-  Frame7->move(Px(7080), Px(3240));
   if (Check2->isChecked()) Frame7->raise();
   try {
     Data3->Refresh();

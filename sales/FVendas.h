@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QResizeEvent;
 
 namespace forms {
 class DataControl;
@@ -235,8 +236,10 @@ class FVendas : public forms::Form {
   void Form_Load() override;
   void Form_Activate() override;
   void Form_Unload(int& Cancel) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  void dispoe();
   void criaPainelPagamento(QWidget* parent);
   void criaCabecalho();
   void criaMenu();

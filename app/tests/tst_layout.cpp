@@ -6,7 +6,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPaintEngine>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +35,7 @@
 #include "platform/forms/TestSupport.h"
 #include "sales/FRecibo.h"
 #include "sales/FVendas.h"
+#include "sales/tests/LojaVendas.h"
 #include "store/FRede.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
@@ -143,6 +149,192 @@ QStringList legendasCortadas(QWidget* janela, bool soNaJanela = false) {
   }
   return cortes;
 }
+
+// The controls of the window (the named widgets, not the parts Qt builds
+// them of) that are shown.
+QList<QWidget*> controlesVisiveis(QWidget* janela) {
+  QList<QWidget*> lista;
+  for (QWidget* w : janela->findChildren<QWidget*>())
+    if (w->isVisible() && w->window() == janela && !w->objectName().isEmpty() &&
+        !w->objectName().startsWith(QLatin1String("qt_")))
+      lista << w;
+  return lista;
+}
+
+// Controls that their frame or the window cuts.
+QStringList controlesCortados(QWidget* janela) {
+  QStringList cortes;
+  for (QWidget* w : controlesVisiveis(janela))
+    if (partVisivel(w) != w->rect())
+      cortes << QStringLiteral("%1 is cut: %2×%3 px of %4×%5 in sight")
+                    .arg(w->objectName())
+                    .arg(partVisivel(w).width())
+                    .arg(partVisivel(w).height())
+                    .arg(w->width())
+                    .arg(w->height());
+  return cortes;
+}
+
+// Whether `a` is drawn over `b`: the later of their branches under the
+// nearest widget that holds both.
+bool estaPorCima(const QWidget* a, const QWidget* b) {
+  for (const QWidget* pa = a; pa->parentWidget(); pa = pa->parentWidget())
+    for (const QWidget* pb = b; pb->parentWidget(); pb = pb->parentWidget())
+      if (pa->parentWidget() == pb->parentWidget()) {
+        const QObjectList& irmaos = pa->parentWidget()->children();
+        return irmaos.indexOf(pa) > irmaos.indexOf(pb);
+      }
+  return false;
+}
+
+// Controls that another control or a filled panel covers in part: a panel
+// lies over a control wholly or leaves it alone, and no two controls share
+// pixels. A frame that only surrounds others covers nothing; a panel may lie
+// over part of another panel, as long as each control of the lower one is
+// covered wholly or not at all.
+QStringList controlesEncobertos(QWidget* janela) {
+  QStringList cortes;
+  const QList<QWidget*> controles = controlesVisiveis(janela);
+  // A label covers, and needs in sight, only where its text is drawn.
+  auto area = [janela](const QWidget* w) {
+    QRect r = partVisivel(w);
+    if (auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty() && !Qt::mightBeRichText(l->text()))
+      r &= l->fontMetrics().boundingRect(l->contentsRect(), int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0), l->text());
+    return r.translated(w->mapTo(janela, QPoint()));
+  };
+  for (QWidget* baixo : controles) {
+    const QRect rb = area(baixo);
+    if (rb.isEmpty() || (baixo->autoFillBackground() && !baixo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())) continue;
+    QRegion coberta;
+    QStringList quem;
+    for (QWidget* cima : controles) {
+      if (cima == baixo || cima->isAncestorOf(baixo) || baixo->isAncestorOf(cima)) continue;
+      const bool contorno = !cima->autoFillBackground() && (qobject_cast<QGroupBox*>(cima) || cima->metaObject() == &QWidget::staticMetaObject);
+      if (contorno || !estaPorCima(cima, baixo)) continue;
+      const QRect r = area(cima).intersected(rb);
+      if (r.isEmpty()) continue;
+      coberta += r;
+      quem << cima->objectName();
+    }
+    if (!coberta.isEmpty() && coberta != QRegion(rb))
+      cortes << QStringLiteral("%1 is partly under %2").arg(baixo->objectName(), quem.join(QStringLiteral(", ")));
+  }
+  return cortes;
+}
+
+// Cells of the grids in sight that do not show their text whole, and grids
+// that scroll sideways.
+QStringList celulasCortadas(QWidget* janela) {
+  QStringList cortes;
+  for (QTableView* t : janela->findChildren<QTableView*>()) {
+    if (!t->isVisible()) continue;
+    if (t->horizontalScrollBar()->isVisible()) cortes << t->objectName() + QStringLiteral(" scrolls sideways");
+    QAbstractItemModel* m = t->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      if (!t->viewport()->rect().contains(t->visualRect(m->index(r, 0)))) continue;
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (!t->isColumnHidden(c) && !forms::CellShowsWhole(t, m->index(r, c)))
+          cortes << QStringLiteral("%1 cell %2,%3 \"%4\" is cut").arg(t->objectName()).arg(r).arg(c).arg(m->index(r, c).data().toString());
+    }
+  }
+  return cortes;
+}
+
+// Records where text is drawn: each piece of text with the left edge it is
+// drawn at, in the painter's device.
+class GravaTexto : public QPaintDevice {
+ public:
+  struct Trecho {
+    QString texto;
+    qreal x;
+  };
+  QList<Trecho> trechos;
+  QPaintEngine* paintEngine() const override { return &motor_; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return 2000;
+      case PdmHeight: return 200;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+      default: return 1;
+    }
+  }
+
+ private:
+  class Motor : public QPaintEngine {
+   public:
+    explicit Motor(GravaTexto* d) : QPaintEngine(AllFeatures), d_(d) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& s) override {
+      if (s.state() & DirtyTransform) t_ = s.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override { d_->trechos << Trecho{ti.text(), t_.map(p).x()}; }
+    Type type() const override { return User; }
+
+   private:
+    GravaTexto* d_;
+    QTransform t_;
+  };
+  mutable Motor motor_{this};
+};
+
+// The longest name a product may have.
+const QString NomeLongo = QStringLiteral("SABONETE LÍQUIDO ERVA-DOCE REFIL 1 LITRO CAIXA 12U");
+
+// A small shop: a score of products with their barcodes, customers,
+// sellers, a receipt header and a register open.
+void lojaPequena(sales::test::LojaVendas& loja) {
+  using sales::test::M;
+  QList<sales::test::Produto> produtos{
+      {NomeLongo, QStringLiteral("7891234567895"), M("1289,90"), M("800"), M("12")},
+      {QStringLiteral("MOCHILA ESCOLAR MASCULINA AZUL MARINHO C/ RODINHAS"), QStringLiteral("7896543210982"), M("189,90"), M("95"), M("3,5")},
+      {QStringLiteral("CAMISETA AZUL"), QStringLiteral("7891000000011"), M("12,50"), M("6"), M("140")},
+      {QStringLiteral("BONÉ VERMELHO"), QStringLiteral("7891000000028"), M("5"), M("2,25"), M("10")},
+      {QStringLiteral("CAFÉ TORRADO 500G"), QStringLiteral("7891000000035"), M("7,90"), M("4,10"), M("1000")},
+      {QStringLiteral("CADERNO"), QStringLiteral("7891000000042"), M("9,99"), M("5"), M("10")}};
+  for (int i = 1; i <= 14; ++i)
+    produtos << sales::test::Produto{QStringLiteral("PRODUTO DE LIMPEZA %1").arg(i), QStringLiteral("78910000010%1").arg(i, 2, 10, QLatin1Char('0')),
+                                     M("3,49"), M("1"), M("25")};
+  loja.produtos(produtos);
+  loja.nomes(store::Banco::MDBBusiness, QStringLiteral("CadPacientes"), {QStringLiteral("JOSÉ CARLOS DE OLIVEIRA")});
+  loja.nomes(store::Banco::MDBVendas, QStringLiteral("CadFuncionarios"), {QStringLiteral("MARIA APARECIDA")});
+  loja.cabecalho(QStringLiteral("PAPELARIA E BAZAR SÃO JORGE"), QStringLiteral("RUA DAS FLORES, 123 - CENTRO"),
+                 QStringLiteral("(11) 4567-8901"), 1);
+  loja.caixaAberto(3, QStringLiteral("MARIA APARECIDA DOS SANTOS"));
+}
+
+// The counter with four items listed, the first of them with the longest
+// name.
+sales::FVendas& vendaEmCurso() {
+  auto& f = forms::Show<sales::FVendas>();
+  QTest::qWaitForWindowExposed(&f);
+  sales::test::bipa(f, QStringLiteral("7891234567895"));
+  sales::test::bipa(f, QStringLiteral("7891000000011"));
+  sales::test::bipa(f, QStringLiteral("7891000000028"));
+  sales::test::adicionaPorNome(f, QStringLiteral("caf"), QStringLiteral("3"));
+  f.Combo1->setCurrentIndex(f.Combo1->findText(QStringLiteral("JOSÉ CARLOS DE OLIVEIRA")));
+  return f;
+}
+
+// The counter with a sale in a small shop, its boxes answered; the windows
+// close while they are.
+struct BalcaoComVenda {
+  sales::test::LojaVendas loja;
+  forms::ScriptedDialogs caixas{forms::ScriptedDialogs::RecordOnly};
+  sales::FVendas* f = nullptr;
+  BalcaoComVenda() {
+    caixas.AllowOkBoxes();
+    lojaPequena(loja);
+    f = &vendaEmCurso();
+  }
+  ~BalcaoComVenda() { forms::DestroyAll(); }
+};
 
 using Abre = std::function<forms::Form*()>;
 
@@ -402,6 +594,100 @@ class TstLayout : public QObject {
     for (int r = 0; r < 2; ++r)
       QVERIFY2(forms::CellShowsWhole(t, t->model()->index(r, colunaHora)),
                qPrintable(t->model()->index(r, colunaHora).data().toString()));
+  }
+
+  // A small shop's counter in the middle of a sale, at each step the
+  // cashier reaches (the payment panel, a plan of ten instalments, the
+  // voucher entry): every caption and grid cell shows whole, no control is
+  // cut or lies partly under another, and the product grid and the list
+  // spread over the maximised window.
+  void theCounterWithASaleFitsAtEveryStep_data() {
+    QTest::addColumn<QString>("passo");
+    for (const char* p : {"lista", "pagamento", "prazo", "vale"}) QTest::newRow(p) << QString::fromLatin1(p);
+  }
+  void theCounterWithASaleFitsAtEveryStep() {
+    QFETCH(QString, passo);
+    BalcaoComVenda balcao;
+    sales::FVendas& f = *balcao.f;
+    if (passo != QLatin1String("lista")) {
+      f.MPagar->trigger();
+      sales::test::digita(f.Text6, QStringLiteral("1500"));
+    }
+    if (passo == QLatin1String("prazo")) {
+      f.Check2->click();
+      const int i = f.Combo3->findText(QStringLiteral("10"));
+      f.Combo3->setCurrentIndex(i);
+      emit f.Combo3->activated(i);
+      QCOMPARE(f.DBGrid2->model()->rowCount(), 10);
+    }
+    if (passo == QLatin1String("vale")) {
+      QTest::mouseClick(f.CValeCli, Qt::LeftButton);
+      QVERIFY(f.Frame10->isVisible());
+    }
+    QCoreApplication::processEvents();
+    const QRect tela = f.screen()->availableGeometry();
+    f.grab().save(QDir::temp().filePath(
+        QStringLiteral("balcora-%1x%2-fvendas-%3-dados.png").arg(tela.width()).arg(tela.height()).arg(passo)));
+    QVERIFY(f.isMaximized());
+
+    QStringList cortes = legendasCortadas(&f) + controlesCortados(&f) + controlesEncobertos(&f) + celulasCortadas(&f);
+    QVERIFY2(cortes.isEmpty(), qPrintable(QStringLiteral("\n") + cortes.join(QLatin1Char('\n'))));
+
+    // The controls reach the window's right and bottom edges.
+    QRect ocupada;
+    for (QWidget* w : controlesVisiveis(&f)) ocupada |= QRect(w->mapTo(&f, QPoint()), w->size());
+    QVERIFY2(ocupada.right() >= f.width() - 16 && ocupada.bottom() >= f.height() - 16,
+             qPrintable(QStringLiteral("controls end at %1,%2 in a window of %3×%4")
+                            .arg(ocupada.right())
+                            .arg(ocupada.bottom())
+                            .arg(f.width())
+                            .arg(f.height())));
+  }
+
+  // The shopping list stands in columns: each caption's colon, and the
+  // value after it, start at one place on every line, whatever the
+  // caption's width in the window's font.
+  void theShoppingListStandsInColumns() {
+    BalcaoComVenda balcao;
+    sales::FVendas& f = *balcao.f;
+    QCoreApplication::processEvents();
+    QCOMPARE(f.List1->item(0)->text(), QStringLiteral("Produto        : ") + NomeLongo);
+    QList<qreal> doisPontos, valores;
+    for (int r = 0; r < 4; ++r) {
+      const QString linha = f.List1->item(r)->text();
+      GravaTexto g;
+      {
+        QPainter p(&g);
+        f.List1->viewport()->render(&p, QPoint(), QRegion(f.List1->visualItemRect(f.List1->item(r))));
+      }
+      // the value, or its start cut with "…" where the list is narrow
+      const QString valor = linha.mid(linha.indexOf(QLatin1Char(':')) + 1).trimmed();
+      for (int i = 0; i < g.trechos.size(); ++i) {
+        if (g.trechos[i].texto != QLatin1String(":")) continue;
+        doisPontos << g.trechos[i].x;
+        const QString seguinte = i + 1 < g.trechos.size() ? g.trechos[i + 1].texto : QString();
+        if (seguinte == valor || (seguinte.endsWith(QChar(0x2026)) && valor.startsWith(seguinte.chopped(1))))
+          valores << g.trechos[i + 1].x;
+      }
+      QCOMPARE(doisPontos.size(), r + 1);
+      QCOMPARE(valores.size(), r + 1);
+    }
+    for (int r = 1; r < 4; ++r) {
+      QCOMPARE(doisPontos[r], doisPontos[0]);
+      QCOMPARE(valores[r], valores[0]);
+    }
+  }
+
+  // The payment panel's captions and figures read in bold, and the amount
+  // paid stands in a grey box.
+  void thePaymentPanelReadsInBold() {
+    BalcaoComVenda balcao;
+    sales::FVendas& f = *balcao.f;
+    for (QLabel* l : f.Frame4->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      QVERIFY2(l->font().bold() && qAbs(l->font().pointSizeF() - 9.75) < 0.01, qPrintable(l->objectName()));
+    QVERIFY(f.Text6->font().bold());
+    const QColor fundo = f.Text6->palette().color(QPalette::Base);
+    QVERIFY2(fundo.red() == fundo.green() && fundo.green() == fundo.blue() && fundo.red() < 224, qPrintable(fundo.name()));
   }
 
   // Whatever size the main window was given, its activation maximises it,

@@ -1,0 +1,99 @@
+#include "ColunasDaLista.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QToolTip>
+
+namespace sales {
+
+ColunasDaLista::ColunasDaLista(const QStringList& legendas, QObject* parent)
+    : QStyledItemDelegate(parent), legendas_(legendas) {}
+
+ColunasDaLista::Partes ColunasDaLista::partes(const QStyleOptionViewItem& option, const QString& linha) const {
+  Partes p;
+  const QWidget* w = option.widget;
+  const QStyle* estilo = w ? w->style() : QApplication::style();
+  const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+  QRect r = option.rect.adjusted(margem, 0, -margem, 0);
+  // The text ends at the list's visible edge, not at the item's.
+  if (auto* lista = qobject_cast<const QAbstractScrollArea*>(w))
+    r.setRight(qMin(r.right(), lista->viewport()->width() - 1 - margem));
+  static const QRegularExpression tracos(QStringLiteral("^-+$"));
+  if (tracos.match(linha).hasMatch()) {
+    p.regua = true;
+    p.valor = r;
+    return p;
+  }
+  const QFontMetrics fm(option.font);
+  const int i = linha.indexOf(QLatin1Char(':'));
+  if (i <= 0 || linha.left(i).trimmed().isEmpty()) {
+    p.valor = r;
+    p.textoValor = fm.elidedText(linha, Qt::ElideRight, r.width());
+    p.cortado = p.textoValor != linha;
+    return p;
+  }
+  p.textoLegenda = linha.left(i).trimmed();
+  int coluna = fm.horizontalAdvance(p.textoLegenda);
+  for (const QString& l : legendas_) coluna = qMax(coluna, fm.horizontalAdvance(l));
+  const int espaco = fm.horizontalAdvance(QLatin1Char(' '));
+  p.legenda = QRect(r.left(), r.top(), coluna, r.height());
+  p.doisPontos = QRect(r.left() + coluna + espaco, r.top(), fm.horizontalAdvance(QLatin1Char(':')), r.height());
+  p.valor = QRect(p.doisPontos.right() + 1 + espaco, r.top(), 0, r.height());
+  p.valor.setRight(r.right());
+  const QString valor = linha.mid(i + 1).trimmed();
+  p.textoValor = fm.elidedText(valor, Qt::ElideRight, qMax(0, p.valor.width()));
+  p.cortado = p.textoValor != valor;
+  return p;
+}
+
+void ColunasDaLista::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem opt(option);
+  initStyleOption(&opt, index);
+  const QString linha = opt.text;
+  opt.text.clear();
+  const QWidget* w = opt.widget;
+  (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+
+  const Partes p = partes(opt, linha);
+  painter->save();
+  const bool marcado = opt.state & QStyle::State_Selected;
+  painter->setPen(opt.palette.color(marcado ? QPalette::HighlightedText : QPalette::Text));
+  painter->setFont(opt.font);
+  if (p.regua) {
+    const int y = p.valor.center().y();
+    painter->drawLine(p.valor.left(), y, p.valor.right(), y);
+  } else {
+    const int alinha = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    if (!p.textoLegenda.isEmpty()) {
+      painter->drawText(p.legenda, alinha, p.textoLegenda);
+      painter->drawText(p.doisPontos, alinha, QStringLiteral(":"));
+    }
+    if (!p.textoValor.isEmpty()) painter->drawText(p.valor, alinha, p.textoValor);
+  }
+  painter->restore();
+}
+
+QSize ColunasDaLista::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  // One line, never wider than the list: a long value is cut instead of
+  // making the list scroll sideways.
+  return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+}
+
+bool ColunasDaLista::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+  if (event->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(event, view, option, index);
+  QStyleOptionViewItem opt(option);
+  initStyleOption(&opt, index);
+  if (partes(opt, opt.text).cortado) {
+    QToolTip::showText(event->globalPos(), opt.text, view->viewport(), option.rect);
+  } else {
+    QToolTip::hideText();
+    event->ignore();
+  }
+  return true;
+}
+
+}  // namespace sales

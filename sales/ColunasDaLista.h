@@ -1,0 +1,33 @@
+#pragma once
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+namespace sales {
+
+// Draws a list's lines "Caption   : value" in columns: the captions at the
+// left, every colon at one place after the widest of `legendas`, the values
+// after it, cut with "…" at the list's edge (the whole line then shows in a
+// tool tip); a line of dashes is drawn as a rule across the list. The lines'
+// text stays as it is, for whoever reads it.
+class ColunasDaLista : public QStyledItemDelegate {
+ public:
+  ColunasDaLista(const QStringList& legendas, QObject* parent);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+
+ private:
+  struct Partes {
+    QRect legenda, doisPontos, valor;  // where each is drawn
+    QString textoLegenda, textoValor;  // the value as it fits
+    bool regua = false;                // a line of dashes
+    bool cortado = false;              // the value does not fit whole
+  };
+  Partes partes(const QStyleOptionViewItem& option, const QString& linha) const;
+
+  QStringList legendas_;
+};
+
+}  // namespace sales
