@@ -350,7 +350,8 @@ void FVendas::dispoe() {
     if (!w->property("xDesenho").isValid()) w->setProperty("xDesenho", w->x());
     w->move(w->property("xDesenho").toInt() + dx, w->y());
   }
-  Frame12->move(xD + dx, Px(5880));
+  // The payment-form editor opens over the panel's lower part, within it.
+  Frame12->move(xD + dx, qMin(Px(5880), Frame4->geometry().bottom() + 1 - Frame12->height()));
 
   // The instalment panel lies over the panel's lower part, below the
   // change, as wide as the panel lets it and down to its bottom edge.
@@ -368,7 +369,8 @@ void FVendas::dispoe() {
     b->setGeometry(x, linhaPrazo, larguraBP, alturaBotaoPrazo);
     x += larguraBP + 4;
   }
-  Frame8->resize(larguraPrazo - 2 * margem, Frame8->height());
+  // The edit panel lies over the number of instalments and the whole plan.
+  Frame8->setGeometry(6, Combo3->y(), larguraPrazo - 2 * 6, DBGrid2->geometry().bottom() + 1 - Combo3->y());
 }
 
 void FVendas::criaPainelPagamento(QWidget* parent) {
@@ -449,11 +451,12 @@ void FVendas::criaPainelPagamento(QWidget* parent) {
   DBGrid3->SetColumns({{QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 200}});
   DBGrid3->SetAllowAddNew(false);
   DBGrid3->SetAllowDelete(false);
-  CPagFechar2 = button(Frame12, "CPagFechar2", QStringLiteral("Fechar"), 120, 1920, 735, 375);
-  CPagDel = button(Frame12, "CPagDel", QStringLiteral("Deletar"), 840, 1920, 855, 375);
+  // side by side, each ending where the next begins
+  CPagFechar2 = button(Frame12, "CPagFechar2", QStringLiteral("Fechar"), 120, 1920, 720, 375);
+  CPagDel = button(Frame12, "CPagDel", QStringLiteral("Deletar"), 840, 1920, 840, 375);
   CPagDel->setToolTip(QStringLiteral("Deletar Forma de Pagamento"));
   CPagDel->setStyleSheet(QStringLiteral("background: #ffc0cb;"));
-  CPagSalvar = button(Frame12, "CPagSalvar", QStringLiteral("Salvar"), 1680, 1920, 855, 375);
+  CPagSalvar = button(Frame12, "CPagSalvar", QStringLiteral("Salvar"), 1680, 1920, 840, 375);
   CPagAdd2 = button(Frame12, "CPagAdd2", QStringLiteral("Adicionar"), 2520, 1920, 975, 375);
   Frame12->hide();
 }
@@ -1852,7 +1855,6 @@ void FVendas::CEditarFinalizar_Click() {
   Text18->setText(rs["Data"].isNull() ? QString() : textoData(rs["Data"].toDate()));
   Text19->setText(rs["Valor"].isNull() ? QString() : fv(rs["Valor"].toMoney()));
   Combo5->setEditText(rs["FormaPag"].isNull() ? QString() : rs["FormaPag"].toString());
-  Frame8->move(Px(120), Px(960));
   Frame8->show();
   Frame8->raise();
 }

@@ -597,13 +597,14 @@ class TstLayout : public QObject {
   }
 
   // A small shop's counter in the middle of a sale, at each step the
-  // cashier reaches (the payment panel, a plan of ten instalments, the
-  // voucher entry): every caption and grid cell shows whole, no control is
-  // cut or lies partly under another, and the product grid and the list
-  // spread over the maximised window.
+  // cashier reaches (the payment panel, a plan of ten instalments and the
+  // edit of one, the voucher entry, the payment-form editor): every caption
+  // and grid cell shows whole, no control is cut or lies partly under
+  // another, and the product grid and the list spread over the maximised
+  // window.
   void theCounterWithASaleFitsAtEveryStep_data() {
     QTest::addColumn<QString>("passo");
-    for (const char* p : {"lista", "pagamento", "prazo", "vale"}) QTest::newRow(p) << QString::fromLatin1(p);
+    for (const char* p : {"lista", "pagamento", "prazo", "prazo-editar", "vale", "formas"}) QTest::newRow(p) << QString::fromLatin1(p);
   }
   void theCounterWithASaleFitsAtEveryStep() {
     QFETCH(QString, passo);
@@ -613,12 +614,20 @@ class TstLayout : public QObject {
       f.MPagar->trigger();
       sales::test::digita(f.Text6, QStringLiteral("1500"));
     }
-    if (passo == QLatin1String("prazo")) {
+    if (passo.startsWith(QLatin1String("prazo"))) {
       f.Check2->click();
       const int i = f.Combo3->findText(QStringLiteral("10"));
       f.Combo3->setCurrentIndex(i);
       emit f.Combo3->activated(i);
       QCOMPARE(f.DBGrid2->model()->rowCount(), 10);
+    }
+    if (passo == QLatin1String("prazo-editar")) {
+      QTest::mouseClick(f.CEditarFinalizar, Qt::LeftButton);
+      QVERIFY(f.Frame8->isVisible());
+    }
+    if (passo == QLatin1String("formas")) {
+      QTest::mouseClick(f.CPagAdd, Qt::LeftButton);
+      QVERIFY(f.Frame12->isVisible());
     }
     if (passo == QLatin1String("vale")) {
       QTest::mouseClick(f.CValeCli, Qt::LeftButton);
