@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -143,6 +144,41 @@ QStringList legendasCortadas(QWidget* janela, bool soNaJanela = false) {
     }
   }
   return cortes;
+}
+
+// A window manager frames, places and sizes a window a moment after it
+// shows, and a centred window is put back in the middle after that: wait
+// until the window is in sight and its frame has stayed put for a while.
+bool esperaColocada(QWidget* janela) {
+  if (!QTest::qWaitForWindowExposed(janela)) return false;
+  QRect antes = janela->frameGeometry();
+  QElapsedTimer parada, total;
+  parada.start();
+  total.start();
+  while (parada.elapsed() < 200 && total.elapsed() < 5000) {
+    QTest::qWait(10);
+    if (janela->frameGeometry() != antes) {
+      antes = janela->frameGeometry();
+      parada.restart();
+    }
+  }
+  return true;
+}
+
+// The window as the screen shows it: under a window system, the screen
+// round it, frame included.
+void guarda(QWidget* janela, const QString& nome) {
+  const QRect tela = janela->screen()->availableGeometry();
+  const bool semTela = QGuiApplication::platformName() == QLatin1String("offscreen");
+  const QString arquivo = QDir::temp().filePath(QStringLiteral("balcora-%1%2x%3-%4.png")
+                                                    .arg(semTela ? QString() : QGuiApplication::platformName() + '-')
+                                                    .arg(tela.width())
+                                                    .arg(tela.height())
+                                                    .arg(QString(nome).replace(' ', '-')));
+  if (semTela)
+    janela->grab().save(arquivo);
+  else
+    janela->screen()->grabWindow(0).save(arquivo);
 }
 
 dao::Money M(const char* texto) { return *dao::Money::parse(QString::fromUtf8(texto)); }
@@ -286,14 +322,10 @@ class TstLayout : public QObject {
     forms::Form* form = janelas().value(janela)();
     QVERIFY2(form, qPrintable(caixas.Prompts().join(QLatin1Char('\n'))));
     QVERIFY(form->isVisible());
-    // A window manager places and sizes a window after it is shown: measure
-    // what it settled on.
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTest::qWait(50);
+    // Measure what the window manager settled on.
+    QVERIFY(esperaColocada(form));
     const QRect tela = form->screen()->availableGeometry();
-    const QString arquivo = QDir::temp().filePath(
-        QStringLiteral("balcora-%1x%2-%3.png").arg(tela.width()).arg(tela.height()).arg(QString(janela).replace(' ', '-')));
-    form->grab().save(arquivo);
+    guarda(form, janela);
 
     QStringList dado;
     const Qt::WindowFlags flags = form->windowFlags();
@@ -355,7 +387,7 @@ class TstLayout : public QObject {
     forms::Form* form = janelas().value(janela)();
     QVERIFY(form && form->isVisible());
     QVERIFY(form->Style().centred);
-    QCoreApplication::processEvents();
+    QVERIFY(esperaColocada(form));
     const QPoint d = form->frameGeometry().center() - form->screen()->availableGeometry().center();
     QVERIFY2(qAbs(d.x()) <= 2 && qAbs(d.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(d.x()).arg(d.y())));
   }
@@ -439,11 +471,9 @@ class TstLayout : public QObject {
       b->click();
     if (janela == QLatin1String("ftroca2"))
       forms::test::TypeText(form->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("1234567\r"));
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTest::qWait(50);
+    QVERIFY(esperaColocada(form));
     const QRect tela = form->screen()->availableGeometry();
-    form->grab().save(QDir::temp().filePath(
-        QStringLiteral("balcora-%1x%2-%3-dados.png").arg(tela.width()).arg(tela.height()).arg(janela)));
+    guarda(form, janela + QStringLiteral("-dados"));
     QVERIFY2(tela.contains(form->frameGeometry()) || form->isMaximized(),
              qPrintable(QStringLiteral("the window (%1×%2) does not fit the screen").arg(form->width()).arg(form->height())));
     auto* t = form->findChild<QTableView*>(grade);
