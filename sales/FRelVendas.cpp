@@ -128,7 +128,10 @@ void FRelVendas::CreateControls() {
   // A discount percentage keeps up to four decimals (78,836 or 105,7672):
   // its column holds the widest of them whole.
   const int larguraPerc = DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("000,0000")) + 12;
-  DBGrid1->SetColumns({{QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 230},
+  // The payment form shows whole; the product name, cut with its whole
+  // text in a tool tip, gives up the room.
+  const int larguraPag = qMax(110, LarguraFormaPag(DBGrid1->fontMetrics()));
+  DBGrid1->SetColumns({{QStringLiteral("Produto"), QStringLiteral("Produto"), {}, 230 - (larguraPag - 110)},
                        {QStringLiteral("Data"), QStringLiteral("StData"), {}, 80},
                        {QStringLiteral("Valor Unit."), QStringLiteral("ValUnit"), QStringLiteral("Currency"), 85},
                        {QStringLiteral("Qtde"), QStringLiteral("Qtde"), {}, 45},
@@ -137,7 +140,7 @@ void FRelVendas::CreateControls() {
                        {QStringLiteral("(%)"), QStringLiteral("PercDesc"), {}, qMax(40, larguraPerc)},
                        {QStringLiteral("Val Desc"), QStringLiteral("ValDesc"), QStringLiteral("Currency"), 80},
                        {QStringLiteral("Valor Pago"), QStringLiteral("Valor"), QStringLiteral("Currency"), 90},
-                       {QStringLiteral("Forma Pag."), QStringLiteral("Pag"), {}, 110},
+                       {QStringLiteral("Forma Pag."), QStringLiteral("Pag"), {}, larguraPag},
                        {QStringLiteral("Liquido"), QStringLiteral("Liquido"), QStringLiteral("Currency"), 80}});
   DBGrid1->SetAllowAddNew(false);
   DBGrid1->SetAllowDelete(false);

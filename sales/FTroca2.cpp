@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -101,12 +102,18 @@ void FTroca2::CreateControls() {
                        {QStringLiteral("(%)"), QStringLiteral("PercDesc"), {}, 45},
                        {QStringLiteral("Val Desc"), QStringLiteral("ValDesc"), QStringLiteral("Currency"), 80},
                        {QStringLiteral("Valor Pago"), QStringLiteral("Valor"), QStringLiteral("Currency"), 85},
-                       {QStringLiteral("Forma Pag."), QStringLiteral("Pag"), {}, 90},
+                       {QStringLiteral("Forma Pag."), QStringLiteral("Pag"), {}, qMax(90, LarguraFormaPag(DBGrid1->fontMetrics()))},
                        {QStringLiteral("Liquido"), QStringLiteral("Liquido"), QStringLiteral("Currency"), 85}});
   DBGrid1->SetAllowUpdate(false);
   DBGrid1->SetAllowAddNew(false);
   DBGrid1->SetAllowDelete(false);
   DBGrid1->setMinimumHeight(120);
+  // The sale line shows from its number to its quantity without scrolling;
+  // the columns after these are scrolled to.
+  int linhaVisivel = 2 * DBGrid1->frameWidth() + qMax(DBGrid1->verticalHeader()->sizeHint().width(),
+                                                       DBGrid1->verticalHeader()->minimumWidth());
+  for (int c = 0; c <= 4; ++c) linhaVisivel += DBGrid1->columnWidth(c);
+  DBGrid1->setMinimumWidth(linhaVisivel);
   passo1->addWidget(DBGrid1, 7, 0, 1, 2);
   auto* organiza = new QHBoxLayout;
   COrgCod = Botao(Frame1, "COrgCod", QStringLiteral("Organizar por Código"));

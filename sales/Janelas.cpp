@@ -41,4 +41,9 @@ void EscreveData(QLineEdit* dia, QLineEdit* mes, QLineEdit* ano, const QDate& da
   escreve(ano, QString::number(data.year()));
 }
 
+int LarguraFormaPag(const QFontMetrics& fm) {
+  // the cell's text margins and a little air
+  return fm.horizontalAdvance(QStringLiteral("CARTÃO DE CRÉDITO")) + 14;
+}
+
 }  // namespace sales

@@ -2,6 +2,7 @@
 #include "platform/forms/Controls.h"
 #include <QColor>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
@@ -36,5 +37,8 @@ void Fundo(QWidget* w, const QColor& cor);
 // their own resolution. A printer failure is told, not thrown.
 void ImprimeJanela(QWidget* janela, const QList<QWidget*>& botoes, const QList<QPair<QWidget*, QImage>>& finer = {});
 void EscreveData(QLineEdit* dia, QLineEdit* mes, QLineEdit* ano, const QDate& data, bool soAutomaticas = false);
+// The width of a grid column of payment forms in the grid's font: the
+// longest form a shop commonly names, "CARTÃO DE CRÉDITO", shows whole.
+int LarguraFormaPag(const QFontMetrics& fm);
 
 }  // namespace sales

@@ -3,6 +3,8 @@
 set -euo pipefail
 pkgs=(g++ cmake ninja-build ccache qt6-base-dev qt6-translations-l10n libsqlite3-dev libzip-dev qt6-webengine-dev zbar-tools poppler-utils libsodium-dev pkg-config imagemagick
   fonts-dejavu-core fonts-liberation2 breeze-icon-theme libqt6svg6
+  # the layout test on a real X display with a window manager placing the windows (tools/sob_x.sh)
+  xvfb openbox x11-utils
   # not used by the program: another desktop's fonts beside its own, which the layout test shows change nothing
   fonts-noto-core)
 missing=()

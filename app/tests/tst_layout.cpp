@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QPaintEngine>
 #include <QScrollBar>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -148,6 +150,41 @@ QStringList legendasCortadas(QWidget* janela, bool soNaJanela = false) {
     }
   }
   return cortes;
+}
+
+// A window manager frames, places and sizes a window a moment after it
+// shows, and a centred window is put back in the middle after that: wait
+// until the window is in sight and its frame has stayed put for a while.
+bool esperaColocada(QWidget* janela) {
+  if (!QTest::qWaitForWindowExposed(janela)) return false;
+  QRect antes = janela->frameGeometry();
+  QElapsedTimer parada, total;
+  parada.start();
+  total.start();
+  while (parada.elapsed() < 200 && total.elapsed() < 5000) {
+    QTest::qWait(10);
+    if (janela->frameGeometry() != antes) {
+      antes = janela->frameGeometry();
+      parada.restart();
+    }
+  }
+  return true;
+}
+
+// The window as the screen shows it: under a window system, the screen
+// round it, frame included.
+void guarda(QWidget* janela, const QString& nome) {
+  const QRect tela = janela->screen()->availableGeometry();
+  const bool semTela = QGuiApplication::platformName() == QLatin1String("offscreen");
+  const QString arquivo = QDir::temp().filePath(QStringLiteral("balcora-%1%2x%3-%4.png")
+                                                    .arg(semTela ? QString() : QGuiApplication::platformName() + '-')
+                                                    .arg(tela.width())
+                                                    .arg(tela.height())
+                                                    .arg(QString(nome).replace(' ', '-')));
+  if (semTela)
+    janela->grab().save(arquivo);
+  else
+    janela->screen()->grabWindow(0).save(arquivo);
 }
 
 // The controls of the window (the named widgets, not the parts Qt builds
@@ -313,7 +350,7 @@ void lojaPequena(sales::test::LojaVendas& loja) {
 // name.
 sales::FVendas& vendaEmCurso() {
   auto& f = forms::Show<sales::FVendas>();
-  QTest::qWaitForWindowExposed(&f);
+  esperaColocada(&f);
   sales::test::bipa(f, QStringLiteral("7891234567895"));
   sales::test::bipa(f, QStringLiteral("7891000000011"));
   sales::test::bipa(f, QStringLiteral("7891000000028"));
@@ -335,6 +372,8 @@ struct BalcaoComVenda {
   }
   ~BalcaoComVenda() { forms::DestroyAll(); }
 };
+
+dao::Money M(const char* texto) { return *dao::Money::parse(QString::fromUtf8(texto)); }
 
 using Abre = std::function<forms::Form*()>;
 
@@ -475,14 +514,10 @@ class TstLayout : public QObject {
     forms::Form* form = janelas().value(janela)();
     QVERIFY2(form, qPrintable(caixas.Prompts().join(QLatin1Char('\n'))));
     QVERIFY(form->isVisible());
-    // A window manager places and sizes a window after it is shown: measure
-    // what it settled on.
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTest::qWait(50);
+    // Measure what the window manager settled on.
+    QVERIFY(esperaColocada(form));
     const QRect tela = form->screen()->availableGeometry();
-    const QString arquivo = QDir::temp().filePath(
-        QStringLiteral("balcora-%1x%2-%3.png").arg(tela.width()).arg(tela.height()).arg(QString(janela).replace(' ', '-')));
-    form->grab().save(arquivo);
+    guarda(form, janela);
 
     QStringList dado;
     const Qt::WindowFlags flags = form->windowFlags();
@@ -544,24 +579,43 @@ class TstLayout : public QObject {
     forms::Form* form = janelas().value(janela)();
     QVERIFY(form && form->isVisible());
     QVERIFY(form->Style().centred);
-    QCoreApplication::processEvents();
+    QVERIFY(esperaColocada(form));
     const QPoint d = form->frameGeometry().center() - form->screen()->availableGeometry().center();
     QVERIFY2(qAbs(d.x()) <= 2 && qAbs(d.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(d.x()).arg(d.y())));
   }
 
-  // With a day's withdrawals in the register, each grid cell shows its text
-  // whole or cut with its whole text in a tool tip, and a time shows whole.
+  // With rows in it (long account and product names, times with seconds,
+  // quantities, "CARTÃO DE CRÉDITO", a voucher balance), each grid cell
+  // shows its text whole or on one line cut with its whole text in a tool
+  // tip, the columns named show theirs whole, and the window lies on the
+  // screen.
   void everyCellShowsWholeOrInATip_data() {
     QTest::addColumn<QString>("janela");
     QTest::addColumn<QString>("grade");
-    QTest::addColumn<int>("colunaHora");
-    QTest::newRow("fcaixaretiradas") << QStringLiteral("fcaixaretiradas") << QStringLiteral("DBGrid1") << 2;
-    QTest::newRow("ffecharcaixa") << QStringLiteral("ffecharcaixa") << QStringLiteral("DBGrid1") << 2;
+    QTest::addColumn<QList<int>>("inteiras");
+    QTest::addColumn<QList<int>>("aVista");  // those of them in sight before any scrolling
+    QTest::newRow("fcaixaretiradas") << QStringLiteral("fcaixaretiradas") << QStringLiteral("DBGrid1") << QList<int>{2}
+                                     << QList<int>{2};
+    QTest::newRow("ffecharcaixa") << QStringLiteral("ffecharcaixa") << QStringLiteral("DBGrid1") << QList<int>{2}
+                                  << QList<int>{2};
+    // date, value, time, status
+    QTest::newRow("fmovimentacao") << QStringLiteral("fmovimentacao") << QStringLiteral("MS1") << QList<int>{1, 3, 4, 5}
+                                   << QList<int>{1, 3, 4, 5};
+    // quantity, payment form
+    QTest::newRow("frelvendas") << QStringLiteral("frelvendas") << QStringLiteral("DBGrid1") << QList<int>{3, 9}
+                                << QList<int>{3, 9};
+    // sale number, quantity; the payment form lies further right
+    QTest::newRow("ftroca2") << QStringLiteral("ftroca2") << QStringLiteral("DBGrid1") << QList<int>{0, 4, 10}
+                             << QList<int>{0, 4};
+    // salary, voucher balance
+    QTest::newRow("fcadfuncionarios") << QStringLiteral("fcadfuncionarios") << QStringLiteral("DBGrid1")
+                                      << QList<int>{3, 4} << QList<int>{3, 4};
   }
   void everyCellShowsWholeOrInATip() {
     QFETCH(QString, janela);
     QFETCH(QString, grade);
-    QFETCH(int, colunaHora);
+    QFETCH(QList<int>, inteiras);
+    QFETCH(QList<int>, aVista);
     bancada::Loja loja;
     store::VerificaVersao();
     store::CaixaHabilitado = 1;
@@ -570,10 +624,31 @@ class TstLayout : public QObject {
     store::CodCaixa = 1;
     store::NomeCaixa = QStringLiteral("ANA");
     const QDate hoje = QDate::currentDate();
+    const QString longo = QStringLiteral("PAGAMENTO DO FORNECEDOR DE EMBALAGENS E MATERIAL DE LIMPEZA DA LOJA");
     const QString cxr = QStringLiteral("INSERT INTO Cxr (Data, Hora, Valor, Retirada, Obs) VALUES (?, ?, ?, ?, ?)");
-    f.Execute(cxr, {hoje, QStringLiteral("11:40:25"), QStringLiteral("1250,00"), 1,
-                    QStringLiteral("PAGAMENTO DO FORNECEDOR DE EMBALAGENS E MATERIAL DE LIMPEZA DA LOJA")});
+    f.Execute(cxr, {hoje, QStringLiteral("11:40:25"), QStringLiteral("1250,00"), 1, longo});
     f.Execute(cxr, {hoje, QStringLiteral("08:05:59"), QStringLiteral("50,00"), 0, QStringLiteral("TROCO")});
+    f.Execute(QStringLiteral("INSERT INTO FinHist (DtReceb, Valor, Comentario, Hora, PagRec) VALUES (?, ?, ?, ?, ?)"),
+              {hoje, M("1250,00"), longo, QStringLiteral("11:40:25"), 1});
+    f.Execute(QStringLiteral("INSERT INTO FinHist (DtReceb, Valor, Comentario, Hora, PagRec) VALUES (?, ?, ?, ?, ?)"),
+              {hoje, M("37,50"), QStringLiteral("LUZ"), QStringLiteral("08:05:59"), 0});
+    dao::Database e = loja.loja.abre(store::Banco::MDBEstoque);
+    const QString venda = QStringLiteral(
+        "INSERT INTO Vendas (CodVenda, Produto, Data, StData, Hora, Qtde, ValUnit, Total, ComDesc, PercDesc, ValDesc, "
+        "Valor, Pag, Liquido) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, '10', ?, ?, ?, ?)");
+    const QString dia = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    e.Execute(venda, {1234567, QStringLiteral("TOALHA DE BANHO GIGANTE BORDADA 100% ALGODÃO EGÍPCIO AZUL-MARINHO"), hoje, dia,
+                      QStringLiteral("11:40:25"), 1250, M("1234,56"), QStringLiteral("1543200,00"),
+                      M("154320,00"), M("1388880,00"), QStringLiteral("CARTÃO DE CRÉDITO"),
+                      M("900000,00")});
+    e.Execute(venda, {1234567, QStringLiteral("MEIA"), hoje, dia, QStringLiteral("08:05:59"), 3, M("5,00"),
+                      QStringLiteral("15,00"), M("1,50"), M("13,50"),
+                      QStringLiteral("CARTÃO DE DÉBITO"), M("9,00")});
+    dao::Database v = loja.loja.abre(store::Banco::MDBVendas);
+    const QString func = QStringLiteral("INSERT INTO CadFuncionarios (Nome, Cargo, Salário, Vale) VALUES (?, ?, ?, ?)");
+    v.Execute(func, {QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE CAVALCANTI"),
+                     QStringLiteral("GERENTE ADMINISTRATIVA E FINANCEIRA"), M("12345,67"), 0});
+    v.Execute(func, {QStringLiteral("JOSÉ"), QStringLiteral("VENDEDOR"), M("1500,00"), M("1234,56")});
     forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
     caixas.AllowOkBoxes();
     struct Fecha {
@@ -582,18 +657,31 @@ class TstLayout : public QObject {
 
     forms::Form* form = janelas().value(janela)();
     QVERIFY2(form, qPrintable(caixas.Prompts().join(QLatin1Char('\n'))));
-    QCoreApplication::processEvents();
+    // What the user does to fill the grid.
+    if (auto* b = form->findChild<QPushButton*>(janela == QLatin1String("fmovimentacao") ? QStringLiteral("CVerMov")
+                                                                                         : QStringLiteral("CVisualizar")))
+      b->click();
+    if (janela == QLatin1String("ftroca2"))
+      forms::test::TypeText(form->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("1234567\r"));
+    QVERIFY(esperaColocada(form));
     const QRect tela = form->screen()->availableGeometry();
-    form->grab().save(QDir::temp().filePath(
-        QStringLiteral("balcora-%1x%2-%3-dados.png").arg(tela.width()).arg(tela.height()).arg(janela)));
+    guarda(form, janela + QStringLiteral("-dados"));
+    QVERIFY2(tela.contains(form->frameGeometry()) || form->isMaximized(),
+             qPrintable(QStringLiteral("the window (%1×%2) does not fit the screen").arg(form->width()).arg(form->height())));
     auto* t = form->findChild<QTableView*>(grade);
     QVERIFY(t);
-    QCOMPARE(t->model()->rowCount(), 2);
+    const int primeira = janela == QLatin1String("fmovimentacao") ? 1 : 0;  // the statement's captions are its first row
+    QVERIFY2(t->model()->rowCount() >= primeira + 2, qPrintable(caixas.Prompts().join(QLatin1Char('\n'))));
     const QStringList cortes = legendasCortadas(form);
     QVERIFY2(cortes.isEmpty(), qPrintable(QStringLiteral("\n") + cortes.join(QLatin1Char('\n'))));
-    for (int r = 0; r < 2; ++r)
-      QVERIFY2(forms::CellShowsWhole(t, t->model()->index(r, colunaHora)),
-               qPrintable(t->model()->index(r, colunaHora).data().toString()));
+    const QRect vista = t->viewport()->rect();
+    for (int r = primeira; r < primeira + 2; ++r)
+      for (int c : inteiras) {
+        const QModelIndex i = t->model()->index(r, c);
+        QVERIFY2(!i.data().toString().isEmpty(), qPrintable(QStringLiteral("%1,%2 empty").arg(r).arg(c)));
+        QVERIFY2(forms::CellShowsWhole(t, i) && (!aVista.contains(c) || vista.contains(t->visualRect(i))),
+                 qPrintable(QStringLiteral("%1,%2 \"%3\" in %4 px").arg(r).arg(c).arg(i.data().toString()).arg(t->columnWidth(c))));
+      }
   }
 
   // A small shop's counter in the middle of a sale, at each step the
@@ -634,9 +722,7 @@ class TstLayout : public QObject {
       QVERIFY(f.Frame10->isVisible());
     }
     QCoreApplication::processEvents();
-    const QRect tela = f.screen()->availableGeometry();
-    f.grab().save(QDir::temp().filePath(
-        QStringLiteral("balcora-%1x%2-fvendas-%3-dados.png").arg(tela.width()).arg(tela.height()).arg(passo)));
+    guarda(&f, QStringLiteral("fvendas-") + passo + QStringLiteral("-dados"));
     QVERIFY(f.isMaximized());
 
     QStringList cortes = legendasCortadas(&f) + controlesCortados(&f) + controlesEncobertos(&f) + celulasCortadas(&f);
