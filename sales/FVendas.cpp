@@ -23,6 +23,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/TextList.h"
 #include "sales/FRecibo.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -212,6 +213,7 @@ void FVendas::CreateControls() {
   Label42->hide();
   Label6 = label(area, "Label6", QStringLiteral("Lista de Compras"), 6960, 240, 3735);
   List1 = make<QListWidget>(area, "List1");
+  forms::SetTextLines(List1);  // each scan lays the whole list out again to show its end
   place(List1, 6960, 480, 3735, 5175);
   Frame3 = frame(area, "Frame3", QStringLiteral(" Pagamento "), 6960, 5700, 3735, 615);
   Label13 = label(Frame3, "Label13", QStringLiteral("R$"), 1200, 240, 495);
