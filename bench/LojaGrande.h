@@ -24,6 +24,14 @@ inline bool lojaPequena() {
 }
 inline int tamanho(int grande) { return lojaPequena() ? std::max(1, grande / 1000) : grande; }
 
+// The number of products: the program's first argument when it is given
+// ("balcora_bench_vendas 1000000" measures a shop of a million products),
+// else `normal`; scaled down as tamanho() for the small shop.
+inline int produtos(int argc, char** argv, int normal) {
+  const int pedido = argc > 1 ? std::atoi(argv[1]) : 0;
+  return tamanho(pedido > 0 ? pedido : normal);
+}
+
 inline void check(int rc, sqlite3* db) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
     QTextStream(stderr) << "sqlite: " << sqlite3_errmsg(db) << Qt::endl;

@@ -2,6 +2,8 @@
 // on the offscreen platform: opening it, and searches by the beginning of a
 // name and by barcode. Prints its figures; targets: open under 100 ms, each
 // search under 20 ms.
+//
+//   balcora_bench_estoque [products]    e.g. 1000000 for a million products
 #include "Medidas.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,7 +27,7 @@ using bench::ms;
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int Produtos = bench::tamanho(100000);
+  const int Produtos = bench::produtos(argc, argv, 100000);
 
   setup::LojaDeTeste loja;
   store::VerificaVersao();

@@ -1,11 +1,14 @@
 // The sales counter over a big shop (100,000 products, 1,000,000 sale
-// lines), driven through its window on the offscreen platform: a scanned
-// barcode until the item is listed, a ten-item cash sale and a ten-item
+// lines), driven through its window on the offscreen platform: the counter
+// opened, the first scan (which finds its way through the whole product
+// list), a scanned barcode until the item is listed, a ten-item cash sale and a ten-item
 // credit sale of three instalments concluded with the receipt question
 // answered No, each beside the same writes made as one bare
 // SQLite transaction in the same run (the limit of this machine's disk).
+// Targets: opening and first scan under 100 ms, a scan listed and painted
+// under 3 ms.
 //
-//   balcora_bench_vendas
+//   balcora_bench_vendas [products]     e.g. 1000000 for a million products
 #include <sqlite3.h>
 
 #include "bench/LojaGrande.h"
@@ -35,7 +38,7 @@
 
 namespace {
 
-const int Products = bench::tamanho(100000);
+int Products = 0;  // set from the command line
 const int SaleLines = bench::tamanho(1000000);
 constexpr int LinesPerSale = 3;
 
@@ -129,6 +132,7 @@ double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  Products = bench::produtos(argc, argv, 100000);
   setup::LojaDeTeste loja;
   store::VerificaVersao();
   {
@@ -153,18 +157,32 @@ int main(int argc, char** argv) {
   QElapsedTimer open;
   open.start();
   sales::FVendas& f = forms::Show<sales::FVendas>();
-  out << "counter opened over the product grid in " << QString::number(ms(open), 'f', 1) << " ms" << Qt::endl;
+  const double opened = ms(open);
+  QApplication::processEvents();  // the window paints
+  const double openedPainted = ms(open);
 
   auto* rng = QRandomGenerator::global();
   auto scan = [&](int product) {
     forms::test::TypeText(f.Text7, barcode(product) + QLatin1Char('\r'));
   };
 
+  // 0. The first scan after opening, listed and painted.
+  double firstScan = 0;
+  {
+    QElapsedTimer t;
+    t.start();
+    scan(int(rng->bounded(Products)));
+    QApplication::processEvents();
+    firstScan = ms(t);
+    if (f.List1->count() != 5) out << "first scan did not list the item" << Qt::endl;
+    f.MCancCompra->trigger();
+  }
+
   // 1. A scanned barcode until the item is listed.
   QList<double> scans, painted;
   for (int round = 0; round < 10; ++round) {
     QSet<int> listed;  // distinct products, so every scan lists a new item
-    while (listed.size() < 50) listed.insert(int(rng->bounded(Products)));
+    while (listed.size() < std::min(50, Products)) listed.insert(int(rng->bounded(Products)));
     for (const int product : std::as_const(listed)) {
       const int before = f.List1->count();
       QElapsedTimer t;
@@ -352,10 +370,14 @@ int main(int argc, char** argv) {
     for (sqlite3_stmt* st : {num, parc, price, stock, item}) sqlite3_finalize(st);
   }
 
+  out << "counter over " << Products << " products" << Qt::endl;
   out << "| step (ms) | median | p95 | max |" << Qt::endl;
   out << "|---|---|---|---|" << Qt::endl;
+  line(QStringLiteral("counter opened over the product grid (once)"), {opened, opened, opened});
+  line(QStringLiteral("  ... and painted (goal < 100 ms)"), {openedPainted, openedPainted, openedPainted});
+  line(QStringLiteral("first scan, listed and painted (once; goal < 100 ms)"), {firstScan, firstScan, firstScan});
   line(QStringLiteral("barcode scanned to item listed (%1 scans)").arg(scans.size()), stats(scans));
-  line(QStringLiteral("  ... and the window repainted"), stats(painted));
+  line(QStringLiteral("  ... and the window repainted (goal < 3 ms)"), stats(painted));
   line(QStringLiteral("ten-item sale concluded, receipt No (%1 sales)").arg(sales10.size()), stats(sales10));
   line(QStringLiteral("  ... and the grid re-read and repainted"), stats(sales10Grid));
   line(QStringLiteral("same writes, one bare SQLite transaction (%1)").arg(bare.size()), stats(bare));

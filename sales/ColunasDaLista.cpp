@@ -10,7 +10,7 @@
 namespace sales {
 
 ColunasDaLista::ColunasDaLista(const QStringList& legendas, QObject* parent)
-    : QStyledItemDelegate(parent), legendas_(legendas) {}
+    : TextLineDelegate(parent), legendas_(legendas) {}
 
 ColunasDaLista::Partes ColunasDaLista::partes(const QStyleOptionViewItem& option, const QString& linha) const {
   Partes p;
@@ -79,7 +79,7 @@ void ColunasDaLista::paint(QPainter* painter, const QStyleOptionViewItem& option
 QSize ColunasDaLista::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   // One line, never wider than the list: a long value is cut instead of
   // making the list scroll sideways.
-  return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+  return {1, TextLineDelegate::sizeHint(option, index).height()};
 }
 
 bool ColunasDaLista::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

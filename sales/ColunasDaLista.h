@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
-#include <QStyledItemDelegate>
+
+#include "platform/forms/TextList.h"
 
 namespace sales {
 
@@ -8,8 +9,9 @@ namespace sales {
 // left, every colon at one place after the widest of `legendas`, the values
 // after it, cut with "…" at the list's edge (the whole line then shows in a
 // tool tip); a line of dashes is drawn as a rule across the list. The lines'
-// text stays as it is, for whoever reads it.
-class ColunasDaLista : public QStyledItemDelegate {
+// text stays as it is, for whoever reads it. Lines are measured once per text,
+// as each scan lays the whole list out again to show its end.
+class ColunasDaLista : public forms::TextLineDelegate {
  public:
   ColunasDaLista(const QStringList& legendas, QObject* parent);
 
