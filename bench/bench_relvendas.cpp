@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
     const print::RenderedReport r = print::Reports().Render(
         store::CaminhoArquivo(store::PastaDados, QStringLiteral("Rpt_HistVendas.rpt")), sales::CaminhoRelatoriosDaEstacao());
     const print::Document doc = print::ReportRunner::Paginate(r, print::PrintableTwips(print::DefaultPageLayout()));
-    line(QStringLiteral("the work table read and laid out (%1 pages)").arg(doc.pages.size()), ms(t));
+    line(QStringLiteral("the work table read and laid out (%1 pages)").arg(doc.pageCount()), ms(t));
   }
   {
     forms::ScriptedDialogs d(forms::ScriptedDialogs::RecordOnly);

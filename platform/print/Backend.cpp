@@ -22,14 +22,15 @@ void RenderDocument(const Document& doc, QPagedPaintDevice& device) {
   const double scale = device.logicalDpiX() / TwipsPerInch;
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (qsizetype i = 0; i < doc.pages.size(); ++i) {
+  // One page at a time: a report's pages are put together as they are drawn.
+  for (qsizetype i = 0; i < doc.pageCount(); ++i) {
     if (i > 0 && !device.newPage()) {
       painter.end();
       throw PrintError(QStringLiteral("Não foi possível começar uma nova página."));
     }
     painter.save();
     painter.scale(scale, scale);
-    PaintPage(painter, doc.pages[i]);
+    PaintPage(painter, doc.page(i));
     painter.restore();
   }
   if (!painter.end()) throw PrintError(QStringLiteral("A impressão não pôde ser concluída."));
@@ -131,7 +132,7 @@ void RecordingBackend::Send(const Document& doc) {
     const QString f = std::exchange(failure_, QString());
     throw PrintError(f);
   }
-  documents_ << doc;
+  documents_ << doc.whole();
 }
 
 QList<Page> RecordingBackend::pages() const {
