@@ -12,11 +12,36 @@
 
 #include "Printer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace print {
 
 PrintError::PrintError(QString description) : description_(std::move(description)), what_(description_.toUtf8()) {}
 
+namespace {
+
+// Qt's PDF writer (also behind the printer) takes two 10 MB buffers to
+// compress each page. With the C library's adaptive limits they are mapped
+// anew and handed back to the system on every page: on a report of a
+// thousand pages that churn cost more than the drawing. The heap keeps
+// them instead (what it holds free stays under the trim limit).
+void keepPageBuffers() {
+#if defined(__GLIBC__)
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    return true;
+  }();
+  Q_UNUSED(done);
+#endif
+}
+
+}  // namespace
+
 void RenderDocument(const Document& doc, QPagedPaintDevice& device) {
+  keepPageBuffers();
   QPainter painter;
   if (!painter.begin(&device)) throw PrintError(QStringLiteral("Não foi possível iniciar a impressão."));
   const double scale = device.logicalDpiX() / TwipsPerInch;

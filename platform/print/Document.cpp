@@ -76,12 +76,24 @@ Metrics::Entry& Metrics::entry(const FontSpec& spec) {
   return *(last_ = entries_.back().get());
 }
 
+// Report columns repeat the same short texts (quantities, prices, dates)
+// thousands of times: each is shaped once. Long texts are seldom repeated,
+// and the repeated ones turn up in the first pages, so the store stops
+// growing after a few thousand texts.
+double Metrics::advance(Entry& e, const QString& text) {
+  if (text.size() > 24) return e.metrics.horizontalAdvance(text);
+  if (const auto it = e.advances.constFind(text); it != e.advances.constEnd()) return *it;
+  const double w = e.metrics.horizontalAdvance(text);
+  if (e.advances.size() < 4096) e.advances.insert(text, w);
+  return w;
+}
+
 double Metrics::textWidth(const FontSpec& font, const QString& text) {
   if (IsCode39Font(font.name)) return code39Width(font, text);
-  const QFontMetricsF& fm = of(font);
-  if (!text.contains(QLatin1Char('\n'))) return qMax(0.0, fm.horizontalAdvance(text));
+  Entry& e = entry(font);
+  if (!text.contains(QLatin1Char('\n'))) return qMax(0.0, advance(e, text));
   double widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n'))) widest = qMax(widest, fm.horizontalAdvance(line));
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = qMax(widest, advance(e, line));
   return widest;
 }
 
@@ -91,16 +103,16 @@ double Metrics::lineHeight(const FontSpec& font) {
 }
 
 QString Metrics::elided(const FontSpec& font, const QString& text, double width, double* shownWidth) {
-  const QFontMetricsF& fm = of(font);
+  Entry& e = entry(font);
+  const QFontMetricsF& fm = e.metrics;
   // Most cells fit: their advance (the same shaping elidedText() measures
   // with, on the same 1/64 grid) answers without the eliding machinery.
   // Texts with the variant separator go the whole way.
   if (!text.contains(QChar(0x9c))) {
-    const double advance = fm.horizontalAdvance(text);
-    if (advance <= width) {
+    const double w = advance(e, text);
+    if (w <= width) {
       if (shownWidth)
-        *shownWidth = IsCode39Font(font.name) || text.contains(QLatin1Char('\n')) ? textWidth(font, text)
-                                                                                  : qMax(0.0, advance);
+        *shownWidth = IsCode39Font(font.name) || text.contains(QLatin1Char('\n')) ? textWidth(font, text) : qMax(0.0, w);
       return text;
     }
   }

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QList>
@@ -104,8 +105,10 @@ class Metrics {
     FontSpec spec;
     QFont font;
     QFontMetricsF metrics;
+    QHash<QString, double> advances;  // short texts already measured
   };
   Entry& entry(const FontSpec& spec);
+  static double advance(Entry& e, const QString& text);
   std::vector<std::unique_ptr<Entry>> entries_;
   Entry* last_ = nullptr;
 };
