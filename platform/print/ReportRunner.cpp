@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "Printer.h"
@@ -294,16 +295,29 @@ RenderedReport ReportRunner::Render(const QString& reportFilePath, const QString
       if (i < 0) throw fail(QStringLiteral("o campo %1 não existe na tabela %2.").arg(c.field, layout.table));
       index << i;
     }
+    // Columns repeat their short values (quantities, prices, dates) row
+    // after row: the rows share one copy of each such text.
+    QList<QSet<QString>> shared(layout.columns.size());
     for (; !rs.Eof(); rs.MoveNext()) {
       QStringList row;
+      row.reserve(layout.columns.size());
       for (qsizetype c = 0; c < layout.columns.size(); ++c) {
         const dao::Value v = rs.value(index[c]);
-        row << formatCell(v, layout.columns[c].format);
-        bool ok = false;
-        const dao::Money m = v.isNull() ? dao::Money() : v.toMoney(&ok);
-        if (layout.columns[c].total && ok) sums[c] += m;
+        QString text = formatCell(v, layout.columns[c].format);
+        if (!text.isEmpty() && text.size() <= 16) {
+          if (const auto it = shared[c].constFind(text); it != shared[c].constEnd())
+            text = *it;
+          else if (shared[c].size() < 4096)
+            shared[c].insert(text);
+        }
+        row << std::move(text);
+        if (layout.columns[c].total && !v.isNull()) {
+          bool ok = false;
+          const dao::Money m = v.toMoney(&ok);
+          if (ok) sums[c] += m;
+        }
       }
-      out.rows << row;
+      out.rows << std::move(row);
     }
     if (!layout.notes.isEmpty()) {
       const QString from = layout.notesTable.isEmpty() ? layout.table : layout.notesTable;
