@@ -55,16 +55,24 @@ int main(int argc, char** argv) {
   dao::Database relatorios = store::AbreBanco(store::Pasta::Programa, store::Banco::Relatorios);
   const int linhas = stock::PreencheRelEstoque(estoque, QStringLiteral("SELECT * FROM Estoque ORDER BY Produto"), {},
                                                relatorios);
-  const double preenche = double(relogio.nsecsElapsed()) / 1e6;
+  std::printf("relatório de estoque: %d linhas preenchidas em %.0f ms\n", linhas, double(relogio.nsecsElapsed()) / 1e6);
+
+  // The report itself: rows read, laid out on pages and written as a PDF.
   relogio.restart();
   const print::RenderedReport r = print::Reports().Render(
       store::CaminhoArquivo(store::PastaPrograma(), QStringLiteral("RptEstoque.rpt")), stock::CaminhoRelatoriosDaEstacao());
+  const double le = double(relogio.nsecsElapsed()) / 1e6;
+  relogio.restart();
   const print::Document doc = print::ReportRunner::Paginate(r, print::PrintableTwips(print::DefaultPageLayout()));
+  const double pagina = double(relogio.nsecsElapsed()) / 1e6;
+  relogio.restart();
   const QString pdf = loja.pasta + QStringLiteral("/estoque.pdf");
   print::PdfBackend::WriteFile(doc, pdf);
-  const double gera = double(relogio.nsecsElapsed()) / 1e6;
-  std::printf("relatório de estoque: %d linhas preenchidas em %.0f ms, PDF (%lld KB) em %.0f ms\n", linhas, preenche,
-              QFileInfo(pdf).size() / 1024, gera);
-  std::printf("pico de memória do processo: %ld MB (antes do relatório: %ld MB)\n", picoKb() / 1024, antes / 1024);
+  const double escreve = double(relogio.nsecsElapsed()) / 1e6;
+  std::printf("relatório de estoque em PDF: %.0f ms (alvo: < 3000 ms): lido em %.0f ms, paginado em %.0f ms, "
+              "%lld páginas desenhadas (%lld KB) em %.0f ms\n",
+              le + pagina + escreve, le, pagina, qint64(doc.pageCount()), QFileInfo(pdf).size() / 1024, escreve);
+  std::printf("pico de memória do processo: %ld MB (alvo: < 100 MB; antes do relatório: %ld MB)\n", picoKb() / 1024,
+              antes / 1024);
   return 0;
 }

@@ -6,6 +6,7 @@
 //
 //   balcora_bench_relvendas
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include "bench/LojaGrande.h"
 
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTextStream>
 
@@ -147,6 +149,12 @@ void buildShop(const setup::LojaDeTeste& loja, QDate first, int days) {
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+long peakMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
 void line(const QString& what, double millis) {
   out << qSetFieldWidth(58) << Qt::left << what << qSetFieldWidth(0) << QString::number(millis, 'f', 1) << " ms"
       << Qt::endl;
@@ -221,14 +229,19 @@ int main(int argc, char** argv) {
     const print::RenderedReport r = print::Reports().Render(
         store::CaminhoArquivo(store::PastaDados, QStringLiteral("Rpt_HistVendas.rpt")), sales::CaminhoRelatoriosDaEstacao());
     const print::Document doc = print::ReportRunner::Paginate(r, print::PrintableTwips(print::DefaultPageLayout()));
-    line(QStringLiteral("the work table read and laid out (%1 pages)").arg(doc.pages.size()), ms(t));
+    line(QStringLiteral("the work table read and laid out (%1 pages)").arg(doc.pageCount()), ms(t));
   }
   {
     forms::ScriptedDialogs d(forms::ScriptedDialogs::RecordOnly);
     d.AllowOkBoxes();
     t.restart();
     f.CImprimir->click();
-    line(QStringLiteral("a month printed: table filled, preview shown"), ms(t));
+    const double printed = ms(t);
+    int pages = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = w->findChild<QPrintPreviewWidget*>(QStringLiteral("Preview"))) pages = p->pageCount();
+    line(QStringLiteral("a month printed: table filled, preview shown (%1 pages)").arg(pages), printed);
+    out << "   goal: < 2000 ms; peak memory of the process so far: " << peakMb() << " MB" << Qt::endl;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QStringLiteral("ReportPreview")) w->close();
   }

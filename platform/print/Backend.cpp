@@ -12,24 +12,50 @@
 
 #include "Printer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace print {
 
 PrintError::PrintError(QString description) : description_(std::move(description)), what_(description_.toUtf8()) {}
 
+namespace {
+
+// Qt's PDF writer (also behind the printer) takes two 10 MB buffers to
+// compress each page. With the C library's adaptive limits they are mapped
+// anew and handed back to the system on every page: on a report of a
+// thousand pages that churn cost more than the drawing. The heap keeps
+// them instead (what it holds free stays under the trim limit).
+void keepPageBuffers() {
+#if defined(__GLIBC__)
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    return true;
+  }();
+  Q_UNUSED(done);
+#endif
+}
+
+}  // namespace
+
 void RenderDocument(const Document& doc, QPagedPaintDevice& device) {
+  keepPageBuffers();
   QPainter painter;
   if (!painter.begin(&device)) throw PrintError(QStringLiteral("Não foi possível iniciar a impressão."));
   const double scale = device.logicalDpiX() / TwipsPerInch;
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (qsizetype i = 0; i < doc.pages.size(); ++i) {
+  // One page at a time: a report's pages are put together as they are drawn.
+  for (qsizetype i = 0; i < doc.pageCount(); ++i) {
     if (i > 0 && !device.newPage()) {
       painter.end();
       throw PrintError(QStringLiteral("Não foi possível começar uma nova página."));
     }
     painter.save();
     painter.scale(scale, scale);
-    PaintPage(painter, doc.pages[i]);
+    PaintPage(painter, doc.page(i));
     painter.restore();
   }
   if (!painter.end()) throw PrintError(QStringLiteral("A impressão não pôde ser concluída."));
@@ -131,7 +157,7 @@ void RecordingBackend::Send(const Document& doc) {
     const QString f = std::exchange(failure_, QString());
     throw PrintError(f);
   }
-  documents_ << doc;
+  documents_ << doc.whole();
 }
 
 QList<Page> RecordingBackend::pages() const {

@@ -91,7 +91,8 @@ class SystemBackend : public Backend {
 // <Documents>/Balcora/Impressos.
 QString PdfFolder();
 
-// Keeps every ended document so tests can read what was printed.
+// Keeps every ended document, with all its pages held whole, so tests can
+// read what was printed.
 class RecordingBackend : public Backend {
  public:
   // A4 portrait less quarter-inch margins, as the PDF fallback.

@@ -57,6 +57,70 @@ QFont FontSpec::toQFont() const {
   return f;
 }
 
+Document Document::whole() const {
+  if (!source) return *this;
+  Document out = *this;
+  out.source.reset();
+  out.pages.clear();
+  out.pages.reserve(pageCount());
+  for (qsizetype i = 0; i < pageCount(); ++i) out.pages.append(page(i));
+  return out;
+}
+
+Metrics::Entry& Metrics::entry(const FontSpec& spec) {
+  if (last_ && last_->spec == spec) return *last_;
+  for (const auto& e : entries_)
+    if (e->spec == spec) return *(last_ = e.get());
+  const QFont f = spec.toQFont();
+  entries_.push_back(std::make_unique<Entry>(Entry{spec, f, QFontMetricsF(f)}));
+  return *(last_ = entries_.back().get());
+}
+
+// Report columns repeat the same short texts (quantities, prices, dates)
+// thousands of times: each is shaped once. Long texts are seldom repeated,
+// and the repeated ones turn up in the first pages, so the store stops
+// growing after a few thousand texts.
+double Metrics::advance(Entry& e, const QString& text) {
+  if (text.size() > 24) return e.metrics.horizontalAdvance(text);
+  if (const auto it = e.advances.constFind(text); it != e.advances.constEnd()) return *it;
+  const double w = e.metrics.horizontalAdvance(text);
+  if (e.advances.size() < 4096) e.advances.insert(text, w);
+  return w;
+}
+
+double Metrics::textWidth(const FontSpec& font, const QString& text) {
+  if (IsCode39Font(font.name)) return code39Width(font, text);
+  Entry& e = entry(font);
+  if (!text.contains(QLatin1Char('\n'))) return qMax(0.0, advance(e, text));
+  double widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = qMax(widest, advance(e, line));
+  return widest;
+}
+
+double Metrics::lineHeight(const FontSpec& font) {
+  if (IsCode39Font(font.name)) return font.size * TwipsPerPoint;
+  return of(font).height();
+}
+
+QString Metrics::elided(const FontSpec& font, const QString& text, double width, double* shownWidth) {
+  Entry& e = entry(font);
+  const QFontMetricsF& fm = e.metrics;
+  // Most cells fit: their advance (the same shaping elidedText() measures
+  // with, on the same 1/64 grid) answers without the eliding machinery.
+  // Texts with the variant separator go the whole way.
+  if (!text.contains(QChar(0x9c))) {
+    const double w = advance(e, text);
+    if (w <= width) {
+      if (shownWidth)
+        *shownWidth = IsCode39Font(font.name) || text.contains(QLatin1Char('\n')) ? textWidth(font, text) : qMax(0.0, w);
+      return text;
+    }
+  }
+  QString shown = fm.elidedText(text, Qt::ElideRight, width);
+  if (shownWidth) *shownWidth = textWidth(font, shown);
+  return shown;
+}
+
 QStringList Page::texts() const {
   QStringList out;
   for (const Item& i : items)
@@ -72,17 +136,25 @@ QList<Item> Page::ofKind(Item::Kind kind) const {
 }
 
 void PaintPage(QPainter& painter, const Page& page) {
+  // Items in a row mostly share their font: it is set, and its ascent
+  // measured, only when it changes.
+  const FontSpec* current = nullptr;
+  double ascent = 0;
   for (const Item& i : page.items) {
     switch (i.kind) {
       case Item::Kind::Text: {
         if (IsCode39Font(i.font.name)) {
           paintCode39(painter, i);
+          current = nullptr;  // the symbol's caption took the painter's font
           break;
         }
-        painter.setFont(i.font.toQFont());
+        if (!current || !(*current == i.font)) {
+          painter.setFont(i.font.toQFont());
+          ascent = QFontMetricsF(painter.font()).ascent();
+          current = &i.font;
+        }
         painter.setPen(i.colour);
-        const QFontMetricsF fm(painter.font());
-        painter.drawText(QPointF(i.rect.left(), i.rect.top() + fm.ascent()), i.text);
+        painter.drawText(QPointF(i.rect.left(), i.rect.top() + ascent), i.text);
         break;
       }
       case Item::Kind::Line: {
@@ -99,20 +171,10 @@ void PaintPage(QPainter& painter, const Page& page) {
   }
 }
 
-double TextWidth(const FontSpec& font, const QString& text) {
-  if (IsCode39Font(font.name)) return code39Width(font, text);
-  const QFontMetricsF fm(font.toQFont());
-  double widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n')))
-    widest = qMax(widest, fm.horizontalAdvance(line));
-  return widest;
-}
+double TextWidth(const FontSpec& font, const QString& text) { return Metrics().textWidth(font, text); }
 
-double LineHeight(const FontSpec& font) {
-  if (IsCode39Font(font.name)) return font.size * TwipsPerPoint;
-  return QFontMetricsF(font.toQFont()).height();
-}
+double LineHeight(const FontSpec& font) { return Metrics().lineHeight(font); }
 
-double AverageCharWidth(const FontSpec& font) { return QFontMetricsF(font.toQFont()).averageCharWidth(); }
+double AverageCharWidth(const FontSpec& font) { return Metrics().averageCharWidth(font); }
 
 }  // namespace print

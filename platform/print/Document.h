@@ -1,6 +1,8 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
 #include <QList>
@@ -8,6 +10,8 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -55,13 +59,58 @@ struct Page {
   QList<Item> ofKind(Item::Kind kind) const;
 };
 
+// Pages laid out elsewhere and put together one at a time as they are
+// drawn: a report of thousands of pages never holds them all at once.
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  virtual qsizetype pageCount() const = 0;
+  virtual Page page(qsizetype index) const = 0;
+};
+
 // A whole document: what EndDoc sends and what a report preview paints.
+// Its pages are either held whole (`pages`, what the printer's pen drew) or
+// come from `source` (a laid-out report); pageCount() and page() read both.
 struct Document {
   QString title = QStringLiteral("Balcora");
   QSizeF pageSize;  // printable area, twips
   QList<Page> pages;
+  std::shared_ptr<const PageSource> source;
 
-  bool isEmpty() const { return pages.isEmpty(); }
+  qsizetype pageCount() const { return source ? source->pageCount() : pages.size(); }
+  Page page(qsizetype index) const { return source ? source->page(index) : pages.at(index); }
+  bool isEmpty() const { return pageCount() == 0; }
+  // The same document with every page held in `pages`.
+  Document whole() const;
+};
+
+// Measures text as TextWidth(), LineHeight() and AverageCharWidth() do, but
+// builds each font once: a report measures every cell, in three or four
+// fonts. Keep one for a piece of work (a layout, a page drawn), as fonts
+// installed later are not seen by the fonts it already built.
+class Metrics {
+ public:
+  const QFont& font(const FontSpec& spec) { return entry(spec).font; }
+  const QFontMetricsF& of(const FontSpec& spec) { return entry(spec).metrics; }
+  double textWidth(const FontSpec& font, const QString& text);
+  double lineHeight(const FontSpec& font);
+  double averageCharWidth(const FontSpec& font) { return of(font).averageCharWidth(); }
+  // The text cut short at the right with an ellipsis to fit `width`, as
+  // QFontMetricsF::elidedText() cuts it (a text that fits stays whole).
+  // `shownWidth`, when given, receives textWidth() of what is returned.
+  QString elided(const FontSpec& font, const QString& text, double width, double* shownWidth = nullptr);
+
+ private:
+  struct Entry {
+    FontSpec spec;
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, double> advances;  // short texts already measured
+  };
+  Entry& entry(const FontSpec& spec);
+  static double advance(Entry& e, const QString& text);
+  std::vector<std::unique_ptr<Entry>> entries_;
+  Entry* last_ = nullptr;
 };
 
 // Paints one page with `painter` already scaled so that one unit is a twip

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "Printer.h"
@@ -69,21 +69,176 @@ FontSpec headFont() { return FontSpec{QStringLiteral("Arial"), 9, true}; }
 FontSpec bodyFont() { return FontSpec{QStringLiteral("Arial"), 9}; }
 constexpr double CellPadding = 60;  // twips between a cell's text and its column's edges
 
-void addText(Page& page, double x, double y, const QString& text, const FontSpec& font) {
+// A report laid out on pages. Where each page's rows, totals and notes go
+// is worked out once, from line heights alone; the items of a page are put
+// together, measured and cut to their columns, only when it is drawn.
+class ReportPages : public PageSource {
+ public:
+  ReportPages(const RenderedReport& report, QSizeF pageSize);
+  qsizetype pageCount() const override { return plan_.size(); }
+  Page page(qsizetype index) const override;
+
+ private:
+  // One line placed under a page's heading: y is where it starts.
+  struct Placed {
+    enum What : quint8 { Row, NoRows, Totals, Note };
+    What what;
+    qsizetype index;  // the row or the note
+    double y;
+  };
+
+  // The page's heading; returns where the lines under it start. Only
+  // measures when `page` is null.
+  double heading(Page* page, bool first) const;
+  void addText(Page& page, double x, double y, const QString& text, const FontSpec& font, double width) const;
+  void addLine(Page& page, double x1, double y, double x2) const;
+  void cell(Page& page, qsizetype c, double y, const QString& text, const FontSpec& font) const;
+
+  RenderedReport report_;
+  QSizeF size_;
+  QList<double> left_, width_;
+  double tableRight_ = 0;
+  QString issued_;
+  QList<QList<Placed>> plan_;
+  mutable Metrics metrics_;
+};
+
+ReportPages::ReportPages(const RenderedReport& report, QSizeF pageSize) : report_(report), size_(pageSize) {
+  const double pageW = pageSize.width();
+  // Columns side by side; squeezed in proportion when they don't fit.
+  double total = 0;
+  for (const ReportColumn& c : report.columns) total += qMax(0.0, c.width);
+  const double squeeze = total > pageW && total > 0 ? pageW / total : 1.0;
+  double x = 0;
+  for (const ReportColumn& c : report.columns) {
+    left_ << x;
+    width_ << qMax(0.0, c.width) * squeeze;
+    x += width_.last();
+  }
+  tableRight_ = x;
+  issued_ = QStringLiteral("Emitido em ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+
+  const double rowH = metrics_.lineHeight(bodyFont());
+  const double headH = metrics_.lineHeight(headFont());
+  const double footH = metrics_.lineHeight(smallFont()) + 120;
+  const double bottom = pageSize.height() - footH;
+  const double firstTop = heading(nullptr, true);
+  const double otherTop = heading(nullptr, false);
+  double y = 0;
+  auto startPage = [&]() {
+    plan_.append(QList<Placed>());
+    y = plan_.size() == 1 ? firstTop : otherTop;
+  };
+  auto place = [&](Placed::What what, qsizetype index) { plan_.last().append(Placed{what, index, y}); };
+
+  startPage();
+  for (qsizetype r = 0; r < report.rows.size(); ++r) {
+    if (y + rowH > bottom) startPage();
+    place(Placed::Row, r);
+    y += rowH;
+  }
+  if (report.rows.isEmpty()) {
+    place(Placed::NoRows, 0);
+    y += rowH;
+  }
+  if (!report.totals.isEmpty()) {
+    if (y + 60 + headH > bottom) startPage();
+    place(Placed::Totals, 0);  // the line 30 below y, the amounts 60 below
+    y += 60;
+    y += headH;
+  }
+  if (!report.notes.isEmpty()) {
+    y += 120;
+    for (qsizetype n = 0; n < report.notes.size(); ++n) {
+      if (y + headH > bottom) startPage();
+      place(Placed::Note, n);
+      y += headH;
+    }
+  }
+}
+
+// Title and date on the first page, column captions on every page.
+double ReportPages::heading(Page* page, bool first) const {
+  const double pageW = size_.width();
+  double y = 0;
+  if (first) {
+    const FontSpec tf = titleFont();
+    const double tw = metrics_.textWidth(tf, report_.title);
+    if (page) addText(*page, qMax(0.0, (pageW - tw) / 2), y, report_.title, tf, tw);
+    y += metrics_.lineHeight(tf);
+    const double ww = metrics_.textWidth(smallFont(), issued_);
+    if (page) addText(*page, pageW - ww, y, issued_, smallFont(), ww);
+    y += metrics_.lineHeight(smallFont()) + 120;
+  }
+  if (page)
+    for (qsizetype c = 0; c < report_.columns.size(); ++c) cell(*page, c, y, report_.captions.value(c), headFont());
+  y += metrics_.lineHeight(headFont()) + 30;
+  if (page) addLine(*page, 0, y, tableRight_);
+  y += 60;
+  return y;
+}
+
+void ReportPages::addText(Page& page, double x, double y, const QString& text, const FontSpec& font,
+                          double width) const {
   if (text.isEmpty()) return;
   Item item;
   item.kind = Item::Kind::Text;
-  item.rect = QRectF(x, y, TextWidth(font, text), LineHeight(font));
+  item.rect = QRectF(x, y, width, metrics_.lineHeight(font));
   item.text = text;
   item.font = font;
-  page.items.append(item);
+  page.items.append(std::move(item));
 }
 
-void addLine(Page& page, double x1, double y, double x2) {
+void ReportPages::addLine(Page& page, double x1, double y, double x2) const {
   Item item;
   item.kind = Item::Kind::Line;
   item.line = QLineF(x1, y, x2, y);
-  page.items.append(item);
+  page.items.append(std::move(item));
+}
+
+void ReportPages::cell(Page& page, qsizetype c, double y, const QString& text, const FontSpec& font) const {
+  const double inner = qMax(0.0, width_[c] - 2 * CellPadding);
+  double w = 0;
+  const QString shown = metrics_.elided(font, text, inner, &w);
+  double cx = left_[c] + CellPadding;
+  if (report_.columns[c].align == Align::Right) cx = left_[c] + width_[c] - CellPadding - w;
+  if (report_.columns[c].align == Align::Center) cx = left_[c] + (width_[c] - w) / 2;
+  addText(page, cx, y, shown, font, w);
+}
+
+Page ReportPages::page(qsizetype index) const {
+  const QList<Placed>& placed = plan_.at(index);
+  const qsizetype columns = report_.columns.size();
+  Page page;
+  page.items.reserve(2 * (columns + 1) + placed.size() * columns + 4);
+  heading(&page, index == 0);
+  for (const Placed& p : placed) {
+    switch (p.what) {
+      case Placed::Row: {
+        const QStringList& row = report_.rows.at(p.index);
+        for (qsizetype c = 0; c < columns; ++c) cell(page, c, p.y, row.value(c), bodyFont());
+        break;
+      }
+      case Placed::NoRows: {
+        const QString none = QStringLiteral("Nenhum registro.");
+        addText(page, CellPadding, p.y, none, bodyFont(), metrics_.textWidth(bodyFont(), none));
+        break;
+      }
+      case Placed::Totals:
+        addLine(page, 0, p.y + 30, tableRight_);
+        for (qsizetype c = 0; c < columns; ++c) cell(page, c, p.y + 60, report_.totals.value(c), headFont());
+        break;
+      case Placed::Note: {
+        const QString& note = report_.notes.at(p.index);
+        addText(page, CellPadding, p.y, note, headFont(), metrics_.textWidth(headFont(), note));
+        break;
+      }
+    }
+  }
+  const QString text = QStringLiteral("Página %1 de %2").arg(index + 1).arg(plan_.size());
+  const double w = metrics_.textWidth(smallFont(), text);
+  addText(page, size_.width() - w, size_.height() - metrics_.lineHeight(smallFont()), text, smallFont(), w);
+  return page;
 }
 
 }  // namespace
@@ -140,16 +295,29 @@ RenderedReport ReportRunner::Render(const QString& reportFilePath, const QString
       if (i < 0) throw fail(QStringLiteral("o campo %1 não existe na tabela %2.").arg(c.field, layout.table));
       index << i;
     }
+    // Columns repeat their short values (quantities, prices, dates) row
+    // after row: the rows share one copy of each such text.
+    QList<QSet<QString>> shared(layout.columns.size());
     for (; !rs.Eof(); rs.MoveNext()) {
       QStringList row;
+      row.reserve(layout.columns.size());
       for (qsizetype c = 0; c < layout.columns.size(); ++c) {
         const dao::Value v = rs.value(index[c]);
-        row << formatCell(v, layout.columns[c].format);
-        bool ok = false;
-        const dao::Money m = v.isNull() ? dao::Money() : v.toMoney(&ok);
-        if (layout.columns[c].total && ok) sums[c] += m;
+        QString text = formatCell(v, layout.columns[c].format);
+        if (!text.isEmpty() && text.size() <= 16) {
+          if (const auto it = shared[c].constFind(text); it != shared[c].constEnd())
+            text = *it;
+          else if (shared[c].size() < 4096)
+            shared[c].insert(text);
+        }
+        row << std::move(text);
+        if (layout.columns[c].total && !v.isNull()) {
+          bool ok = false;
+          const dao::Money m = v.toMoney(&ok);
+          if (ok) sums[c] += m;
+        }
       }
-      out.rows << row;
+      out.rows << std::move(row);
     }
     if (!layout.notes.isEmpty()) {
       const QString from = layout.notesTable.isEmpty() ? layout.table : layout.notesTable;
@@ -190,88 +358,7 @@ Document ReportRunner::Paginate(const RenderedReport& report, QSizeF pageSize) {
   Document doc;
   doc.title = report.title;
   doc.pageSize = pageSize;
-  const double pageW = pageSize.width();
-
-  // Columns side by side; squeezed in proportion when they don't fit.
-  double total = 0;
-  for (const ReportColumn& c : report.columns) total += qMax(0.0, c.width);
-  const double squeeze = total > pageW && total > 0 ? pageW / total : 1.0;
-  QList<double> left, width;
-  double x = 0;
-  for (const ReportColumn& c : report.columns) {
-    left << x;
-    width << qMax(0.0, c.width) * squeeze;
-    x += width.last();
-  }
-  const double tableRight = x;
-
-  auto cell = [&](Page& page, qsizetype c, double y, const QString& text, const FontSpec& font) {
-    const double inner = qMax(0.0, width[c] - 2 * CellPadding);
-    const QString shown = QFontMetricsF(font.toQFont()).elidedText(text, Qt::ElideRight, inner);
-    const double w = TextWidth(font, shown);
-    double cx = left[c] + CellPadding;
-    if (report.columns[c].align == Align::Right) cx = left[c] + width[c] - CellPadding - w;
-    if (report.columns[c].align == Align::Center) cx = left[c] + (width[c] - w) / 2;
-    addText(page, cx, y, shown, font);
-  };
-
-  const double rowH = LineHeight(bodyFont());
-  const double headH = LineHeight(headFont());
-  const double footH = LineHeight(smallFont()) + 120;
-  const double bottom = pageSize.height() - footH;
-  double y = 0;
-
-  auto startPage = [&]() {
-    doc.pages.append(Page());
-    Page& page = doc.pages.last();
-    y = 0;
-    if (doc.pages.size() == 1) {
-      const FontSpec tf = titleFont();
-      addText(page, qMax(0.0, (pageW - TextWidth(tf, report.title)) / 2), y, report.title, tf);
-      y += LineHeight(tf);
-      const QString when =
-          QStringLiteral("Emitido em ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-      addText(page, pageW - TextWidth(smallFont(), when), y, when, smallFont());
-      y += LineHeight(smallFont()) + 120;
-    }
-    for (qsizetype c = 0; c < report.columns.size(); ++c) cell(page, c, y, report.captions.value(c), headFont());
-    y += headH + 30;
-    addLine(page, 0, y, tableRight);
-    y += 60;
-  };
-
-  startPage();
-  for (const QStringList& row : report.rows) {
-    if (y + rowH > bottom) startPage();
-    for (qsizetype c = 0; c < report.columns.size(); ++c) cell(doc.pages.last(), c, y, row.value(c), bodyFont());
-    y += rowH;
-  }
-  if (report.rows.isEmpty()) {
-    addText(doc.pages.last(), CellPadding, y, QStringLiteral("Nenhum registro."), bodyFont());
-    y += rowH;
-  }
-  if (!report.totals.isEmpty()) {
-    if (y + 60 + headH > bottom) startPage();
-    addLine(doc.pages.last(), 0, y + 30, tableRight);
-    y += 60;
-    for (qsizetype c = 0; c < report.columns.size(); ++c) cell(doc.pages.last(), c, y, report.totals.value(c), headFont());
-    y += headH;
-  }
-  if (!report.notes.isEmpty()) {
-    y += 120;
-    for (const QString& note : report.notes) {
-      if (y + headH > bottom) startPage();
-      addText(doc.pages.last(), CellPadding, y, note, headFont());
-      y += headH;
-    }
-  }
-
-  const qsizetype n = doc.pages.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QString text = QStringLiteral("Página %1 de %2").arg(i + 1).arg(n);
-    addText(doc.pages[i], pageW - TextWidth(smallFont(), text), pageSize.height() - LineHeight(smallFont()), text,
-            smallFont());
-  }
+  doc.source = std::make_shared<ReportPages>(report, pageSize);
   return doc;
 }
 

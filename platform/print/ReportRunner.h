@@ -91,7 +91,9 @@ class ReportRunner {
 
   // Lays a rendered report out on pages of the given printable size (twips):
   // title and date on the first page, column captions on every page, page
-  // numbers at the foot, totals after the last row.
+  // numbers at the foot, totals after the last row. The page breaks are
+  // settled here; each page's items are put together when it is drawn or
+  // read (Document::page()), so the document's `pages` list stays empty.
   static Document Paginate(const RenderedReport& report, QSizeF pageSize);
 
  private:

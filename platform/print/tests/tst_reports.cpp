@@ -118,6 +118,48 @@ class TstReports : public QObject {
     for (double r : rights) QCOMPARE(qRound(r), qRound(rights.first()));
   }
 
+  // Wherever the page ends, every row is printed once and in order, the
+  // totals and notes follow the last row (on a page of their own, under the
+  // captions, when they don't fit), nothing reaches the page number, and
+  // each page is numbered "of" the document's real count.
+  void pageBreaksKeepRowsTotalsNotesAndPageNumbers() {
+    fill(db_, 40);
+    print::ReportLayout l = layout();
+    l.notes = {print::ReportNote{"Itens: ", "Aux1"}, print::ReportNote{"Último: ", "Aux3"},
+               print::ReportNote{"Em: ", "Data", Format::Date}};
+    runner_.RegisterLayout("RptQuebras.rpt", l);
+    const print::RenderedReport r = runner_.Render("RptQuebras.rpt", db_);
+    QStringList rows, tail;
+    for (const QStringList& row : r.rows)
+      if (!row[0].isEmpty()) rows << row[0];
+    tail << r.totals[0] << r.totals[2] << r.notes;
+    QCOMPARE(tail, QStringList({"Total", "1240,00", "Itens: 40", "Último: Produto 40", "Em: 13/03/2024"}));
+
+    int totalsAlone = 0, notesSplit = 0;
+    for (int height = 1500; height <= 4000; height += 17) {
+      print::ScopedRecording rec(QSizeF(11000, height));
+      runner_.Print("RptQuebras.rpt", db_);
+      const QList<print::Page> pages = rec.pages();
+      QStringList seen;  // rows, totals and notes in printed order
+      for (int i = 0; i < pages.size(); ++i) {
+        const QStringList t = pages[i].texts();
+        const QString context = QStringLiteral("height %1, page %2").arg(height).arg(i + 1);
+        QVERIFY2(t.count("Comprar") == 1, qPrintable(context));
+        QVERIFY2(t.last() == QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size()), qPrintable(context));
+        const double foot = pages[i].items.last().rect.top();
+        for (const print::Item& item : pages[i].items.mid(0, pages[i].items.size() - 1))
+          QVERIFY2(qMax(item.rect.bottom(), item.line.y2()) <= foot, qPrintable(context));
+        for (const QString& text : t)
+          if (rows.contains(text) || tail.contains(text)) seen << text;
+        if (t.contains("Total") && !t.contains(QRegularExpression("^Produto \\d+$"))) ++totalsAlone;
+        if (t.contains("Itens: 40") != t.contains("Em: 13/03/2024")) ++notesSplit;
+      }
+      QCOMPARE(seen, rows + tail);
+    }
+    QVERIFY(totalsAlone > 0);
+    QVERIFY(notesSplit > 0);
+  }
+
   void failuresAreExplainedInPortuguese_data() {
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("database");
