@@ -42,11 +42,15 @@ struct Recordset::Impl {
   // a value is decoded when it is read, so a walk that reads three fields
   // of a wide row pays for three.
   static constexpr int WindowSize = 128;
+  static constexpr int StretchSize = 512;
   struct Cell {
     int type = SQLITE_NULL;
-    qint64 i = 0;
-    double d = 0;
-    qsizetype offset = 0, length = 0;
+    int length = 0;  // of a text
+    union {
+      qint64 i = 0;
+      double d;
+      qint64 offset;  // of a text in `texts`
+    };
   };
   std::vector<Cell> cells;     // row-major, columns.size() per row
   std::vector<bool> present;   // false: the row is gone from the file
@@ -142,10 +146,8 @@ struct Recordset::Impl {
   qint64 count() const { return table ? qint64(keys.size()) : qint64(rows.size()); }
   bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < count(); }
 
-  // The statements this recordset runs over and over, kept by the connection.
+  // The statement that reads a whole row, kept by the connection.
   sqlite3_stmt* fetchStmt = nullptr;
-  sqlite3_stmt* rangeStmt = nullptr;
-  sqlite3_stmt* listStmt = nullptr;
 
   QString fetchSql() const {
     QStringList cols;
@@ -172,6 +174,10 @@ struct Recordset::Impl {
     if (!hasCurrent()) throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
   }
 
+  // The window statements, kept by the connection.
+  sqlite3_stmt* rangeStmt = nullptr;
+  sqlite3_stmt* listStmt = nullptr;
+
   QString columnList() const {
     QStringList cols{QStringLiteral("rowid")};
     for (const auto& c : table->columns) cols << QStringLiteral("\"%1\"").arg(c.name);
@@ -192,17 +198,31 @@ struct Recordset::Impl {
 
   void fetchWindow(qint64 p) {
     // Walking backwards fetches the rows before p, walking forwards those
-    // after it; a jump (FindFirst, a bookmark) fetches the one row.
-    qint64 start = p;
-    qint64 size = WindowSize;
-    if (windowStart >= 0 && p + 1 == windowStart) start = std::max<qint64>(0, p - WindowSize + 1);
-    else if (p != 0 && p != windowStart + windowRows && p != lastPos + 1) size = 1;
-    const qint64 end = std::min<qint64>(count(), start + size);
+    // after it; a jump (FindFirst, a bookmark) fetches the one row. A walk
+    // over a stretch of the table takes more rows at once.
+    const bool backwards = windowStart >= 0 && p + 1 == windowStart;
+    const bool walking = backwards || p == 0 || p == windowStart + windowRows || p == lastPos + 1;
+    lastPos = p;
+    if (walking) {
+      const qint64 start = backwards ? std::max<qint64>(0, p - StretchSize + 1) : p;
+      const qint64 end = backwards ? p + 1 : std::min<qint64>(count(), p + StretchSize);
+      if (isStretch(start, end)) return readWindow(start, end);
+    }
+    const qint64 start = backwards ? std::max<qint64>(0, p - WindowSize + 1) : p;
+    readWindow(start, std::min<qint64>(count(), start + (walking ? WindowSize : 1)));
+  }
+
+  // Keys in increasing order and close together: within their span at
+  // most a few rows that are not in this recordset are read past.
+  bool isStretch(qint64 start, qint64 end) const {
     const auto first = keys.begin() + start, last = keys.begin() + end;
-    // Within the keys' span at most a few rows that are not in this
-    // recordset are read past.
-    const bool range = std::adjacent_find(first, last, std::greater_equal<qint64>()) == last &&
-                       quint64(*(last - 1)) - quint64(*first) < quint64(4 * (end - start));
+    return std::adjacent_find(first, last, std::greater_equal<qint64>()) == last &&
+           quint64(*(last - 1)) - quint64(*first) < quint64(4 * (end - start));
+  }
+
+  void readWindow(qint64 start, qint64 end) {
+    const auto first = keys.begin() + start, last = keys.begin() + end;
+    const bool range = isStretch(start, end);
     sqlite3_stmt*& kept = range ? rangeStmt : listStmt;
     if (!kept) kept = conn->cached(windowSql(range)).get();
     Stmt s(kept, false);
@@ -240,24 +260,23 @@ struct Recordset::Impl {
       present[size_t(r)] = true;
       for (size_t c = 0; c < width; ++c) {
         Cell& cell = cells[size_t(r) * width + c];
-        const int col = int(c + 1);
-        cell.type = sqlite3_column_type(s.get(), col);
+        sqlite3_value* v = sqlite3_column_value(s.get(), int(c + 1));
+        cell.type = sqlite3_value_type(v);
         if (cell.type == SQLITE_INTEGER) {
-          cell.i = sqlite3_column_int64(s.get(), col);
+          cell.i = sqlite3_value_int64(v);
         } else if (cell.type == SQLITE_FLOAT) {
-          cell.d = sqlite3_column_double(s.get(), col);
+          cell.d = sqlite3_value_double(v);
         } else if (cell.type != SQLITE_NULL) {
-          const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), col));
+          const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
           cell.type = SQLITE_TEXT;
           cell.offset = texts.size();
-          cell.length = sqlite3_column_bytes(s.get(), col);
+          cell.length = sqlite3_value_bytes(v);
           texts.append(t, cell.length);
         }
       }
     }
     if (rc != SQLITE_DONE) conn->fail(rc, windowSql(range));
     windowStart = start;
-    lastPos = p;
     windowChanges = conn->changes;
   }
 
@@ -477,7 +496,12 @@ void Recordset::FindFirst(const QString& criteria, const QList<Value>& params) {
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
     const qint64 p = r.positionOf(sqlite3_column_int64(s.get(), 0));
-    if (p >= 0 && (found < 0 || p < found)) found = p;
+    if (p >= 0 && (found < 0 || p < found)) {
+      found = p;
+      // The row is read while the search still reads the file: one look
+      // at the file for both, as a search that reads whole rows makes.
+      r.readWindow(p, p + 1);
+    }
   }
   if (rc != SQLITE_DONE) r.conn->fail(rc, criteria);
   r.noMatch = found < 0;
@@ -510,8 +534,20 @@ int Recordset::indexOf(const QString& name) const {
   return i;
 }
 
+int Recordset::indexOf(const char* name) const {
+  const QLatin1StringView ascii(name);
+  if (std::any_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return indexOf(QString::fromUtf8(name));
+  const auto& cols = impl(d).columns;
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (cols[i].name.compare(ascii, Qt::CaseInsensitive) == 0) return int(i);
+  return indexOf(QString::fromUtf8(name));  // fails as any other name does
+}
+
 FieldRef Recordset::operator[](const QString& name) { return FieldRef(this, indexOf(name)); }
+FieldRef Recordset::operator[](const char* name) { return FieldRef(this, indexOf(name)); }
 Value Recordset::value(const QString& name) const { return value(indexOf(name)); }
+Value Recordset::value(const char* name) const { return value(indexOf(name)); }
 void Recordset::setValue(const QString& name, const Value& v) { setValue(indexOf(name), v); }
 
 Value Recordset::value(int i) const {
