@@ -369,6 +369,16 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
     QString keySql = QStringLiteral("SELECT rowid FROM %1").arg(d->table->qualified());
     if (!st.where.isEmpty()) keySql += QStringLiteral(" WHERE ") + st.where;
     if (!st.orderBy.isEmpty()) keySql += QStringLiteral(" ORDER BY ") + st.orderBy + QStringLiteral(", rowid");
+    if (st.where.isEmpty()) {
+      // Every row: room for the keys made once, from the span of the
+      // counters, rather than grown (and copied) step by step.
+      Stmt span = c.cached(QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1) + 1")
+                                .arg(d->table->qualified()));
+      if (sqlite3_step(span.get()) == SQLITE_ROW) {
+        const qint64 n = sqlite3_column_int64(span.get(), 0);
+        if (n > 0 && n <= (qint64(1) << 24)) d->keys.reserve(size_t(n));
+      }
+    }
     Stmt s = c.reusable(keySql);
     s.bindAll(params);
     int rc;
