@@ -18,6 +18,8 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTextStream>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/dao/Text.h"
 #include "platform/forms/DBGrid.h"
@@ -147,6 +149,62 @@ void buildShop(const setup::LojaDeTeste& loja, QDate first, int days) {
     vendas.Execute(QStringLiteral("INSERT INTO CadFuncionarios (Nome, Porcentagem) VALUES (?, '5')"), {seller(v)});
 }
 
+// The floor of the revision of a month: its lines read in date order, each
+// product's price looked up once by its number, each line re-priced by one
+// kept UPDATE, all in one transaction. Returns the lines revised.
+int reviseBare(const QString& path, QDate from, QDate to) {
+  sqlite3* db = nullptr;
+  check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+  dao::RegisterTextFunctions(db);
+  struct Line {
+    qint64 cod, product, qtde;
+    QString perc;
+  };
+  std::vector<Line> lines;
+  sqlite3_stmt* s = nullptr;
+  check(sqlite3_prepare_v2(db, "SELECT Cod, CodBarras, Qtde, PercDesc FROM Vendas WHERE Data >= ? AND Data <= ? "
+                               "ORDER BY Data", -1, &s, nullptr), db);
+  bindText(s, 1, dao::StoredDateText(from));
+  bindText(s, 2, dao::StoredDateText(to));
+  while (sqlite3_step(s) == SQLITE_ROW)
+    lines.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)))});
+  sqlite3_finalize(s);
+  sqlite3_stmt* price = nullptr;
+  sqlite3_stmt* update = nullptr;
+  check(sqlite3_prepare_v2(db, "SELECT Valor FROM Estoque WHERE Cod = ?", -1, &price, nullptr), db);
+  check(sqlite3_prepare_v2(db, "UPDATE Vendas SET ValUnit = ?, Total = ?, ValDesc = ?, Valor = ?, Revisado = 1 "
+                               "WHERE Cod = ?", -1, &update, nullptr), db);
+  std::unordered_map<qint64, qint64> prices;
+  int revised = 0;
+  check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+  for (const Line& l : lines) {
+    auto it = prices.find(l.product);
+    if (it == prices.end()) {
+      sqlite3_bind_int64(price, 1, l.product);
+      const qint64 v = sqlite3_step(price) == SQLITE_ROW ? sqlite3_column_int64(price, 0) : 0;
+      sqlite3_reset(price);
+      it = prices.emplace(l.product, v).first;
+    }
+    const dao::Money valor = dao::Money::fromUnits(it->second);
+    const dao::Money total = valor * dao::Money::fromInt(l.qtde);
+    const dao::Money desconto = total * dao::Money::parse(l.perc).value_or(dao::Money()) / 100;
+    sqlite3_bind_int64(update, 1, valor.units());
+    bindText(update, 2, total.toPlainText());
+    sqlite3_bind_int64(update, 3, desconto.units());
+    sqlite3_bind_int64(update, 4, (total - desconto).units());
+    sqlite3_bind_int64(update, 5, l.cod);
+    check(sqlite3_step(update), db);
+    sqlite3_reset(update);
+    ++revised;
+  }
+  check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+  sqlite3_finalize(price);
+  sqlite3_finalize(update);
+  sqlite3_close(db);
+  return revised;
+}
+
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 long peakMb() {
@@ -260,6 +318,11 @@ int main(int argc, char** argv) {
     line(QStringLiteral("a month's values revised (%1 lines)").arg(r.revisadas), m);
     out << "   " << QString::number(r.revisadas / (m / 1000), 'f', 0) << " lines/s, yielding after every line"
         << Qt::endl;
+    t.restart();
+    const int bare = reviseBare(loja.caminho(store::Banco::MDBEstoque), lastMonth, lastMonthEnd);
+    const double b = ms(t);
+    line(QStringLiteral("   the same revision with bare SQLite (%1 lines)").arg(bare), b);
+    out << "   ratio " << QString::number(m / b, 'f', 2) << Qt::endl;
   }
 
   // One product's lines through the window ("Não"), as the user runs it.

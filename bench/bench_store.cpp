@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Text.h"
@@ -133,6 +134,63 @@ void row(const QString& step, const Figure& layer, const Figure& bare) {
       << Qt::endl;
 }
 
+// A recordset over 1,000,000 products in name order, as the counter and the
+// stock grid open it: the first barcode found in it, beside one lookup
+// with bare SQLite (medians of three, each on a recordset just opened).
+void bigRecordset(const QString& folder) {
+  const int count = bench::tamanho(1000000);
+  const QString path = QDir(folder).filePath(QStringLiteral("MDBMilhao.mdb"));
+  if (!QFile::exists(path)) {
+    {
+      dao::Database db = dao::CreateDatabase(path);
+      db.Execute("CREATE TABLE Estoque (Cod AUTOINCREMENT, Produto TEXT(150), QtMinima INTEGER, Valor CURRENCY, "
+                 "Data DATE, ES BYTE, ESQt INTEGER, ValorCompra CURRENCY, CodBarras TEXT(100), Codigo TEXT(50), "
+                 "Forn TEXT(100), Grupo TEXT(150), Qtde CURRENCY, CONSTRAINT ICod UNIQUE (Cod))");
+    }
+    Bare b(path);
+    b.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN");
+    bench::fillProducts(b, count);
+    b.exec("COMMIT; CREATE INDEX IEstoqueProduto ON Estoque (Produto); "
+           "CREATE INDEX IEstoqueCodBarras ON Estoque (CodBarras); PRAGMA journal_mode=DELETE");
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::vector<double> opening, first, bare;
+  qint64 sink = 0;
+  for (int run = 0; run < 4; ++run) {
+    const QString code = barcode(int(QRandomGenerator::global()->bounded(count)));
+    QElapsedTimer t;
+    t.start();
+    dao::Database db = dao::OpenDatabase(path);
+    dao::Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    const double opened = t.nsecsElapsed() / 1e6;
+    t.restart();
+    rs.FindFirst("CodBarras = ?", {dao::Value(code)});
+    sink += rs["Valor"].toMoney().units();
+    const double found = t.nsecsElapsed() / 1e6;
+    t.restart();
+    Bare b(path);
+    sqlite3_stmt* s = b.prepare("SELECT * FROM Estoque WHERE CodBarras = ?");
+    const QByteArray u = code.toUtf8();
+    sqlite3_bind_text(s, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s) == SQLITE_ROW) sink -= sqlite3_column_int64(s, 3);
+    sqlite3_finalize(s);
+    const double looked = t.nsecsElapsed() / 1e6;
+    if (run == 0) continue;  // the page cache warmed
+    opening.push_back(opened);
+    first.push_back(found);
+    bare.push_back(looked);
+  }
+  Figure l, b;
+  l.ms = median(first);
+  b.ms = median(bare);
+  row(QStringLiteral("%1 products by name: the first FindFirst by barcode").arg(count), l, b);
+  out << "   (the recordset opened in " << QString::number(median(opening), 'f', 1) << " ms"
+      << (sink == 0 ? "" : "; prices differ") << ")" << Qt::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,7 +297,55 @@ int main(int argc, char** argv) {
   row(QStringLiteral("one month of Vendas by DateValue, walked"), l3, b3);
   if (layerTotal != bareTotal) out << "  (totals differ: " << layerTotal << " / " << bareTotal << ")" << Qt::endl;
 
-  // 4. The size of a 100,000-row recordset held open.
+  // 4. Rows added one by one to a work table in one transaction, as the
+  // report fills do, beside a kept INSERT.
+  const int Added = bench::tamanho(20000);
+  {
+    dao::Database d = dao::OpenDatabase(path);
+    if (!d.TableExists("Trabalho"))
+      d.Execute("CREATE TABLE Trabalho (Cod AUTOINCREMENT, Produto TEXT(150), Valor CURRENCY, Qtde INTEGER, "
+                "Data DATE, Hora TEXT(10), CONSTRAINT ICod UNIQUE (Cod))");
+  }
+  const QDate day(2025, 3, 14);
+  Figure l5 = measure(3, [&] {
+    dao::Database d = dao::OpenDatabase(path);
+    d.Execute("DELETE * FROM Trabalho");
+    d.BeginTrans();
+    dao::Recordset rs = d.OpenRecordset("Trabalho");
+    for (int i = 0; i < Added; ++i) {
+      rs.AddNew();
+      rs["Produto"] = productName(i);
+      rs["Valor"] = dao::Money::fromUnits(10000LL * (1 + i % 500));
+      rs["Qtde"] = 1 + i % 3;
+      rs["Data"] = day;
+      rs["Hora"] = "14:32";
+      rs.Update();
+    }
+    d.CommitTrans();
+  }, false);
+  Figure b5 = measure(3, [&] {
+    Bare b(path);
+    b.exec("DELETE FROM Trabalho; BEGIN IMMEDIATE");
+    sqlite3_stmt* s = b.prepare("INSERT INTO Trabalho (Produto, Valor, Qtde, Data, Hora) VALUES (?,?,?,?,?)");
+    const QByteArray stored = dao::StoredDateText(day).toUtf8();
+    for (int i = 0; i < Added; ++i) {
+      const QByteArray name = productName(i).toUtf8();
+      sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(s, 2, 10000LL * (1 + i % 500));
+      sqlite3_bind_int(s, 3, 1 + i % 3);
+      sqlite3_bind_text(s, 4, stored.constData(), int(stored.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, 5, "14:32", -1, SQLITE_STATIC);
+      check(sqlite3_step(s), b.db);
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    b.exec("COMMIT");
+  }, false);
+  l5.ms /= Added / 1000.0;
+  b5.ms /= Added / 1000.0;
+  row(QStringLiteral("AddNew ... Update into a work table (per 1,000 rows)"), l5, b5);
+
+  // 5. The size of a 100,000-row recordset held open.
   const Figure l4 = measure(1, [&] {
     dao::Database d = dao::OpenDatabase(path);
     dao::Recordset rs = d.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
@@ -248,5 +354,7 @@ int main(int argc, char** argv) {
     sink += rs.RecordCount();
   });
   out << "\n100,000-row recordset: peak " << l4.peakKb << " KB" << Qt::endl;
+
+  bigRecordset(folder);
   return sink == 42 ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Dialect.h"
 #include "Error.h"
 #include "Field.h"
 #include "Value.h"
@@ -50,11 +51,20 @@ class Connection {
   int transactionDepth = 0;  // BeginTrans nesting
   int implicitWrites = 0;    // recordsets holding the write lock for Edit/AddNew
   qint64 changes = 0;        // grows with every write made through this connection
+  qint64 locksTaken = 0;     // grows each time this station takes the write lock anew
 
   // Prepared once per connection and kept.
   Stmt cached(const QString& sql);
   // Prepared for one use.
   Stmt prepare(const QString& sql);
+  // For the texts callers give (Execute, OpenRecordset): a text with ?
+  // parameters is usually run again with other values, so it is kept
+  // prepared, among a bounded number of such texts; other texts are
+  // prepared for one use.
+  Stmt reusable(const QString& sql);
+  // The translation of a text of the engine's dialect, kept for the texts
+  // run again.
+  const Statement& translated(const QString& sql);
   void exec(const QString& sql);
 
   std::shared_ptr<TableInfo> table(const QString& name);  // null when missing
@@ -72,8 +82,11 @@ class Connection {
   QString failingFile(int rc) const;
 
  private:
+  Stmt keep(QHash<QString, sqlite3_stmt*>& kept, const QString& sql);
   std::chrono::steady_clock::time_point busySince_;  // when the current wait for a lock began
   QHash<QString, sqlite3_stmt*> stmts_;
+  QHash<QString, sqlite3_stmt*> reusable_;
+  QHash<QString, Statement> translations_;
   QHash<QString, std::shared_ptr<TableInfo>> tables_;
 };
 

@@ -174,6 +174,7 @@ QString TableInfo::qualified() const {
 
 Connection::~Connection() {
   for (sqlite3_stmt* s : std::as_const(stmts_)) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : std::as_const(reusable_)) sqlite3_finalize(s);
   if (transactionDepth > 0 || implicitWrites > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(db);
 }
@@ -240,14 +241,45 @@ Stmt Connection::prepare(const QString& sql) {
   return Stmt(s, true);
 }
 
-Stmt Connection::cached(const QString& sql) {
-  if (sqlite3_stmt* s = stmts_.value(sql)) return Stmt(s, false);
+// Prepared to be run many times, into `kept`.
+Stmt Connection::keep(QHash<QString, sqlite3_stmt*>& kept, const QString& sql) {
   sqlite3_stmt* s = nullptr;
   const QByteArray u = sql.toUtf8();
   const int rc = sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
   if (rc != SQLITE_OK) fail(rc, sql);
-  stmts_.insert(sql, s);
+  kept.insert(sql, s);
   return Stmt(s, false);
+}
+
+Stmt Connection::cached(const QString& sql) {
+  if (sqlite3_stmt* s = stmts_.value(sql)) return Stmt(s, false);
+  return keep(stmts_, sql);
+}
+
+namespace {
+// Enough for every text a window runs again; texts made with their values
+// written in never fill the memory.
+constexpr qsizetype KeptTexts = 256;
+}  // namespace
+
+Stmt Connection::reusable(const QString& sql) {
+  if (sqlite3_stmt* s = reusable_.value(sql)) return Stmt(s, false);
+  if (!sql.contains(QLatin1Char('?'))) return prepare(sql);
+  if (reusable_.size() >= KeptTexts) {
+    // None of them is in use: each use runs to its end before another
+    // text is asked for.
+    for (sqlite3_stmt* s : std::as_const(reusable_)) sqlite3_finalize(s);
+    reusable_.clear();
+  }
+  return keep(reusable_, sql);
+}
+
+const Statement& Connection::translated(const QString& sql) {
+  auto it = translations_.constFind(sql);
+  if (it != translations_.cend()) return *it;
+  Statement st = Translate(sql);
+  if (translations_.size() >= KeptTexts) translations_.clear();
+  return *translations_.insert(sql, std::move(st));
 }
 
 void Connection::exec(const QString& sql) {
@@ -259,7 +291,10 @@ void Connection::exec(const QString& sql) {
 }
 
 void Connection::beginWrite() {
-  if (transactionDepth == 0 && implicitWrites == 0) exec(QStringLiteral("BEGIN IMMEDIATE"));
+  if (transactionDepth == 0 && implicitWrites == 0) {
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    ++locksTaken;
+  }
   ++implicitWrites;
 }
 
@@ -394,15 +429,24 @@ void Database::Close() { conn_.reset(); }
 
 int Database::Execute(const QString& sql, const Params& params) {
   Connection& c = conn();
-  const Statement st = Translate(sql);
-  Stmt s = c.prepare(st.sql);
+  const Statement st = c.translated(sql);
+  // Statements that change rows only leave the tables' definitions known;
+  // any other may have changed a table's columns.
+  const auto opens = [&](const char* word) {
+    const qsizetype n = qsizetype(qstrlen(word));
+    return st.sql.startsWith(QLatin1String(word), Qt::CaseInsensitive) && st.sql.size() > n && !st.sql[n].isLetterOrNumber() &&
+           st.sql[n] != QLatin1Char('_');
+  };
+  const bool keepsTables = st.kind == Statement::Kind::Delete || st.kind == Statement::Kind::Select ||
+                           (st.kind == Statement::Kind::Other && (opens("INSERT") || opens("UPDATE") || opens("REPLACE")));
+  Stmt s = c.reusable(st.sql);
   s.bindAll(params);
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
   }
   ++c.changes;
   if (rc != SQLITE_DONE) c.fail(rc, sql);
-  if (st.kind != Statement::Kind::Delete) c.forgetTables();
+  if (!keepsTables) c.forgetTables();
   return sqlite3_changes(c.db);
 }
 
@@ -429,8 +473,12 @@ void Database::Attach(const QString& path) {
 
 void Database::BeginTrans() {
   Connection& c = conn();
-  if (c.transactionDepth == 0 && c.implicitWrites == 0) c.exec(QStringLiteral("BEGIN IMMEDIATE"));
-  else c.exec(QStringLiteral("SAVEPOINT t%1").arg(c.transactionDepth));
+  if (c.transactionDepth == 0 && c.implicitWrites == 0) {
+    c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    ++c.locksTaken;
+  } else {
+    c.exec(QStringLiteral("SAVEPOINT t%1").arg(c.transactionDepth));
+  }
   ++c.transactionDepth;
 }
 

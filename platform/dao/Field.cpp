@@ -104,6 +104,7 @@ Value CoerceForColumn(const ColumnInfo& c, const Value& v) {
       return Value(d);
     }
     case FieldType::Date: {
+      if (v.type() == Value::Type::Date) return v;  // already a wall-clock date and time
       bool ok = false;
       QDateTime d = v.toDateTime(&ok);
       if (!ok && v.type() == Value::Type::Text) {

@@ -1,6 +1,8 @@
 #include "Recordset.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <unordered_set>
 
 #include "Connection.h"
@@ -16,7 +18,13 @@ struct Recordset::Impl {
   // keyset (updatable) or rows held in memory (read-only)
   std::vector<qint64> keys;
   bool keysSorted = false;  // keys in rowid order: positions found by binary search
-  std::unordered_map<qint64, qint64> positions;  // rowid -> position, built on first need
+  // Otherwise the position of a key is looked up, built on first need: a
+  // table indexed by the key less the smallest one when the keys lie close
+  // together, as counters do (one pass over the keys), else the keys sorted
+  // beside their positions.
+  std::vector<qint32> byKey;
+  qint64 byKeyBase = 0;
+  std::vector<std::pair<qint64, qint32>> sortedKeys;
   bool positionsValid = false;
   std::vector<ColumnInfo> columns;
   std::vector<std::vector<Value>> rows;
@@ -34,11 +42,15 @@ struct Recordset::Impl {
   // a value is decoded when it is read, so a walk that reads three fields
   // of a wide row pays for three.
   static constexpr int WindowSize = 128;
+  static constexpr int StretchSize = 512;
   struct Cell {
     int type = SQLITE_NULL;
-    qint64 i = 0;
-    double d = 0;
-    qsizetype offset = 0, length = 0;
+    int length = 0;  // of a text
+    union {
+      qint64 i = 0;
+      double d;
+      qint64 offset;  // of a text in `texts`
+    };
   };
   std::vector<Cell> cells;     // row-major, columns.size() per row
   std::vector<bool> present;   // false: the row is gone from the file
@@ -55,24 +67,87 @@ struct Recordset::Impl {
   std::vector<Value> original;  // the row at an optimistic Edit
   qint64 newKey = 0;
 
+  // The INSERT of the fields last filled by AddNew (kept by the connection).
+  sqlite3_stmt* insertStmt = nullptr;
+  std::vector<bool> insertFields;
+
+  // The counter after the row this recordset added last, good while the
+  // write lock has been held since and nothing else was written through
+  // this connection: no station can have taken it meanwhile.
+  qint64 nextKey = 0;
+  qint64 nextKeyChanges = -1;
+  qint64 nextKeyLocks = -1;
+
+  void rememberNextKey(qint64 key) {
+    nextKey = 0;
+    if (table->autoColumn < 0 || key == std::numeric_limits<qint64>::max()) return;
+    if (sqlite3_get_autocommit(conn->db)) return;  // the lock is gone with this row's commit
+    nextKey = key + 1;
+    nextKeyChanges = conn->changes;
+    nextKeyLocks = conn->locksTaken;
+  }
+
+  qint64 cachedNextKey() const {
+    if (nextKey == 0 || nextKeyChanges != conn->changes || nextKeyLocks != conn->locksTaken ||
+        sqlite3_get_autocommit(conn->db))
+      return 0;
+    return nextKey;
+  }
+
   // The position of a row in this recordset, -1 when it is not in it.
   qint64 positionOf(qint64 key) {
     if (keysSorted) {
       const auto it = std::lower_bound(keys.begin(), keys.end(), key);
       return it != keys.end() && *it == key ? qint64(it - keys.begin()) : -1;
     }
-    if (!positionsValid) {
-      positions.clear();
-      positions.reserve(keys.size());
-      for (size_t i = 0; i < keys.size(); ++i) positions.emplace(keys[i], qint64(i));
-      positionsValid = true;
+    if (!positionsValid) buildPositions();
+    if (!byKey.empty() || sortedKeys.empty()) {
+      const quint64 at = quint64(key) - quint64(byKeyBase);
+      return at < byKey.size() ? qint64(byKey[size_t(at)]) : -1;
     }
-    const auto it = positions.find(key);
-    return it == positions.end() ? -1 : it->second;
+    const auto it = std::lower_bound(sortedKeys.begin(), sortedKeys.end(), std::pair<qint64, qint32>(key, 0));
+    return it != sortedKeys.end() && it->first == key ? qint64(it->second) : -1;
+  }
+
+  static quint64 denseLimit(size_t n) { return quint64(n) * 4 + 1024; }
+
+  void buildPositions() {
+    byKey.clear();
+    byKey.shrink_to_fit();
+    sortedKeys.clear();
+    sortedKeys.shrink_to_fit();
+    positionsValid = true;
+    if (keys.empty()) return;
+    const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+    const quint64 span = quint64(*hi) - quint64(*lo) + 1;
+    if (span != 0 && span <= denseLimit(keys.size())) {
+      byKeyBase = *lo;
+      byKey.assign(size_t(span), -1);
+      for (size_t i = 0; i < keys.size(); ++i) byKey[size_t(quint64(keys[i]) - quint64(byKeyBase))] = qint32(i);
+      return;
+    }
+    sortedKeys.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) sortedKeys.emplace_back(keys[i], qint32(i));
+    std::sort(sortedKeys.begin(), sortedKeys.end());
+  }
+
+  // A row added at the end: its position joins those already looked up.
+  void positionAdded(qint64 key, qint64 position) {
+    if (keysSorted || !positionsValid) return;
+    const quint64 at = quint64(key) - quint64(byKeyBase);
+    if (!byKey.empty() && at < denseLimit(keys.size())) {
+      if (at >= byKey.size()) byKey.resize(size_t(at) + 1 + byKey.size() / 4, -1);
+      byKey[size_t(at)] = qint32(position);
+      return;
+    }
+    positionsValid = false;
   }
 
   qint64 count() const { return table ? qint64(keys.size()) : qint64(rows.size()); }
   bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < count(); }
+
+  // The statement that reads a whole row, kept by the connection.
+  sqlite3_stmt* fetchStmt = nullptr;
 
   QString fetchSql() const {
     QStringList cols;
@@ -82,7 +157,8 @@ struct Recordset::Impl {
 
   // Fetches one row by key; false when it is gone.
   bool fetch(qint64 key, std::vector<Value>& out) {
-    Stmt s = conn->cached(fetchSql());
+    if (!fetchStmt) fetchStmt = conn->cached(fetchSql()).get();
+    Stmt s(fetchStmt, false);
     sqlite3_bind_int64(s.get(), 1, key);
     const int rc = sqlite3_step(s.get());
     if (rc == SQLITE_DONE) return false;
@@ -98,30 +174,72 @@ struct Recordset::Impl {
     if (!hasCurrent()) throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
   }
 
-  QString windowSql() const {
+  // The window statements, kept by the connection.
+  sqlite3_stmt* rangeStmt = nullptr;
+  sqlite3_stmt* listStmt = nullptr;
+
+  QString columnList() const {
     QStringList cols{QStringLiteral("rowid")};
     for (const auto& c : table->columns) cols << QStringLiteral("\"%1\"").arg(c.name);
+    return cols.join(QLatin1Char(','));
+  }
+
+  // Keys in increasing order and close together (a walk in the order rows
+  // were added, a single row) are read as one stretch of the table, which
+  // the engine reads straight through; other windows name their keys.
+  QString windowSql(bool range) const {
+    if (range)
+      return QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(columnList(), table->qualified());
     QStringList marks;
     for (int i = 0; i < WindowSize; ++i) marks << QStringLiteral("?");
     return QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
-        .arg(cols.join(QLatin1Char(',')), table->qualified(), marks.join(QLatin1Char(',')));
+        .arg(columnList(), table->qualified(), marks.join(QLatin1Char(',')));
   }
 
   void fetchWindow(qint64 p) {
     // Walking backwards fetches the rows before p, walking forwards those
-    // after it; a jump (FindFirst, a bookmark) fetches the one row.
-    qint64 start = p;
-    qint64 size = WindowSize;
-    if (windowStart >= 0 && p + 1 == windowStart) start = std::max<qint64>(0, p - WindowSize + 1);
-    else if (p != 0 && p != windowStart + windowRows && p != lastPos + 1) size = 1;
-    const qint64 end = std::min<qint64>(count(), start + size);
-    QHash<qint64, int> slot;
-    Stmt s = conn->cached(windowSql());
-    for (qint64 i = start; i < end; ++i) {
-      sqlite3_bind_int64(s.get(), int(i - start + 1), keys[size_t(i)]);
-      slot.insert(keys[size_t(i)], int(i - start));
+    // after it; a jump (FindFirst, a bookmark) fetches the one row. A walk
+    // over a stretch of the table takes more rows at once.
+    const bool backwards = windowStart >= 0 && p + 1 == windowStart;
+    const bool walking = backwards || p == 0 || p == windowStart + windowRows || p == lastPos + 1;
+    lastPos = p;
+    if (walking) {
+      const qint64 start = backwards ? std::max<qint64>(0, p - StretchSize + 1) : p;
+      const qint64 end = backwards ? p + 1 : std::min<qint64>(count(), p + StretchSize);
+      if (isStretch(start, end)) return readWindow(start, end);
     }
-    for (qint64 i = end; i < start + WindowSize; ++i) sqlite3_bind_null(s.get(), int(i - start + 1));
+    const qint64 start = backwards ? std::max<qint64>(0, p - WindowSize + 1) : p;
+    readWindow(start, std::min<qint64>(count(), start + (walking ? WindowSize : 1)));
+  }
+
+  // Keys in increasing order and close together: within their span at
+  // most a few rows that are not in this recordset are read past.
+  bool isStretch(qint64 start, qint64 end) const {
+    const auto first = keys.begin() + start, last = keys.begin() + end;
+    return std::adjacent_find(first, last, std::greater_equal<qint64>()) == last &&
+           quint64(*(last - 1)) - quint64(*first) < quint64(4 * (end - start));
+  }
+
+  void readWindow(qint64 start, qint64 end) {
+    const auto first = keys.begin() + start, last = keys.begin() + end;
+    const bool range = isStretch(start, end);
+    sqlite3_stmt*& kept = range ? rangeStmt : listStmt;
+    if (!kept) kept = conn->cached(windowSql(range)).get();
+    Stmt s(kept, false);
+    if (range) {
+      sqlite3_bind_int64(s.get(), 1, *first);
+      sqlite3_bind_int64(s.get(), 2, *(last - 1));
+    } else {
+      for (qint64 i = start; i < end; ++i) sqlite3_bind_int64(s.get(), int(i - start + 1), keys[size_t(i)]);
+      for (qint64 i = end; i < start + WindowSize; ++i) sqlite3_bind_null(s.get(), int(i - start + 1));
+    }
+    // The rows' places in the window, by key.
+    std::vector<std::pair<qint64, int>> places;
+    if (!range) {
+      places.reserve(size_t(end - start));
+      for (qint64 i = start; i < end; ++i) places.emplace_back(keys[size_t(i)], int(i - start));
+      std::sort(places.begin(), places.end());
+    }
     const size_t width = columns.size();
     windowRows = end - start;
     cells.assign(size_t(windowRows) * width, Cell());
@@ -129,28 +247,36 @@ struct Recordset::Impl {
     texts.truncate(0);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-      const int r = slot.value(sqlite3_column_int64(s.get(), 0));
+      const qint64 key = sqlite3_column_int64(s.get(), 0);
+      int r = -1;
+      if (range) {
+        const auto it = std::lower_bound(first, last, key);
+        if (it != last && *it == key) r = int(it - first);
+      } else {
+        const auto it = std::lower_bound(places.begin(), places.end(), std::pair<qint64, int>(key, 0));
+        if (it != places.end() && it->first == key) r = it->second;
+      }
+      if (r < 0) continue;
       present[size_t(r)] = true;
       for (size_t c = 0; c < width; ++c) {
         Cell& cell = cells[size_t(r) * width + c];
-        const int col = int(c + 1);
-        cell.type = sqlite3_column_type(s.get(), col);
+        sqlite3_value* v = sqlite3_column_value(s.get(), int(c + 1));
+        cell.type = sqlite3_value_type(v);
         if (cell.type == SQLITE_INTEGER) {
-          cell.i = sqlite3_column_int64(s.get(), col);
+          cell.i = sqlite3_value_int64(v);
         } else if (cell.type == SQLITE_FLOAT) {
-          cell.d = sqlite3_column_double(s.get(), col);
+          cell.d = sqlite3_value_double(v);
         } else if (cell.type != SQLITE_NULL) {
-          const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), col));
+          const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
           cell.type = SQLITE_TEXT;
           cell.offset = texts.size();
-          cell.length = sqlite3_column_bytes(s.get(), col);
+          cell.length = sqlite3_value_bytes(v);
           texts.append(t, cell.length);
         }
       }
     }
-    if (rc != SQLITE_DONE) conn->fail(rc, windowSql());
+    if (rc != SQLITE_DONE) conn->fail(rc, windowSql(range));
     windowStart = start;
-    lastPos = p;
     windowChanges = conn->changes;
   }
 
@@ -227,7 +353,7 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
     st.table = trimmed;
     if (st.table.startsWith(QLatin1Char('[')) && st.table.endsWith(QLatin1Char(']'))) st.table = st.table.mid(1).chopped(1);
   } else {
-    st = Translate(trimmed);
+    st = c.translated(trimmed);
     if (st.kind != Statement::Kind::Select)
       throw Error(3219, QStringLiteral("Operação inválida: '%1' não é uma consulta.").arg(source));
   }
@@ -243,7 +369,17 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
     QString keySql = QStringLiteral("SELECT rowid FROM %1").arg(d->table->qualified());
     if (!st.where.isEmpty()) keySql += QStringLiteral(" WHERE ") + st.where;
     if (!st.orderBy.isEmpty()) keySql += QStringLiteral(" ORDER BY ") + st.orderBy + QStringLiteral(", rowid");
-    Stmt s = c.prepare(keySql);
+    if (st.where.isEmpty()) {
+      // Every row: room for the keys made once, from the span of the
+      // counters, rather than grown (and copied) step by step.
+      Stmt span = c.cached(QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1) + 1")
+                                .arg(d->table->qualified()));
+      if (sqlite3_step(span.get()) == SQLITE_ROW) {
+        const qint64 n = sqlite3_column_int64(span.get(), 0);
+        if (n > 0 && n <= (qint64(1) << 24)) d->keys.reserve(size_t(n));
+      }
+    }
+    Stmt s = c.reusable(keySql);
     s.bindAll(params);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) d->keys.push_back(sqlite3_column_int64(s.get(), 0));
@@ -251,8 +387,11 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
     d->keysSorted = st.orderBy.isEmpty();
     if (d->keysSorted && !std::is_sorted(d->keys.begin(), d->keys.end())) std::sort(d->keys.begin(), d->keys.end());
   } else {
-    Stmt s = c.prepare(st.sql);
+    Stmt s = c.reusable(st.sql);
     s.bindAll(params);
+    // The columns are read after the first step: a statement kept from an
+    // earlier run is made again there when a table's columns changed since.
+    int rc = sqlite3_step(s.get());
     const int n = sqlite3_column_count(s.get());
     for (int i = 0; i < n; ++i) {
       ColumnInfo col;
@@ -260,8 +399,7 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
       if (const char* decl = sqlite3_column_decltype(s.get(), i)) col = ColumnFromDeclared(col.name, QString::fromUtf8(decl), false);
       d->columns.push_back(col);
     }
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(s.get())) {
       std::vector<Value> values(static_cast<size_t>(n));
       for (int i = 0; i < n; ++i) values[size_t(i)] = ReadColumn(s.get(), i, d->columns[size_t(i)].type);
       d->rows.push_back(std::move(values));
@@ -368,7 +506,12 @@ void Recordset::FindFirst(const QString& criteria, const QList<Value>& params) {
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
     const qint64 p = r.positionOf(sqlite3_column_int64(s.get(), 0));
-    if (p >= 0 && (found < 0 || p < found)) found = p;
+    if (p >= 0 && (found < 0 || p < found)) {
+      found = p;
+      // The row is read while the search still reads the file: one look
+      // at the file for both, as a search that reads whole rows makes.
+      r.readWindow(p, p + 1);
+    }
   }
   if (rc != SQLITE_DONE) r.conn->fail(rc, criteria);
   r.noMatch = found < 0;
@@ -401,8 +544,20 @@ int Recordset::indexOf(const QString& name) const {
   return i;
 }
 
+int Recordset::indexOf(const char* name) const {
+  const QLatin1StringView ascii(name);
+  if (std::any_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return indexOf(QString::fromUtf8(name));
+  const auto& cols = impl(d).columns;
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (cols[i].name.compare(ascii, Qt::CaseInsensitive) == 0) return int(i);
+  return indexOf(QString::fromUtf8(name));  // fails as any other name does
+}
+
 FieldRef Recordset::operator[](const QString& name) { return FieldRef(this, indexOf(name)); }
+FieldRef Recordset::operator[](const char* name) { return FieldRef(this, indexOf(name)); }
 Value Recordset::value(const QString& name) const { return value(indexOf(name)); }
+Value Recordset::value(const char* name) const { return value(indexOf(name)); }
 void Recordset::setValue(const QString& name, const Value& v) { setValue(indexOf(name), v); }
 
 Value Recordset::value(int i) const {
@@ -415,7 +570,9 @@ Value Recordset::value(int i) const {
 
 void Recordset::setValue(int i, const Value& v) {
   auto& r = impl(d);
-  const ColumnInfo col = Column(i);
+  if (i < 0 || i >= int(r.columns.size()))
+    throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção."));
+  const ColumnInfo& col = r.columns[size_t(i)];
   if (r.mode == Impl::Mode::None)
     throw Error(err::UpdateWithoutEdit, QStringLiteral("Update ou CancelUpdate sem AddNew ou Edit."));
   r.buffer[size_t(i)] = CoerceForColumn(col, v);
@@ -442,12 +599,15 @@ void Recordset::AddNew() {
     // The next counter, taken under the write lock so no other station can
     // take the same one before this row is stored.
     try {
-      Stmt s = r.conn->cached(QStringLiteral("SELECT max(coalesce((SELECT seq FROM \"%1\".sqlite_sequence WHERE name = ? "
-                                             "COLLATE NOCASE), 0), coalesce((SELECT max(rowid) FROM %2), 0)) + 1")
-                                  .arg(r.table->schema, r.table->qualified()));
-      s.bind(1, Value(r.table->name));
-      if (sqlite3_step(s.get()) != SQLITE_ROW) r.conn->fail(sqlite3_errcode(r.conn->db), QStringLiteral("AddNew"));
-      r.newKey = sqlite3_column_int64(s.get(), 0);
+      r.newKey = r.cachedNextKey();
+      if (r.newKey == 0) {
+        Stmt s = r.conn->cached(QStringLiteral("SELECT max(coalesce((SELECT seq FROM \"%1\".sqlite_sequence WHERE name = ? "
+                                               "COLLATE NOCASE), 0), coalesce((SELECT max(rowid) FROM %2), 0)) + 1")
+                                    .arg(r.table->schema, r.table->qualified()));
+        s.bind(1, Value(r.table->name));
+        if (sqlite3_step(s.get()) != SQLITE_ROW) r.conn->fail(sqlite3_errcode(r.conn->db), QStringLiteral("AddNew"));
+        r.newKey = sqlite3_column_int64(s.get(), 0);
+      }
     } catch (...) {
       r.releaseWrite(false);
       throw;
@@ -521,27 +681,33 @@ void Recordset::Update() {
       r.releaseWrite(true);
       r.forgetWindow();
     } else {
-      QStringList names, marks;
-      Params values;
-      for (size_t i = 0; i < cols.size(); ++i) {
-        if (!r.dirty[i] && int(i) != r.table->autoColumn) continue;
-        names << QStringLiteral("\"%1\"").arg(cols[i].name);
-        marks << QStringLiteral("?");
-        values << r.buffer[i];
+      // The same fields filled row after row: the INSERT made for them is
+      // kept at hand.
+      if (!r.insertStmt || r.insertFields != r.dirty) {
+        QStringList names, marks;
+        for (size_t i = 0; i < cols.size(); ++i) {
+          if (!r.dirty[i] && int(i) != r.table->autoColumn) continue;
+          names << QStringLiteral("\"%1\"").arg(cols[i].name);
+          marks << QStringLiteral("?");
+        }
+        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(r.table->qualified())
+                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(r.table->qualified(), names.join(QLatin1Char(',')),
+                                                       marks.join(QLatin1Char(',')));
+        r.insertStmt = r.conn->cached(sql).get();
+        r.insertFields = r.dirty;
       }
-      const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(r.table->qualified())
-                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(r.table->qualified(), names.join(QLatin1Char(',')),
-                                                     marks.join(QLatin1Char(',')));
-      Stmt s = r.conn->cached(sql);
-      s.bindAll(values);
+      Stmt s(r.insertStmt, false);
+      for (size_t i = 0, n = 1; i < cols.size(); ++i)
+        if (r.dirty[i] || int(i) == r.table->autoColumn) s.bind(int(n++), r.buffer[i]);
       const int rc = sqlite3_step(s.get());
       if (rc != SQLITE_DONE) r.conn->fail(rc, QStringLiteral("Update"));
       const qint64 key = sqlite3_last_insert_rowid(r.conn->db);
       r.releaseWrite(true);
       if (r.keysSorted && !r.keys.empty() && key < r.keys.back()) r.keysSorted = false;
-      if (r.positionsValid) r.positions.emplace(key, qint64(r.keys.size()));
+      r.positionAdded(key, qint64(r.keys.size()));
       r.keys.push_back(key);
+      r.rememberNextKey(key);
     }
   } catch (...) {
     // Nothing half-done stays behind, and no lock is held while the caller

@@ -86,8 +86,12 @@ class Recordset {
   int FieldIndex(const QString& name) const;
 
   FieldRef operator[](const QString& name);
+  // A name written in the code ("Qtde") is looked up as it stands, with
+  // no text made for it on each read.
+  FieldRef operator[](const char* name);
   FieldRef operator[](int index) { return FieldRef(this, index); }
   Value value(const QString& name) const;
+  Value value(const char* name) const;
   Value value(int index) const;
   void setValue(const QString& name, const Value& v);
   void setValue(int index, const Value& v);
@@ -104,6 +108,7 @@ class Recordset {
   friend class Database;
   explicit Recordset(std::unique_ptr<Impl> impl);
   int indexOf(const QString& name) const;
+  int indexOf(const char* name) const;
   std::unique_ptr<Impl> d;
 };
 

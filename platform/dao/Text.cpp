@@ -191,6 +191,25 @@ void dateValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 QString StoredDateText(QDate date, QTime time) {
   if (!time.isValid()) time = QTime(0, 0);
+  if (date.year() >= 0 && date.year() <= 9999) {
+    // Written digit by digit: rows added one by one write a date each.
+    char text[19];
+    const auto put = [&text](int at, int value, int digits) {
+      for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = char('0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    text[4] = '-';
+    put(5, date.month(), 2);
+    text[7] = '-';
+    put(8, date.day(), 2);
+    text[10] = ' ';
+    put(11, time.hour(), 2);
+    text[13] = ':';
+    put(14, time.minute(), 2);
+    text[16] = ':';
+    put(17, time.second(), 2);
+    return QString::fromLatin1(text, 19);
+  }
   return QStringLiteral("%1-%2-%3 %4:%5:%6")
       .arg(date.year(), 4, 10, QLatin1Char('0'))
       .arg(date.month(), 2, 10, QLatin1Char('0'))

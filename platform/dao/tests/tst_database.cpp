@@ -377,6 +377,173 @@ class TstDatabase : public QObject {
     QCOMPARE(rs["Qtde"].toInt(), 148);
   }
 
+  // Rows 0..count-1 with Qtde = i and names in another order than the
+  // rows'; `spread` leaves gaps of that size between the counters.
+  static void addNumbered(Database& db, int count, int spread = 1) {
+    db.BeginTrans();
+    for (int i = 0; i < count; ++i)
+      db.Execute("INSERT INTO Estoque (Cod, Produto, Qtde) VALUES (?, ?, ?)",
+                 {Value(1 + qint64(i) * spread), Value(QStringLiteral("P%1").arg((i * 7919) % count, 4, 10, QLatin1Char('0'))),
+                  Value(i)});
+    db.CommitTrans();
+  }
+  // What the engine itself lists for a condition and an order.
+  static QList<qint64> quantities(Database& db, const QString& where, const QString& order) {
+    QList<qint64> out;
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = ("SELECT Qtde FROM Estoque" + (where.isEmpty() ? QString() : " WHERE " + where) + " ORDER BY " +
+                            (order.isEmpty() ? QString() : order + ", ") + "rowid").toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &s, nullptr) == SQLITE_OK)
+      while (sqlite3_step(s) == SQLITE_ROW) out << sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return out;
+  }
+
+  void walksAndJumpsReadTheRecordsetsOwnRows_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("spread");
+    QTest::newRow("every row") << "" << "" << 1;
+    QTest::newRow("every third row") << "Qtde % 3 = 0" << "" << 1;
+    QTest::newRow("one row in fifty") << "Qtde % 50 = 7" << "" << 1;
+    QTest::newRow("far-apart counters") << "" << "" << 1000;
+    QTest::newRow("by name") << "" << "Produto DESC" << 1;
+    QTest::newRow("by name, some rows") << "Qtde % 4 <> 1" << "Produto" << 3;
+  }
+  void walksAndJumpsReadTheRecordsetsOwnRows() {
+    QFETCH(QString, where);
+    QFETCH(QString, order);
+    QFETCH(int, spread);
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addNumbered(db, 700, spread);
+    const QList<qint64> expected = quantities(db, where, order);
+    QString sql = "SELECT * FROM Estoque";
+    if (!where.isEmpty()) sql += " WHERE " + where;
+    if (!order.isEmpty()) sql += " ORDER BY " + order;
+    Recordset rs = db.OpenRecordset(sql);
+    QCOMPARE(rs.RecordCount(), expected.size());
+    QList<qint64> walked;
+    for (; !rs.Eof(); rs.MoveNext()) walked << rs["Qtde"].toInt();
+    QCOMPARE(walked, expected);
+    walked.clear();
+    for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious()) walked.prepend(rs["Qtde"].toInt());
+    QCOMPARE(walked, expected);
+    for (int p : {int(expected.size()) / 2, 0, int(expected.size()) - 1, 3}) {
+      rs.SetAbsolutePosition(p);
+      QCOMPARE(rs["Qtde"].toInt(), expected[p]);
+    }
+
+    // another station deletes one row and changes the next one: seen when
+    // the cursor reads them again, and their neighbours stay as they are
+    const int gone = int(expected.size()) / 3;
+    Database other = f.open();
+    other.Execute("DELETE * FROM Estoque WHERE Qtde = ?", {Value(expected[gone])});
+    other.Execute("UPDATE Estoque SET Produto = 'MUDADO' WHERE Qtde = ?", {Value(expected[gone + 1])});
+    rs.Reread();
+    rs.SetAbsolutePosition(gone - 1);
+    QCOMPARE(rs["Qtde"].toInt(), expected[gone - 1]);
+    rs.MoveNext();
+    QVERIFY(failsWith(err::RecordDeleted, [&] { rs["Qtde"].toInt(); }));
+    rs.MoveNext();
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("MUDADO"));
+    QCOMPARE(rs["Qtde"].toInt(), expected[gone + 1]);
+    rs.MoveNext();
+    QCOMPARE(rs["Qtde"].toInt(), expected[gone + 2]);
+  }
+
+  void findFirstInAnyOrder_data() {
+    QTest::addColumn<int>("spread");
+    QTest::newRow("counters together") << 1;
+    QTest::newRow("counters far apart") << 100000;
+  }
+  void findFirstInAnyOrder() {
+    QFETCH(int, spread);
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addNumbered(db, 300, spread);
+    Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    const QList<qint64> order = quantities(db, {}, "Produto");
+    for (int q : {17, 299, 0, 150}) {
+      rs.FindFirst("Qtde = ?", {Value(q)});
+      QVERIFY(!rs.NoMatch());
+      QCOMPARE(rs.AbsolutePosition(), order.indexOf(q));
+      QCOMPARE(rs["Qtde"].toInt(), q);
+    }
+    // a row added through the recordset joins its end and is found there
+    rs.AddNew();
+    rs["Produto"] = "A PRIMEIRO PELO NOME";
+    rs["Qtde"] = 5000;
+    rs.Update();
+    rs.FindFirst("Qtde = ?", {Value(5000)});
+    QCOMPARE(rs.AbsolutePosition(), 300);
+    // a row deleted is found no more and the rows after it move up
+    rs.FindFirst("Qtde = ?", {Value(order[10])});
+    rs.Delete();
+    rs.FindFirst("Qtde = ?", {Value(order[10])});
+    QVERIFY(rs.NoMatch());
+    rs.FindFirst("Qtde = ?", {Value(order[11])});
+    QCOMPARE(rs.AbsolutePosition(), 10);
+    rs.FindFirst("Qtde = ?", {Value(5000)});
+    QCOMPARE(rs.AbsolutePosition(), 299);
+  }
+
+  // Rows added one after another in a transaction, by two recordsets and
+  // by a statement in between, each take the next counter; after a
+  // rollback the counters undone are given again, as the file holds them.
+  void countersOfRowsAddedInATransaction() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addProduct(db, "PRIMEIRO");
+    Recordset a = db.OpenRecordset("Estoque");
+    Recordset b = db.OpenRecordset("SELECT * FROM Estoque WHERE Qtde = 1");
+    auto add = [](Recordset& rs, const char* name) {
+      rs.AddNew();
+      const qint64 cod = rs["Cod"].toInt();
+      rs["Produto"] = name;
+      rs.Update();
+      return cod;
+    };
+    db.BeginTrans();
+    QCOMPARE(add(a, "A1"), 2);
+    QCOMPARE(add(a, "A2"), 3);
+    QCOMPARE(add(b, "B1"), 4);
+    QCOMPARE(add(a, "A3"), 5);
+    db.Execute("INSERT INTO Estoque (Produto) VALUES (?)", {Value("DE FORA")});
+    QCOMPARE(add(a, "A4"), 7);
+    db.CommitTrans();
+    QCOMPARE(add(a, "A5"), 8);
+    db.BeginTrans();
+    QCOMPARE(add(a, "DESFEITO"), 9);
+    db.Rollback();
+    QCOMPARE(add(a, "A6"), 9);
+    QCOMPARE(names(db, "SELECT * FROM Estoque ORDER BY Cod"),
+             QStringList({"PRIMEIRO", "A1", "A2", "B1", "A3", "DE FORA", "A4", "A5", "A6"}));
+  }
+
+  // Statements run again are kept prepared: a change of a table's columns
+  // still shows in the next recordset and the next statement.
+  void columnsAddedShowInStatementsRunAgain() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addProduct(db, "CANETA", Money::fromInt(2));
+    const QString query = "SELECT Estoque.*, 1 AS Um FROM Estoque WHERE Produto = ?";
+    QCOMPARE(db.OpenRecordset(query, {Value("CANETA")}).FieldCount(), 9);
+    db.Execute("UPDATE Estoque SET Qtde = ? WHERE Produto = ?", {Value(3), Value("CANETA")});
+    db.Execute("ALTER TABLE Estoque ADD COLUMN Grupo TEXT(20)");
+    db.Execute("UPDATE Estoque SET Grupo = ? WHERE Produto = ?", {Value("ESCRITA"), Value("CANETA")});
+    Recordset rs = db.OpenRecordset(query, {Value("CANETA")});
+    QCOMPARE(rs.FieldCount(), 10);
+    QCOMPARE(rs["Grupo"].toString(), QStringLiteral("ESCRITA"));
+    QCOMPARE(rs["Qtde"].toInt(), 3);
+    Recordset table = db.OpenRecordset("Estoque");
+    QCOMPARE(table["Grupo"].toString(), QStringLiteral("ESCRITA"));
+  }
+
   void findFirst() {
     DbFixture f;
     Database db = f.open();
