@@ -6,14 +6,42 @@
 
 namespace app {
 
+namespace {
+
+// The rows the list may show. A shop keeps the minimum as a whole number and
+// the stock as money (ten-thousandths), and for those the comparison is made
+// by the engine, so a big shop's main window does not read every product.
+// Any other stored form (a text, a floating number, a number too big for the
+// money conversion, a file whose columns are not yet converted) is left to
+// the rule below, which reads it as before.
+QString CondicaoDaLista(dao::Database& db) {
+  dao::FieldType minima = dao::FieldType::Unknown, qtde = dao::FieldType::Unknown;
+  for (const dao::ColumnInfo& c : db.Columns(QStringLiteral("Estoque"))) {
+    if (c.name.compare(QLatin1String("QtMinima"), Qt::CaseInsensitive) == 0) minima = c.type;
+    if (c.name.compare(QLatin1String("Qtde"), Qt::CaseInsensitive) == 0) qtde = c.type;
+  }
+  QString onde = QStringLiteral("QtMinima IS NOT NULL AND Qtde IS NOT NULL");
+  if (minima == dao::FieldType::Long && qtde == dao::FieldType::Currency)
+    onde += QStringLiteral(
+        " AND NOT (typeof(QtMinima) = 'integer' AND typeof(Qtde) = 'integer'"
+        " AND QtMinima > -100000000000000 AND QtMinima < 100000000000000 AND QtMinima * 10000 < Qtde)");
+  return onde;
+}
+
+}  // namespace
+
 ListaQtdeMinima MontaListaQtdeMinima() {
   ListaQtdeMinima lista;
   dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
-  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Estoque ORDER BY Produto"));
-  if (rs.RecordCount() == 0) {
+  if (db.OpenRecordset(QStringLiteral("SELECT Cod FROM Estoque LIMIT 1")).Eof()) {
     lista.texto = QStringLiteral("Nenhum produto");
     return lista;
   }
+  // The few listed rows are sorted after the filter ("+" keeps the name's
+  // collation but not its index, whose walk would visit every product); the
+  // code orders equal names as the index does.
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Produto, Qtde, QtMinima FROM Estoque WHERE ") +
+                                       CondicaoDaLista(db) + QStringLiteral(" ORDER BY +Produto, Cod"));
   for (; !rs.Eof(); rs.MoveNext()) {
     try {
       const dao::Value minima = rs["QtMinima"].value();

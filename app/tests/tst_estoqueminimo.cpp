@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QtTest>
 
 #include "app/EstoqueMinimo.h"
@@ -32,6 +34,7 @@ class TstEstoqueMinimo : public QObject {
     produto(db, "ZERO", 0, 0);
     produto(db, "NEGATIVO", -3, 0);
     produto(db, "IGUAL", 5, 5);
+    produto(db, "IGUAL", 4, 5);  // equal names keep the order they were stored in
     produto(db, "UM ACIMA", 6, 5);
     produto(db, "FRACAO ACIMA", Money::parse(u"2,5").value(), 2);
     produto(db, "FRAÇÃO ABAIXO", Money::parse(u"1,5").value(), 2);
@@ -43,8 +46,48 @@ class TstEstoqueMinimo : public QObject {
     QVERIFY(lista.algumListado);
     QCOMPARE(lista.texto, QStringLiteral("\r\nFRAÇÃO ABAIXO       ->   1,5"
                                          "\r\nIGUAL       ->   5"
+                                         "\r\nIGUAL       ->   4"
                                          "\r\nNEGATIVO       ->   -3"
                                          "\r\nZERO       ->   0"));
+  }
+
+  // Files written by other programs or older versions may hold the numbers
+  // in other forms; each row is read and compared as the walk reads it.
+  void listReadsEveryStoredForm_data() {
+    QTest::addColumn<QByteArray>("qtde");
+    QTest::addColumn<QByteArray>("minima");
+    QTest::addColumn<QString>("linha");  // the list's line, empty when not listed
+    QTest::newRow("money equal") << QByteArray("20000") << QByteArray("2") << QStringLiteral("2");
+    QTest::newRow("money a cent above") << QByteArray("20100") << QByteArray("2") << QString();
+    QTest::newRow("money a cent below") << QByteArray("19900") << QByteArray("2") << QStringLiteral("1,99");
+    QTest::newRow("negative minimum") << QByteArray("-30000") << QByteArray("-2") << QStringLiteral("-3");
+    QTest::newRow("stock as a float below") << QByteArray("1.5e0") << QByteArray("2") << QStringLiteral("1,5");
+    QTest::newRow("stock as a float above") << QByteArray("2.5e0") << QByteArray("2") << QString();
+    QTest::newRow("stock as text below") << QByteArray("'1,5'") << QByteArray("2") << QStringLiteral("1,5");
+    QTest::newRow("stock as text above") << QByteArray("'2,5'") << QByteArray("2") << QString();
+    QTest::newRow("stock as no number") << QByteArray("'x'") << QByteArray("0") << QStringLiteral("0");
+    QTest::newRow("minimum as no number") << QByteArray("0") << QByteArray("'x'") << QStringLiteral("0");
+    QTest::newRow("minimum blank") << QByteArray("0") << QByteArray("' '") << QStringLiteral("0");
+    QTest::newRow("minimum as a float") << QByteArray("20000") << QByteArray("2.5e0") << QStringLiteral("2");
+    QTest::newRow("minimum too big for money") << QByteArray("0") << QByteArray("1000000000000000")
+                                                << QString();
+    QTest::newRow("minimum big") << QByteArray("0") << QByteArray("10000000000") << QStringLiteral("0");
+    QTest::newRow("minimum null") << QByteArray("0") << QByteArray("NULL") << QString();
+    QTest::newRow("stock null") << QByteArray("NULL") << QByteArray("5") << QString();
+  }
+  void listReadsEveryStoredForm() {
+    QFETCH(QByteArray, qtde);
+    QFETCH(QByteArray, minima);
+    QFETCH(QString, linha);
+    setup::LojaDeTeste loja;
+    store::VerificaVersao();
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    produto(db, "A", 9, 1);  // a row that is never listed: the table is not empty
+    const QByteArray sql = "INSERT INTO Estoque (Produto, Qtde, QtMinima) VALUES ('B', " + qtde + ", " + minima + ")";
+    QCOMPARE(sqlite3_exec(db.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const app::ListaQtdeMinima lista = app::MontaListaQtdeMinima();
+    QCOMPARE(lista.texto, linha.isEmpty() ? QString() : QStringLiteral("\r\nB       ->   ") + linha);
+    QCOMPARE(lista.algumListado, !linha.isEmpty());
   }
 
   void replenishmentRowsReplaceTheLastReport() {
