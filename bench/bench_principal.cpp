@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) {
       QElapsedTimer t;
       t.start();
-      sqlite3_stmt* s = b.prepare("SELECT Produto, Qtde FROM Estoque WHERE QtMinima IS NOT NULL AND Qtde IS NOT NULL "
-                                  "AND Qtde <= QtMinima * 10000 ORDER BY +Produto, Cod");
+      sqlite3_stmt* s = b.prepare(
+          "SELECT Produto, Qtde FROM Estoque WHERE QtMinima IS NOT NULL AND Qtde IS NOT NULL "
+          "AND Qtde <= QtMinima * 10000 ORDER BY +Produto, Cod");
       QString texto;
       linhasPuro = 0;
       while (sqlite3_step(s) == SQLITE_ROW) {
