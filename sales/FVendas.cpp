@@ -653,7 +653,6 @@ void FVendas::preencheCombo(QComboBox* combo, store::Banco banco, const QString&
 void FVendas::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   bancoVenda_.Close();
-  bancoPrazo_.Close();
 }
 
 void FVendas::CSair_Click() { Unload(); }
@@ -1427,23 +1426,22 @@ Venda FVendas::MontaVenda(bool aPrazo) {
 bool FVendas::gravaVenda(qint32& numero, bool aPrazo) {
   numero = 0;
   Venda v = MontaVenda(aPrazo);
-  dao::Database& banco = aPrazo ? bancoPrazo_ : bancoVenda_;
   try {
-    if (!banco.isOpen()) {
+    if (!bancoVenda_.isOpen()) {
       dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
       db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
-      if (aPrazo) db.Attach(store::CaminhoBanco(store::Pasta::Programa, store::Banco::MDBAux));
-      banco = db;
+      db.Attach(store::CaminhoBanco(store::Pasta::Programa, store::Banco::MDBAux));
+      bancoVenda_ = db;
     }
     // A credit sale empties its plan in its own commit: one write of the
     // files per sale.
     v.esvaziaPlano = aPrazo;
-    numero = GravaVenda(banco, v);
+    numero = GravaVenda(bancoVenda_, v);
     planoDaVenda_ = v.parcelas;
   } catch (const dao::Error& e) {
     numero = 0;
     if (dynamic_cast<const SemCaixaAberto*>(&e)) vendaRetida_ = true;
-    else banco.Close();  // the next try starts on a fresh connection
+    else bancoVenda_.Close();  // the next try starts on a fresh connection
     forms::MsgBox(QStringLiteral("Não foi possível gravar a venda!!! ") + e.description() +
                       QStringLiteral(" Nada foi gravado: os itens continuam na lista para que a venda seja concluída "
                                      "novamente."),

@@ -279,12 +279,11 @@ class FVendas : public forms::Form {
   // A sale refused because no register was open: its items stay through
   // activations until it is concluded or cancelled.
   bool vendaRetida_ = false;
-  // The counter's own connections for writing sales (MDBEstoque.mdb with
-  // MDBF.mdb attached; for credit sales the station's MDBAux.mdb too), kept
-  // while the window is loaded so that a sale does not pay for opening the
-  // files; they hold no lock between sales.
+  // The counter's own connection for writing sales (MDBEstoque.mdb with
+  // MDBF.mdb and the station's MDBAux.mdb attached), kept while the window
+  // is loaded so that a sale does not pay for opening the files; it holds
+  // no lock between sales.
   dao::Database bancoVenda_;
-  dao::Database bancoPrazo_;
   // The instalments of the last credit sale, for its receipt: the sale
   // empties the plan table as it is stored.
   std::vector<ParcelaVenda> planoDaVenda_;
