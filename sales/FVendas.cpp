@@ -1430,14 +1430,9 @@ bool FVendas::gravaVenda(qint32& numero, bool aPrazo) {
     if (!bancoVenda_.isOpen()) {
       dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
       db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
-      db.Attach(store::CaminhoBanco(store::Pasta::Programa, store::Banco::MDBAux));
       bancoVenda_ = db;
     }
-    // A credit sale empties its plan in its own commit: one write of the
-    // files per sale.
-    v.esvaziaPlano = aPrazo;
     numero = GravaVenda(bancoVenda_, v);
-    planoDaVenda_ = v.parcelas;
   } catch (const dao::Error& e) {
     numero = 0;
     if (dynamic_cast<const SemCaixaAberto*>(&e)) vendaRetida_ = true;
@@ -1585,8 +1580,6 @@ QString textoData(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 void FVendas::esvaziaPlano() {
   try {
-    // An empty plan (a credit sale just stored emptied it) costs no write.
-    if (Data3->Database().OpenRecordset(QStringLiteral("SELECT Cod FROM PrazoTemp")).Eof()) return;
     Data3->Database().Execute(QStringLiteral("DELETE * FROM PrazoTemp"));
   } catch (const dao::Error&) {
     store::RegistraErro(QStringLiteral("0013"));
@@ -1841,7 +1834,7 @@ void FVendas::preencheRecibo(qint32 numero) {
   if (!Combo2->currentText().trimmed().isEmpty())
     detalhes += QStringLiteral("Vendedor: ") + Combo2->currentText() + QLatin1Char('\n');
   if (Check2->isChecked()) {
-    const std::vector<ParcelaVenda>& plano = planoDaVenda_;
+    const std::vector<ParcelaVenda> plano = parcelasDoPlano();
     for (size_t i = 0; i < plano.size(); ++i)
       detalhes += QStringLiteral("Parcela: %1 - Valor: R$ ").arg(i + 1) + fv(plano[i].valor) + QStringLiteral(" Venc.: ") +
                   textoData(plano[i].data) + QLatin1Char('\n');

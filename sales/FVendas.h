@@ -280,13 +280,9 @@ class FVendas : public forms::Form {
   // activations until it is concluded or cancelled.
   bool vendaRetida_ = false;
   // The counter's own connection for writing sales (MDBEstoque.mdb with
-  // MDBF.mdb and the station's MDBAux.mdb attached), kept while the window
-  // is loaded so that a sale does not pay for opening the files; it holds
-  // no lock between sales.
+  // MDBF.mdb attached), kept while the window is loaded so that a sale
+  // does not pay for opening both files; it holds no lock between sales.
   dao::Database bancoVenda_;
-  // The instalments of the last credit sale, for its receipt: the sale
-  // empties the plan table as it is stored.
-  std::vector<ParcelaVenda> planoDaVenda_;
 };
 
 }  // namespace sales

@@ -243,7 +243,6 @@ void escrevePrazo(dao::Database& db, qint32 numero, const Venda& v) {
     prod.Update();
   }
   if (v.vale) gastaVale(db, v);
-  if (v.esvaziaPlano) db.Execute(QStringLiteral("DELETE * FROM PrazoTemp"));
 }
 
 }  // namespace

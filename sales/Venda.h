@@ -48,9 +48,6 @@ struct Venda {
   // A credit sale: its instalments instead of cash-sale lines.
   bool aPrazo = false;
   std::vector<ParcelaVenda> parcelas;
-  // The station's plan table `PrazoTemp` (its file attached to the writer's
-  // connection) is emptied by the same transaction as the credit sale.
-  bool esvaziaPlano = false;
 };
 
 // No register is open for the sale: it is kept to be concluded later.
