@@ -24,6 +24,10 @@ struct CopiaTrabalho::Estado {
   struct Coluna {
     Conversao f;
     dao::ColumnInfo destino;
+    // The last field converted and its result: a listing in date order
+    // repeats its days, whose conversion to a stored date is the dear one.
+    std::optional<dao::Value> ultimo;
+    dao::Value resultado;
   };
   dao::Database db;
   QString tabela;
@@ -54,15 +58,18 @@ struct CopiaTrabalho::Estado {
         v = dao::DecodeText(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]),
                             tipo);
     }
-    const Coluna& c = e.colunas[size_t(sqlite3_value_int(argv[2]))];
-    dao::Value r;
-    try {
-      r = dao::CoerceForColumn(c.destino, c.f(v));
-    } catch (const dao::Error& erro) {
-      e.falha = erro;
-      sqlite3_result_error(ctx, "conversion", -1);
-      return;
+    Coluna& c = e.colunas[size_t(sqlite3_value_int(argv[2]))];
+    if (!c.ultimo || !(*c.ultimo == v)) {
+      try {
+        c.resultado = dao::CoerceForColumn(c.destino, c.f(v));
+      } catch (const dao::Error& erro) {
+        e.falha = erro;
+        sqlite3_result_error(ctx, "conversion", -1);
+        return;
+      }
+      c.ultimo = v;
     }
+    const dao::Value& r = c.resultado;
     // stored as a bound parameter of the work table's add path would be
     switch (r.type()) {
       case dao::Value::Type::Null:
@@ -140,6 +147,7 @@ int CopiaTrabalho::Copia(const QString& listagem, const dao::Params& params) {
   todos += params;
 
   e_->falha.reset();
+  for (Estado::Coluna& c : e_->colunas) c.ultimo.reset();
   e_->db.BeginTrans();  // the report reads the old rows or the new ones, never half
   try {
     e_->db.Execute(QStringLiteral("DELETE * FROM [%1]").arg(e_->tabela));
