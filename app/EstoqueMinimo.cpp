@@ -8,6 +8,12 @@ namespace app {
 
 namespace {
 
+dao::FieldType TipoDaColuna(const QList<dao::ColumnInfo>& colunas, const char* nome) {
+  for (const dao::ColumnInfo& c : colunas)
+    if (c.name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return c.type;
+  return dao::FieldType::Unknown;
+}
+
 // The rows the list may show. A shop keeps the minimum as a whole number and
 // the stock as money (ten-thousandths), and for those the comparison is made
 // by the engine, so a big shop's main window does not read every product.
@@ -15,16 +21,24 @@ namespace {
 // money conversion, a file whose columns are not yet converted) is left to
 // the rule below, which reads it as before.
 QString CondicaoDaLista(dao::Database& db) {
-  dao::FieldType minima = dao::FieldType::Unknown, qtde = dao::FieldType::Unknown;
-  for (const dao::ColumnInfo& c : db.Columns(QStringLiteral("Estoque"))) {
-    if (c.name.compare(QLatin1String("QtMinima"), Qt::CaseInsensitive) == 0) minima = c.type;
-    if (c.name.compare(QLatin1String("Qtde"), Qt::CaseInsensitive) == 0) qtde = c.type;
-  }
+  const QList<dao::ColumnInfo> colunas = db.Columns(QStringLiteral("Estoque"));
   QString onde = QStringLiteral("QtMinima IS NOT NULL AND Qtde IS NOT NULL");
-  if (minima == dao::FieldType::Long && qtde == dao::FieldType::Currency)
+  if (TipoDaColuna(colunas, "QtMinima") == dao::FieldType::Long &&
+      TipoDaColuna(colunas, "Qtde") == dao::FieldType::Currency)
     onde += QStringLiteral(
         " AND NOT (typeof(QtMinima) = 'integer' AND typeof(Qtde) = 'integer'"
         " AND QtMinima > -100000000000000 AND QtMinima < 100000000000000 AND QtMinima * 10000 < Qtde)");
+  return onde;
+}
+
+// The same for the replenishment suggestion: ideal quantity above the stock,
+// both kept as money.
+QString CondicaoDaSugestao(dao::Database& db) {
+  const QList<dao::ColumnInfo> colunas = db.Columns(QStringLiteral("Estoque"));
+  QString onde = QStringLiteral("Qtde IS NOT NULL AND QtIdeal IS NOT NULL AND Produto IS NOT NULL");
+  if (TipoDaColuna(colunas, "QtIdeal") == dao::FieldType::Currency &&
+      TipoDaColuna(colunas, "Qtde") == dao::FieldType::Currency)
+    onde += QStringLiteral(" AND NOT (typeof(QtIdeal) = 'integer' AND typeof(Qtde) = 'integer' AND QtIdeal <= Qtde)");
   return onde;
 }
 
@@ -62,7 +76,10 @@ ListaQtdeMinima MontaListaQtdeMinima() {
 
 int PreencheSugestaoReposicao() {
   dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
-  dao::Recordset produtos = estoque.OpenRecordset(QStringLiteral("SELECT * FROM Estoque ORDER BY Produto"));
+  // Only the candidate rows, sorted after the filter as the list's are.
+  dao::Recordset produtos = estoque.OpenRecordset(QStringLiteral("SELECT Produto, Qtde, QtIdeal FROM Estoque WHERE ") +
+                                                  CondicaoDaSugestao(estoque) +
+                                                  QStringLiteral(" ORDER BY +Produto, Cod"));
   dao::Database relatorios = store::AbreBanco(store::Pasta::Programa, store::Banco::Relatorios);
   relatorios.BeginTrans();  // the report sees the old rows or the new ones, never half
   relatorios.Execute(QStringLiteral("DELETE * FROM Aux"));

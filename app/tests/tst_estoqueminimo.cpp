@@ -90,6 +90,34 @@ class TstEstoqueMinimo : public QObject {
     QCOMPARE(lista.algumListado, !linha.isEmpty());
   }
 
+  // As for the list: each stored form is read and compared as before.
+  void replenishmentReadsEveryStoredForm_data() {
+    QTest::addColumn<QByteArray>("qtde");
+    QTest::addColumn<QByteArray>("ideal");
+    QTest::addColumn<QString>("comprar");  // Aux3, empty when the product is not suggested
+    QTest::newRow("money below") << QByteArray("40000") << QByteArray("100000") << QStringLiteral("6");
+    QTest::newRow("money equal") << QByteArray("100000") << QByteArray("100000") << QString();
+    QTest::newRow("stock as a float") << QByteArray("1.5e0") << QByteArray("20000") << QStringLiteral("0,5");
+    QTest::newRow("ideal as a float above") << QByteArray("20000") << QByteArray("1.5e0") << QString();
+    QTest::newRow("stock as text") << QByteArray("'1,25'") << QByteArray("20000") << QStringLiteral("0,75");
+    QTest::newRow("ideal as no number") << QByteArray("-10000") << QByteArray("'x'") << QStringLiteral("1");
+    QTest::newRow("stock null") << QByteArray("NULL") << QByteArray("20000") << QString();
+  }
+  void replenishmentReadsEveryStoredForm() {
+    QFETCH(QByteArray, qtde);
+    QFETCH(QByteArray, ideal);
+    QFETCH(QString, comprar);
+    setup::LojaDeTeste loja;
+    store::VerificaVersao();
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    const QByteArray linha = "'B', " + qtde + ", " + ideal;
+    QVERIFY(setup::GuardaLinhasCruas(db, "Estoque (Produto, Qtde, QtIdeal)", {"'A', 90000, 10000", linha.constData()}));
+    QCOMPARE(app::PreencheSugestaoReposicao(), comprar.isEmpty() ? 0 : 1);
+    dao::Database rel = loja.abre(store::Banco::Relatorios);
+    dao::Recordset aux = rel.OpenRecordset("SELECT * FROM Aux");
+    QCOMPARE(aux.Eof() ? QString() : aux["Aux3"].toString(), comprar);
+  }
+
   void replenishmentRowsReplaceTheLastReport() {
     setup::LojaDeTeste loja;
     store::VerificaVersao();
