@@ -1,5 +1,3 @@
-#include <sqlite3.h>
-
 #include <QtTest>
 
 #include "app/EstoqueMinimo.h"
@@ -83,8 +81,8 @@ class TstEstoqueMinimo : public QObject {
     store::VerificaVersao();
     dao::Database db = loja.abre(store::Banco::MDBEstoque);
     produto(db, "A", 9, 1);  // a row that is never listed: the table is not empty
-    const QByteArray sql = "INSERT INTO Estoque (Produto, Qtde, QtMinima) VALUES ('B', " + qtde + ", " + minima + ")";
-    QCOMPARE(sqlite3_exec(db.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const QByteArray valores = "'B', " + qtde + ", " + minima;
+    QVERIFY(setup::GuardaLinhasCruas(db, "Estoque (Produto, Qtde, QtMinima)", {valores.constData()}));
     const app::ListaQtdeMinima lista = app::MontaListaQtdeMinima();
     QCOMPARE(lista.texto, linha.isEmpty() ? QString() : QStringLiteral("\r\nB       ->   ") + linha);
     QCOMPARE(lista.algumListado, !linha.isEmpty());
