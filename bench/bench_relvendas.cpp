@@ -11,6 +11,7 @@
 #include "bench/LojaGrande.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -218,6 +219,18 @@ void line(const QString& what, double millis) {
       << Qt::endl;
 }
 
+// A figure beside its bare-SQLite floor and their ratio.
+void row(const QString& what, double millis, double floor) {
+  out << qSetFieldWidth(58) << Qt::left << what << qSetFieldWidth(0) << QString::number(millis, 'f', 1)
+      << " ms   bare SQLite " << QString::number(floor, 'f', 1) << " ms   ratio "
+      << QString::number(floor > 0 ? millis / floor : 0, 'f', 2) << Qt::endl;
+}
+
+double median(QList<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 void setPeriod(sales::FRelVendas& f, QDate a, QDate b) {
   f.Combo4->setEditText(QString::number(a.day()));
   f.Combo2->setEditText(QString::number(a.month()));
@@ -278,11 +291,55 @@ int main(int argc, char** argv) {
   {
     dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     dao::Database relatorios = sales::AbreRelatoriosDaEstacao();
-    t.restart();
-    const int rows = sales::PreencheRelHistVendas(
+    QList<double> copias, puras;
+    int rows = 0;
+    for (int i = 0; i < 3; ++i) {
+      t.restart();
+      rows = sales::PreencheRelHistVendas(
+          estoque, sales::ConsultaVendas(QStringLiteral("TODOS"), QStringLiteral("TODOS"), lastMonth, lastMonthEnd),
+          relatorios, f.Label5->text(), f.Label6->text(), lastMonth, lastMonthEnd);
+      copias << ms(t);
+    }
+    // The same copy on the bare API: one INSERT ... SELECT formatting in SQL.
+    {
+      sqlite3* db = nullptr;
+      check(sqlite3_open_v2(QFile::encodeName(sales::CaminhoRelatoriosDaEstacao()).constData(), &db,
+                            SQLITE_OPEN_READWRITE, nullptr), db);
+      dao::RegisterTextFunctions(db);
+      sqlite3_stmt* s = nullptr;
+      check(sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS MDBEstoque", -1, &s, nullptr), db);
+      bindText(s, 1, loja.caminho(store::Banco::MDBEstoque));
+      check(sqlite3_step(s), db);
+      sqlite3_finalize(s);
+      check(sqlite3_prepare_v2(db, "INSERT INTO RelHistVendas (Produto, Data, Qtde, ValUnit, Total, Desconto, ValDesc, "
+                                   "ValPago, FormaPag, TL, TB, Dt1, Dt2) SELECT substr(Produto, 1, 150), Data, "
+                                   "substr(Qtde, 1, 15), 'R$ ' || printf('%.2f', ValUnit / 10000.0), 'R$ ' || Total, "
+                                   "substr(PercDesc, 1, 25), 'R$ ' || printf('%.2f', ValDesc / 10000.0), "
+                                   "'R$ ' || printf('%.2f', Valor / 10000.0), substr(Pag, 1, 25), ?, ?, ?, ? "
+                                   "FROM Vendas WHERE Data >= ? AND Data <= ? ORDER BY Data",
+                               -1, &s, nullptr), db);
+      for (int i = 0; i < 3; ++i) {
+        t.restart();
+        check(sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM RelHistVendas", nullptr, nullptr, nullptr), db);
+        bindText(s, 1, f.Label6->text());
+        bindText(s, 2, f.Label5->text());
+        bindText(s, 3, dao::StoredDateText(lastMonth));
+        bindText(s, 4, dao::StoredDateText(lastMonthEnd));
+        bindText(s, 5, dao::StoredDateText(lastMonth));
+        bindText(s, 6, dao::StoredDateText(lastMonthEnd));
+        check(sqlite3_step(s), db);
+        sqlite3_reset(s);
+        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+        puras << ms(t);
+      }
+      sqlite3_finalize(s);
+      sqlite3_close(db);
+    }
+    row(QStringLiteral("a month copied into the work table (%1 rows)").arg(rows), median(copias), median(puras));
+    // the report below reads what the program wrote
+    sales::PreencheRelHistVendas(
         estoque, sales::ConsultaVendas(QStringLiteral("TODOS"), QStringLiteral("TODOS"), lastMonth, lastMonthEnd),
         relatorios, f.Label5->text(), f.Label6->text(), lastMonth, lastMonthEnd);
-    line(QStringLiteral("a month copied into the work table (%1 rows)").arg(rows), ms(t));
     t.restart();
     const print::RenderedReport r = print::Reports().Render(
         store::CaminhoArquivo(store::PastaDados, QStringLiteral("Rpt_HistVendas.rpt")), sales::CaminhoRelatoriosDaEstacao());

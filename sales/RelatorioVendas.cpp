@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dao/Recordset.h"
+#include "store/CopiaTrabalho.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -202,45 +203,29 @@ QString CaminhoRelatoriosDaEstacao() { return store::CaminhoBanco(store::Pasta::
 
 dao::Database AbreRelatoriosDaEstacao() { return store::AbreBanco(store::Pasta::Programa, store::Banco::Relatorios); }
 
+// One statement copies the listing, each field converted as the report
+// shows it.
 int PreencheRelHistVendas(dao::Database& estoque, const Consulta& listagem, dao::Database& relatorios,
                           const QString& totalBruto, const QString& totalLiquido, QDate inicio, QDate fim) {
-  dao::Recordset rs = estoque.OpenRecordset(listagem.sql, listagem.params);
-  relatorios.BeginTrans();  // the report reads the old rows or the new ones, never half
-  int n = 0;
-  try {
-    relatorios.Execute(QStringLiteral("DELETE * FROM RelHistVendas"));
-    dao::Recordset w = relatorios.OpenRecordset(QStringLiteral("SELECT * FROM RelHistVendas"));
-    const QStringList campos = {QStringLiteral("Produto"), QStringLiteral("StData"),   QStringLiteral("Qtde"),
-                                QStringLiteral("ValUnit"), QStringLiteral("Total"),    QStringLiteral("PercDesc"),
-                                QStringLiteral("ValDesc"), QStringLiteral("Valor"),    QStringLiteral("Pag")};
-    QList<int> i;
-    for (const QString& c : campos) i << rs.FieldIndex(c);
-    auto dinheiro = [](const dao::Value& v) { return v.isNull() ? dao::Value() : dao::Value(Prefixado(v)); };
-    for (; !rs.Eof(); rs.MoveNext()) {
-      const dao::Value dia = rs.value(i[1]);
-      w.AddNew();
-      w["Produto"] = Texto(rs.value(i[0]), 150);
-      w["Data"] = dia.isNull() ? dao::Value() : DataOuNada(store::LeData(dia.toString()));
-      w["Qtde"] = Texto(rs.value(i[2]), 15);
-      w["ValUnit"] = dinheiro(rs.value(i[3]));
-      w["Total"] = dinheiro(rs.value(i[4]));
-      w["Desconto"] = Texto(rs.value(i[5]), 25);
-      w["ValDesc"] = dinheiro(rs.value(i[6]));
-      w["ValPago"] = dinheiro(rs.value(i[7]));
-      w["FormaPag"] = Texto(rs.value(i[8]), 25);
-      w["TL"] = totalLiquido.left(25);
-      w["TB"] = totalBruto.left(25);
-      w["Dt1"] = DataOuNada(inicio);
-      w["Dt2"] = DataOuNada(fim);
-      w.Update();
-      ++n;
-    }
-    relatorios.CommitTrans();
-  } catch (...) {
-    relatorios.Rollback();
-    throw;
-  }
-  return n;
+  store::CopiaTrabalho c(relatorios.path(), QStringLiteral("RelHistVendas"), estoque, QStringLiteral("Vendas"));
+  auto texto = [](int largura) { return [largura](const dao::Value& v) { return Texto(v, largura); }; };
+  auto dinheiro = [](const dao::Value& v) { return v.isNull() ? dao::Value() : dao::Value(Prefixado(v)); };
+  c.Coluna(QStringLiteral("Produto"), QStringLiteral("Produto"), texto(150));
+  c.Coluna(QStringLiteral("Data"), QStringLiteral("StData"), [](const dao::Value& dia) {
+    return dia.isNull() ? dao::Value() : DataOuNada(store::LeData(dia.toString()));
+  });
+  c.Coluna(QStringLiteral("Qtde"), QStringLiteral("Qtde"), texto(15));
+  c.Coluna(QStringLiteral("ValUnit"), QStringLiteral("ValUnit"), dinheiro);
+  c.Coluna(QStringLiteral("Total"), QStringLiteral("Total"), dinheiro);
+  c.Coluna(QStringLiteral("Desconto"), QStringLiteral("PercDesc"), texto(25));
+  c.Coluna(QStringLiteral("ValDesc"), QStringLiteral("ValDesc"), dinheiro);
+  c.Coluna(QStringLiteral("ValPago"), QStringLiteral("Valor"), dinheiro);
+  c.Coluna(QStringLiteral("FormaPag"), QStringLiteral("Pag"), texto(25));
+  c.Constante(QStringLiteral("TL"), totalLiquido.left(25));
+  c.Constante(QStringLiteral("TB"), totalBruto.left(25));
+  c.Constante(QStringLiteral("Dt1"), DataOuNada(inicio));
+  c.Constante(QStringLiteral("Dt2"), DataOuNada(fim));
+  return c.Copia(listagem.sql, listagem.params);
 }
 
 Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate inicio, QDate fim, bool revendedor,

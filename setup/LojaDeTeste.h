@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <initializer_list>
 
 #include "platform/dao/Database.h"
 #include "setup/Instalador.h"
@@ -66,6 +67,41 @@ inline QStringList ColunasEsperadas(const store::Tabela& t, bool soEntregues = f
     d << DescreveColuna(store::InfoDoTipo(c.nome, soEntregues ? c.tipoNaEntrega() : c.tipo));
   }
   return d;
+}
+
+// Stores rows as written, bypassing the store layer's conversions, as a
+// file written by another program may hold them: `destino` is "Tabela
+// (Coluna, ...)", each row the SQL text of its values. False when one fails.
+inline bool GuardaLinhasCruas(dao::Database& db, const char* destino, std::initializer_list<const char*> linhas) {
+  for (const char* l : linhas) {
+    const QByteArray sql = QByteArray("INSERT INTO ") + destino + " VALUES (" + l + ")";
+    if (sqlite3_exec(db.handle(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  }
+  return true;
+}
+
+// The rows of a table in key order as the file holds them, one text a row
+// of "Coluna=tipo:texto" after the key (the engine's storage type: 1 a whole
+// number, 2 a floating one, 3 a text, 5 a Null), so that a test can pin
+// exactly what a writer stored.
+inline QStringList LinhasGuardadas(dao::Database& db, const char* tabela) {
+  QStringList linhas;
+  sqlite3_stmt* s = nullptr;
+  const QByteArray sql = QByteArray("SELECT * FROM ") + tabela + " ORDER BY Cod";
+  if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &s, nullptr) != SQLITE_OK) return {QStringLiteral("?")};
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    QStringList campos;
+    for (int i = 1; i < sqlite3_column_count(s); ++i) {
+      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      campos << QStringLiteral("%1=%2:%3")
+                    .arg(QString::fromUtf8(sqlite3_column_name(s, i)))
+                    .arg(sqlite3_column_type(s, i))
+                    .arg(t ? QString::fromUtf8(t) : QString());
+    }
+    linhas << campos.join(QLatin1Char('|'));
+  }
+  sqlite3_finalize(s);
+  return linhas;
 }
 
 }  // namespace setup

@@ -9,6 +9,7 @@
 #include "platform/forms/Registry.h"
 #include "platform/print/ReportRunner.h"
 #include "stock/Grupos.h"
+#include "store/CopiaTrabalho.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -484,50 +485,31 @@ QString CaminhoRelatoriosDaEstacao() { return store::CaminhoBanco(store::Pasta::
 
 int PreencheRelEstoque(dao::Database& estoque, const QString& sql, const dao::Params& params,
                        dao::Database& relatorios) {
-  dao::Recordset rs = estoque.OpenRecordset(sql, params);
-  const int cCod = rs.FieldIndex(QStringLiteral("Cod")), cProduto = rs.FieldIndex(QStringLiteral("Produto")),
-            cQtde = rs.FieldIndex(QStringLiteral("Qtde")), cMin = rs.FieldIndex(QStringLiteral("QtMinima")),
-            cIdeal = rs.FieldIndex(QStringLiteral("QtIdeal")), cCompra = rs.FieldIndex(QStringLiteral("ValorCompra")),
-            cValor = rs.FieldIndex(QStringLiteral("Valor")), cValidade = rs.FieldIndex(QStringLiteral("Validade")),
-            cBarras = rs.FieldIndex(QStringLiteral("CodBarras")), cObs = rs.FieldIndex(QStringLiteral("Obs"));
-  relatorios.BeginTrans();  // the report reads the old rows or the new ones, never half
-  int n = 0;
-  try {
-    relatorios.Execute(QStringLiteral("DELETE * FROM RelEstoque"));
-    dao::Recordset rel = relatorios.OpenRecordset(QStringLiteral("SELECT * FROM RelEstoque WHERE Cod = 0"));
-    auto texto = [&](const char* campo, const dao::Value& v, int largura) {
-      if (!v.isNull()) rel[QLatin1String(campo)] = dao::CutToWidth(v.toString(), largura);
+  // One statement copies the listing, each field converted as the report
+  // shows it.
+  store::CopiaTrabalho c(relatorios.path(), QStringLiteral("RelEstoque"), estoque, QStringLiteral("Estoque"));
+  auto texto = [](int largura) {
+    return [largura](const dao::Value& v) {
+      return v.isNull() ? dao::Value() : dao::Value(dao::CutToWidth(v.toString(), largura));
     };
-    auto numero = [&](const char* campo, const dao::Value& v) {
-      if (!v.isNull()) rel[QLatin1String(campo)] = dao::CutToWidth(v.toMoney().toPlainText(), 10);
-    };
-    auto preco = [&](const char* campo, const dao::Value& v) {
-      if (!v.isNull()) rel[QLatin1String(campo)] = QStringLiteral("R$ ") + dinheiro(v);
-    };
-    for (; !rs.Eof(); rs.MoveNext()) {
-      rel.AddNew();
-      texto("CodProd", rs.value(cCod), 10);
-      texto("Produto", rs.value(cProduto), 150);
-      numero("Qtde", rs.value(cQtde));
-      numero("QtMinima", rs.value(cMin));
-      numero("QtIdeal", rs.value(cIdeal));
-      preco("ValorCompra", rs.value(cCompra));
-      preco("Valor", rs.value(cValor));
-      texto("Validade", rs.value(cValidade), 25);
-      texto("CodBarras", rs.value(cBarras), 255);
-      texto("Obs", rs.value(cObs), 255);
-      rel.Update();
-      ++n;
-    }
-    relatorios.CommitTrans();
-  } catch (...) {
-    try {
-      relatorios.Rollback();
-    } catch (const dao::Error&) {
-    }
-    throw;
-  }
-  return n;
+  };
+  auto numero = [](const dao::Value& v) {
+    return v.isNull() ? dao::Value() : dao::Value(dao::CutToWidth(v.toMoney().toPlainText(), 10));
+  };
+  auto preco = [](const dao::Value& v) {
+    return v.isNull() ? dao::Value() : dao::Value(QStringLiteral("R$ ") + dinheiro(v));
+  };
+  c.Coluna(QStringLiteral("CodProd"), QStringLiteral("Cod"), texto(10));
+  c.Coluna(QStringLiteral("Produto"), QStringLiteral("Produto"), texto(150));
+  c.Coluna(QStringLiteral("Qtde"), QStringLiteral("Qtde"), numero);
+  c.Coluna(QStringLiteral("QtMinima"), QStringLiteral("QtMinima"), numero);
+  c.Coluna(QStringLiteral("QtIdeal"), QStringLiteral("QtIdeal"), numero);
+  c.Coluna(QStringLiteral("ValorCompra"), QStringLiteral("ValorCompra"), preco);
+  c.Coluna(QStringLiteral("Valor"), QStringLiteral("Valor"), preco);
+  c.Coluna(QStringLiteral("Validade"), QStringLiteral("Validade"), texto(25));
+  c.Coluna(QStringLiteral("CodBarras"), QStringLiteral("CodBarras"), texto(255));
+  c.Coluna(QStringLiteral("Obs"), QStringLiteral("Obs"), texto(255));
+  return c.Copia(sql, params);
 }
 
 void FEstoque2::CImprimir_Click() {

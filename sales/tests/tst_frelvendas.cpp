@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QComboBox>
 #include <QProcess>
 #include <QLabel>
@@ -418,6 +420,37 @@ class TstFRelVendas : public QObject {
     QVERIFY(texto.contains(QStringLiteral("LUCRO LÍQUIDO : ") + reais(m.bruto - m.custo)));
     QVERIFY(texto.contains(QStringLiteral("Data Inicial: 01/03/2025")));
     QVERIFY(texto.contains(QStringLiteral("CAFÉ D'OURO")));
+  }
+
+  // The work table gets each line's texts as the report shows them, from
+  // whatever form the line was stored in, in the listing's order.
+  void copiaParaTabelaDeTrabalho() {
+    LojaVendas loja;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      QVERIFY(setup::GuardaLinhasCruas(db, "Vendas (Cod, Data, StData, Qtde, ValUnit, Total, PercDesc, ValDesc, Valor, Pag, Produto)",
+                                       {
+          "1, '2025-03-10 00:00:00', '10/03/2025', 2, 125000, '10,129', '0', NULL, 270000, 'DINHEIRO', 'CAFÉ D''OURO'",
+          "2, '2025-03-09 00:00:00', '9-3-25', NULL, 12.5, 'abc', '33,3333', 9999, -5000, NULL, NULL",
+          "3, '2025-03-10 00:00:00', 'xx', 3.5, '7,25', '1.234,5', NULL, 0, 1, 'CARTÃO DE CRÉDITO PARCELADO LONGO', "
+          "'NOME DE PRODUTO COMPRIDO QUE PASSA DE CENTO E CINQUENTA LETRAS NOME DE PRODUTO COMPRIDO QUE PASSA DE CENTO "
+          "E CINQUENTA LETRAS NOME DE PRODUTO COMPRIDO QUE PASSA'",
+          "4, '2025-03-11 00:00:00', NULL, 1000000000000, 9223372036854775807, '', '', 10000, 123456789, '', ''",
+          "5, '2025-04-11 00:00:00', '11/04/2025', 1, 10000, '1', '0', 0, 10000, 'FORA', 'FORA DO MÊS'",
+                                       }));
+    }
+    dao::Database estoque = loja.abre(store::Banco::MDBEstoque);
+    dao::Database rel = AbreRelatoriosDaEstacao();
+    rel.Execute(QStringLiteral("INSERT INTO RelHistVendas (Produto) VALUES ('ANTIGA')"));
+    const Consulta c = ConsultaVendas(QStringLiteral("TODOS"), QStringLiteral("TODOS"), Marco, QDate(2025, 3, 31));
+    QCOMPARE(PreencheRelHistVendas(estoque, c, rel, QStringLiteral("R$ 1'2"), QStringLiteral("R$ 3"), Marco, QDate()), 4);
+    const QStringList linhas = setup::LinhasGuardadas(rel, "RelHistVendas");
+    const QStringList esperadas = {
+        QStringLiteral("Produto=5:|ValPago=3:R$ -0,50|FormaPag=5:|ValDesc=3:R$ 0,99|Data=3:2025-03-09 00:00:00|ValUnit=3:R$ 12,50|Qtde=5:|Total=3:R$ abc,00|Desconto=3:33,3333|TotalLiq=5:|TotalBruto=5:|Dt1=3:2025-03-01 00:00:00|Dt2=5:|Obs=5:|TB=3:R$ 1'2|TL=3:R$ 3"),
+        QStringLiteral("Produto=3:CAFÉ D'OURO|ValPago=3:R$ 27,00|FormaPag=3:DINHEIRO|ValDesc=5:|Data=3:2025-03-10 00:00:00|ValUnit=3:R$ 12,50|Qtde=3:2|Total=3:R$ 10,12|Desconto=3:0|TotalLiq=5:|TotalBruto=5:|Dt1=3:2025-03-01 00:00:00|Dt2=5:|Obs=5:|TB=3:R$ 1'2|TL=3:R$ 3"),
+        QStringLiteral("Produto=3:NOME DE PRODUTO COMPRIDO QUE PASSA DE CENTO E CINQUENTA LETRAS NOME DE PRODUTO COMPRIDO QUE PASSA DE CENTO E CINQUENTA LETRAS NOME DE PRODUTO COMPRIDO|ValPago=3:R$ 0,00|FormaPag=3:CARTÃO DE CRÉDITO PARCELA|ValDesc=3:R$ 0,00|Data=5:|ValUnit=3:R$ 7,25|Qtde=3:4|Total=3:R$ 1234,50|Desconto=5:|TotalLiq=5:|TotalBruto=5:|Dt1=3:2025-03-01 00:00:00|Dt2=5:|Obs=5:|TB=3:R$ 1'2|TL=3:R$ 3"),
+        QStringLiteral("Produto=3:|ValPago=3:R$ 12345,67|FormaPag=3:|ValDesc=3:R$ 1,00|Data=5:|ValUnit=3:R$ 922337203685477,58|Qtde=3:1000000000000|Total=3:R$ 0,00|Desconto=3:|TotalLiq=5:|TotalBruto=5:|Dt1=3:2025-03-01 00:00:00|Dt2=5:|Obs=5:|TB=3:R$ 1'2|TL=3:R$ 3")};
+    QCOMPARE(linhas, esperadas);
   }
 
   // A cell changed in the grid prints as changed; a line without its

@@ -1,5 +1,7 @@
 // The stock grid's companions driven as a shopkeeper does: the group bar,
 // the filter, the price adjustment, the return of goods and the stock report.
+#include <sqlite3.h>
+
 #include <QProcess>
 #include <QtTest>
 
@@ -492,6 +494,33 @@ class TstFEstoque2Grupos : public QObject {
     QCOMPARE(rs.RecordCount(), 60);
     QCOMPARE(rs.value(0).toString(), nomes[1]);
     QCOMPARE(f.Data2->CurrentRow(), 0);
+  }
+
+  // The work table gets each product's texts as the report shows them, from
+  // whatever form the fields were stored in, in the listing's order.
+  void relatorioDeEstoqueCopiaCadaForma() {
+    dao::Database db = estoque();
+    QVERIFY(setup::GuardaLinhasCruas(db, "Estoque (Cod, Produto, Qtde, QtMinima, QtIdeal, ValorCompra, Valor, Validade, CodBarras, Obs, Grupo)",
+                                     {
+        "7, 'CAFÉ D''OURO', 15000, 2, 100000, 12345, 21890, '12/2026', '789', 'obs', 'G'",
+        "8, 'AÇÚCAR', -2.5, 'x', '3,25', 1.5, '7,1', NULL, NULL, NULL, 'G'",
+        "9, NULL, NULL, NULL, 123456789012345, 9223372036854775807, -9999, 'VALIDADE MUITO MAIS LONGA QUE O CAMPO', "
+        "'1', '', 'G'",
+        "10, 'ÁGUA', 1, 1, 1, 1, 1, '', '', '', 'OUTRO'",
+        "11, 'AÇÚCAR', 0, 0, 0, 0, 0, '', '', '', 'G'",
+                                     }));
+    dao::Database rel = loja->abre(store::Banco::Relatorios);
+    rel.Execute(QStringLiteral("INSERT INTO RelEstoque (Produto) VALUES ('ANTIGA')"));
+    QCOMPARE(stock::PreencheRelEstoque(db, QStringLiteral("SELECT * FROM Estoque WHERE Grupo = ? ORDER BY Produto"),
+                                       {QStringLiteral("G")}, rel),
+             4);
+    const QStringList obtidas = setup::LinhasGuardadas(rel, "RelEstoque");
+    const QStringList esperadas = {
+        QStringLiteral("CodProd=3:9|Produto=5:|Qtde=5:|QtMinima=5:|QtIdeal=3:1234567890|ValorCompra=3:R$ 922337203685477,58|Valor=3:R$ -0,99|Validade=3:VALIDADE MUITO MAIS LONGA|CodBarras=3:1|Obs=3:"),
+        QStringLiteral("CodProd=3:8|Produto=3:AÇÚCAR|Qtde=3:-2,5|QtMinima=3:0|QtIdeal=3:3,25|ValorCompra=3:R$ 1,50|Valor=3:R$ 7,10|Validade=5:|CodBarras=5:|Obs=5:"),
+        QStringLiteral("CodProd=3:11|Produto=3:AÇÚCAR|Qtde=3:0|QtMinima=3:0|QtIdeal=3:0|ValorCompra=3:R$ 0,00|Valor=3:R$ 0,00|Validade=3:|CodBarras=3:|Obs=3:"),
+        QStringLiteral("CodProd=3:7|Produto=3:CAFÉ D'OURO|Qtde=3:1,5|QtMinima=3:2|QtIdeal=3:10|ValorCompra=3:R$ 1,23|Valor=3:R$ 2,18|Validade=3:12/2026|CodBarras=3:789|Obs=3:obs")};
+    QCOMPARE(obtidas, esperadas);
   }
 };
 
