@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTableWidget>
 #include <QTextStream>
 #include <algorithm>
 
@@ -153,6 +154,25 @@ int main(int argc, char** argv) {
   store::FormPronto = true;
   Respostas respostas;
   forms::SetDialogSeam(&respostas);
+
+  // The counter is never the program's first window: the fixed cost of a
+  // first window (fonts, style, icons, platform plugin) is paid in the main
+  // window. A throwaway window pays it here, outside the timings.
+  double warmUp = 0;
+  {
+    QElapsedTimer t;
+    t.start();
+    QWidget w;
+    auto* box = new QLineEdit(&w);
+    new QListWidget(&w);
+    new QPushButton(QStringLiteral("Ok"), &w);
+    auto* grid = new QTableWidget(3, 3, &w);
+    grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("CAFÉ")));
+    box->setText(QStringLiteral("0,00"));
+    w.show();
+    QApplication::processEvents();
+    warmUp = ms(t);
+  }
 
   QElapsedTimer open;
   open.start();
@@ -371,6 +391,8 @@ int main(int argc, char** argv) {
   }
 
   out << "counter over " << Products << " products" << Qt::endl;
+  out << "first window's fixed start-up cost paid beforehand by a throwaway window: " << QString::number(warmUp, 'f', 1)
+      << " ms (not in the figures)" << Qt::endl;
   out << "| step (ms) | median | p95 | max |" << Qt::endl;
   out << "|---|---|---|---|" << Qt::endl;
   line(QStringLiteral("counter opened over the product grid (once)"), {opened, opened, opened});

@@ -59,6 +59,11 @@ struct Recordset::Impl {
   qint64 windowStart = -1;
   qint64 windowChanges = -1;  // this connection's change count when fetched
   qint64 lastPos = 0;
+  // Rows a walk that names its keys takes at once: few just after a jump
+  // (a grid showing a handful of rows around a found one), doubling while
+  // the walk goes on, up to WindowSize.
+  static constexpr int FirstWalkSize = 8;
+  int walkSize = 0;
 
   enum class Mode { None, Editing, Adding } mode = Mode::None;
   bool holdsWrite = false;
@@ -208,8 +213,10 @@ struct Recordset::Impl {
       const qint64 end = backwards ? p + 1 : std::min<qint64>(count(), p + StretchSize);
       if (isStretch(start, end)) return readWindow(start, end);
     }
-    const qint64 start = backwards ? std::max<qint64>(0, p - WindowSize + 1) : p;
-    readWindow(start, std::min<qint64>(count(), start + (walking ? WindowSize : 1)));
+    walkSize = walking ? std::min(WindowSize, std::max(FirstWalkSize, 2 * walkSize)) : 0;
+    const qint64 size = walking ? walkSize : 1;
+    const qint64 start = backwards ? std::max<qint64>(0, p - size + 1) : p;
+    readWindow(start, std::min<qint64>(count(), start + size));
   }
 
   // Keys in increasing order and close together: within their span at
