@@ -7,6 +7,7 @@
 //   balcora_bench_relvendas
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "bench/LojaGrande.h"
 
@@ -366,6 +367,18 @@ int main(int argc, char** argv) {
   {
     dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     const sales::Consulta mes = sales::ConsultaVendas(QStringLiteral("TODOS"), QStringLiteral("TODOS"), lastMonth, lastMonthEnd);
+    // Bare SQLite revises a copy of the file as it is now: a line revised
+    // the first time grows (and its page is rewritten), once more it does
+    // not, so both runs must find the lines not yet revised.
+    const QString copia = loja.caminho(store::Banco::MDBEstoque) + QStringLiteral(".bare");
+    QFile::remove(copia);
+    QFile::copy(loja.caminho(store::Banco::MDBEstoque), copia);
+    // The writes of the steps before reach the disk first, so that neither
+    // run's commit waits for them.
+    for (const QString& arquivo : {loja.caminho(store::Banco::MDBEstoque), copia}) {
+      QFile a(arquivo);
+      if (a.open(QIODevice::ReadWrite)) ::fsync(a.handle());
+    }
     t.restart();
     const sales::Revisao r = sales::RevisaValores(estoque, mes, [] {
       QCoreApplication::processEvents();
@@ -373,11 +386,12 @@ int main(int argc, char** argv) {
     });
     const double m = ms(t);
     line(QStringLiteral("a month's values revised (%1 lines)").arg(r.revisadas), m);
-    out << "   " << QString::number(r.revisadas / (m / 1000), 'f', 0) << " lines/s, yielding after every line"
+    out << "   " << QString::number(r.revisadas / (m / 1000), 'f', 0) << " lines/s, yielding every 50 ms"
         << Qt::endl;
     t.restart();
-    const int bare = reviseBare(loja.caminho(store::Banco::MDBEstoque), lastMonth, lastMonthEnd);
+    const int bare = reviseBare(copia, lastMonth, lastMonthEnd);
     const double b = ms(t);
+    QFile::remove(copia);
     line(QStringLiteral("   the same revision with bare SQLite (%1 lines)").arg(bare), b);
     out << "   ratio " << QString::number(m / b, 'f', 2) << Qt::endl;
   }

@@ -128,40 +128,64 @@ Revisao RevisaValores(dao::Database& estoque, const Consulta& escolhidas, const 
     bool achou = false;
     std::optional<dao::Money> valor;
   };
-  std::unordered_map<QString, Achado> porCodigo, porNome;
-  auto busca = [&](std::unordered_map<QString, Achado>& cache, const QString& chave, const QString& sql,
-                   const dao::Value& v) -> const Achado& {
-    auto it = cache.find(chave);
-    if (it != cache.end()) return it->second;
-    Achado a;
-    dao::Recordset rs = estoque.OpenRecordset(sql, {v});
-    if (!rs.Eof()) {
-      rs.MoveLast();  // of several rows, the last one
-      a.achou = true;
-      a.valor = Numero(rs.value(0));
+  // The products named by the lines' codes are read together, a bundle of
+  // codes a query, rather than one query for each code.
+  std::unordered_map<qint64, Achado> porCodigo;
+  {
+    constexpr int Lote = 500;
+    std::vector<qint64> codigos;
+    for (const Linha& l : linhas) {
+      bool numero = false;
+      const qint64 cod = l.codigo.toLongLong(&numero);
+      if (numero && porCodigo.emplace(cod, Achado()).second) codigos.push_back(cod);
     }
-    return cache.emplace(chave, a).first->second;
-  };
+    porCodigo.clear();
+    QStringList marcas;
+    for (int i = 0; i < Lote; ++i) marcas << QStringLiteral("?");
+    const QString sql = QStringLiteral("SELECT Cod, Valor FROM Estoque WHERE Cod IN (%1)").arg(marcas.join(QLatin1Char(',')));
+    for (size_t inicio = 0; inicio < codigos.size(); inicio += Lote) {
+      dao::Params params;
+      params.reserve(Lote);
+      for (size_t i = inicio; i < inicio + Lote; ++i) params << (i < codigos.size() ? dao::Value(codigos[i]) : dao::Value());
+      // Of several rows of one code, the last one.
+      for (dao::Recordset rs = estoque.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext())
+        porCodigo[rs.value(0).toInt()] = {true, Numero(rs.value(1))};
+    }
+  }
+  std::unordered_map<QString, Achado> porNome;
   auto preco = [&](const Linha& l) -> std::optional<dao::Money> {
     bool numero = false;
     const qint64 cod = l.codigo.toLongLong(&numero);
     if (numero) {
-      const Achado& a = busca(porCodigo, l.codigo, QStringLiteral("SELECT Valor FROM Estoque WHERE Cod = ?"), cod);
-      if (a.achou) return a.valor;
+      const auto it = porCodigo.find(cod);
+      if (it != porCodigo.end()) return it->second.valor;
     }
-    return busca(porNome, l.produto, QStringLiteral("SELECT Valor FROM Estoque WHERE Produto = ? ORDER BY Cod"),
-                 l.produto)
-        .valor;
+    auto it = porNome.find(l.produto);
+    if (it == porNome.end()) {
+      Achado a;
+      dao::Recordset rs = estoque.OpenRecordset(QStringLiteral("SELECT Valor FROM Estoque WHERE Produto = ? ORDER BY Cod"),
+                                                {l.produto});
+      if (!rs.Eof()) {
+        rs.MoveLast();  // of several rows, the last one
+        a.achou = true;
+        a.valor = Numero(rs.value(0));
+      }
+      it = porNome.emplace(l.produto, a).first;
+    }
+    return it->second.valor;
   };
 
   Revisao r;
-  // Stored in short transactions: a stop or a failure keeps every line
+  // Stored in transactions of about a second (other stations wait that
+  // long at most for the file): a stop or a failure keeps every line
   // revised before it, and no line is ever half-written.
-  QElapsedTimer lote;
+  QElapsedTimer lote, pergunta;
   estoque.BeginTrans();
   lote.start();
+  pergunta.start();
   try {
-    for (const Linha& l : linhas) {
+    for (size_t i = 0; i < linhas.size(); ++i) {
+      const Linha& l = linhas[i];
       const std::optional<dao::Money> qtde = Numero(l.qtde);
       const std::optional<dao::Money> perc = Numero(l.perc);
       const std::optional<dao::Money> valor = preco(l);
@@ -181,14 +205,19 @@ Revisao RevisaValores(dao::Database& estoque, const Consulta& escolhidas, const 
           ++r.invalidas;  // a total too long for its column: the line stays as it was
         }
       }
-      if (lote.elapsed() > 200) {
+      if (lote.elapsed() > 1000) {
         estoque.CommitTrans();
         estoque.BeginTrans();
         lote.restart();
       }
-      if (!continua()) {
-        r.parou = true;
-        break;
+      // The window is asked after the first line, then every few
+      // milliseconds and after the last: answering it costs more than a line.
+      if (i == 0 || i + 1 == linhas.size() || pergunta.elapsed() >= 50) {
+        pergunta.restart();
+        if (!continua()) {
+          r.parou = true;
+          break;
+        }
       }
     }
   } catch (...) {

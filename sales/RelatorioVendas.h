@@ -51,8 +51,9 @@ struct Revisao {
 // The lines chosen: every stored line, or the not yet revised lines of one
 // product (more than one unit, with a unit price).
 Consulta ConsultaRevisao(bool todas, const QString& produto);
-// `continua` runs after each line (the window yields there) and ends the
-// run when it returns false; the lines done by then stay revised.
+// `continua` runs after the first line, then every few milliseconds and
+// after the last (the window yields there), and ends the run when it
+// returns false; the lines done by then stay revised.
 Revisao RevisaValores(dao::Database& estoque, const Consulta& escolhidas, const std::function<bool()>& continua);
 
 // The station's own report file (program folder), whose work tables no

@@ -1,6 +1,9 @@
 #include "Recordset.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <unordered_set>
@@ -27,6 +30,10 @@ struct Recordset::Impl {
   std::vector<std::pair<qint64, qint32>> sortedKeys;
   bool positionsValid = false;
   std::vector<ColumnInfo> columns;
+  std::vector<QByteArray> spelt;  // the columns' names as bytes, made on first need
+  // The names last looked up by their text in the code, with their columns.
+  std::array<std::pair<const char*, int>, 8> named{};
+  size_t nextNamed = 0;
   std::vector<std::vector<Value>> rows;
 
   qint64 pos = 0;
@@ -54,7 +61,7 @@ struct Recordset::Impl {
   };
   std::vector<Cell> cells;     // row-major, columns.size() per row
   std::vector<bool> present;   // false: the row is gone from the file
-  QByteArray texts;
+  std::string texts;
   qint64 windowRows = 0;
   qint64 windowStart = -1;
   qint64 windowChanges = -1;  // this connection's change count when fetched
@@ -251,14 +258,18 @@ struct Recordset::Impl {
     windowRows = end - start;
     cells.assign(size_t(windowRows) * width, Cell());
     present.assign(size_t(windowRows), false);
-    texts.truncate(0);
+    texts.clear();
+    // Rows come in key order from a stretch: each one's place is found by
+    // stepping on from the last one's.
+    auto next = first;
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
       const qint64 key = sqlite3_column_int64(s.get(), 0);
       int r = -1;
       if (range) {
-        const auto it = std::lower_bound(first, last, key);
-        if (it != last && *it == key) r = int(it - first);
+        if (next != first && *(next - 1) >= key) next = std::lower_bound(first, last, key);
+        else next = std::find_if(next, last, [key](qint64 k) { return k >= key; });
+        if (next != last && *next == key) r = int(next++ - first);
       } else {
         const auto it = std::lower_bound(places.begin(), places.end(), std::pair<qint64, int>(key, 0));
         if (it != places.end() && it->first == key) r = it->second;
@@ -278,7 +289,7 @@ struct Recordset::Impl {
           cell.type = SQLITE_TEXT;
           cell.offset = texts.size();
           cell.length = sqlite3_value_bytes(v);
-          texts.append(t, cell.length);
+          if (cell.length > 0) texts.append(t, size_t(cell.length));
         }
       }
     }
@@ -305,7 +316,7 @@ struct Recordset::Impl {
       case SQLITE_NULL: return {};
       case SQLITE_INTEGER: return DecodeInteger(cell.i, columns[size_t(column)].type);
       case SQLITE_FLOAT: return DecodeFloat(cell.d, columns[size_t(column)].type);
-      default: return DecodeText(texts.constData() + cell.offset, int(cell.length), columns[size_t(column)].type);
+      default: return DecodeText(texts.data() + cell.offset, int(cell.length), columns[size_t(column)].type);
     }
   }
 
@@ -555,7 +566,22 @@ int Recordset::indexOf(const char* name) const {
   const QLatin1StringView ascii(name);
   if (std::any_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     return indexOf(QString::fromUtf8(name));
-  const auto& cols = impl(d).columns;
+  auto& r = impl(d);
+  const auto& cols = r.columns;
+  // A name written as the column is spelt is found by its bytes; a walk
+  // reads a few fields a row, each by name.
+  if (r.spelt.size() != cols.size()) {
+    r.spelt.clear();
+    r.named = {};
+    for (const ColumnInfo& c : cols) r.spelt.push_back(c.name.toUtf8());
+  }
+  for (const auto& [text, i] : r.named)
+    if (text == name && std::strcmp(r.spelt[size_t(i)].constData(), name) == 0) return i;
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (std::strcmp(r.spelt[i].constData(), name) == 0) {
+      r.named[r.nextNamed++ % r.named.size()] = {name, int(i)};
+      return int(i);
+    }
   for (size_t i = 0; i < cols.size(); ++i)
     if (cols[i].name.compare(ascii, Qt::CaseInsensitive) == 0) return int(i);
   return indexOf(QString::fromUtf8(name));  // fails as any other name does

@@ -374,6 +374,41 @@ class TstFRelVendas : public QObject {
     QCOMPARE(revisadas(), 26);  // 30 of A less 3 single units, less the one revised before
   }
 
+  // Many products, read a bundle at a time: each line gets its own
+  // product's price, whichever bundle holds it, and a code that names no
+  // product still finds it by name.
+  void revisaMuitosProdutos() {
+    LojaVendas loja;
+    QList<Produto> lista;
+    for (int i = 1; i <= 1200; ++i)
+      lista.append({QStringLiteral("P%1").arg(i), QString(), dao::Money::fromInt(i), M("1"), M("5")});
+    const qint64 ultimo = loja.produtos(lista);
+    const qint64 primeiro = ultimo - 1199;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      db.BeginTrans();
+      for (qint64 cod = ultimo; cod >= primeiro; --cod)
+        db.Execute(QStringLiteral("INSERT INTO Vendas (Produto, CodBarras, Qtde, PercDesc, Data, StData) "
+                                  "VALUES (?, ?, 2, '0', ?, '10/03/2025')"),
+                   {QStringLiteral("P%1").arg(cod - primeiro + 1), QString::number(cod), QDate(2025, 3, 10)});
+      db.Execute(QStringLiteral("INSERT INTO Vendas (Produto, CodBarras, Qtde, PercDesc, Data, StData) "
+                                "VALUES ('P7', ?, 2, '0', ?, '10/03/2025')"),
+                 {QString::number(ultimo + 5), QDate(2025, 3, 10)});
+      db.CommitTrans();
+    }
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    const Revisao r = RevisaValores(db, ConsultaRevisao(true, QString()), [] { return true; });
+    QCOMPARE(r.revisadas, 1201);
+    QCOMPARE(r.semProduto, 0);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas ORDER BY Cod"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const QString produto = rs[QStringLiteral("Produto")].toString();
+      const dao::Money preco = dao::Money::fromInt(produto.mid(1).toInt());
+      QCOMPARE(rs[QStringLiteral("ValUnit")].toMoney(), preco);
+      QCOMPARE(rs[QStringLiteral("Valor")].toMoney(), preco * dao::Money::fromInt(2));
+    }
+  }
+
   // The listed lines go into the station's own RelHistVendas with the totals
   // and the period; the printed report holds them all.
   void imprime() {
