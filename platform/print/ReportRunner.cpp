@@ -6,13 +6,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "PagePreview.h"
 #include "Printer.h"
 #include "platform/dao/Database.h"
 
@@ -403,15 +403,11 @@ class ReportPreview : public QWidget {
     bar->addStretch();
     QPushButton* close = button(QStringLiteral("CFechar"), QStringLiteral("&Fechar"));
 
-    preview_ = new QPrintPreviewWidget(&printer_, this);
+    // The report laid out on the pages of the printer it would go to; only
+    // the pages in sight are put together and drawn.
+    preview_ = new PagePreview(
+        printer_.pageLayout(), [this](QSizeF printable) { return ReportRunner::Paginate(report_, printable); }, this);
     preview_->setObjectName(QStringLiteral("Preview"));
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
-      try {
-        RenderDocument(ReportRunner::Paginate(report_, PrintableTwips(p->pageLayout())), *p);
-      } catch (const PrintError& e) {
-        qWarning().noquote() << e.description();
-      }
-    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -448,7 +444,7 @@ class ReportPreview : public QWidget {
 
   RenderedReport report_;
   QPrinter printer_{QPrinter::HighResolution};
-  QPrintPreviewWidget* preview_ = nullptr;
+  PagePreview* preview_ = nullptr;
 };
 
 }  // namespace
