@@ -77,8 +77,16 @@ class ReportPages : public PageSource {
   ReportPages(const RenderedReport& report, QSizeF pageSize);
   qsizetype pageCount() const override { return plan_.size(); }
   Page page(qsizetype index) const override;
+  std::unique_ptr<PageSource> forAnotherThread() const override {
+    return std::unique_ptr<PageSource>(new ReportPages(*this));
+  }
 
  private:
+  // The same plan, texts and date, with fonts of its own.
+  ReportPages(const ReportPages& o)
+      : report_(o.report_), size_(o.size_), left_(o.left_), width_(o.width_), tableRight_(o.tableRight_),
+        issued_(o.issued_), plan_(o.plan_) {}
+
   // One line placed under a page's heading: y is where it starts.
   struct Placed {
     enum What : quint8 { Row, NoRows, Totals, Note };
