@@ -17,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTextStream>
 #include <unordered_map>
@@ -27,6 +26,7 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/TestSupport.h"
+#include "platform/print/PagePreview.h"
 #include "platform/print/ReportRunner.h"
 #include "reports/Relatorios.h"
 #include "sales/FHistCompra.h"
@@ -350,16 +350,38 @@ int main(int argc, char** argv) {
   {
     forms::ScriptedDialogs d(forms::ScriptedDialogs::RecordOnly);
     d.AllowOkBoxes();
+    // The preview's first pages are painted when the events of its showing
+    // are handled: they are part of the time.
+    auto closePreviews = [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("ReportPreview")) w->close();
+      QCoreApplication::processEvents();
+    };
+    auto pagesShown = [] {
+      int pages = 0;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = w->findChild<print::PagePreview*>(QStringLiteral("Preview"))) {
+          p->grab();  // what the screen would show
+          pages = p->pageCount();
+        }
+      return pages;
+    };
     t.restart();
     f.CImprimir->click();
+    QCoreApplication::processEvents();
+    int pages = pagesShown();
     const double printed = ms(t);
-    int pages = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* p = w->findChild<QPrintPreviewWidget*>(QStringLiteral("Preview"))) pages = p->pageCount();
     line(QStringLiteral("a month printed: table filled, preview shown (%1 pages)").arg(pages), printed);
     out << "   goal: < 2000 ms; peak memory of the process so far: " << peakMb() << " MB" << Qt::endl;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QStringLiteral("ReportPreview")) w->close();
+    closePreviews();
+    // The print part alone: the work table read, laid out and shown.
+    t.restart();
+    print::Reports().Run(store::CaminhoArquivo(store::PastaDados, QStringLiteral("Rpt_HistVendas.rpt")),
+                         sales::CaminhoRelatoriosDaEstacao());
+    QCoreApplication::processEvents();
+    pages = pagesShown();
+    line(QStringLiteral("   the preview alone: read, laid out, shown (%1 pages)").arg(pages), ms(t));
+    closePreviews();
   }
 
   // The revision of a month's values: the run the window makes, over the

@@ -9,6 +9,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 #include "Printer.h"
 
@@ -38,6 +42,65 @@ void keepPageBuffers() {
 #endif
 }
 
+// The pages of a document in order. A laid-out report's pages are put
+// together (measured, cut to their columns) on a thread of their own a
+// couple of pages ahead, while this thread draws and the PDF writer
+// compresses the ones before: the same pages, in less time.
+class PagesInOrder {
+ public:
+  explicit PagesInOrder(const Document& doc) : doc_(doc) {
+    if (!doc.source || doc.pageCount() < 2 || !doc.source->forAnotherThread()) return;
+    worker_.reset(QThread::create([this] { putTogether(); }));
+    worker_->start();
+  }
+  ~PagesInOrder() {
+    if (!worker_) return;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    worker_->wait();
+  }
+
+  Page next() {
+    if (!worker_) return doc_.page(taken_++);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !ready_.empty(); });
+    Page page = std::move(ready_.front());
+    ready_.pop_front();
+    ++taken_;
+    lock.unlock();
+    changed_.notify_all();
+    return page;
+  }
+
+ private:
+  static constexpr size_t Ahead = 2;
+
+  void putTogether() {
+    // Made here, so that its fonts belong to this thread.
+    const std::unique_ptr<PageSource> source = doc_.source->forAnotherThread();
+    for (qsizetype i = 0; i < doc_.pageCount(); ++i) {
+      Page page = source->page(i);
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stop_ || ready_.size() < Ahead; });
+      if (stop_) return;
+      ready_.push_back(std::move(page));
+      lock.unlock();
+      changed_.notify_all();
+    }
+  }
+
+  const Document& doc_;
+  qsizetype taken_ = 0;
+  std::unique_ptr<QThread> worker_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Page> ready_;
+  bool stop_ = false;
+};
+
 }  // namespace
 
 void RenderDocument(const Document& doc, QPagedPaintDevice& device) {
@@ -48,6 +111,7 @@ void RenderDocument(const Document& doc, QPagedPaintDevice& device) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   // One page at a time: a report's pages are put together as they are drawn.
+  PagesInOrder pages(doc);
   for (qsizetype i = 0; i < doc.pageCount(); ++i) {
     if (i > 0 && !device.newPage()) {
       painter.end();
@@ -55,7 +119,7 @@ void RenderDocument(const Document& doc, QPagedPaintDevice& device) {
     }
     painter.save();
     painter.scale(scale, scale);
-    PaintPage(painter, doc.page(i));
+    PaintPage(painter, pages.next());
     painter.restore();
   }
   if (!painter.end()) throw PrintError(QStringLiteral("A impressão não pôde ser concluída."));

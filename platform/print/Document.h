@@ -66,6 +66,11 @@ class PageSource {
   virtual ~PageSource() = default;
   virtual qsizetype pageCount() const = 0;
   virtual Page page(qsizetype index) const = 0;
+  // A source of the same pages that shares nothing tied to the thread that
+  // made this one (fonts and their caches), so that another thread can put
+  // pages together while this one draws; null when there is none. It is
+  // made, used and destroyed on that other thread.
+  virtual std::unique_ptr<PageSource> forAnotherThread() const { return nullptr; }
 };
 
 // A whole document: what EndDoc sends and what a report preview paints.

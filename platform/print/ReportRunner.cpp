@@ -6,13 +6,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "PagePreview.h"
 #include "Printer.h"
 #include "platform/dao/Database.h"
 
@@ -77,8 +77,16 @@ class ReportPages : public PageSource {
   ReportPages(const RenderedReport& report, QSizeF pageSize);
   qsizetype pageCount() const override { return plan_.size(); }
   Page page(qsizetype index) const override;
+  std::unique_ptr<PageSource> forAnotherThread() const override {
+    return std::unique_ptr<PageSource>(new ReportPages(*this));
+  }
 
  private:
+  // The same plan, texts and date, with fonts of its own.
+  ReportPages(const ReportPages& o)
+      : report_(o.report_), size_(o.size_), left_(o.left_), width_(o.width_), tableRight_(o.tableRight_),
+        issued_(o.issued_), plan_(o.plan_) {}
+
   // One line placed under a page's heading: y is where it starts.
   struct Placed {
     enum What : quint8 { Row, NoRows, Totals, Note };
@@ -403,15 +411,11 @@ class ReportPreview : public QWidget {
     bar->addStretch();
     QPushButton* close = button(QStringLiteral("CFechar"), QStringLiteral("&Fechar"));
 
-    preview_ = new QPrintPreviewWidget(&printer_, this);
+    // The report laid out on the pages of the printer it would go to; only
+    // the pages in sight are put together and drawn.
+    preview_ = new PagePreview(
+        printer_.pageLayout(), [this](QSizeF printable) { return ReportRunner::Paginate(report_, printable); }, this);
     preview_->setObjectName(QStringLiteral("Preview"));
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
-      try {
-        RenderDocument(ReportRunner::Paginate(report_, PrintableTwips(p->pageLayout())), *p);
-      } catch (const PrintError& e) {
-        qWarning().noquote() << e.description();
-      }
-    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -448,7 +452,7 @@ class ReportPreview : public QWidget {
 
   RenderedReport report_;
   QPrinter printer_{QPrinter::HighResolution};
-  QPrintPreviewWidget* preview_ = nullptr;
+  PagePreview* preview_ = nullptr;
 };
 
 }  // namespace

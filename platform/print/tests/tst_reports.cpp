@@ -1,5 +1,5 @@
 #include <QPointer>
-#include <QPrintPreviewWidget>
+#include "platform/print/PagePreview.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -198,7 +198,7 @@ class TstReports : public QObject {
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("Sugestão de Reposição"));
-    auto* preview = window->findChild<QPrintPreviewWidget*>("Preview");
+    auto* preview = window->findChild<print::PagePreview*>("Preview");
     QVERIFY(preview);
     preview->updatePreview();
     QCOMPARE(preview->pageCount(), 1);

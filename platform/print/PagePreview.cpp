@@ -1,0 +1,105 @@
+#include "PagePreview.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace print {
+
+namespace {
+constexpr int Gap = 16;      // pixels around and between the sheets
+constexpr int Kept = 6;      // pages kept put together for repaints
+}  // namespace
+
+class PagePreview::Sheets : public QWidget {
+ public:
+  explicit Sheets(PagePreview* owner) : QWidget(owner), owner_(owner) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    p.fillRect(e->rect(), QColor(0x80, 0x80, 0x80));
+    const QSizeF paper = owner_->paperPixels();
+    const double step = paper.height() + Gap;
+    if (step <= Gap || owner_->pageCount() == 0) return;
+    const double left = qMax(double(Gap), (width() - paper.width()) / 2);
+    const QPointF printable = owner_->layout_.paintRect(QPageLayout::Point).topLeft() * TwipsPerPoint * owner_->zoom_;
+    const qsizetype first = qMax<qsizetype>(0, qsizetype((e->rect().top() - Gap) / step));
+    const qsizetype last = qMin<qsizetype>(owner_->pageCount() - 1, qsizetype(e->rect().bottom() / step));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (qsizetype i = first; i <= last; ++i) {
+      const QRectF sheet(QPointF(left, Gap + i * step), paper);
+      p.fillRect(sheet.translated(3, 3), QColor(0x40, 0x40, 0x40));
+      p.fillRect(sheet, Qt::white);
+      p.save();
+      p.setClipRect(sheet);
+      p.translate(sheet.topLeft() + printable);
+      p.scale(owner_->zoom_, owner_->zoom_);
+      PaintPage(p, owner_->page(i));
+      p.restore();
+    }
+  }
+
+ private:
+  PagePreview* owner_;
+};
+
+PagePreview::PagePreview(QPageLayout layout, Maker make, QWidget* parent)
+    : QScrollArea(parent), layout_(std::move(layout)), make_(std::move(make)) {
+  setWidgetResizable(false);
+  setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  sheets_ = new Sheets(this);
+  setWidget(sheets_);
+  verticalScrollBar()->setSingleStep(Gap * 2);
+  updatePreview();
+}
+
+void PagePreview::updatePreview() {
+  doc_ = make_(layout_.paintRect(QPageLayout::Point).size() * TwipsPerPoint);
+  kept_.clear();
+  setZoom(zoom_);
+}
+
+QSizeF PagePreview::paperPixels() const {
+  return layout_.fullRect(QPageLayout::Point).size() * TwipsPerPoint * zoom_;
+}
+
+void PagePreview::setZoom(double zoom) {
+  const double paperW = layout_.fullRect(QPageLayout::Point).width() * TwipsPerPoint;
+  if (fitWidth_ && paperW > 0) zoom = qMax(1.0, double(viewport()->width() - 2 * Gap)) / paperW;
+  zoom_ = qBound(0.001, zoom, 1.0);
+  // Where the view was, as a share of the whole, stays in sight.
+  const double at = sheets_->height() > 0 ? double(verticalScrollBar()->value()) / sheets_->height() : 0;
+  const QSizeF paper = paperPixels();
+  const qsizetype n = doc_.pageCount();
+  sheets_->resize(qMax(viewport()->width(), int(std::ceil(paper.width())) + 2 * Gap),
+                  int(std::ceil(Gap + n * (paper.height() + Gap))));
+  verticalScrollBar()->setValue(int(at * sheets_->height()));
+  sheets_->update();
+}
+
+void PagePreview::zoomIn(double factor) {
+  fitWidth_ = false;
+  setZoom(zoom_ * factor);
+}
+
+void PagePreview::zoomOut(double factor) {
+  fitWidth_ = false;
+  setZoom(zoom_ / factor);
+}
+
+void PagePreview::resizeEvent(QResizeEvent* e) {
+  QScrollArea::resizeEvent(e);
+  setZoom(zoom_);
+}
+
+const Page& PagePreview::page(qsizetype index) {
+  for (const auto& k : kept_)
+    if (k.first == index) return k.second;
+  if (kept_.size() >= Kept) kept_.removeFirst();
+  kept_.append({index, doc_.page(index)});
+  return kept_.last().second;
+}
+
+}  // namespace print
