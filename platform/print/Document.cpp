@@ -67,12 +67,12 @@ Document Document::whole() const {
   return out;
 }
 
-Metrics::Entry& Metrics::entry(const FontSpec& spec) {
-  if (last_ && last_->spec == spec) return *last_;
+Metrics::Entry& Metrics::entry(const FontSpec& wanted) {
+  if (last_ && last_->key == wanted) return *last_;
   for (const auto& e : entries_)
-    if (e->spec == spec) return *(last_ = e.get());
-  const QFont f = spec.toQFont();
-  entries_.push_back(std::make_unique<Entry>(Entry{spec, f, QFontMetricsF(f)}));
+    if (e->key == wanted) return *(last_ = e.get());
+  const QFont f = wanted.toQFont();
+  entries_.push_back(std::make_unique<Entry>(Entry{wanted, f, QFontMetricsF(f)}));
   return *(last_ = entries_.back().get());
 }
 

@@ -95,8 +95,8 @@ struct Document {
 // installed later are not seen by the fonts it already built.
 class Metrics {
  public:
-  const QFont& font(const FontSpec& spec) { return entry(spec).font; }
-  const QFontMetricsF& of(const FontSpec& spec) { return entry(spec).metrics; }
+  const QFont& font(const FontSpec& wanted) { return entry(wanted).font; }
+  const QFontMetricsF& of(const FontSpec& wanted) { return entry(wanted).metrics; }
   double textWidth(const FontSpec& font, const QString& text);
   double lineHeight(const FontSpec& font);
   double averageCharWidth(const FontSpec& font) { return of(font).averageCharWidth(); }
@@ -107,12 +107,12 @@ class Metrics {
 
  private:
   struct Entry {
-    FontSpec spec;
+    FontSpec key;
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, double> advances;  // short texts already measured
   };
-  Entry& entry(const FontSpec& spec);
+  Entry& entry(const FontSpec& wanted);
   static double advance(Entry& e, const QString& text);
   std::vector<std::unique_ptr<Entry>> entries_;
   Entry* last_ = nullptr;
