@@ -12,6 +12,7 @@
 #include <QThread>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 
 #include "Printer.h"
@@ -66,7 +67,10 @@ class PagesInOrder {
   Page next() {
     if (!worker_) return doc_.page(taken_++);
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !ready_.empty(); });
+    changed_.wait(lock, [this] { return !ready_.empty() || failure_; });
+    // A page the other thread could not put together fails the printing
+    // here, as it would have on this thread.
+    if (ready_.empty()) std::rethrow_exception(failure_);
     Page page = std::move(ready_.front());
     ready_.pop_front();
     ++taken_;
@@ -80,14 +84,22 @@ class PagesInOrder {
 
   void putTogether() {
     // Made here, so that its fonts belong to this thread.
-    const std::unique_ptr<PageSource> source = doc_.source->forAnotherThread();
-    for (qsizetype i = 0; i < doc_.pageCount(); ++i) {
-      Page page = source->page(i);
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return stop_ || ready_.size() < Ahead; });
-      if (stop_) return;
-      ready_.push_back(std::move(page));
-      lock.unlock();
+    try {
+      const std::unique_ptr<PageSource> source = doc_.source->forAnotherThread();
+      for (qsizetype i = 0; i < doc_.pageCount(); ++i) {
+        Page page = source->page(i);
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return stop_ || ready_.size() < Ahead; });
+        if (stop_) return;
+        ready_.push_back(std::move(page));
+        lock.unlock();
+        changed_.notify_all();
+      }
+    } catch (...) {
+      {
+        std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+      }
       changed_.notify_all();
     }
   }
@@ -98,6 +110,7 @@ class PagesInOrder {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Page> ready_;
+  std::exception_ptr failure_;
   bool stop_ = false;
 };
 

@@ -1,4 +1,6 @@
+#include <QPdfWriter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QtTest>
 
@@ -22,6 +24,21 @@ struct Counted : PageSource {
     Page p;
     p.items << item;
     return p;
+  }
+};
+
+// Pages whose copy for another thread cannot put page 3 together.
+struct Failing : Counted {
+  bool copy = false;
+  Page page(qsizetype index) const override {
+    if (copy && index == 2) throw PrintError(QStringLiteral("página 3 ilegível"));
+    return Counted::page(index);
+  }
+  std::unique_ptr<PageSource> forAnotherThread() const override {
+    auto c = std::make_unique<Failing>();
+    c->count = count;
+    c->copy = true;
+    return c;
   }
 };
 
@@ -59,6 +76,23 @@ class TstPreview : public QObject {
     preview.zoomOut();
     preview.zoomOut();
     QVERIFY(preview.zoom() < fit);
+  }
+
+  // A page that cannot be put together while the pages before it are drawn
+  // fails the printing with its message; the program goes on.
+  void aPageThatFailsFailsThePrinting() {
+    auto pages = std::make_shared<Failing>();
+    pages->count = 6;
+    Document d;
+    d.source = pages;
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("f.pdf")));
+    try {
+      RenderDocument(d, pdf);
+      QFAIL("printed");
+    } catch (const PrintError& e) {
+      QCOMPARE(e.description(), QStringLiteral("página 3 ilegível"));
+    }
   }
 };
 
