@@ -21,6 +21,8 @@
 #include <malloc.h>
 #endif
 
+#include <zlib.h>
+
 namespace print {
 
 PrintError::PrintError(QString description) : description_(std::move(description)), what_(description_.toUtf8()) {}
@@ -42,6 +44,27 @@ void keepPageBuffers() {
   Q_UNUSED(done);
 #endif
 }
+
+// Qt's PDF writer deflates each page's content at zlib's default level
+// (6) as the page ends, on the thread that draws. A report's page is a
+// couple of hundred kilobytes of text operators so alike that level 3
+// packs them almost as tightly, in well under half the time: while this
+// thread draws a document, streams that ask for the default level get 3.
+// The flag is this thread's own, so other threads (and this one outside a
+// drawing) compress exactly as they asked; see deflateInit_() below.
+thread_local int drawingDeflateLevel = Z_DEFAULT_COMPRESSION;
+constexpr int PageStreamLevel = 3;
+
+class FastPageStreams {
+ public:
+  FastPageStreams() : previous_(std::exchange(drawingDeflateLevel, PageStreamLevel)) {}
+  ~FastPageStreams() { drawingDeflateLevel = previous_; }
+  FastPageStreams(const FastPageStreams&) = delete;
+  FastPageStreams& operator=(const FastPageStreams&) = delete;
+
+ private:
+  int previous_;
+};
 
 // The pages of a document in order. A laid-out report's pages are put
 // together (measured, cut to their columns) on a thread of their own a
@@ -118,6 +141,7 @@ class PagesInOrder {
 
 void RenderDocument(const Document& doc, QPagedPaintDevice& device) {
   keepPageBuffers();
+  const FastPageStreams fast;
   QPainter painter;
   if (!painter.begin(&device)) throw PrintError(QStringLiteral("Não foi possível iniciar a impressão."));
   const double scale = device.logicalDpiX() / TwipsPerInch;
@@ -256,3 +280,15 @@ ScopedBackend::ScopedBackend(Backend& backend) : previous_(&DefaultPrinter().bac
 ScopedBackend::~ScopedBackend() { DefaultPrinter().SetBackend(previous_); }
 
 }  // namespace print
+
+// zlib's own deflateInit_() is exactly deflateInit2_() with the default
+// window, memory level and strategy; this one, which the program's loader
+// puts before the library's for every caller (Qt's PDF writer included),
+// does the same, only with the level the drawing thread chose in place of
+// the default one. It keeps no state of its own: safe from any thread, and
+// a stream it starts is an ordinary zlib stream that any inflater reads.
+extern "C" int deflateInit_(z_streamp strm, int level, const char* version, int stream_size) {
+  if (level == Z_DEFAULT_COMPRESSION) level = print::drawingDeflateLevel;
+  constexpr int DefaultMemLevel = 8;  // zlib's DEF_MEM_LEVEL
+  return deflateInit2_(strm, level, Z_DEFLATED, MAX_WBITS, DefaultMemLevel, Z_DEFAULT_STRATEGY, version, stream_size);
+}
