@@ -10,9 +10,11 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <exception>
+#include <limits>
+#include <map>
 #include <mutex>
 
 #include "Printer.h"
@@ -67,35 +69,41 @@ class FastPageStreams {
 };
 
 // The pages of a document in order. A laid-out report's pages are put
-// together (measured, cut to their columns) on a thread of their own a
-// couple of pages ahead, while this thread draws and the PDF writer
-// compresses the ones before: the same pages, in less time.
+// together (measured, shaped, cut to their columns) on threads of their own
+// a couple of pages ahead, while this thread draws and the PDF writer
+// compresses the ones before: the same pages, in less time. Putting a page
+// together costs about what drawing it does, so a few threads share the
+// pages (each its own, in turn) where the machine has the cores.
 class PagesInOrder {
  public:
   explicit PagesInOrder(const Document& doc) : doc_(doc) {
     if (!doc.source || doc.pageCount() < 2 || !doc.source->forAnotherThread()) return;
-    worker_.reset(QThread::create([this] { putTogether(); }));
-    worker_->start();
+    const qsizetype workers =
+        std::clamp<qsizetype>(QThread::idealThreadCount() - 1, 1, std::min(MaxWorkers, doc.pageCount()));
+    for (qsizetype w = 0; w < workers; ++w) {
+      workers_.emplace_back(QThread::create([this, w, workers] { putTogether(w, workers); }));
+      workers_.back()->start();
+    }
   }
   ~PagesInOrder() {
-    if (!worker_) return;
+    if (workers_.empty()) return;
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
     changed_.notify_all();
-    worker_->wait();
+    for (const auto& w : workers_) w->wait();
   }
 
   Page next() {
-    if (!worker_) return doc_.page(taken_++);
+    if (workers_.empty()) return doc_.page(taken_++);
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !ready_.empty() || failure_; });
-    // A page the other thread could not put together fails the printing
-    // here, as it would have on this thread.
-    if (ready_.empty()) std::rethrow_exception(failure_);
-    Page page = std::move(ready_.front());
-    ready_.pop_front();
+    changed_.wait(lock, [this] { return ready_.contains(taken_) || failedAt_ == taken_; });
+    // A page another thread could not put together fails the printing
+    // here, after the pages before it, as it would have on this thread.
+    if (!ready_.contains(taken_)) std::rethrow_exception(failure_);
+    Page page = std::move(ready_[taken_]);
+    ready_.erase(taken_);
     ++taken_;
     lock.unlock();
     changed_.notify_all();
@@ -103,36 +111,43 @@ class PagesInOrder {
   }
 
  private:
-  static constexpr size_t Ahead = 2;
+  static constexpr qsizetype Ahead = 2;  // pages ready per thread
+  static constexpr qsizetype MaxWorkers = 3;
 
-  void putTogether() {
-    // Made here, so that its fonts belong to this thread.
+  // Puts together pages first, first + step, ... while they are wanted.
+  void putTogether(qsizetype first, qsizetype step) {
+    qsizetype i = first;
     try {
+      // Made here, so that its fonts belong to this thread.
       const std::unique_ptr<PageSource> source = doc_.source->forAnotherThread();
-      for (qsizetype i = 0; i < doc_.pageCount(); ++i) {
+      for (; i < doc_.pageCount(); i += step) {
         Page page = source->page(i);
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return stop_ || ready_.size() < Ahead; });
+        changed_.wait(lock, [&] { return stop_ || i < taken_ + Ahead * step; });
         if (stop_) return;
-        ready_.push_back(std::move(page));
+        ready_.emplace(i, std::move(page));
         lock.unlock();
         changed_.notify_all();
       }
     } catch (...) {
       {
         std::lock_guard lock(mutex_);
-        failure_ = std::current_exception();
+        if (i < failedAt_) {
+          failedAt_ = i;
+          failure_ = std::current_exception();
+        }
       }
       changed_.notify_all();
     }
   }
 
   const Document& doc_;
-  qsizetype taken_ = 0;
-  std::unique_ptr<QThread> worker_;
+  qsizetype taken_ = 0;  // the next page drawn
+  std::vector<std::unique_ptr<QThread>> workers_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Page> ready_;
+  std::map<qsizetype, Page> ready_;
+  qsizetype failedAt_ = std::numeric_limits<qsizetype>::max();  // the first page that failed
   std::exception_ptr failure_;
   bool stop_ = false;
 };

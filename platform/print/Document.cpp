@@ -3,8 +3,11 @@
 #include "Code39.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 
 namespace print {
 
@@ -88,6 +91,67 @@ double Metrics::advance(Entry& e, const QString& text) {
   return w;
 }
 
+namespace {
+
+// Characters that shape left to right with nothing the drawing skips
+// (controls, soft hyphen): what report cells in Portuguese hold, with the
+// dashes, quotes, bullet, euro and the ellipsis of a text cut short.
+// Anything else is left to drawText().
+bool plainLatin(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x20 && u < 0x7f) continue;
+    if (u >= 0xa0 && u <= 0x17f && u != 0xad) continue;
+    switch (u) {
+      case 0x2013: case 0x2014: case 0x2018: case 0x2019: case 0x201c: case 0x201d:
+      case 0x2022: case 0x2026: case 0x20ac:
+        continue;
+      default:
+        return false;
+    }
+  }
+  return !text.isEmpty();
+}
+
+}  // namespace
+
+std::shared_ptr<const ShapedText> Metrics::shape(Entry& e, const QString& text) {
+  if (e.key.underline || IsCode39Font(e.key.name) || !plainLatin(text)) return nullptr;
+  // The same shaping drawText() does: the text as one left-to-right line.
+  QTextLayout layout(text, e.font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e6);
+  layout.endLayout();
+  if (!line.isValid() || line.textLength() != text.size()) return nullptr;
+  const QList<QGlyphRun> runs = line.glyphRuns();
+  if (runs.size() != 1 || runs.first().isRightToLeft()) return nullptr;
+  // Glyphs of a fallback face would be drawn from the wrong one.
+  if (!e.face.isValid()) e.face = QRawFont::fromFont(e.font);
+  const QGlyphRun& run = runs.first();
+  if (!(run.rawFont() == e.face)) return nullptr;
+  auto out = std::make_shared<ShapedText>(ShapedText{run.glyphIndexes(), run.positions()});
+  const double baseline = line.y() + line.ascent();
+  for (QPointF& p : out->positions) {
+    if (p.y() != baseline) return nullptr;
+    p.setY(0);
+  }
+  return out;
+}
+
+std::shared_ptr<const ShapedText> Metrics::shaped(const FontSpec& font, const QString& text) {
+  Entry& e = entry(font);
+  if (text.size() > 24) return shape(e, text);
+  if (const auto it = e.shapes.constFind(text); it != e.shapes.constEnd()) return *it;
+  std::shared_ptr<const ShapedText> s = shape(e, text);
+  if (e.shapes.size() < 4096) e.shapes.insert(text, s);
+  return s;
+}
+
 double Metrics::textWidth(const FontSpec& font, const QString& text) {
   if (IsCode39Font(font.name)) return code39Width(font, text);
   Entry& e = entry(font);
@@ -140,6 +204,13 @@ void PaintPage(QPainter& painter, const Page& page) {
   // measured, only when it changes.
   const FontSpec* current = nullptr;
   double ascent = 0;
+  // The PDF writer (and the printer, which writes PDF for the system) is
+  // given text shaped ahead where there is some: it writes the same glyphs
+  // at the same places as from drawText(), without shaping each text again
+  // on this thread. Screens keep drawText() and their own rendering.
+  const bool toPdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+  QRawFont face;
+  QGlyphRun run;
   for (const Item& i : page.items) {
     switch (i.kind) {
       case Item::Kind::Text: {
@@ -152,9 +223,21 @@ void PaintPage(QPainter& painter, const Page& page) {
           painter.setFont(i.font.toQFont());
           ascent = QFontMetricsF(painter.font()).ascent();
           current = &i.font;
+          // The face drawText() would draw this font's own glyphs from.
+          if (toPdf) {
+            face = QRawFont::fromFont(painter.font());
+            run.setRawFont(face);
+          }
         }
         painter.setPen(i.colour);
-        painter.drawText(QPointF(i.rect.left(), i.rect.top() + ascent), i.text);
+        const QPointF baseline(i.rect.left(), i.rect.top() + ascent);
+        if (toPdf && i.shaped && face.isValid()) {
+          run.setGlyphIndexes(i.shaped->glyphs);
+          run.setPositions(i.shaped->positions);
+          painter.drawGlyphRun(baseline, run);
+        } else {
+          painter.drawText(baseline, i.text);
+        }
         break;
       }
       case Item::Kind::Line: {

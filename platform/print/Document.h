@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLineF>
 #include <QList>
+#include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -36,6 +38,15 @@ struct FontSpec {
   bool operator==(const FontSpec&) const = default;
 };
 
+// A line of text shaped ahead of its drawing, on the thread that put its
+// page together: the glyphs of its font's own face and where each goes,
+// from the start of the text on its baseline. The PDF writer draws these
+// as they are, where it would otherwise shape the text again as it draws.
+struct ShapedText {
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+};
+
 // One thing drawn on a page.
 struct Item {
   enum class Kind { Text, Line, Picture };
@@ -44,6 +55,9 @@ struct Item {
   // size; Picture: where the picture goes, at the size it is drawn.
   QRectF rect;
   QString text;
+  // Text: `text` already shaped in `font`, when it could be (see
+  // Metrics::shaped()); drawn the same as `text` is.
+  std::shared_ptr<const ShapedText> shaped;
   FontSpec font;
   QColor colour = Qt::black;
   QLineF line;
@@ -104,6 +118,11 @@ class Metrics {
   // QFontMetricsF::elidedText() cuts it (a text that fits stays whole).
   // `shownWidth`, when given, receives textWidth() of what is returned.
   QString elided(const FontSpec& font, const QString& text, double width, double* shownWidth = nullptr);
+  // The text shaped in the font, as QPainter::drawText() would shape it to
+  // draw it at the same place; null for what only drawText() draws right
+  // (other scripts, glyphs from a fallback face, underlining, the Code 39
+  // face).
+  std::shared_ptr<const ShapedText> shaped(const FontSpec& font, const QString& text);
 
  private:
   struct Entry {
@@ -111,9 +130,12 @@ class Metrics {
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, double> advances;  // short texts already measured
+    QHash<QString, std::shared_ptr<const ShapedText>> shapes;  // and shaped
+    QRawFont face;  // the font's own face, made when first shaping
   };
   Entry& entry(const FontSpec& wanted);
   static double advance(Entry& e, const QString& text);
+  static std::shared_ptr<const ShapedText> shape(Entry& e, const QString& text);
   std::vector<std::unique_ptr<Entry>> entries_;
   Entry* last_ = nullptr;
 };

@@ -193,6 +193,7 @@ void ReportPages::addText(Page& page, double x, double y, const QString& text, c
   item.kind = Item::Kind::Text;
   item.rect = QRectF(x, y, width, metrics_.lineHeight(font));
   item.text = text;
+  item.shaped = metrics_.shaped(font, text);
   item.font = font;
   page.items.append(std::move(item));
 }

@@ -1,5 +1,8 @@
 // What a report's PDF holds: page streams any reader inflates, drawn the
 // same whichever way the renderer takes.
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -64,6 +67,34 @@ class TstPdf : public QObject {
     return r == Z_STREAM_END ? out : QByteArray();
   }
 
+  // The inflated page contents of a PDF file, in order.
+  static QList<QByteArray> pageContents(const QString& path) {
+    QList<QByteArray> out;
+    for (const QByteArray& s : streams(path)) {
+      if (s.size() < 2 || uchar(s.at(0)) != 0x78) continue;
+      const QByteArray content = inflated(s);
+      if (content.contains(" Tj\n")) out << content;
+    }
+    return out;
+  }
+
+  static QString pdfText(const QString& path) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) qFatal("pdftotext is missing: install poppler-utils (tools/deps.sh)");
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+
+  // The same pages with nothing shaped ahead: each text goes to drawText().
+  static print::Document unshaped(const print::Document& doc) {
+    print::Document out = doc.whole();
+    for (print::Page& page : out.pages)
+      for (print::Item& item : page.items) item.shaped.reset();
+    return out;
+  }
+
   // zlib's header names the level class a stream was packed at: 1 for
   // levels 2 to 5, 2 for the default level 6.
   static int levelClass(const QByteArray& zlibStream) { return (uchar(zlibStream.at(1)) >> 6) & 3; }
@@ -100,6 +131,64 @@ class TstPdf : public QObject {
     other->wait();
     QCOMPARE(otherThread, 2);
     QCOMPARE(levelClass(qCompress(data).mid(4)), 2);
+  }
+
+  // Text shaped on the threads that put the pages together is written as
+  // drawText() writes it: the same operators, glyphs and places, for
+  // accents, kerned pairs, blanks at either end, a name cut short, texts
+  // only drawText() draws (other scripts) and bold captions and totals.
+  void shapedTextIsWrittenAsDrawTextWritesIt() {
+    print::RenderedReport r = report(150);
+    r.rows[3] = {QStringLiteral("  7"), QStringLiteral("AVÔ WAVE Tô Yü  "), QStringLiteral("R$ 1.234,56")};
+    r.rows[4] = {QStringLiteral("8"), QStringLiteral("Ωμέγα 中文 ação"), QStringLiteral(" ")};
+    r.rows[5] = {QStringLiteral("9"), QStringLiteral("PRODUTO COM NOME LONGO DEMAIS PARA A COLUNA DO RELATÓRIO"),
+                 QStringLiteral("R$ 0,01")};
+    r.notes = {QStringLiteral("Observação: fim")};
+    const print::Document doc = print::ReportRunner::Paginate(r, print::PrintableTwips(print::DefaultPageLayout()));
+    int shaped = 0, notShaped = 0;
+    for (const print::Item& i : doc.page(0).items) (i.shaped ? shaped : notShaped)++;
+    QVERIFY(shaped > 100);
+    QCOMPARE(notShaped, 2);  // the line under the captions and the row in other scripts
+
+    const QString ahead = dir_.filePath(QStringLiteral("ahead.pdf"));
+    const QString drawn = dir_.filePath(QStringLiteral("drawn.pdf"));
+    print::PdfBackend::WriteFile(doc, ahead);
+    print::PdfBackend::WriteFile(unshaped(doc), drawn);
+    const QList<QByteArray> a = pageContents(ahead), b = pageContents(drawn);
+    QCOMPARE(a.size(), doc.pageCount());
+    QCOMPARE(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) QCOMPARE(a[i], b[i]);
+    QCOMPARE(pdfText(ahead), pdfText(drawn));
+    QVERIFY(pdfText(ahead).contains(QStringLiteral("AVÔ WAVE Tô Yü")));
+  }
+
+  // Pages put together by several threads are drawn once each, in order.
+  void pagesComeInOrder() {
+    struct Numbered : print::PageSource {
+      qsizetype pageCount() const override { return 40; }
+      print::Page page(qsizetype index) const override {
+        print::Item item;
+        item.text = QStringLiteral("Folha %1").arg(index + 1);
+        item.rect = QRectF(0, 0, 1440, 240);
+        print::Page p;
+        p.items << item;
+        return p;
+      }
+      std::unique_ptr<print::PageSource> forAnotherThread() const override { return std::make_unique<Numbered>(); }
+    };
+    print::Document doc;
+    doc.source = std::make_shared<Numbered>();
+    const QString path = dir_.filePath(QStringLiteral("ordem.pdf"));
+    {
+      QPdfWriter pdf(path);
+      print::RenderDocument(doc, pdf);
+    }
+    QStringList pages = pdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    for (QString& p : pages) p = p.trimmed();
+    pages.removeAll(QString());
+    QStringList expected;
+    for (int i = 1; i <= 40; ++i) expected << QStringLiteral("Folha %1").arg(i);
+    QCOMPARE(pages, expected);
   }
 };
 
