@@ -199,19 +199,37 @@ QList<Item> Page::ofKind(Item::Kind kind) const {
   return out;
 }
 
+namespace {
+
+// Whether `next` can be written in one run with the shaped text `first`
+// starts: shaped too, in the same font and colour, on the same baseline.
+bool sameRun(const Item& first, const Item& next) {
+  return next.kind == Item::Kind::Text && next.shaped && next.font == first.font && next.colour == first.colour &&
+         next.rect.top() == first.rect.top();
+}
+
+}  // namespace
+
 void PaintPage(QPainter& painter, const Page& page) {
   // Items in a row mostly share their font: it is set, and its ascent
   // measured, only when it changes.
   const FontSpec* current = nullptr;
   double ascent = 0;
   // The PDF writer (and the printer, which writes PDF for the system) is
-  // given text shaped ahead where there is some: it writes the same glyphs
-  // at the same places as from drawText(), without shaping each text again
-  // on this thread. Screens keep drawText() and their own rendering.
+  // given text shaped ahead where there is some: the same glyphs at the
+  // same places as drawText() gives it, without shaping each text again on
+  // this thread. The cells of a row, one after another in one font on one
+  // baseline, go as one run of glyphs, each glyph at its own place: the
+  // writer sets up its text state once a row instead of once a cell.
+  // Screens keep drawText() and their own rendering.
   const bool toPdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
   QRawFont face;
   QGlyphRun run;
-  for (const Item& i : page.items) {
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  const QList<Item>& items = page.items;
+  for (qsizetype n = 0; n < items.size(); ++n) {
+    const Item& i = items[n];
     switch (i.kind) {
       case Item::Kind::Text: {
         if (IsCode39Font(i.font.name)) {
@@ -230,14 +248,25 @@ void PaintPage(QPainter& painter, const Page& page) {
           }
         }
         painter.setPen(i.colour);
-        const QPointF baseline(i.rect.left(), i.rect.top() + ascent);
-        if (toPdf && i.shaped && face.isValid()) {
-          run.setGlyphIndexes(i.shaped->glyphs);
-          run.setPositions(i.shaped->positions);
-          painter.drawGlyphRun(baseline, run);
-        } else {
-          painter.drawText(baseline, i.text);
+        if (!toPdf || !i.shaped || !face.isValid()) {
+          painter.drawText(QPointF(i.rect.left(), i.rect.top() + ascent), i.text);
+          break;
         }
+        // Each glyph's place is the text's start plus the glyph's own
+        // offset, summed as drawGlyphRun() would sum them for the one text.
+        glyphs.clear();
+        positions.clear();
+        qsizetype last = n;
+        for (qsizetype k = n; k < items.size() && (k == n || sameRun(i, items[k])); ++k) {
+          const Item& t = items[k];
+          glyphs.append(t.shaped->glyphs);
+          for (const QPointF& p : t.shaped->positions) positions.append(QPointF(t.rect.left() + p.x(), p.y()));
+          last = k;
+        }
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, i.rect.top() + ascent), run);
+        n = last;
         break;
       }
       case Item::Kind::Line: {

@@ -87,6 +87,31 @@ class TstPdf : public QObject {
     return QString::fromUtf8(p.readAllStandardOutput());
   }
 
+  // Each glyph a page's content writes: its font and size, where it goes
+  // (the text moves summed from the start of its text object) and which.
+  struct Glyph {
+    QByteArray font, id;
+    double x = 0, y = 0;
+  };
+  static QList<Glyph> glyphsOf(const QByteArray& content) {
+    QList<Glyph> out;
+    QByteArray font;
+    double x = 0, y = 0;
+    for (const QByteArray& line : content.split('\n')) {
+      const QList<QByteArray> t = line.simplified().split(' ');
+      if (t.value(0) == "BT") {
+        x = y = 0;
+      } else if (t.size() >= 3 && t[2] == "Tf") {
+        font = t[0] + ' ' + t[1];
+      } else if (t.size() == 5 && t[2] == "Td" && t[4] == "Tj") {
+        x += t[0].toDouble();
+        y += t[1].toDouble();
+        out << Glyph{font, t[3], x, y};
+      }
+    }
+    return out;
+  }
+
   // The same pages with nothing shaped ahead: each text goes to drawText().
   static print::Document unshaped(const print::Document& doc) {
     print::Document out = doc.whole();
@@ -133,11 +158,13 @@ class TstPdf : public QObject {
     QCOMPARE(levelClass(qCompress(data).mid(4)), 2);
   }
 
-  // Text shaped on the threads that put the pages together is written as
-  // drawText() writes it: the same operators, glyphs and places, for
-  // accents, kerned pairs, blanks at either end, a name cut short, texts
-  // only drawText() draws (other scripts) and bold captions and totals.
-  void shapedTextIsWrittenAsDrawTextWritesIt() {
+  // Text shaped on the threads that put the pages together is drawn as
+  // drawText() draws it: the same glyphs of the same fonts at the same
+  // places, and the same text read back, for accents, kerned pairs, blanks
+  // at either end, a name cut short, texts only drawText() draws (other
+  // scripts) and bold captions and totals. A row's cells go in one text
+  // object, not one each.
+  void shapedTextIsDrawnAsDrawTextDrawsIt() {
     print::RenderedReport r = report(150);
     r.rows[3] = {QStringLiteral("  7"), QStringLiteral("AVÔ WAVE Tô Yü  "), QStringLiteral("R$ 1.234,56")};
     r.rows[4] = {QStringLiteral("8"), QStringLiteral("Ωμέγα 中文 ação"), QStringLiteral(" ")};
@@ -157,7 +184,19 @@ class TstPdf : public QObject {
     const QList<QByteArray> a = pageContents(ahead), b = pageContents(drawn);
     QCOMPARE(a.size(), doc.pageCount());
     QCOMPARE(a.size(), b.size());
-    for (qsizetype i = 0; i < a.size(); ++i) QCOMPARE(a[i], b[i]);
+    for (qsizetype p = 0; p < a.size(); ++p) {
+      const QList<Glyph> ga = glyphsOf(a[p]), gb = glyphsOf(b[p]);
+      QVERIFY(!ga.isEmpty());
+      QCOMPARE(ga.size(), gb.size());
+      for (qsizetype g = 0; g < ga.size(); ++g) {
+        QCOMPARE(ga[g].font, gb[g].font);
+        QCOMPARE(ga[g].id, gb[g].id);
+        QVERIFY2(qAbs(ga[g].x - gb[g].x) < 0.01 && qAbs(ga[g].y - gb[g].y) < 0.01,
+                 qPrintable(QStringLiteral("page %1 glyph %2: %3,%4 against %5,%6")
+                                .arg(p).arg(g).arg(ga[g].x).arg(ga[g].y).arg(gb[g].x).arg(gb[g].y)));
+      }
+    }
+    QVERIFY(a.join().count("BT\n") * 2 < b.join().count("BT\n"));
     QCOMPARE(pdfText(ahead), pdfText(drawn));
     QVERIFY(pdfText(ahead).contains(QStringLiteral("AVÔ WAVE Tô Yü")));
   }
