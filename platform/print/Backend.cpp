@@ -80,6 +80,7 @@ class PagesInOrder {
     if (!doc.source || doc.pageCount() < 2 || !doc.source->forAnotherThread()) return;
     const qsizetype workers =
         std::clamp<qsizetype>(QThread::idealThreadCount() - 1, 1, std::min(MaxWorkers, doc.pageCount()));
+    spent_.resize(workers);
     for (qsizetype w = 0; w < workers; ++w) {
       workers_.emplace_back(QThread::create([this, w, workers] { putTogether(w, workers); }));
       workers_.back()->start();
@@ -110,6 +111,15 @@ class PagesInOrder {
     return page;
   }
 
+  // A page drawn. Its items were made on the thread that put it together,
+  // in that thread's share of the heap: that thread lets go of them, while
+  // this one goes on drawing, where freeing them here would wait on it.
+  void drawn(qsizetype index, Page&& page) {
+    if (workers_.empty()) return;
+    std::lock_guard lock(mutex_);
+    spent_[index % qsizetype(spent_.size())].push_back(std::move(page));
+  }
+
  private:
   static constexpr qsizetype Ahead = 2;  // pages ready per thread
   static constexpr qsizetype MaxWorkers = 3;
@@ -121,6 +131,12 @@ class PagesInOrder {
       // Made here, so that its fonts belong to this thread.
       const std::unique_ptr<PageSource> source = doc_.source->forAnotherThread();
       for (; i < doc_.pageCount(); i += step) {
+        std::vector<Page> spent;
+        {
+          std::lock_guard lock(mutex_);
+          spent.swap(spent_[first]);
+        }
+        spent.clear();
         Page page = source->page(i);
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return stop_ || i < taken_ + Ahead * step; });
@@ -147,6 +163,7 @@ class PagesInOrder {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::map<qsizetype, Page> ready_;
+  std::vector<std::vector<Page>> spent_;  // drawn pages, by the thread that made them
   qsizetype failedAt_ = std::numeric_limits<qsizetype>::max();  // the first page that failed
   std::exception_ptr failure_;
   bool stop_ = false;
@@ -171,7 +188,9 @@ void RenderDocument(const Document& doc, QPagedPaintDevice& device) {
     }
     painter.save();
     painter.scale(scale, scale);
-    PaintPage(painter, pages.next());
+    Page page = pages.next();
+    PaintPage(painter, page);
+    pages.drawn(i, std::move(page));
     painter.restore();
   }
   if (!painter.end()) throw PrintError(QStringLiteral("A impressão não pôde ser concluída."));
