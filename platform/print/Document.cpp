@@ -121,6 +121,7 @@ std::shared_ptr<const ShapedText> Metrics::shape(Entry& e, const QString& text) 
   QTextLayout layout(text, e.font);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
   option.setTextDirection(Qt::LeftToRight);
   layout.setTextOption(option);
   layout.beginLayout();
@@ -134,7 +135,9 @@ std::shared_ptr<const ShapedText> Metrics::shape(Entry& e, const QString& text) 
   if (!e.face.isValid()) e.face = QRawFont::fromFont(e.font);
   const QGlyphRun& run = runs.first();
   if (!(run.rawFont() == e.face)) return nullptr;
-  auto out = std::make_shared<ShapedText>(ShapedText{run.glyphIndexes(), run.positions()});
+  // The line's advance is the sum of its glyphs' advances, blanks at the
+  // end included: what horizontalAdvance() measures.
+  auto out = std::make_shared<ShapedText>(ShapedText{run.glyphIndexes(), run.positions(), line.horizontalAdvance()});
   const double baseline = line.y() + line.ascent();
   for (QPointF& p : out->positions) {
     if (p.y() != baseline) return nullptr;
@@ -143,13 +146,26 @@ std::shared_ptr<const ShapedText> Metrics::shape(Entry& e, const QString& text) 
   return out;
 }
 
-std::shared_ptr<const ShapedText> Metrics::shaped(const FontSpec& font, const QString& text) {
-  Entry& e = entry(font);
-  if (text.size() > 24) return shape(e, text);
-  if (const auto it = e.shapes.constFind(text); it != e.shapes.constEnd()) return *it;
-  std::shared_ptr<const ShapedText> s = shape(e, text);
-  if (e.shapes.size() < 4096) e.shapes.insert(text, s);
+// Short texts repeat and are kept as advance() keeps them; a long one is
+// kept until the next, as a cell is measured, then laid out.
+std::shared_ptr<const ShapedText> Metrics::shapedIn(Entry& e, const QString& text) {
+  if (text == e.lastShaped) return e.lastShape;
+  std::shared_ptr<const ShapedText> s;
+  if (text.size() > 24) {
+    s = shape(e, text);
+  } else if (const auto it = e.shapes.constFind(text); it != e.shapes.constEnd()) {
+    s = *it;
+  } else {
+    s = shape(e, text);
+    if (e.shapes.size() < 4096) e.shapes.insert(text, s);
+  }
+  e.lastShaped = text;
+  e.lastShape = s;
   return s;
+}
+
+std::shared_ptr<const ShapedText> Metrics::shaped(const FontSpec& font, const QString& text) {
+  return shapedIn(entry(font), text);
 }
 
 double Metrics::textWidth(const FontSpec& font, const QString& text) {
@@ -173,7 +189,9 @@ QString Metrics::elided(const FontSpec& font, const QString& text, double width,
   // with, on the same 1/64 grid) answers without the eliding machinery.
   // Texts with the variant separator go the whole way.
   if (!text.contains(QChar(0x9c))) {
-    const double w = advance(e, text);
+    // Text the drawing will take shaped is measured by that shaping.
+    const std::shared_ptr<const ShapedText> s = shapedIn(e, text);
+    const double w = s ? s->advance : advance(e, text);
     if (w <= width) {
       if (shownWidth)
         *shownWidth = IsCode39Font(font.name) || text.contains(QLatin1Char('\n')) ? textWidth(font, text) : qMax(0.0, w);

@@ -45,6 +45,7 @@ struct FontSpec {
 struct ShapedText {
   QList<quint32> glyphs;
   QList<QPointF> positions;
+  double advance = 0;  // as QFontMetricsF::horizontalAdvance() measures the text
 };
 
 // One thing drawn on a page.
@@ -132,10 +133,13 @@ class Metrics {
     QHash<QString, double> advances;  // short texts already measured
     QHash<QString, std::shared_ptr<const ShapedText>> shapes;  // and shaped
     QRawFont face;  // the font's own face, made when first shaping
+    QString lastShaped;
+    std::shared_ptr<const ShapedText> lastShape;
   };
   Entry& entry(const FontSpec& wanted);
   static double advance(Entry& e, const QString& text);
   static std::shared_ptr<const ShapedText> shape(Entry& e, const QString& text);
+  static std::shared_ptr<const ShapedText> shapedIn(Entry& e, const QString& text);
   std::vector<std::unique_ptr<Entry>> entries_;
   Entry* last_ = nullptr;
 };

@@ -201,6 +201,29 @@ class TstPdf : public QObject {
     QVERIFY(pdfText(ahead).contains(QStringLiteral("AVÔ WAVE Tô Yü")));
   }
 
+  // A cell's text measured by the shaping it is drawn from measures what
+  // QFontMetricsF::horizontalAdvance() does, so cells stand where they did.
+  void shapedTextMeasuresAsTheFontMetrics_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    for (const bool bold : {false, true})
+      for (const char* t : {"Val Compra", "AVÔ WAVE Tô Yü  ", "  7", " ", "R$ 1.234,56", "Cód. de Barras", "100…",
+                            "Ação “pão” – 12€ • fim", "7890000027284", "AÇÚCAR AÇÚCAR 27284 COM NOME MAIS LONGO"})
+        QTest::addRow("%s%s", bold ? "bold " : "", t) << QString::fromUtf8(t) << bold;
+  }
+  void shapedTextMeasuresAsTheFontMetrics() {
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    const print::FontSpec font{QStringLiteral("Arial"), 9, bold};
+    print::Metrics metrics;
+    double w = -1;
+    QCOMPARE(metrics.elided(font, text, 1e6, &w), text);
+    QVERIFY(metrics.shaped(font, text));
+    const double expected = QFontMetricsF(font.toQFont()).horizontalAdvance(text);
+    QVERIFY2(w == expected, qPrintable(QStringLiteral("%1 against %2").arg(w, 0, 'f', 6).arg(expected, 0, 'f', 6)));
+    QVERIFY(metrics.shaped(font, text)->advance == w);
+  }
+
   // Pages put together by several threads are drawn once each, in order.
   void pagesComeInOrder() {
     struct Numbered : print::PageSource {
