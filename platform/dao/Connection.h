@@ -90,6 +90,11 @@ class Connection {
   QHash<QString, std::shared_ptr<TableInfo>> tables_;
 };
 
+// The function through which a recordset reads a window of rows (see
+// Recordset.cpp), registered on every connection.
+inline constexpr const char* WindowReaderFunction = "balcora_janela";
+void RegisterWindowReader(sqlite3* db);
+
 // Reads a column of a result row as the column's type says.
 Value ReadColumn(sqlite3_stmt* s, int col, FieldType type);
 Value DecodeInteger(qint64 v, FieldType type);

@@ -385,6 +385,7 @@ std::shared_ptr<Connection> openConnection(const QString& file, int flags, const
   sqlite3_busy_handler(db, &Connection::busyWait, conn.get());
   sqlite3_extended_result_codes(db, 1);
   RegisterTextFunctions(db);
+  RegisterWindowReader(db);
   // Reading the schema proves it is a database and not some other file.
   sqlite3_stmt* s = nullptr;
   int check = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
