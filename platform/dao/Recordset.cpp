@@ -266,7 +266,8 @@ struct Recordset::Impl {
       std::sort(reading.places.begin(), reading.places.end());
     }
     windowRows = end - start;
-    cells.assign(size_t(windowRows) * columns.size(), Cell());
+    // Every cell of a row present is written; those of a row gone are never read.
+    cells.resize(size_t(windowRows) * columns.size());
     present.assign(size_t(windowRows), false);
     texts.clear();
     int rc = sqlite3_step(s.get());
@@ -598,21 +599,30 @@ int Recordset::indexOf(const QString& name) const {
   return i;
 }
 
+namespace {
+// Two short texts alike byte for byte, read once without measuring them first.
+bool sameBytes(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+}  // namespace
+
 int Recordset::indexOf(const char* name) const {
-  const QLatin1StringView ascii(name);
-  if (std::any_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    return indexOf(QString::fromUtf8(name));
   auto& r = impl(d);
   const auto& cols = r.columns;
   // A name written as the column is spelt is found by its bytes; a walk
-  // reads a few fields a row, each by name.
+  // reads a few fields a row, each by name, each time the same text at the
+  // same place.
   if (r.spelt.size() != cols.size()) {
     r.spelt.clear();
     r.named = {};
     for (const ColumnInfo& c : cols) r.spelt.push_back(c.name.toUtf8());
   }
   for (const auto& [text, i] : r.named)
-    if (text == name && std::strcmp(r.spelt[size_t(i)].constData(), name) == 0) return i;
+    if (text == name && sameBytes(r.spelt[size_t(i)].constData(), name)) return i;
+  const QLatin1StringView ascii(name);
+  if (std::any_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return indexOf(QString::fromUtf8(name));
   for (size_t i = 0; i < cols.size(); ++i)
     if (std::strcmp(r.spelt[i].constData(), name) == 0) {
       r.named[r.nextNamed++ % r.named.size()] = {name, int(i)};
