@@ -32,7 +32,12 @@ struct Recordset::Impl {
   std::vector<ColumnInfo> columns;
   std::vector<QByteArray> spelt;  // the columns' names as bytes, made on first need
   // The names last looked up by their text in the code, with their columns.
-  std::array<std::pair<const char*, int>, 8> named{};
+  struct Named {
+    const char* text = nullptr;   // where the code keeps the name
+    const char* spelt = nullptr;  // the column's name, in `spelt`
+    int index = -1;
+  };
+  std::array<Named, 8> named{};
   size_t nextNamed = 0;
   std::vector<std::vector<Value>> rows;
 
@@ -181,9 +186,11 @@ struct Recordset::Impl {
   }
 
   void requireCurrent() const {
-    if (currentDeleted)
-      throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
-    if (!hasCurrent()) throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
+    if (Q_UNLIKELY(!hasCurrent())) failCurrent();
+  }
+  [[noreturn]] Q_DECL_COLD_FUNCTION void failCurrent() const {
+    if (currentDeleted) throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
+    throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
   }
 
   // The window statements, kept by the connection.
@@ -342,7 +349,7 @@ struct Recordset::Impl {
                           windowChanges == conn->changes;
     if (!inWindow) fetchWindow(pos);
     const size_t r = size_t(pos - windowStart);
-    if (!present[r]) throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
+    if (Q_UNLIKELY(!present[r])) failGone();
     const Cell& cell = cells[r * columns.size() + size_t(column)];
     switch (cell.type) {
       case SQLITE_NULL: return {};
@@ -350,6 +357,10 @@ struct Recordset::Impl {
       case SQLITE_FLOAT: return DecodeFloat(cell.d, columns[size_t(column)].type);
       default: return DecodeText(texts.data() + cell.offset, int(cell.length), columns[size_t(column)].type);
     }
+  }
+
+  [[noreturn]] Q_DECL_COLD_FUNCTION static void failGone() {
+    throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
   }
 
   void requireUpdatable() const {
@@ -618,14 +629,14 @@ int Recordset::indexOf(const char* name) const {
     r.named = {};
     for (const ColumnInfo& c : cols) r.spelt.push_back(c.name.toUtf8());
   }
-  for (const auto& [text, i] : r.named)
-    if (text == name && sameBytes(r.spelt[size_t(i)].constData(), name)) return i;
+  for (const Impl::Named& n : r.named)
+    if (n.text == name && sameBytes(n.spelt, name)) return n.index;
   const QLatin1StringView ascii(name);
   if (std::any_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     return indexOf(QString::fromUtf8(name));
   for (size_t i = 0; i < cols.size(); ++i)
     if (std::strcmp(r.spelt[i].constData(), name) == 0) {
-      r.named[r.nextNamed++ % r.named.size()] = {name, int(i)};
+      r.named[r.nextNamed++ % r.named.size()] = {name, r.spelt[i].constData(), int(i)};
       return int(i);
     }
   for (size_t i = 0; i < cols.size(); ++i)
