@@ -538,6 +538,32 @@ class TstDatabase : public QObject {
     QCOMPARE(rs["Produto"].toString(), QStringLiteral("LÁPIS"));
   }
 
+  // A window over a stretch of the table reads past a row another station
+  // put in a gap between the recordset's own, and a window all of whose
+  // rows are gone reads each of them as deleted.
+  void aWindowReadsOnlyItsOwnRows() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addNumbered(db, 20, 2);  // counters 1, 3, 5 ... 39
+    Recordset rs = db.OpenRecordset("Estoque");
+    Database other = f.open();
+    other.Execute("INSERT INTO Estoque (Cod, Produto, Qtde) VALUES (4, 'DE OUTRA ESTAÇÃO', 1000)");
+    QList<qint64> walked;
+    for (; !rs.Eof(); rs.MoveNext()) walked << rs["Qtde"].toInt();
+    QCOMPARE(walked.size(), 20);
+    QCOMPARE(walked.first(), 0);
+    QCOMPARE(walked.last(), 19);
+    QVERIFY(!walked.contains(1000));
+
+    Recordset gone = db.OpenRecordset("SELECT * FROM Estoque WHERE Qtde < 1000");
+    other.Execute("DELETE * FROM Estoque");
+    int deleted = 0;
+    for (; !gone.Eof(); gone.MoveNext())
+      if (failsWith(err::RecordDeleted, [&] { gone["Produto"].toString(); })) ++deleted;
+    QCOMPARE(deleted, 20);
+  }
+
   void findFirstInAnyOrder_data() {
     QTest::addColumn<int>("spread");
     QTest::newRow("counters together") << 1;
