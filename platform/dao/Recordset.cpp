@@ -67,6 +67,25 @@ struct Recordset::Impl {
   std::vector<Cell> cells;     // row-major, columns.size() per row
   std::vector<bool> present;   // false: the row is gone from the file
   std::string texts;
+  // The memory of the last window closed, on this thread, for the next
+  // recordset's: a report or a walk run again reads into it rather than
+  // having the system hand over, and clear, new pages for its windows.
+  struct Spare {
+    std::vector<Cell> cells;
+    std::string texts;
+  };
+  static Spare& spare() {
+    static thread_local Spare s;
+    return s;
+  }
+  ~Impl() {
+    if (cells.capacity() > spare().cells.capacity()) {
+      cells.clear();
+      texts.clear();
+      spare().cells.swap(cells);
+      spare().texts.swap(texts);
+    }
+  }
   qint64 windowRows = 0;
   qint64 windowStart = -1;
   qint64 windowChanges = -1;  // this connection's change count when fetched
@@ -271,6 +290,10 @@ struct Recordset::Impl {
       reading.places.reserve(size_t(end - start));
       for (qint64 i = start; i < end; ++i) reading.places.emplace_back(keys[size_t(i)], int(i - start));
       std::sort(reading.places.begin(), reading.places.end());
+    }
+    if (cells.capacity() == 0) {
+      cells.swap(spare().cells);
+      texts.swap(spare().texts);
     }
     windowRows = end - start;
     // Every cell of a row present is written; those of a row gone are never read.

@@ -564,6 +564,36 @@ class TstDatabase : public QObject {
     QCOMPARE(deleted, 20);
   }
 
+  // The memory of a window closed is read into by the next recordset's, of
+  // another table and width, while others stay open: each reads its own.
+  void windowMemoryPassesToTheNextRecordset() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addNumbered(db, 600);
+    db.Execute("CREATE TABLE Pouco (Cod AUTOINCREMENT, Nome TEXT(20), CONSTRAINT ICod UNIQUE (Cod))");
+    db.Execute("INSERT INTO Pouco (Nome) VALUES ('ÚNICO')");
+    const QList<qint64> byName = quantities(db, {}, "Produto");
+    for (int round = 0; round < 2; ++round) {
+      {
+        Recordset wide = db.OpenRecordset("Estoque");
+        int n = 0;
+        for (; !wide.Eof(); wide.MoveNext(), ++n) QCOMPARE(wide["Qtde"].toInt(), n);
+        QCOMPARE(n, 600);
+      }
+      Recordset narrow = db.OpenRecordset("Pouco");
+      QCOMPARE(narrow["Nome"].toString(), QStringLiteral("ÚNICO"));
+      {
+        Recordset named = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+        for (int i = 0; i < 300; ++i, named.MoveNext()) QCOMPARE(named["Qtde"].toInt(), byName[i]);
+      }
+      QCOMPARE(narrow["Cod"].toInt(), 1);
+      QCOMPARE(narrow["Nome"].toString(), QStringLiteral("ÚNICO"));
+      narrow.Reread();
+      QCOMPARE(narrow["Nome"].toString(), QStringLiteral("ÚNICO"));
+    }
+  }
+
   void findFirstInAnyOrder_data() {
     QTest::addColumn<int>("spread");
     QTest::newRow("counters together") << 1;
