@@ -90,10 +90,38 @@ class Connection {
   QHash<QString, std::shared_ptr<TableInfo>> tables_;
 };
 
+// The function through which a recordset reads a window of rows (see
+// Recordset.cpp), registered on every connection.
+inline constexpr const char* WindowReaderFunction = "balcora_janela";
+void RegisterWindowReader(sqlite3* db);
+
 // Reads a column of a result row as the column's type says.
 Value ReadColumn(sqlite3_stmt* s, int col, FieldType type);
-Value DecodeInteger(qint64 v, FieldType type);
-Value DecodeFloat(double v, FieldType type);
+// Inline: a walk decodes a few numbers on every row.
+inline Value DecodeInteger(qint64 v, FieldType type) {
+  switch (type) {
+    case FieldType::Currency: return Money::fromUnits(v);
+    case FieldType::YesNo: return v != 0;
+    case FieldType::Double: return double(v);
+    case FieldType::Text:
+    case FieldType::Memo: return QString::number(v);
+    default: return v;
+  }
+}
+
+inline Value DecodeFloat(double v, FieldType type) {
+  switch (type) {
+    case FieldType::Currency: return Money::fromDouble(v);
+    case FieldType::YesNo: return v != 0;
+    case FieldType::AutoNumber:
+    case FieldType::Byte:
+    case FieldType::Short:
+    case FieldType::Long: return Value(v).toInt();
+    case FieldType::Text:
+    case FieldType::Memo: return DoubleText(v);
+    default: return v;
+  }
+}
 Value DecodeText(const char* text, int length, FieldType type);
 
 }  // namespace dao

@@ -117,31 +117,6 @@ void Stmt::bindAll(const QList<Value>& params) {
   for (int i = 0; i < params.size(); ++i) bind(i + 1, params[i]);
 }
 
-Value DecodeInteger(qint64 v, FieldType type) {
-  switch (type) {
-    case FieldType::Currency: return Money::fromUnits(v);
-    case FieldType::YesNo: return v != 0;
-    case FieldType::Double: return double(v);
-    case FieldType::Text:
-    case FieldType::Memo: return QString::number(v);
-    default: return v;
-  }
-}
-
-Value DecodeFloat(double v, FieldType type) {
-  switch (type) {
-    case FieldType::Currency: return Money::fromDouble(v);
-    case FieldType::YesNo: return v != 0;
-    case FieldType::AutoNumber:
-    case FieldType::Byte:
-    case FieldType::Short:
-    case FieldType::Long: return Value(v).toInt();
-    case FieldType::Text:
-    case FieldType::Memo: return DoubleText(v);
-    default: return v;
-  }
-}
-
 Value DecodeText(const char* text, int length, FieldType type) {
   switch (type) {
     case FieldType::Date: return ParseStoredDate(text, length);
@@ -385,6 +360,7 @@ std::shared_ptr<Connection> openConnection(const QString& file, int flags, const
   sqlite3_busy_handler(db, &Connection::busyWait, conn.get());
   sqlite3_extended_result_codes(db, 1);
   RegisterTextFunctions(db);
+  RegisterWindowReader(db);
   // Reading the schema proves it is a database and not some other file.
   sqlite3_stmt* s = nullptr;
   int check = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);

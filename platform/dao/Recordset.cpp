@@ -32,7 +32,12 @@ struct Recordset::Impl {
   std::vector<ColumnInfo> columns;
   std::vector<QByteArray> spelt;  // the columns' names as bytes, made on first need
   // The names last looked up by their text in the code, with their columns.
-  std::array<std::pair<const char*, int>, 8> named{};
+  struct Named {
+    const char* text = nullptr;   // where the code keeps the name
+    const char* spelt = nullptr;  // the column's name, in `spelt`
+    int index = -1;
+  };
+  std::array<Named, 8> named{};
   size_t nextNamed = 0;
   std::vector<std::vector<Value>> rows;
 
@@ -62,6 +67,25 @@ struct Recordset::Impl {
   std::vector<Cell> cells;     // row-major, columns.size() per row
   std::vector<bool> present;   // false: the row is gone from the file
   std::string texts;
+  // The memory of the last window closed, on this thread, for the next
+  // recordset's: a report or a walk run again reads into it rather than
+  // having the system hand over, and clear, new pages for its windows.
+  struct Spare {
+    std::vector<Cell> cells;
+    std::string texts;
+  };
+  static Spare& spare() {
+    static thread_local Spare s;
+    return s;
+  }
+  ~Impl() {
+    if (cells.capacity() > spare().cells.capacity()) {
+      cells.clear();
+      texts.clear();
+      spare().cells.swap(cells);
+      spare().texts.swap(texts);
+    }
+  }
   qint64 windowRows = 0;
   qint64 windowStart = -1;
   qint64 windowChanges = -1;  // this connection's change count when fetched
@@ -181,19 +205,25 @@ struct Recordset::Impl {
   }
 
   void requireCurrent() const {
-    if (currentDeleted)
-      throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
-    if (!hasCurrent()) throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
+    if (Q_UNLIKELY(!hasCurrent())) failCurrent();
+  }
+  [[noreturn]] Q_DECL_COLD_FUNCTION void failCurrent() const {
+    if (currentDeleted) throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
+    throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
   }
 
   // The window statements, kept by the connection.
   sqlite3_stmt* rangeStmt = nullptr;
   sqlite3_stmt* listStmt = nullptr;
 
+  // The window's rows are handed to WindowReaderFunction, row by row,
+  // inside one step of the statement: the engine's values are copied
+  // straight from its own registers, with no call into the statement for
+  // each column of each row.
   QString columnList() const {
-    QStringList cols{QStringLiteral("rowid")};
+    QStringList cols{QStringLiteral("?"), QStringLiteral("rowid")};
     for (const auto& c : table->columns) cols << QStringLiteral("\"%1\"").arg(c.name);
-    return cols.join(QLatin1Char(','));
+    return QStringLiteral("%1(%2)").arg(QLatin1String(WindowReaderFunction), cols.join(QLatin1Char(',')));
   }
 
   // Keys in increasing order and close together (a walk in the order rows
@@ -234,69 +264,101 @@ struct Recordset::Impl {
            quint64(*(last - 1)) - quint64(*first) < quint64(4 * (end - start));
   }
 
+  // What a window being read needs to place each row the engine hands it.
+  struct Reading {
+    Impl* rs;
+    bool range;
+    std::vector<qint64>::const_iterator first, last, next;
+    std::vector<std::pair<qint64, int>> places;  // by key, for a window that names its keys
+  };
+
   void readWindow(qint64 start, qint64 end) {
-    const auto first = keys.begin() + start, last = keys.begin() + end;
+    const auto first = keys.cbegin() + start, last = keys.cbegin() + end;
     const bool range = isStretch(start, end);
     sqlite3_stmt*& kept = range ? rangeStmt : listStmt;
     if (!kept) kept = conn->cached(windowSql(range)).get();
     Stmt s(kept, false);
+    Reading reading{this, range, first, last, first, {}};
+    sqlite3_bind_pointer(s.get(), 1, &reading, WindowReaderFunction, nullptr);
     if (range) {
-      sqlite3_bind_int64(s.get(), 1, *first);
-      sqlite3_bind_int64(s.get(), 2, *(last - 1));
+      sqlite3_bind_int64(s.get(), 2, *first);
+      sqlite3_bind_int64(s.get(), 3, *(last - 1));
     } else {
-      for (qint64 i = start; i < end; ++i) sqlite3_bind_int64(s.get(), int(i - start + 1), keys[size_t(i)]);
-      for (qint64 i = end; i < start + WindowSize; ++i) sqlite3_bind_null(s.get(), int(i - start + 1));
+      for (qint64 i = start; i < end; ++i) sqlite3_bind_int64(s.get(), int(i - start + 2), keys[size_t(i)]);
+      for (qint64 i = end; i < start + WindowSize; ++i) sqlite3_bind_null(s.get(), int(i - start + 2));
+      // The rows' places in the window, by key.
+      reading.places.reserve(size_t(end - start));
+      for (qint64 i = start; i < end; ++i) reading.places.emplace_back(keys[size_t(i)], int(i - start));
+      std::sort(reading.places.begin(), reading.places.end());
     }
-    // The rows' places in the window, by key.
-    std::vector<std::pair<qint64, int>> places;
-    if (!range) {
-      places.reserve(size_t(end - start));
-      for (qint64 i = start; i < end; ++i) places.emplace_back(keys[size_t(i)], int(i - start));
-      std::sort(places.begin(), places.end());
+    if (cells.capacity() == 0) {
+      cells.swap(spare().cells);
+      texts.swap(spare().texts);
     }
-    const size_t width = columns.size();
     windowRows = end - start;
-    cells.assign(size_t(windowRows) * width, Cell());
+    // Every cell of a row present is written; those of a row gone are never read.
+    cells.resize(size_t(windowRows) * columns.size());
     present.assign(size_t(windowRows), false);
     texts.clear();
-    // Rows come in key order from a stretch: each one's place is found by
-    // stepping on from the last one's.
-    auto next = first;
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-      const qint64 key = sqlite3_column_int64(s.get(), 0);
-      int r = -1;
-      if (range) {
-        if (next != first && *(next - 1) >= key) next = std::lower_bound(first, last, key);
-        else next = std::find_if(next, last, [key](qint64 k) { return k >= key; });
-        if (next != last && *next == key) r = int(next++ - first);
-      } else {
-        const auto it = std::lower_bound(places.begin(), places.end(), std::pair<qint64, int>(key, 0));
-        if (it != places.end() && it->first == key) r = it->second;
-      }
-      if (r < 0) continue;
-      present[size_t(r)] = true;
-      for (size_t c = 0; c < width; ++c) {
-        Cell& cell = cells[size_t(r) * width + c];
-        sqlite3_value* v = sqlite3_column_value(s.get(), int(c + 1));
-        cell.type = sqlite3_value_type(v);
-        if (cell.type == SQLITE_INTEGER) {
-          cell.i = sqlite3_value_int64(v);
-        } else if (cell.type == SQLITE_FLOAT) {
-          cell.d = sqlite3_value_double(v);
-        } else if (cell.type != SQLITE_NULL) {
-          const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-          cell.type = SQLITE_TEXT;
-          cell.offset = texts.size();
-          cell.length = sqlite3_value_bytes(v);
-          if (cell.length > 0) texts.append(t, size_t(cell.length));
-        }
-      }
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE) {
+      forgetWindow();
+      conn->fail(rc, windowSql(range));
     }
-    if (rc != SQLITE_DONE) conn->fail(rc, windowSql(range));
     windowStart = start;
     windowChanges = conn->changes;
   }
+
+  // One row of the window being read: its key, then its columns.
+  static void takeRow(Reading& w, sqlite3_value** argv) {
+    Impl& d = *w.rs;
+    const qint64 key = sqlite3_value_int64(argv[0]);
+    int r = -1;
+    if (w.range) {
+      // Rows come in key order from a stretch: each one's place is found
+      // by stepping on from the last one's.
+      if (w.next != w.first && *(w.next - 1) >= key) w.next = std::lower_bound(w.first, w.last, key);
+      else w.next = std::find_if(w.next, w.last, [key](qint64 k) { return k >= key; });
+      if (w.next != w.last && *w.next == key) r = int(w.next++ - w.first);
+    } else {
+      const auto it = std::lower_bound(w.places.begin(), w.places.end(), std::pair<qint64, int>(key, 0));
+      if (it != w.places.end() && it->first == key) r = it->second;
+    }
+    if (r < 0) return;
+    d.present[size_t(r)] = true;
+    const size_t width = d.columns.size();
+    Cell* cell = d.cells.data() + size_t(r) * width;
+    for (size_t c = 0; c < width; ++c, ++cell) {
+      sqlite3_value* v = argv[c + 1];
+      cell->type = sqlite3_value_type(v);
+      if (cell->type == SQLITE_INTEGER) {
+        cell->i = sqlite3_value_int64(v);
+      } else if (cell->type == SQLITE_FLOAT) {
+        cell->d = sqlite3_value_double(v);
+      } else if (cell->type != SQLITE_NULL) {
+        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        cell->type = SQLITE_TEXT;
+        cell->offset = qint64(d.texts.size());
+        cell->length = sqlite3_value_bytes(v);
+        if (cell->length > 0) d.texts.append(t, size_t(cell->length));
+      }
+    }
+  }
+
+  static void windowStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* w = static_cast<Reading*>(sqlite3_value_pointer(argv[0], WindowReaderFunction));
+    if (!w || argc != int(w->rs->columns.size()) + 2) {
+      sqlite3_result_error(ctx, "janela de leitura inválida", -1);
+      return;
+    }
+    try {
+      takeRow(*w, argv + 1);
+    } catch (const std::bad_alloc&) {
+      sqlite3_result_error_nomem(ctx);
+    }
+  }
+  static void windowFinal(sqlite3_context* ctx) { sqlite3_result_null(ctx); }
 
   void forgetWindow() {
     windowStart = -1;
@@ -310,7 +372,7 @@ struct Recordset::Impl {
                           windowChanges == conn->changes;
     if (!inWindow) fetchWindow(pos);
     const size_t r = size_t(pos - windowStart);
-    if (!present[r]) throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
+    if (Q_UNLIKELY(!present[r])) failGone();
     const Cell& cell = cells[r * columns.size() + size_t(column)];
     switch (cell.type) {
       case SQLITE_NULL: return {};
@@ -318,6 +380,10 @@ struct Recordset::Impl {
       case SQLITE_FLOAT: return DecodeFloat(cell.d, columns[size_t(column)].type);
       default: return DecodeText(texts.data() + cell.offset, int(cell.length), columns[size_t(column)].type);
     }
+  }
+
+  [[noreturn]] Q_DECL_COLD_FUNCTION static void failGone() {
+    throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
   }
 
   void requireUpdatable() const {
@@ -351,6 +417,11 @@ struct Recordset::Impl {
     pos = std::clamp<qint64>(p, -1, count());
   }
 };
+
+void RegisterWindowReader(sqlite3* db) {
+  sqlite3_create_function_v2(db, WindowReaderFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr,
+                             &Recordset::Impl::windowStep, &Recordset::Impl::windowFinal, nullptr);
+}
 
 namespace {
 Error noCurrent() { return Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual.")); }
@@ -562,24 +633,33 @@ int Recordset::indexOf(const QString& name) const {
   return i;
 }
 
+namespace {
+// Two short texts alike byte for byte, read once without measuring them first.
+bool sameBytes(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+}  // namespace
+
 int Recordset::indexOf(const char* name) const {
-  const QLatin1StringView ascii(name);
-  if (std::any_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    return indexOf(QString::fromUtf8(name));
   auto& r = impl(d);
   const auto& cols = r.columns;
   // A name written as the column is spelt is found by its bytes; a walk
-  // reads a few fields a row, each by name.
+  // reads a few fields a row, each by name, each time the same text at the
+  // same place.
   if (r.spelt.size() != cols.size()) {
     r.spelt.clear();
     r.named = {};
     for (const ColumnInfo& c : cols) r.spelt.push_back(c.name.toUtf8());
   }
-  for (const auto& [text, i] : r.named)
-    if (text == name && std::strcmp(r.spelt[size_t(i)].constData(), name) == 0) return i;
+  for (const Impl::Named& n : r.named)
+    if (n.text == name && sameBytes(n.spelt, name)) return n.index;
+  const QLatin1StringView ascii(name);
+  if (std::any_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return indexOf(QString::fromUtf8(name));
   for (size_t i = 0; i < cols.size(); ++i)
     if (std::strcmp(r.spelt[i].constData(), name) == 0) {
-      r.named[r.nextNamed++ % r.named.size()] = {name, int(i)};
+      r.named[r.nextNamed++ % r.named.size()] = {name, r.spelt[i].constData(), int(i)};
       return int(i);
     }
   for (size_t i = 0; i < cols.size(); ++i)

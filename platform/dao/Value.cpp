@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <utility>
 
 namespace dao {
 
@@ -57,7 +58,12 @@ QDateTime ParseDayFirst(QStringView text) {
   return QDateTime(date, time);
 }
 
-QString Value::toString() const {
+QString Value::toString() && {
+  if (type() == Type::Text) return std::get<QString>(std::move(v_));
+  return std::as_const(*this).toString();
+}
+
+QString Value::toString() const& {
   switch (type()) {
     case Type::Null: return {};
     case Type::Bool: return std::get<bool>(v_) ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");

@@ -23,6 +23,7 @@ class Value {
   Value(double d) : v_(d) {}
   Value(Money m) : v_(m) {}
   Value(const QString& s) : v_(s) {}
+  Value(QString&& s) : v_(std::move(s)) {}
   Value(const char* s) : v_(QString::fromUtf8(s)) {}
   // Dates are wall-clock values, as the shop typed them: kept without a
   // time zone, so reading thousands of them costs no zone look-ups.
@@ -36,7 +37,10 @@ class Value {
   // Conversions as the windows use them. Text reads numbers with a comma or
   // a point, dates day first. `ok` (when given) tells whether it converted;
   // Null converts to empty, zero or false with ok = false.
-  QString toString() const;
+  QString toString() const&;
+  // A value read and dropped at once (rs["Produto"].toString()) hands its
+  // text over instead of sharing it.
+  QString toString() &&;
   qint64 toInt(bool* ok = nullptr) const;
   double toDouble(bool* ok = nullptr) const;
   Money toMoney(bool* ok = nullptr) const;

@@ -453,6 +453,147 @@ class TstDatabase : public QObject {
     QCOMPARE(rs["Qtde"].toInt(), expected[gone + 2]);
   }
 
+  // Each kind of value comes out of a window as it went in, whether the
+  // window reads a stretch of the table or names its keys, at the first
+  // row, in the middle and at the last.
+  void windowsReadEveryKindOfValue_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("a stretch of the table") << "Estoque";
+    QTest::newRow("keys named") << "SELECT * FROM Estoque ORDER BY Produto DESC";
+  }
+  void windowsReadEveryKindOfValue() {
+    QFETCH(QString, sql);
+    DbFixture f;
+    Database db = f.open();
+    db.Execute("CREATE TABLE Estoque (Cod AUTOINCREMENT, Produto TEXT(50), Valor CURRENCY, Data DATE, ES BYTE, "
+               "Qtde LONG, Ativo YESNO, Peso DOUBLE, Obs MEMO, CONSTRAINT ICod UNIQUE (Cod))");
+    const int count = 300;
+    const QString longText = QStringLiteral("AÇÚCAR CRISTAL ").repeated(40);
+    {
+      Recordset rs = db.OpenRecordset("Estoque");
+      for (int i = 0; i < count; ++i) {
+        rs.AddNew();
+        rs["Produto"] = QStringLiteral("ÁGUA SÃO LOURENÇO %1").arg(count - i, 3, 10, QLatin1Char('0'));
+        if (i % 3 != 1) {  // every third row's fields left Null
+          rs["Valor"] = Money::fromUnits(123456 + i);
+          rs["Data"] = i % 2 ? Value(QDate(2025, 3, 1 + i % 28), QTime(14, 32, 5)) : Value(QDate(2025, 3, 1 + i % 28));
+          rs["ES"] = i % 256;
+          rs["Qtde"] = -i;
+          rs["Ativo"] = i % 2 == 0;
+          rs["Peso"] = 0.5 + i;
+          rs["Obs"] = i == count - 1 ? longText : QString();
+        }
+        rs.Update();
+      }
+    }
+    Recordset rs = db.OpenRecordset(sql);
+    QCOMPARE(rs.RecordCount(), count);
+    int seen = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++seen) {
+      const int i = int(rs["Cod"].toInt()) - 1;
+      QCOMPARE(rs["Produto"].toString(), QStringLiteral("ÁGUA SÃO LOURENÇO %1").arg(count - i, 3, 10, QLatin1Char('0')));
+      if (i % 3 == 1) {
+        for (const char* name : {"Valor", "Data", "ES", "Qtde", "Ativo", "Peso", "Obs"})
+          QVERIFY2(rs[name].isNull(), name);
+        continue;
+      }
+      QCOMPARE(rs["Valor"].value(), Value(Money::fromUnits(123456 + i)));
+      QCOMPARE(rs["Data"].toDateTime(), QDateTime(QDate(2025, 3, 1 + i % 28), i % 2 ? QTime(14, 32, 5) : QTime(0, 0)));
+      QCOMPARE(rs["ES"].value(), Value(i % 256));
+      QCOMPARE(rs["Qtde"].value(), Value(-i));
+      QCOMPARE(rs["Ativo"].value(), Value(i % 2 == 0));
+      QCOMPARE(rs["Peso"].toDouble(), 0.5 + i);
+      QCOMPARE(rs["Obs"].toString(), i == count - 1 ? longText : QString());
+    }
+    QCOMPARE(seen, count);
+  }
+
+  // A window keeps every field of its rows as they were when it read them,
+  // the fields not yet asked for included: a row another station changes
+  // or deletes meanwhile reads as it was, whole, until the cursor reads it
+  // again; then the change shows.
+  void aWindowKeepsItsRowsWhole() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addProduct(db, "CANETA", Money::fromInt(2), "111");
+    addProduct(db, "LÁPIS", Money::fromInt(1), "222");
+    addProduct(db, "BORRACHA", Money::fromInt(3), "333");
+    Recordset rs = db.OpenRecordset("Estoque");
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("CANETA"));
+    Database other = f.open();
+    other.Execute("UPDATE Estoque SET CodBarras = 'MUDADO', Valor = ? WHERE Produto = 'LÁPIS'", {Money::fromInt(9)});
+    other.Execute("DELETE * FROM Estoque WHERE Produto = 'BORRACHA'");
+    rs.MoveNext();
+    QCOMPARE(rs["CodBarras"].toString(), QStringLiteral("222"));
+    QCOMPARE(rs["Valor"].toMoney(), Money::fromInt(1));
+    rs.MoveNext();
+    QCOMPARE(rs["Cod"].toInt(), 3);
+    QCOMPARE(rs["CodBarras"].toString(), QStringLiteral("333"));
+    rs.Reread();
+    QVERIFY(failsWith(err::RecordDeleted, [&] { rs["Cod"].toInt(); }));
+    rs.MovePrevious();
+    QCOMPARE(rs["CodBarras"].toString(), QStringLiteral("MUDADO"));
+    QCOMPARE(rs["Valor"].toMoney(), Money::fromInt(9));
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("LÁPIS"));
+  }
+
+  // A window over a stretch of the table reads past a row another station
+  // put in a gap between the recordset's own, and a window all of whose
+  // rows are gone reads each of them as deleted.
+  void aWindowReadsOnlyItsOwnRows() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addNumbered(db, 20, 2);  // counters 1, 3, 5 ... 39
+    Recordset rs = db.OpenRecordset("Estoque");
+    Database other = f.open();
+    other.Execute("INSERT INTO Estoque (Cod, Produto, Qtde) VALUES (4, 'DE OUTRA ESTAÇÃO', 1000)");
+    QList<qint64> walked;
+    for (; !rs.Eof(); rs.MoveNext()) walked << rs["Qtde"].toInt();
+    QCOMPARE(walked.size(), 20);
+    QCOMPARE(walked.first(), 0);
+    QCOMPARE(walked.last(), 19);
+    QVERIFY(!walked.contains(1000));
+
+    Recordset gone = db.OpenRecordset("SELECT * FROM Estoque WHERE Qtde < 1000");
+    other.Execute("DELETE * FROM Estoque");
+    int deleted = 0;
+    for (; !gone.Eof(); gone.MoveNext())
+      if (failsWith(err::RecordDeleted, [&] { gone["Produto"].toString(); })) ++deleted;
+    QCOMPARE(deleted, 20);
+  }
+
+  // The memory of a window closed is read into by the next recordset's, of
+  // another table and width, while others stay open: each reads its own.
+  void windowMemoryPassesToTheNextRecordset() {
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addNumbered(db, 600);
+    db.Execute("CREATE TABLE Pouco (Cod AUTOINCREMENT, Nome TEXT(20), CONSTRAINT ICod UNIQUE (Cod))");
+    db.Execute("INSERT INTO Pouco (Nome) VALUES ('ÚNICO')");
+    const QList<qint64> byName = quantities(db, {}, "Produto");
+    for (int round = 0; round < 2; ++round) {
+      {
+        Recordset wide = db.OpenRecordset("Estoque");
+        int n = 0;
+        for (; !wide.Eof(); wide.MoveNext(), ++n) QCOMPARE(wide["Qtde"].toInt(), n);
+        QCOMPARE(n, 600);
+      }
+      Recordset narrow = db.OpenRecordset("Pouco");
+      QCOMPARE(narrow["Nome"].toString(), QStringLiteral("ÚNICO"));
+      {
+        Recordset named = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+        for (int i = 0; i < 300; ++i, named.MoveNext()) QCOMPARE(named["Qtde"].toInt(), byName[i]);
+      }
+      QCOMPARE(narrow["Cod"].toInt(), 1);
+      QCOMPARE(narrow["Nome"].toString(), QStringLiteral("ÚNICO"));
+      narrow.Reread();
+      QCOMPARE(narrow["Nome"].toString(), QStringLiteral("ÚNICO"));
+    }
+  }
+
   void findFirstInAnyOrder_data() {
     QTest::addColumn<int>("spread");
     QTest::newRow("counters together") << 1;
