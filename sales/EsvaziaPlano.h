@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <future>
+
+#include "platform/dao/Database.h"
+
+namespace sales {
+
+// Empties the table of the instalment plan being entered (PrazoTemp) in a
+// station's own file. The file is locked against every reader and the rows
+// deleted at once; the commit, which waits for the disk, may then go on on
+// a thread of its own while the counter serves the next customer. Until it
+// ends, any connection reading the plan waits for it, so nobody ever sees
+// the old plan once the emptying has begun. The commit is as durable as any
+// other: only the waiting moves.
+class EsvaziaPlano {
+ public:
+  EsvaziaPlano() = default;
+  EsvaziaPlano(const EsvaziaPlano&) = delete;
+  EsvaziaPlano& operator=(const EsvaziaPlano&) = delete;
+  ~EsvaziaPlano();
+
+  // Empties the plan in `arquivo`: finished before it returns unless
+  // `emSegundoPlano`. False when it could not even begin (the plan is kept).
+  bool esvazia(const QString& arquivo, bool emSegundoPlano);
+  // Waits for an emptying under way; false when its commit failed (then it
+  // was rolled back and the plan kept).
+  bool espera();
+  // Lets go of the file; waits first.
+  void fecha();
+
+ private:
+  dao::Database banco_;  // kept open between sales; no lock held between them
+  QString arquivo_;
+  std::future<bool> commit_;
+};
+
+}  // namespace sales
