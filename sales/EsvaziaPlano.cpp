@@ -16,11 +16,20 @@ bool conclui(sqlite3* db) {
 
 }  // namespace
 
-EsvaziaPlano::~EsvaziaPlano() { espera(); }
+EsvaziaPlano::~EsvaziaPlano() {
+  espera();
+  if (fio_.joinable()) {
+    {
+      std::lock_guard trava(m_);
+      fim_ = true;
+    }
+    cv_.notify_all();
+    fio_.join();
+  }
+}
 
 bool EsvaziaPlano::esvazia(const QString& arquivo, bool emSegundoPlano) {
-  if (!espera() && banco_.isOpen()) banco_.Close();  // a failed file is opened afresh
-  if (arquivo != arquivo_) banco_.Close();
+  if (!espera() || arquivo != arquivo_) banco_.Close();  // a file that failed is opened afresh
   try {
     if (!banco_.isOpen()) banco_ = dao::OpenDatabase(arquivo);
   } catch (const dao::Error&) {
@@ -36,13 +45,36 @@ bool EsvaziaPlano::esvazia(const QString& arquivo, bool emSegundoPlano) {
     return false;
   }
   if (!emSegundoPlano) return conclui(db);
-  commit_ = std::async(std::launch::async, [db] { return conclui(db); });
+  if (!fio_.joinable()) fio_ = std::thread([this] { trabalha(); });
+  {
+    std::lock_guard trava(m_);
+    aConcluir_ = db;
+  }
+  cv_.notify_all();
   return true;
 }
 
+void EsvaziaPlano::trabalha() {
+  std::unique_lock trava(m_);
+  for (;;) {
+    cv_.wait(trava, [this] { return fim_ || aConcluir_; });
+    if (!aConcluir_) return;
+    sqlite3* db = aConcluir_;
+    trava.unlock();
+    const bool ok = conclui(db);
+    trava.lock();
+    concluiu_ = ok;
+    aConcluir_ = nullptr;
+    cv_.notify_all();
+  }
+}
+
 bool EsvaziaPlano::espera() {
-  if (!commit_.valid()) return true;
-  return commit_.get();
+  std::unique_lock trava(m_);
+  cv_.wait(trava, [this] { return !aConcluir_; });
+  const bool ok = concluiu_;
+  concluiu_ = true;
+  return ok;
 }
 
 void EsvaziaPlano::fecha() {

@@ -1,8 +1,12 @@
 #pragma once
 #include <QString>
-#include <future>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/dao/Database.h"
+
+struct sqlite3;
 
 namespace sales {
 
@@ -30,9 +34,18 @@ class EsvaziaPlano {
   void fecha();
 
  private:
+  void trabalha();
+
   dao::Database banco_;  // kept open between sales; no lock held between them
   QString arquivo_;
-  std::future<bool> commit_;
+  // The thread that finishes the commits, started with the first one and
+  // kept, so that handing a commit over costs no thread's start.
+  std::thread fio_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  sqlite3* aConcluir_ = nullptr;  // the connection whose commit is under way
+  bool concluiu_ = true;          // how the last commit ended
+  bool fim_ = false;
 };
 
 }  // namespace sales
