@@ -1576,9 +1576,13 @@ Venda FVendas::MontaVenda(bool aPrazo) {
 // The whole sale in one transaction over both files: the number, every
 // stock decrement, every line or instalment and the voucher. Any failure
 // leaves no trace and keeps the items at the counter for another try.
-bool FVendas::gravaVenda(qint32& numero, bool aPrazo) {
+bool FVendas::gravaVenda(qint32& numero, const std::vector<ParcelaVenda>* plano) {
   numero = 0;
-  Venda v = MontaVenda(aPrazo);
+  Venda v = MontaVenda(false);
+  if (plano) {
+    v.aPrazo = true;
+    v.parcelas = *plano;
+  }
   try {
     if (!bancoVenda_.isOpen()) {
       dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
@@ -1609,7 +1613,7 @@ bool FVendas::gravaVenda(qint32& numero, bool aPrazo) {
   return true;
 }
 
-bool FVendas::VendaVista(qint32& CodigoVenda) { return gravaVenda(CodigoVenda, false); }
+bool FVendas::VendaVista(qint32& CodigoVenda) { return gravaVenda(CodigoVenda, nullptr); }
 
 // A credit sale without a plan is refused before it takes a number.
 bool FVendas::VendaPrazo(qint32& CodigoVenda) {
@@ -1640,7 +1644,7 @@ bool FVendas::VendaPrazo(qint32& CodigoVenda) {
     Frame7->raise();
     return false;
   }
-  return gravaVenda(CodigoVenda, true);
+  return gravaVenda(CodigoVenda, &plano);
 }
 
 // ---------------------------------------------------- store-credit voucher --

@@ -268,7 +268,8 @@ class FVendas : public forms::Form {
     dao::Money liquido;   // bruto − desconto + ipi: the lines' sum and the receipt's total
   };
   TotaisVenda totaisDosCampos() const;
-  bool gravaVenda(qint32& numero, bool aPrazo);
+  // `plano`: the instalments of a credit sale, as read for it; none for cash.
+  bool gravaVenda(qint32& numero, const std::vector<ParcelaVenda>* plano);
   std::vector<ParcelaVenda> parcelasDoPlano();
   bool refazValoresDoPlano(dao::Money total);
   dao::Money valorDoVale() const;
