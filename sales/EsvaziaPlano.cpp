@@ -40,7 +40,14 @@ bool EsvaziaPlano::esvazia(const QString& arquivo, bool emSegundoPlano) {
   // Exclusive, not just reserved: a reader that comes before the commit
   // waits for it instead of reading the plan being emptied.
   if (!executa(db, "BEGIN EXCLUSIVE")) return false;
-  if (!executa(db, "DELETE FROM PrazoTemp")) {
+  // A plan already empty is left as it is: deleting nothing would still
+  // rewrite the table's page and wait for the disk.
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT EXISTS (SELECT 1 FROM PrazoTemp)", -1, &s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  const bool temLinhas = rc == SQLITE_ROW && sqlite3_column_int(s, 0) != 0;
+  sqlite3_finalize(s);
+  if (rc != SQLITE_ROW || (temLinhas && !executa(db, "DELETE FROM PrazoTemp"))) {
     executa(db, "ROLLBACK");
     return false;
   }

@@ -887,7 +887,18 @@ class TstPrazo : public QObject {
       }
       QVERIFY(esvaziador.espera());
       QCOMPARE(impaciente.linhas(), 0);
+      // An empty plan is left untouched: the file's change counter stays.
+      const auto contador = [&] {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.read(28).mid(24) : QByteArray();
+      };
+      const QByteArray antes = contador();
+      QVERIFY(esvaziador.esvazia(arquivo, false));
+      QVERIFY(esvaziador.esvazia(arquivo, true));
+      QVERIFY(esvaziador.espera());
+      QCOMPARE(contador(), antes);
       poePlano(loja);
+      QVERIFY(contador() != antes);
       QVERIFY(esvaziador.esvazia(arquivo, false));
       QCOMPARE(impaciente.linhas(), 0);
       QVERIFY(impaciente.escreve());
