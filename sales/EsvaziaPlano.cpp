@@ -8,8 +8,17 @@ namespace {
 
 bool executa(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// Inside the exclusive transaction: the rows deleted and the transaction
+// committed, or (on any failure) rolled back with the plan kept. A plan
+// already empty is left as it is: deleting nothing would still rewrite the
+// table's page and wait for the disk.
 bool conclui(sqlite3* db) {
-  if (executa(db, "COMMIT")) return true;
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT EXISTS (SELECT 1 FROM PrazoTemp)", -1, &s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  const bool temLinhas = rc == SQLITE_ROW && sqlite3_column_int(s, 0) != 0;
+  sqlite3_finalize(s);
+  if (rc == SQLITE_ROW && (!temLinhas || executa(db, "DELETE FROM PrazoTemp")) && executa(db, "COMMIT")) return true;
   if (!sqlite3_get_autocommit(db)) executa(db, "ROLLBACK");
   return false;
 }
@@ -37,20 +46,9 @@ bool EsvaziaPlano::esvazia(const QString& arquivo, bool emSegundoPlano) {
   }
   arquivo_ = arquivo;
   sqlite3* db = banco_.handle();
-  // Exclusive, not just reserved: a reader that comes before the commit
-  // waits for it instead of reading the plan being emptied.
+  // Exclusive, not just reserved: from here on a reader waits for the
+  // emptying to end instead of reading the plan being emptied.
   if (!executa(db, "BEGIN EXCLUSIVE")) return false;
-  // A plan already empty is left as it is: deleting nothing would still
-  // rewrite the table's page and wait for the disk.
-  sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT EXISTS (SELECT 1 FROM PrazoTemp)", -1, &s, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(s);
-  const bool temLinhas = rc == SQLITE_ROW && sqlite3_column_int(s, 0) != 0;
-  sqlite3_finalize(s);
-  if (rc != SQLITE_ROW || (temLinhas && !executa(db, "DELETE FROM PrazoTemp"))) {
-    executa(db, "ROLLBACK");
-    return false;
-  }
   if (!emSegundoPlano) return conclui(db);
   if (!fio_.joinable()) fio_ = std::thread([this] { trabalha(); });
   {

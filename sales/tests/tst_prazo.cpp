@@ -911,6 +911,18 @@ class TstPrazo : public QObject {
     EsvaziaPlano esvaziador;
     QVERIFY(!esvaziador.esvazia(loja.pasta + QStringLiteral("/Nenhum.mdb"), true));
     QVERIFY(esvaziador.espera());
+    // Rows the file refuses to lose: the emptying fails on its thread, is
+    // rolled back and keeps the plan; the next one empties it.
+    poePlano(loja);
+    dao::Database aux = loja.abre(store::Banco::MDBAux);
+    aux.Execute(QStringLiteral("CREATE TRIGGER Guarda BEFORE DELETE ON PrazoTemp BEGIN SELECT RAISE(ABORT, 'não'); END"));
+    QVERIFY(esvaziador.esvazia(arquivo, true));
+    QVERIFY(!esvaziador.espera());
+    QCOMPARE(plano(loja).size(), 3);
+    aux.Execute(QStringLiteral("DROP TRIGGER Guarda"));
+    QVERIFY(esvaziador.esvazia(arquivo, true));
+    QVERIFY(esvaziador.espera());
+    QVERIFY(plano(loja).isEmpty());
   }
 
   // After a credit sale the plan is gone for every reader, the box can be
