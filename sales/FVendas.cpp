@@ -806,6 +806,7 @@ void FVendas::preencheCombo(QComboBox* combo, store::Banco banco, const QString&
 void FVendas::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   bancoVenda_.Close();
+  plano_.fecha();
 }
 
 void FVendas::CSair_Click() { Unload(); }
@@ -1575,9 +1576,13 @@ Venda FVendas::MontaVenda(bool aPrazo) {
 // The whole sale in one transaction over both files: the number, every
 // stock decrement, every line or instalment and the voucher. Any failure
 // leaves no trace and keeps the items at the counter for another try.
-bool FVendas::gravaVenda(qint32& numero, bool aPrazo) {
+bool FVendas::gravaVenda(qint32& numero, const std::vector<ParcelaVenda>* plano) {
   numero = 0;
-  Venda v = MontaVenda(aPrazo);
+  Venda v = MontaVenda(false);
+  if (plano) {
+    v.aPrazo = true;
+    v.parcelas = *plano;
+  }
   try {
     if (!bancoVenda_.isOpen()) {
       dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
@@ -1608,7 +1613,7 @@ bool FVendas::gravaVenda(qint32& numero, bool aPrazo) {
   return true;
 }
 
-bool FVendas::VendaVista(qint32& CodigoVenda) { return gravaVenda(CodigoVenda, false); }
+bool FVendas::VendaVista(qint32& CodigoVenda) { return gravaVenda(CodigoVenda, nullptr); }
 
 // A credit sale without a plan is refused before it takes a number.
 bool FVendas::VendaPrazo(qint32& CodigoVenda) {
@@ -1639,7 +1644,7 @@ bool FVendas::VendaPrazo(qint32& CodigoVenda) {
     Frame7->raise();
     return false;
   }
-  return gravaVenda(CodigoVenda, true);
+  return gravaVenda(CodigoVenda, &plano);
 }
 
 // ---------------------------------------------------- store-credit voucher --
@@ -1730,28 +1735,32 @@ QString textoData(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 }  // namespace
 
-void FVendas::esvaziaPlano() {
-  try {
-    Data3->Database().Execute(QStringLiteral("DELETE * FROM PrazoTemp"));
-  } catch (const dao::Error&) {
-    store::RegistraErro(QStringLiteral("0013"));
-  }
+void FVendas::esvaziaPlano(bool emSegundoPlano) {
+  if (!plano_.esvazia(Data3->DatabaseName, emSegundoPlano)) store::RegistraErro(QStringLiteral("0013"));
 }
 
 void FVendas::Check2_Click() {
-  esvaziaPlano();
+  Frame8->hide();
+  if (!Check2->isChecked()) {
+    // The plan goes with the credit sale, its commit finishing while the
+    // cashier goes on. The panel is hidden, and filled afresh (plan, lists,
+    // first due date) when the box is ticked again.
+    Frame7->hide();
+    esvaziaPlano(true);
+    return;
+  }
+  esvaziaPlano(false);
   PreencheCombo3();
   PreencheCombo4();
   Combo4->setEditText(QStringLiteral("DINHEIRO"));
-  Frame8->hide();
-  Frame7->setVisible(Check2->isChecked());
-  if (Check2->isChecked()) Frame7->raise();
+  Frame7->show();
+  Frame7->raise();
   try {
     Data3->Refresh();
   } catch (const dao::Error&) {
   }
   Text20->setText(textoData(PrimeiroVencimento(QDate::currentDate())));
-  if (Check2->isChecked()) forms::SetFocus(Combo3);
+  forms::SetFocus(Combo3);
 }
 
 void FVendas::PreencheCombo3() {

@@ -6,6 +6,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Money.h"
 #include "platform/forms/Form.h"
+#include "sales/EsvaziaPlano.h"
 #include "sales/Venda.h"
 #include "store/Pastas.h"
 
@@ -267,11 +268,12 @@ class FVendas : public forms::Form {
     dao::Money liquido;   // bruto − desconto + ipi: the lines' sum and the receipt's total
   };
   TotaisVenda totaisDosCampos() const;
-  bool gravaVenda(qint32& numero, bool aPrazo);
+  // `plano`: the instalments of a credit sale, as read for it; none for cash.
+  bool gravaVenda(qint32& numero, const std::vector<ParcelaVenda>* plano);
   std::vector<ParcelaVenda> parcelasDoPlano();
   bool refazValoresDoPlano(dao::Money total);
   dao::Money valorDoVale() const;
-  void esvaziaPlano();
+  void esvaziaPlano(bool emSegundoPlano);
   void preencheRecibo(qint32 numero);
   int slotDoProduto(const QString& codigo) const;
   QStringList linhasDoItem(int i, int tracos, bool comMoeda) const;
@@ -286,6 +288,9 @@ class FVendas : public forms::Form {
   // MDBF.mdb attached), kept while the window is loaded so that a sale
   // does not pay for opening both files; it holds no lock between sales.
   dao::Database bancoVenda_;
+  // Empties the plan being entered; after a credit sale its commit ends
+  // while the counter is already free.
+  EsvaziaPlano plano_;
 };
 
 }  // namespace sales

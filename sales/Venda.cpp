@@ -34,6 +34,13 @@ void confereCaixa(dao::Database& db, Venda& v) {
   v.nomeCaixa = cx["Nome"].isNull() ? QString() : cx["Nome"].toString();
 }
 
+// A recordset for adding rows to `tabela`, holding none. The empty
+// selection is asked with a parameter, so that the connection keeps its
+// statement from sale to sale instead of preparing it again.
+dao::Recordset paraAcrescentar(dao::Database& db, const char* tabela) {
+  return db.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Cod = ?").arg(QLatin1String(tabela)), {0});
+}
+
 // The highest sale number that stored sales lines carry, 0 when none does.
 qint64 maiorNumeroGuardado(dao::Database& db) {
   qint64 maior = 0;
@@ -52,7 +59,7 @@ qint64 maiorNumeroGuardado(dao::Database& db) {
 // number.
 qint32 novoNumero(dao::Database& db, const Venda& v) {
   const qint64 maior = maiorNumeroGuardado(db);
-  dao::Recordset cv = db.OpenRecordset(QStringLiteral("SELECT * FROM CodVenda WHERE Cod = 0"));
+  dao::Recordset cv = paraAcrescentar(db, "CodVenda");
   cv.AddNew();
   const qint64 numero = cv["Cod"].toInt();
   if (numero > maior) {
@@ -140,7 +147,7 @@ void escreveVista(dao::Database& db, qint32 numero, const Venda& v) {
   const QDate hoje = agora.date();
   bool valePendente = v.vale;
 
-  dao::Recordset vendas = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cod = 0"));
+  dao::Recordset vendas = paraAcrescentar(db, "Vendas");
   for (int i = 0; i < int(v.itens.size()); ++i) {
     const ItemVenda& item = v.itens[size_t(i)];
     if (item.produto.trimmed().isEmpty()) continue;
@@ -198,7 +205,7 @@ void escrevePrazo(dao::Database& db, qint32 numero, const Venda& v) {
   const QString p = v.percentual.trimmed();
   const bool comDesc = !p.isEmpty() && p != QStringLiteral("0");
   const QString cliente = v.cliente.trimmed().isEmpty() ? QStringLiteral("BALCÃO") : corta(v.cliente, 150);
-  dao::Recordset prazo = db.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo WHERE Cod = 0"));
+  dao::Recordset prazo = paraAcrescentar(db, "VPrazo");
   for (int i = 1; i <= n; ++i) {
     const ParcelaVenda& parc = v.parcelas[size_t(i - 1)];
     if (!parc.data.isValid()) throw dao::Error(dao::err::Generic, QStringLiteral("Data de vencimento inválida!!!"));
@@ -229,7 +236,7 @@ void escrevePrazo(dao::Database& db, qint32 numero, const Venda& v) {
     prazo.Update();
   }
   prazo.Close();
-  dao::Recordset prod = db.OpenRecordset(QStringLiteral("SELECT * FROM VPrazoProd WHERE Cod = 0"));
+  dao::Recordset prod = paraAcrescentar(db, "VPrazoProd");
   for (const ItemVenda& item : v.itens) {
     if (item.codProd.trimmed().isEmpty()) continue;
     const std::optional<dao::Money> preco = baixaEstoque(db, item, nullptr);

@@ -18,6 +18,7 @@
 #include "finance/FFecharCaixa.h"
 #include "platform/forms/DBGrid.h"
 #include "sales/FRecibo.h"
+#include "sales/EsvaziaPlano.h"
 #include "sales/FVendasPrazo.h"
 #include "sales/Venda.h"
 
@@ -46,6 +47,31 @@ QList<QList<dao::Value>> plano(LojaVendas& loja) {
   for (; !rs.Eof(); rs.MoveNext()) linhas << QList<dao::Value>{rs["Parc"].value(), rs["Data"].value(), rs["Valor"].value(), rs["FormaPag"].value()};
   return linhas;
 }
+
+// Three instalments in the plan table, as another connection writes them.
+void poePlano(LojaVendas& loja) {
+  dao::Database aux = loja.abre(store::Banco::MDBAux);
+  for (int i = 1; i <= 3; ++i) aux.Execute(QStringLiteral("INSERT INTO PrazoTemp (Parc, Valor) VALUES (?, 10)"), {i});
+}
+
+// A connection to the plan's file that never waits for a lock.
+struct Impaciente {
+  sqlite3* db = nullptr;
+  explicit Impaciente(LojaVendas& loja) {
+    sqlite3_open_v2(QFile::encodeName(loja.caminho(store::Banco::MDBAux)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  }
+  ~Impaciente() { sqlite3_close(db); }
+  // The plan's rows as this connection reads them; -1 when the file is busy.
+  int linhas() {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM PrazoTemp", -1, &s, nullptr);  // may read the schema
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    const int n = rc == SQLITE_ROW ? sqlite3_column_int(s, 0) : rc == SQLITE_BUSY ? -1 : -2;
+    sqlite3_finalize(s);
+    return n;
+  }
+  bool escreve() { return sqlite3_exec(db, "BEGIN EXCLUSIVE; ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK; }
+};
 
 void voucher(LojaVendas& loja, const QString& cb, const char* valor, int ut) {
   dao::Database est = loja.abre(store::Banco::MDBEstoque);
@@ -839,6 +865,131 @@ class TstPrazo : public QObject {
     for (const char* t : {"CodVenda", "VPrazo", "VPrazoProd"})
       QCOMPARE(loja.linhas(store::Banco::MDBF, QString::fromLatin1(t)), 0);
     QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("10"));
+  }
+
+  // The plan's emptying holds the file from the start: a reader that comes
+  // while its commit is still going on waits for it (one that never waits
+  // is told the file is busy) and never reads the old plan; the same file
+  // is emptied again and again, and is free once the emptier is gone.
+  void anEmptiedPlanIsNeverReadAgain() {
+    LojaVendas loja;
+    const QString arquivo = loja.caminho(store::Banco::MDBAux);
+    Impaciente impaciente(loja);
+    {
+      EsvaziaPlano esvaziador;
+      for (int vez = 0; vez < 3; ++vez) {
+        poePlano(loja);
+        QCOMPARE(impaciente.linhas(), 3);
+        QVERIFY(esvaziador.esvazia(arquivo, true));
+        const int vistas = impaciente.linhas();
+        QVERIFY2(vistas == -1 || vistas == 0, qPrintable(QString::number(vistas)));
+        QVERIFY(plano(loja).isEmpty());
+      }
+      QVERIFY(esvaziador.espera());
+      QCOMPARE(impaciente.linhas(), 0);
+      // An empty plan is left untouched: the file's change counter stays.
+      const auto contador = [&] {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.read(28).mid(24) : QByteArray();
+      };
+      const QByteArray antes = contador();
+      QVERIFY(esvaziador.esvazia(arquivo, false));
+      QVERIFY(esvaziador.esvazia(arquivo, true));
+      QVERIFY(esvaziador.espera());
+      QCOMPARE(contador(), antes);
+      poePlano(loja);
+      QVERIFY(contador() != antes);
+      QVERIFY(esvaziador.esvazia(arquivo, false));
+      QCOMPARE(impaciente.linhas(), 0);
+      QVERIFY(impaciente.escreve());
+      poePlano(loja);
+      QVERIFY(esvaziador.esvazia(arquivo, true));
+    }
+    QVERIFY(impaciente.escreve());
+    QCOMPARE(impaciente.linhas(), 0);
+    // A file that is not there: nothing begins.
+    EsvaziaPlano esvaziador;
+    QVERIFY(!esvaziador.esvazia(loja.pasta + QStringLiteral("/Nenhum.mdb"), true));
+    QVERIFY(esvaziador.espera());
+    // Rows the file refuses to lose: the emptying fails on its thread, is
+    // rolled back and keeps the plan; the next one empties it.
+    poePlano(loja);
+    dao::Database aux = loja.abre(store::Banco::MDBAux);
+    aux.Execute(QStringLiteral("CREATE TRIGGER Guarda BEFORE DELETE ON PrazoTemp BEGIN SELECT RAISE(ABORT, 'não'); END"));
+    QVERIFY(esvaziador.esvazia(arquivo, true));
+    QVERIFY(!esvaziador.espera());
+    QCOMPARE(plano(loja).size(), 3);
+    aux.Execute(QStringLiteral("DROP TRIGGER Guarda"));
+    QVERIFY(esvaziador.esvazia(arquivo, true));
+    QVERIFY(esvaziador.espera());
+    QVERIFY(plano(loja).isEmpty());
+  }
+
+  // After a credit sale the plan is gone for every reader, the box can be
+  // ticked at once for the next sale's plan, which starts empty and with
+  // its lists and first due date filled afresh, and leaving the counter
+  // leaves the plan's file free.
+  void thePlanGoesWithTheCreditSale() {
+    LojaVendas loja;
+    FVendas& f = vendaDe25(loja);
+    f.Check2->click();
+    escolhe(f.Combo3, QStringLiteral("3"));
+    Impaciente impaciente(loja);
+    for (int venda = 1; venda <= 2; ++venda) {
+      semRecibo([&] { clica(f.CFinalizarPrazo); });
+      QCOMPARE(f.Label42->text(), QStringLiteral("Cód. da Venda: %1").arg(venda));
+      QVERIFY(!f.Frame7->isVisibleTo(&f));
+      const int vistas = impaciente.linhas();
+      QVERIFY2(vistas == -1 || vistas == 0, qPrintable(QString::number(vistas)));
+      QVERIFY(plano(loja).isEmpty());
+      QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 3 * venda);
+
+      bipa(f, QStringLiteral("7891000000011"));
+      f.MPagar->trigger();
+      f.Check2->click();
+      QVERIFY(f.Frame7->isVisibleTo(&f));
+      QCOMPARE(f.DBGrid2->model()->rowCount(), 0);
+      QCOMPARE(f.Combo3->count(), 50);
+      QCOMPARE(f.Combo3->currentIndex(), -1);
+      QCOMPARE(f.Combo4->currentText(), QStringLiteral("DINHEIRO"));
+      QCOMPARE(f.Text20->text(), dataTexto(PrimeiroVencimento(QDate::currentDate())));
+      escolhe(f.Combo3, QStringLiteral("2"));
+      QCOMPARE(plano(loja).size(), 2);
+      if (venda == 1) {  // given up, then made again
+        clica(f.CCancPrazo);
+        QVERIFY(!f.Check2->isChecked());
+        QVERIFY(plano(loja).isEmpty());
+        f.Check2->click();
+        QCOMPARE(f.DBGrid2->model()->rowCount(), 0);
+        escolhe(f.Combo3, QStringLiteral("3"));
+      }
+    }
+    forms::DestroyAll();
+    QVERIFY(impaciente.escreve());
+    QCOMPARE(impaciente.linhas(), 2);  // the plan of the sale left unconcluded
+  }
+
+  // A plan that cannot be emptied does not hold back the sale it was made
+  // for: the sale is stored, the plan stays, and once the file takes
+  // writes again the plan is emptied as ever.
+  void aPlanThatCannotBeEmptiedKeepsTheSale() {
+    LojaVendas loja;
+    FVendas& f = vendaDe25(loja);
+    f.Check2->click();
+    escolhe(f.Combo3, QStringLiteral("3"));
+    dao::Database aux = loja.abre(store::Banco::MDBAux);
+    aux.Execute(QStringLiteral("CREATE TRIGGER Guarda BEFORE DELETE ON PrazoTemp BEGIN SELECT RAISE(ABORT, 'não'); END"));
+    semRecibo([&] { clica(f.CFinalizarPrazo); });
+    QCOMPARE(f.Label42->text(), QStringLiteral("Cód. da Venda: 1"));
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 3);
+    QVERIFY(!f.Check2->isChecked());
+    QCOMPARE(plano(loja).size(), 3);
+    aux.Execute(QStringLiteral("DROP TRIGGER Guarda"));
+    bipa(f, QStringLiteral("7891000000011"));
+    f.MPagar->trigger();
+    f.Check2->click();
+    QVERIFY(plano(loja).isEmpty());
+    QCOMPARE(f.DBGrid2->model()->rowCount(), 0);
   }
 
   // A new card name is learnt once, trimmed and in capitals.
