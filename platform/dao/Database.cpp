@@ -396,6 +396,22 @@ std::shared_ptr<Connection> openConnection(const QString& file, int flags, const
 
 }  // namespace
 
+std::shared_ptr<Connection> Connection::takeSecond(const QString& schema, QString& file) {
+  const char* name = sqlite3_db_filename(db, schema.toUtf8().constData());
+  file = name ? QString::fromUtf8(name) : QString();
+  if (file.isEmpty()) return nullptr;
+  std::shared_ptr<Connection> kept = std::move(second_);
+  return kept && kept->path == file ? kept : nullptr;
+}
+
+void Connection::giveBackSecond(std::shared_ptr<Connection> second) {
+  if (second) second_ = std::move(second);
+}
+
+std::shared_ptr<Connection> Connection::OpenSecond(const QString& file) {
+  return openConnection(file, SQLITE_OPEN_READWRITE, file);
+}
+
 Database OpenDatabase(const QString& path) {
   const QString file = resolveExisting(path);
   return Database(openConnection(file, SQLITE_OPEN_READWRITE, path));
