@@ -21,6 +21,28 @@ namespace dao {
 
 namespace {
 std::atomic<qint64> secondReaderFrom{20000};
+
+// Room for a table of positions by key: keys that lie close together.
+quint64 denseLimit(size_t n) { return quint64(n) * 4 + 1024; }
+
+// Where each key stands among `keys`: a table indexed by the key less the
+// smallest one when the keys lie close together, as counters do (one pass
+// over the keys), else the keys sorted beside their positions.
+void makePositions(const std::vector<qint64>& keys, std::vector<qint32>& byKey, qint64& base,
+                   std::vector<std::pair<qint64, qint32>>& sorted) {
+  if (keys.empty()) return;
+  const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+  const quint64 span = quint64(*hi) - quint64(*lo) + 1;
+  if (span != 0 && span <= denseLimit(keys.size())) {
+    base = *lo;
+    byKey.assign(size_t(span), -1);
+    for (size_t i = 0; i < keys.size(); ++i) byKey[size_t(quint64(keys[i]) - quint64(base))] = qint32(i);
+    return;
+  }
+  sorted.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) sorted.emplace_back(keys[i], qint32(i));
+  std::sort(sorted.begin(), sorted.end());
+}
 }  // namespace
 
 void SetKeysReadAheadFrom(qint64 rows) { secondReaderFrom = rows; }
@@ -46,6 +68,10 @@ struct KeyReader {
   qint64 total = 0;
   std::vector<qint64> head;
   std::vector<qint64> all;  // the reading thread's own until it is joined
+  // Where each of them stands, made here too: a search wants it at once.
+  std::vector<qint32> byKey;
+  qint64 byKeyBase = 0;
+  std::vector<std::pair<qint64, qint32>> sortedKeys;
   std::exception_ptr failure;
   std::atomic<bool> stop{false};
 
@@ -81,6 +107,7 @@ struct KeyReader {
         if (!stop && qint64(all.size()) != n)  // cannot be within one read; never trust a short list
           throw Error(err::Generic, QStringLiteral("A leitura das chaves não confere com a contagem."));
         publishHead(n);
+        if (!stop) makePositions(all, byKey, byKeyBase, sortedKeys);
       } catch (...) {
         sqlite3_exec(second->db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -226,26 +253,13 @@ struct Recordset::Impl {
     return it != sortedKeys.end() && it->first == key ? qint64(it->second) : -1;
   }
 
-  static quint64 denseLimit(size_t n) { return quint64(n) * 4 + 1024; }
-
   void buildPositions() {
     byKey.clear();
     byKey.shrink_to_fit();
     sortedKeys.clear();
     sortedKeys.shrink_to_fit();
     positionsValid = true;
-    if (keys.empty()) return;
-    const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
-    const quint64 span = quint64(*hi) - quint64(*lo) + 1;
-    if (span != 0 && span <= denseLimit(keys.size())) {
-      byKeyBase = *lo;
-      byKey.assign(size_t(span), -1);
-      for (size_t i = 0; i < keys.size(); ++i) byKey[size_t(quint64(keys[i]) - quint64(byKeyBase))] = qint32(i);
-      return;
-    }
-    sortedKeys.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) sortedKeys.emplace_back(keys[i], qint32(i));
-    std::sort(sortedKeys.begin(), sortedKeys.end());
+    makePositions(keys, byKey, byKeyBase, sortedKeys);
   }
 
   // A row added at the end: its position joins those already looked up.
@@ -277,6 +291,10 @@ struct Recordset::Impl {
       return;
     }
     keys = std::move(done->all);
+    byKey = std::move(done->byKey);
+    byKeyBase = done->byKeyBase;
+    sortedKeys = std::move(done->sortedKeys);
+    positionsValid = true;
   }
   void needKeys(qint64 end) {
     if (reader && end > qint64(keys.size())) allKeys();
