@@ -62,6 +62,17 @@ int storedCount() {
   return db.OpenRecordset(QStringLiteral("T")).RecordCount();
 }
 
+// Rows "Produto 4" to "Produto 100000" after the three of every test.
+void addRowsUpTo100000() {
+  dao::Database db = dao::OpenDatabase(dbPath);
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db.handle(),
+                              "WITH RECURSIVE n(x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) "
+                              "INSERT INTO T (Cod, Nome) SELECT x, 'Produto ' || x FROM n",
+                              nullptr, nullptr, &err);
+  QVERIFY2(rc == SQLITE_OK, err);
+}
+
 // The cell editor open now (closed ones linger until deleted).
 QLineEdit* openEditor(forms::DBGrid* grid) {
   for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
@@ -354,15 +365,7 @@ class TstDataGrid : public QObject {
   }
 
   void bigTableOpensWithoutReadingEveryRow() {
-    {
-      dao::Database db = dao::OpenDatabase(dbPath);
-      char* err = nullptr;
-      const int rc = sqlite3_exec(db.handle(),
-                                  "WITH RECURSIVE n(x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) "
-                                  "INSERT INTO T (Cod, Nome) SELECT x, 'Produto ' || x FROM n",
-                                  nullptr, nullptr, &err);
-      QVERIFY2(rc == SQLITE_OK, err);
-    }
+    addRowsUpTo100000();
     FLista& f = forms::Show<FLista>();
     f.resize(500, 400);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -385,15 +388,7 @@ class TstDataGrid : public QObject {
   // row as a list read whole would, and another station's rows join at the
   // next reading.
   void bigTableDrivenAsItOpens() {
-    {
-      dao::Database db = dao::OpenDatabase(dbPath);
-      char* err = nullptr;
-      const int rc = sqlite3_exec(db.handle(),
-                                  "WITH RECURSIVE n(x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) "
-                                  "INSERT INTO T (Cod, Nome) SELECT x, 'Produto ' || x FROM n",
-                                  nullptr, nullptr, &err);
-      QVERIFY2(rc == SQLITE_OK, err);
-    }
+    addRowsUpTo100000();
     FLista& f = forms::Show<FLista>();
     f.resize(500, 400);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
