@@ -84,7 +84,8 @@ class Connection {
   // A second connection to the file that holds `schema`, for reading on
   // another thread while this one goes on; null when the file has no name
   // (a memory database). Opened on first need by the reading thread
-  // itself (OpenSecond), handed back when done and kept for the next one.
+  // itself (OpenSecond), handed back when done and kept (two of them) for
+  // the next reading.
   std::shared_ptr<Connection> takeSecond(const QString& schema, QString& file);
   void giveBackSecond(std::shared_ptr<Connection> second);
   static std::shared_ptr<Connection> OpenSecond(const QString& file);
@@ -96,7 +97,7 @@ class Connection {
   QHash<QString, sqlite3_stmt*> reusable_;
   QHash<QString, Statement> translations_;
   QHash<QString, std::shared_ptr<TableInfo>> tables_;
-  std::shared_ptr<Connection> second_;
+  std::vector<std::shared_ptr<Connection>> seconds_;
 };
 
 // Reads a column of a result row as the column's type says.

@@ -399,13 +399,19 @@ std::shared_ptr<Connection> openConnection(const QString& file, int flags, const
 std::shared_ptr<Connection> Connection::takeSecond(const QString& schema, QString& file) {
   const char* name = sqlite3_db_filename(db, schema.toUtf8().constData());
   file = name ? QString::fromUtf8(name) : QString();
-  if (file.isEmpty()) return nullptr;
-  std::shared_ptr<Connection> kept = std::move(second_);
-  return kept && kept->path == file ? kept : nullptr;
+  for (auto it = seconds_.begin(); it != seconds_.end(); ++it)
+    if ((*it)->path == file) {
+      std::shared_ptr<Connection> kept = std::move(*it);
+      seconds_.erase(it);
+      return kept;
+    }
+  return nullptr;
 }
 
 void Connection::giveBackSecond(std::shared_ptr<Connection> second) {
-  if (second) second_ = std::move(second);
+  if (!second) return;
+  if (seconds_.size() >= 2) seconds_.erase(seconds_.begin());
+  seconds_.push_back(std::move(second));
 }
 
 std::shared_ptr<Connection> Connection::OpenSecond(const QString& file) {

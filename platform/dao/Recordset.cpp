@@ -58,11 +58,16 @@ void SetKeysReadAheadFrom(qint64 rows) { secondReaderFrom = rows; }
 struct KeyReader {
   static constexpr size_t HeadSize = 2048;
 
-  std::shared_ptr<Connection> second;
+  // The keys are read on one connection, and the rows counted on another
+  // at the same time, within the first one's read.
+  std::shared_ptr<Connection> second, counter;
   QString file, countSql, keySql;
-  std::thread thread;
+  qint64 expected = 0;  // room to make for the keys
+  std::thread thread, counting;
   std::mutex m;
   std::condition_variable cv;
+  bool counted = false;
+  bool headRead = false;
   bool headReady = false;  // total and head are set
   bool done = false;
   qint64 total = 0;
@@ -84,57 +89,83 @@ struct KeyReader {
     thread = std::thread([this] { run(); });
   }
 
+  void fail() {
+    std::lock_guard lock(m);
+    if (!failure) failure = std::current_exception();
+    cv.notify_all();
+  }
+
+  // On its own connection, while the keys' reading holds the file as it
+  // was when that reading began: no station can write before both end.
+  // It does not wait for another station's lock: a station about to write
+  // waits for the keys' reading, which would wait for the count. The
+  // recordset then reads its keys itself, as a small one does.
+  void count() {
+    try {
+      if (!counter) counter = Connection::OpenSecond(file);
+      sqlite3_busy_handler(counter->db, nullptr, nullptr);
+      Stmt c = counter->prepare(countSql);
+      const int rc = sqlite3_step(c.get());
+      if (rc != SQLITE_ROW) counter->fail(rc, countSql);
+      std::lock_guard lock(m);
+      total = sqlite3_column_int64(c.get(), 0);
+      counted = true;
+      headReady = headRead;
+      cv.notify_all();
+    } catch (...) {
+      fail();
+    }
+  }
+
   void run() {
     try {
       if (!second) second = Connection::OpenSecond(file);
+      sqlite3_busy_handler(second->db, &Connection::busyWait, second.get());
       second->exec(QStringLiteral("BEGIN"));
       try {
-        qint64 n = 0;
-        {
-          Stmt c = second->prepare(countSql);
-          const int rc = sqlite3_step(c.get());
-          if (rc != SQLITE_ROW) second->fail(rc, countSql);
-          n = sqlite3_column_int64(c.get(), 0);
-        }
-        all.reserve(size_t(n));
+        if (expected > 0 && expected <= (qint64(1) << 24)) all.reserve(size_t(expected));
         Stmt s = second->prepare(keySql);
-        int rc;
-        while (!stop.load(std::memory_order_relaxed) && (rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        int rc = sqlite3_step(s.get());  // the file is held from here to the COMMIT
+        counting = std::thread([this] { count(); });
+        for (; !stop.load(std::memory_order_relaxed) && rc == SQLITE_ROW; rc = sqlite3_step(s.get())) {
           all.push_back(sqlite3_column_int64(s.get(), 0));
-          if (all.size() == HeadSize) publishHead(n);
+          if (all.size() == HeadSize) publishHead();
         }
+        counting.join();
         if (!stop && rc != SQLITE_DONE) second->fail(rc, keySql);
-        if (!stop && qint64(all.size()) != n)  // cannot be within one read; never trust a short list
+        if (failure) std::rethrow_exception(failure);
+        if (!stop && qint64(all.size()) != total)  // cannot be within one read; never trust a short list
           throw Error(err::Generic, QStringLiteral("A leitura das chaves não confere com a contagem."));
-        publishHead(n);
+        publishHead();
         if (!stop) makePositions(all, byKey, byKeyBase, sortedKeys);
       } catch (...) {
+        if (counting.joinable()) counting.join();
         sqlite3_exec(second->db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
       }
       sqlite3_exec(second->db, "COMMIT", nullptr, nullptr, nullptr);
     } catch (...) {
-      std::lock_guard lock(m);
-      failure = std::current_exception();
+      fail();
     }
     std::lock_guard lock(m);
     done = true;
     cv.notify_all();
   }
 
-  void publishHead(qint64 n) {
+  // The first keys, ready for the recordset once the rows are counted too.
+  void publishHead() {
     std::lock_guard lock(m);
-    if (headReady) return;
-    total = n;
+    if (headRead) return;
     head.assign(all.begin(), all.begin() + qint64(std::min(all.size(), HeadSize)));
-    headReady = true;
+    headRead = true;
+    headReady = counted;
     cv.notify_all();
   }
 
   // False when the reading failed before the first keys.
   bool waitHead() {
     std::unique_lock lock(m);
-    cv.wait(lock, [this] { return headReady || done; });
+    cv.wait(lock, [this] { return headReady || failure || done; });
     return headReady;
   }
 };
@@ -308,6 +339,7 @@ struct Recordset::Impl {
     if (stop) done->stop = true;
     if (done->thread.joinable()) done->thread.join();
     conn->giveBackSecond(std::move(done->second));
+    conn->giveBackSecond(std::move(done->counter));
     return done;
   }
 
@@ -572,10 +604,12 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
           params.isEmpty()) {
         auto reader = std::make_unique<KeyReader>();
         reader->second = c.takeSecond(d->table->schema, reader->file);
+        reader->counter = c.takeSecond(d->table->schema, reader->file);
         if (!reader->file.isEmpty()) {
           QString inSecond = d->table->qualified();
           inSecond.replace(0, d->table->schema.size() + 2, QStringLiteral("\"main\""));
           reader->countSql = QStringLiteral("SELECT count(*) FROM %1").arg(inSecond);
+          reader->expected = n;
           reader->keySql = QString(keySql).replace(d->table->qualified(), inSecond);
           reader->start();
           readAhead = reader->waitHead();
