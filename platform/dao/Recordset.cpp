@@ -79,9 +79,16 @@ struct KeyReader {
   std::vector<std::pair<qint64, qint32>> sortedKeys;
   std::exception_ptr failure;
   std::atomic<bool> stop{false};
+  // The two connections while they read, so that a reading no longer
+  // wanted ends at once, even within a step.
+  std::atomic<sqlite3*> reading{nullptr}, countingDb{nullptr};
 
-  ~KeyReader() {
+  ~KeyReader() { halt(); }
+
+  void halt() {
     stop = true;
+    for (const auto* db : {&reading, &countingDb})
+      if (sqlite3* h = db->load()) sqlite3_interrupt(h);
     if (thread.joinable()) thread.join();
   }
 
@@ -104,6 +111,7 @@ struct KeyReader {
     try {
       if (!counter) counter = Connection::OpenSecond(file);
       sqlite3_busy_handler(counter->db, nullptr, nullptr);
+      countingDb = counter->db;
       Stmt c = counter->prepare(countSql);
       const int rc = sqlite3_step(c.get());
       if (rc != SQLITE_ROW) counter->fail(rc, countSql);
@@ -121,6 +129,7 @@ struct KeyReader {
     try {
       if (!second) second = Connection::OpenSecond(file);
       sqlite3_busy_handler(second->db, &Connection::busyWait, second.get());
+      reading = second->db;
       second->exec(QStringLiteral("BEGIN"));
       try {
         if (expected > 0 && expected <= (qint64(1) << 24)) all.reserve(size_t(expected));
@@ -336,7 +345,7 @@ struct Recordset::Impl {
   }
   std::unique_ptr<KeyReader> endReading(bool stop) {
     std::unique_ptr<KeyReader> done = std::move(reader);
-    if (stop) done->stop = true;
+    if (stop) done->halt();
     if (done->thread.joinable()) done->thread.join();
     conn->giveBackSecond(std::move(done->second));
     conn->giveBackSecond(std::move(done->counter));
