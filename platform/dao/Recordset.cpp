@@ -47,14 +47,13 @@ void makePositions(const std::vector<qint64>& keys, std::vector<qint32>& byKey, 
 
 void SetKeysReadAheadFrom(qint64 rows) { secondReaderFrom = rows; }
 
-// The keys of every row of a big table, read in the key order on a second
-// connection to the file, on a thread of its own. It reads the number of
-// rows and the first keys, which the recordset waits for, and then the
-// rest, all in one read of the file: the number, the first keys and the
-// rest agree with each other as any one read does, whatever other stations
-// write meanwhile (their writes wait for this read, as they wait for any).
-// The recordset opens with the first keys; a move beyond them, a search or
-// a change waits for the rest.
+// The keys of every row of a big table, read in the recordset's order on a
+// second connection to the file, on a thread of its own, while a third
+// counts the rows. The recordset waits for the number of rows and the
+// first keys, and opens with them; a move beyond them, a search or a
+// change waits for the rest. The number and the keys come from one read of
+// the file, and agree as any one read does whatever other stations write
+// meanwhile (their writes wait for this read, as they wait for any).
 struct KeyReader {
   static constexpr size_t HeadSize = 2048;
 
