@@ -81,6 +81,15 @@ class Connection {
   // The file (this one or an attached one) a file-level failure comes from.
   QString failingFile(int rc) const;
 
+  // A second connection to the file that holds `schema`, for reading on
+  // another thread while this one goes on; null when the file has no name
+  // (a memory database). Opened on first need by the reading thread
+  // itself (OpenSecond), handed back when done and kept (two of them) for
+  // the next reading.
+  std::shared_ptr<Connection> takeSecond(const QString& schema, QString& file);
+  void giveBackSecond(std::shared_ptr<Connection> second);
+  static std::shared_ptr<Connection> OpenSecond(const QString& file);
+
  private:
   Stmt keep(QHash<QString, sqlite3_stmt*>& kept, const QString& sql);
   std::chrono::steady_clock::time_point busySince_;  // when the current wait for a lock began
@@ -88,6 +97,7 @@ class Connection {
   QHash<QString, sqlite3_stmt*> reusable_;
   QHash<QString, Statement> translations_;
   QHash<QString, std::shared_ptr<TableInfo>> tables_;
+  std::vector<std::shared_ptr<Connection>> seconds_;
 };
 
 // The function through which a recordset reads a window of rows (see

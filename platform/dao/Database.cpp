@@ -372,6 +372,28 @@ std::shared_ptr<Connection> openConnection(const QString& file, int flags, const
 
 }  // namespace
 
+std::shared_ptr<Connection> Connection::takeSecond(const QString& schema, QString& file) {
+  const char* name = sqlite3_db_filename(db, schema.toUtf8().constData());
+  file = name ? QString::fromUtf8(name) : QString();
+  for (auto it = seconds_.begin(); it != seconds_.end(); ++it)
+    if ((*it)->path == file) {
+      std::shared_ptr<Connection> kept = std::move(*it);
+      seconds_.erase(it);
+      return kept;
+    }
+  return nullptr;
+}
+
+void Connection::giveBackSecond(std::shared_ptr<Connection> second) {
+  if (!second) return;
+  if (seconds_.size() >= 2) seconds_.erase(seconds_.begin());
+  seconds_.push_back(std::move(second));
+}
+
+std::shared_ptr<Connection> Connection::OpenSecond(const QString& file) {
+  return openConnection(file, SQLITE_OPEN_READWRITE, file);
+}
+
 Database OpenDatabase(const QString& path) {
   const QString file = resolveExisting(path);
   return Database(openConnection(file, SQLITE_OPEN_READWRITE, path));

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -13,6 +18,165 @@
 #include "Dialect.h"
 
 namespace dao {
+
+namespace {
+std::atomic<qint64> secondReaderFrom{20000};
+
+// Room for a table of positions by key: keys that lie close together.
+quint64 denseLimit(size_t n) { return quint64(n) * 4 + 1024; }
+
+// Where each key stands among `keys`: a table indexed by the key less the
+// smallest one when the keys lie close together, as counters do (one pass
+// over the keys), else the keys sorted beside their positions.
+void makePositions(const std::vector<qint64>& keys, std::vector<qint32>& byKey, qint64& base,
+                   std::vector<std::pair<qint64, qint32>>& sorted) {
+  if (keys.empty()) return;
+  const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+  const quint64 span = quint64(*hi) - quint64(*lo) + 1;
+  if (span != 0 && span <= denseLimit(keys.size())) {
+    base = *lo;
+    byKey.assign(size_t(span), -1);
+    for (size_t i = 0; i < keys.size(); ++i) byKey[size_t(quint64(keys[i]) - quint64(base))] = qint32(i);
+    return;
+  }
+  sorted.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) sorted.emplace_back(keys[i], qint32(i));
+  std::sort(sorted.begin(), sorted.end());
+}
+}  // namespace
+
+void SetKeysReadAheadFrom(qint64 rows) { secondReaderFrom = rows; }
+
+// The keys of every row of a big table, read in the recordset's order on a
+// second connection to the file, on a thread of its own, while a third
+// counts the rows. The recordset waits for the number of rows and the
+// first keys, and opens with them; a move beyond them, a search or a
+// change waits for the rest. The number and the keys come from one read of
+// the file, and agree as any one read does whatever other stations write
+// meanwhile (their writes wait for this read, as they wait for any).
+struct KeyReader {
+  static constexpr size_t HeadSize = 2048;
+
+  // The keys are read on one connection, and the rows counted on another
+  // at the same time, within the first one's read.
+  std::shared_ptr<Connection> second, counter;
+  QString file, countSql, keySql;
+  qint64 expected = 0;  // room to make for the keys
+  std::thread thread, counting;
+  std::mutex m;
+  std::condition_variable cv;
+  bool counted = false;
+  bool headRead = false;
+  bool headReady = false;  // total and head are set
+  bool done = false;
+  qint64 total = 0;
+  std::vector<qint64> head;
+  std::vector<qint64> all;  // the reading thread's own until it is joined
+  // Where each of them stands, made here too: a search wants it at once.
+  std::vector<qint32> byKey;
+  qint64 byKeyBase = 0;
+  std::vector<std::pair<qint64, qint32>> sortedKeys;
+  std::exception_ptr failure;
+  std::atomic<bool> stop{false};
+  // The two connections while they read, so that a reading no longer
+  // wanted ends at once, even within a step.
+  std::atomic<sqlite3*> reading{nullptr}, countingDb{nullptr};
+
+  ~KeyReader() { halt(); }
+
+  void halt() {
+    stop = true;
+    for (const auto* db : {&reading, &countingDb})
+      if (sqlite3* h = db->load()) sqlite3_interrupt(h);
+    if (thread.joinable()) thread.join();
+  }
+
+  void start() {
+    thread = std::thread([this] { run(); });
+  }
+
+  void fail() {
+    std::lock_guard lock(m);
+    if (!failure) failure = std::current_exception();
+    cv.notify_all();
+  }
+
+  // On its own connection, while the keys' reading holds the file as it
+  // was when that reading began: no station can write before both end.
+  // It does not wait for another station's lock: a station about to write
+  // waits for the keys' reading, which would wait for the count. The
+  // recordset then reads its keys itself, as a small one does.
+  void count() {
+    try {
+      if (!counter) counter = Connection::OpenSecond(file);
+      sqlite3_busy_handler(counter->db, nullptr, nullptr);
+      countingDb = counter->db;
+      Stmt c = counter->prepare(countSql);
+      const int rc = sqlite3_step(c.get());
+      if (rc != SQLITE_ROW) counter->fail(rc, countSql);
+      std::lock_guard lock(m);
+      total = sqlite3_column_int64(c.get(), 0);
+      counted = true;
+      headReady = headRead;
+      cv.notify_all();
+    } catch (...) {
+      fail();
+    }
+  }
+
+  void run() {
+    try {
+      if (!second) second = Connection::OpenSecond(file);
+      sqlite3_busy_handler(second->db, &Connection::busyWait, second.get());
+      reading = second->db;
+      second->exec(QStringLiteral("BEGIN"));
+      try {
+        if (expected > 0 && expected <= (qint64(1) << 24)) all.reserve(size_t(expected));
+        Stmt s = second->prepare(keySql);
+        int rc = sqlite3_step(s.get());  // the file is held from here to the COMMIT
+        counting = std::thread([this] { count(); });
+        for (; !stop.load(std::memory_order_relaxed) && rc == SQLITE_ROW; rc = sqlite3_step(s.get())) {
+          all.push_back(sqlite3_column_int64(s.get(), 0));
+          if (all.size() == HeadSize) publishHead();
+        }
+        counting.join();
+        if (!stop && rc != SQLITE_DONE) second->fail(rc, keySql);
+        if (failure) std::rethrow_exception(failure);
+        if (!stop && qint64(all.size()) != total)  // cannot be within one read; never trust a short list
+          throw Error(err::Generic, QStringLiteral("A leitura das chaves não confere com a contagem."));
+        publishHead();
+        if (!stop) makePositions(all, byKey, byKeyBase, sortedKeys);
+      } catch (...) {
+        if (counting.joinable()) counting.join();
+        sqlite3_exec(second->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+      }
+      sqlite3_exec(second->db, "COMMIT", nullptr, nullptr, nullptr);
+    } catch (...) {
+      fail();
+    }
+    std::lock_guard lock(m);
+    done = true;
+    cv.notify_all();
+  }
+
+  // The first keys, ready for the recordset once the rows are counted too.
+  void publishHead() {
+    std::lock_guard lock(m);
+    if (headRead) return;
+    head.assign(all.begin(), all.begin() + qint64(std::min(all.size(), HeadSize)));
+    headRead = true;
+    headReady = counted;
+    cv.notify_all();
+  }
+
+  // False when the reading failed before the first keys.
+  bool waitHead() {
+    std::unique_lock lock(m);
+    cv.wait(lock, [this] { return headReady || failure || done; });
+    return headReady;
+  }
+};
 
 struct Recordset::Impl {
   std::shared_ptr<Connection> conn;
@@ -40,6 +204,12 @@ struct Recordset::Impl {
   std::array<Named, 8> named{};
   size_t nextNamed = 0;
   std::vector<std::vector<Value>> rows;
+
+  // Reading the keys past the first ones (null when all are at hand), and
+  // how many there are in all meanwhile.
+  std::unique_ptr<KeyReader> reader;
+  qint64 readerTotal = 0;
+  QString keySource;  // to read the keys here when the second reading fails
 
   qint64 pos = 0;
   bool currentDeleted = false;
@@ -132,6 +302,7 @@ struct Recordset::Impl {
 
   // The position of a row in this recordset, -1 when it is not in it.
   qint64 positionOf(qint64 key) {
+    allKeys();
     if (keysSorted) {
       const auto it = std::lower_bound(keys.begin(), keys.end(), key);
       return it != keys.end() && *it == key ? qint64(it - keys.begin()) : -1;
@@ -145,26 +316,13 @@ struct Recordset::Impl {
     return it != sortedKeys.end() && it->first == key ? qint64(it->second) : -1;
   }
 
-  static quint64 denseLimit(size_t n) { return quint64(n) * 4 + 1024; }
-
   void buildPositions() {
     byKey.clear();
     byKey.shrink_to_fit();
     sortedKeys.clear();
     sortedKeys.shrink_to_fit();
     positionsValid = true;
-    if (keys.empty()) return;
-    const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
-    const quint64 span = quint64(*hi) - quint64(*lo) + 1;
-    if (span != 0 && span <= denseLimit(keys.size())) {
-      byKeyBase = *lo;
-      byKey.assign(size_t(span), -1);
-      for (size_t i = 0; i < keys.size(); ++i) byKey[size_t(quint64(keys[i]) - quint64(byKeyBase))] = qint32(i);
-      return;
-    }
-    sortedKeys.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) sortedKeys.emplace_back(keys[i], qint32(i));
-    std::sort(sortedKeys.begin(), sortedKeys.end());
+    makePositions(keys, byKey, byKeyBase, sortedKeys);
   }
 
   // A row added at the end: its position joins those already looked up.
@@ -179,7 +337,51 @@ struct Recordset::Impl {
     positionsValid = false;
   }
 
-  qint64 count() const { return table ? qint64(keys.size()) : qint64(rows.size()); }
+  qint64 count() const {
+    if (!table) return qint64(rows.size());
+    return reader ? readerTotal : qint64(keys.size());
+  }
+
+  // Waits for the second reading to end and takes its keys.
+  void allKeys() {
+    if (!reader) return;
+    const std::unique_ptr<KeyReader> done = endReading(false);
+    if (done->failure) {
+      // Read here instead; the file may hold other rows by now, which the
+      // grid catches up with as it does with rows deleted through the cursor.
+      keys.clear();
+      readKeys(keySource, {}, keySource);
+      return;
+    }
+    keys = std::move(done->all);
+    byKey = std::move(done->byKey);
+    byKeyBase = done->byKeyBase;
+    sortedKeys = std::move(done->sortedKeys);
+    positionsValid = true;
+  }
+  void needKeys(qint64 end) {
+    if (reader && end > qint64(keys.size())) allKeys();
+  }
+  // Stops a reading whose keys are no longer wanted.
+  void dropReader() {
+    if (reader) endReading(true);
+  }
+  std::unique_ptr<KeyReader> endReading(bool stop) {
+    std::unique_ptr<KeyReader> done = std::move(reader);
+    if (stop) done->halt();
+    if (done->thread.joinable()) done->thread.join();
+    conn->giveBackSecond(std::move(done->second));
+    conn->giveBackSecond(std::move(done->counter));
+    return done;
+  }
+
+  void readKeys(const QString& sql, const Params& params, const QString& source) {
+    Stmt s = conn->reusable(sql);
+    s.bindAll(params);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(s.get(), 0));
+    if (rc != SQLITE_DONE) conn->fail(rc, source);
+  }
   bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < count(); }
 
   // The statement that reads a whole row, kept by the connection.
@@ -245,15 +447,18 @@ struct Recordset::Impl {
     const bool backwards = windowStart >= 0 && p + 1 == windowStart;
     const bool walking = backwards || p == 0 || p == windowStart + windowRows || p == lastPos + 1;
     lastPos = p;
+    // While the keys are being read, a window ends where the keys at hand do.
+    needKeys(p + 1);
+    const qint64 known = qint64(keys.size());
     if (walking) {
       const qint64 start = backwards ? std::max<qint64>(0, p - StretchSize + 1) : p;
-      const qint64 end = backwards ? p + 1 : std::min<qint64>(count(), p + StretchSize);
+      const qint64 end = backwards ? p + 1 : std::min<qint64>(known, p + StretchSize);
       if (isStretch(start, end)) return readWindow(start, end);
     }
     walkSize = walking ? std::min(WindowSize, std::max(FirstWalkSize, 2 * walkSize)) : 0;
     const qint64 size = walking ? walkSize : 1;
     const qint64 start = backwards ? std::max<qint64>(0, p - size + 1) : p;
-    readWindow(start, std::min<qint64>(count(), start + size));
+    readWindow(start, std::min<qint64>(known, start + size));
   }
 
   // Keys in increasing order and close together: within their span at
@@ -273,6 +478,7 @@ struct Recordset::Impl {
   };
 
   void readWindow(qint64 start, qint64 end) {
+    needKeys(end);
     const auto first = keys.cbegin() + start, last = keys.cbegin() + end;
     const bool range = isStretch(start, end);
     sqlite3_stmt*& kept = range ? rangeStmt : listStmt;
@@ -458,22 +664,47 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
     QString keySql = QStringLiteral("SELECT rowid FROM %1").arg(d->table->qualified());
     if (!st.where.isEmpty()) keySql += QStringLiteral(" WHERE ") + st.where;
     if (!st.orderBy.isEmpty()) keySql += QStringLiteral(" ORDER BY ") + st.orderBy + QStringLiteral(", rowid");
+    d->keysSorted = st.orderBy.isEmpty();
+    bool readAhead = false;
     if (st.where.isEmpty()) {
       // Every row: room for the keys made once, from the span of the
       // counters, rather than grown (and copied) step by step.
-      Stmt span = c.cached(QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1) + 1")
-                                .arg(d->table->qualified()));
-      if (sqlite3_step(span.get()) == SQLITE_ROW) {
-        const qint64 n = sqlite3_column_int64(span.get(), 0);
-        if (n > 0 && n <= (qint64(1) << 24)) d->keys.reserve(size_t(n));
+      qint64 n = 0;
+      {
+        Stmt span = c.cached(QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1) + 1")
+                                  .arg(d->table->qualified()));
+        if (sqlite3_step(span.get()) == SQLITE_ROW) n = sqlite3_column_int64(span.get(), 0);
       }
+      // A big table in an order of its columns opens with its first keys,
+      // the rest read meanwhile on a second connection. Not within a
+      // transaction of this station's: the second connection would not
+      // see its changes, and would wait for its lock.
+      if (!st.orderBy.isEmpty() && n > 0 && n >= secondReaderFrom && sqlite3_get_autocommit(c.db) &&
+          params.isEmpty()) {
+        auto reader = std::make_unique<KeyReader>();
+        reader->second = c.takeSecond(d->table->schema, reader->file);
+        reader->counter = c.takeSecond(d->table->schema, reader->file);
+        if (!reader->file.isEmpty()) {
+          QString inSecond = d->table->qualified();
+          inSecond.replace(0, d->table->schema.size() + 2, QStringLiteral("\"main\""));
+          reader->countSql = QStringLiteral("SELECT count(*) FROM %1").arg(inSecond);
+          reader->expected = n;
+          reader->keySql = QString(keySql).replace(d->table->qualified(), inSecond);
+          reader->start();
+          readAhead = reader->waitHead();
+          d->keys = reader->head;
+          d->readerTotal = reader->total;
+          d->keySource = keySql;
+          d->reader = std::move(reader);
+          if (!readAhead) {  // failed before the first keys: read here, where a failure shows as usual
+            d->dropReader();
+            d->keys.clear();
+          }
+        }
+      }
+      if (!readAhead && n > 0 && n <= (qint64(1) << 24)) d->keys.reserve(size_t(n));
     }
-    Stmt s = c.reusable(keySql);
-    s.bindAll(params);
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) d->keys.push_back(sqlite3_column_int64(s.get(), 0));
-    if (rc != SQLITE_DONE) c.fail(rc, source);
-    d->keysSorted = st.orderBy.isEmpty();
+    if (!readAhead) d->readKeys(keySql, params, source);
     if (d->keysSorted && !std::is_sorted(d->keys.begin(), d->keys.end())) std::sort(d->keys.begin(), d->keys.end());
   } else {
     Stmt s = c.reusable(st.sql);
@@ -517,6 +748,7 @@ Recordset::~Recordset() { Close(); }
 void Recordset::Close() {
   if (!d) return;
   d->cancel();
+  d->dropReader();
   d.reset();
 }
 
@@ -735,6 +967,7 @@ void Recordset::Edit() {
   r.requireUpdatable();
   r.cancel();
   r.requireCurrent();
+  r.needKeys(r.pos + 1);
   const qint64 key = r.keys[size_t(r.pos)];
   std::vector<Value> fresh;
   if (r.lockEdits) {
@@ -765,6 +998,7 @@ void Recordset::Update() {
   const auto& cols = r.columns;
   try {
     if (r.mode == Impl::Mode::Editing) {
+      r.needKeys(r.pos + 1);
       const qint64 key = r.keys[size_t(r.pos)];
       if (!r.holdsWrite) {  // optimistic: lock now and make sure nobody changed the row meanwhile
         r.conn->beginWrite();
@@ -817,6 +1051,7 @@ void Recordset::Update() {
       if (rc != SQLITE_DONE) r.conn->fail(rc, QStringLiteral("Update"));
       const qint64 key = sqlite3_last_insert_rowid(r.conn->db);
       r.releaseWrite(true);
+      r.allKeys();  // the row joins the end of them all
       if (r.keysSorted && !r.keys.empty() && key < r.keys.back()) r.keysSorted = false;
       r.positionAdded(key, qint64(r.keys.size()));
       r.keys.push_back(key);
@@ -846,6 +1081,7 @@ void Recordset::Delete() {
   r.requireUpdatable();
   r.cancel();
   r.requireCurrent();
+  r.allKeys();
   const qint64 key = r.keys[size_t(r.pos)];
   Stmt s = r.conn->cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(r.table->qualified()));
   sqlite3_bind_int64(s.get(), 1, key);

@@ -112,6 +112,12 @@ class Recordset {
   std::unique_ptr<Impl> d;
 };
 
+// A recordset over every row of a table of at least this many rows, in an
+// order of its columns, opens with its first keys and reads the others
+// meanwhile on a second connection to the file. Tests lower it to take
+// that path on small tables.
+void SetKeysReadAheadFrom(qint64 rows);
+
 inline Value FieldRef::value() const { return rs_->value(index_); }
 inline FieldRef& FieldRef::operator=(const Value& v) {
   rs_->setValue(index_, v);

@@ -12,6 +12,28 @@ using dao::Recordset;
 using dao::Value;
 namespace err = dao::err;
 
+namespace {
+
+// Opening big tables the short way: the first keys at once, the others on
+// a second connection meanwhile (every table counts as big while it lasts).
+struct ReadAheadFromZero {
+  ReadAheadFromZero() { dao::SetKeysReadAheadFrom(0); }
+  ~ReadAheadFromZero() { dao::SetKeysReadAheadFrom(20000); }
+};
+
+void addMany(Database& db, int count) {
+  if (count == 0) return;
+  // names in another order than the counters, some names twice
+  const QByteArray n = QByteArray::number(count);
+  const QByteArray sql = "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < " + n +
+                         " - 1) INSERT INTO Estoque (Produto, Qtde) SELECT printf('P%08d', (x * 7919) % " + n +
+                         " / 2), x FROM n";
+  char* err = nullptr;
+  QVERIFY2(sqlite3_exec(db.handle(), sql.constData(), nullptr, nullptr, &err) == SQLITE_OK, err);
+}
+
+}  // namespace
+
 class TstDatabase : public QObject {
   Q_OBJECT
 
@@ -629,6 +651,115 @@ class TstDatabase : public QObject {
     QCOMPARE(rs.AbsolutePosition(), 10);
     rs.FindFirst("Qtde = ?", {Value(5000)});
     QCOMPARE(rs.AbsolutePosition(), 299);
+  }
+
+  void readAheadAgreesWithTheFile_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("one row") << 1;
+    QTest::newRow("fewer than the first keys") << 700;
+    QTest::newRow("many more") << 200000;
+  }
+  void readAheadAgreesWithTheFile() {
+    QFETCH(int, count);
+    ReadAheadFromZero readAhead;
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    addMany(db, count);
+    const QList<qint64> expected = quantities(db, {}, "Produto");
+    const char* sql = "SELECT * FROM Estoque ORDER BY Produto";
+
+    // the last row at once, before the others can have been read
+    {
+      Recordset rs = db.OpenRecordset(sql);
+      QCOMPARE(rs.RecordCount(), count);
+      if (count == 0) {
+        QVERIFY(rs.Eof() && rs.Bof());
+        QVERIFY(failsWith(err::NoCurrentRecord, [&] { rs.MoveLast(); }));
+        return;
+      }
+      QCOMPARE(rs["Qtde"].toInt(), expected.first());
+      rs.MoveLast();
+      QCOMPARE(rs.AbsolutePosition(), count - 1);
+      QCOMPARE(rs["Qtde"].toInt(), expected.last());
+      rs.MoveNext();
+      QVERIFY(rs.Eof());
+    }
+    // a search that lands beyond the first keys
+    {
+      Recordset rs = db.OpenRecordset(sql);
+      const int far = count - 1 - count / 5;
+      rs.FindFirst("Qtde = ?", {Value(expected[far])});
+      QVERIFY(!rs.NoMatch());
+      QCOMPARE(rs.AbsolutePosition(), far);
+      QCOMPARE(rs["Qtde"].toInt(), expected[far]);
+      rs.MovePrevious();
+      if (far > 0) QCOMPARE(rs["Qtde"].toInt(), expected[far - 1]);
+    }
+    // a whole walk, past the first keys while the others are read, and a
+    // jump into the middle
+    {
+      Recordset rs = db.OpenRecordset(sql);
+      QList<qint64> walked;
+      for (; !rs.Eof(); rs.MoveNext()) walked << rs["Qtde"].toInt();
+      QCOMPARE(walked, expected);
+      rs.SetAbsolutePosition(count / 2);
+      QCOMPARE(rs["Qtde"].toInt(), expected[count / 2]);
+    }
+    // changes through it: a row added joins the end, a row deleted leaves
+    {
+      Recordset rs = db.OpenRecordset(sql);
+      rs.AddNew();
+      rs["Produto"] = "A ANTES DE TODOS";
+      rs["Qtde"] = -1;
+      rs.Update();
+      QCOMPARE(rs.RecordCount(), count + 1);
+      rs.MoveLast();
+      QCOMPARE(rs["Qtde"].toInt(), -1);
+      rs.MoveFirst();
+      rs.Delete();
+      QCOMPARE(rs.RecordCount(), count);
+      rs.MoveNext();
+      if (count > 1) QCOMPARE(rs["Qtde"].toInt(), expected[1]);
+    }
+    // closed while the others are still being read
+    for (int i = 0; i < 3; ++i) db.OpenRecordset(sql).Close();
+    Recordset again = db.OpenRecordset(sql);
+    QCOMPARE(again.RecordCount(), count);
+  }
+
+  // Another station adds and deletes rows while the keys are read: the
+  // recordset holds the rows of one moment, as one read gives them; the
+  // deleted row reads as deleted, the new one shows at the next opening.
+  void readAheadAndAnotherStation() {
+    ReadAheadFromZero readAhead;
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    const int count = 200000;
+    addMany(db, count);
+    const QList<qint64> expected = quantities(db, {}, "Produto");
+    Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    Database other = f.open();
+    other.Execute("DELETE * FROM Estoque WHERE Qtde = ?", {Value(expected[count - 10])});
+    other.Execute("INSERT INTO Estoque (Produto, Qtde) VALUES ('ZZZ ULTIMO', -5)");
+    other.Execute("INSERT INTO Estoque (Produto, Qtde) VALUES ('A PRIMEIRO', -6)");
+    QCOMPARE(rs.RecordCount(), count);
+    rs.MoveLast();
+    QCOMPARE(rs["Qtde"].toInt(), expected.last());
+    rs.Move(-9);
+    QVERIFY(failsWith(err::RecordDeleted, [&] { rs["Qtde"].toInt(); }));
+    rs.MoveFirst();
+    QCOMPARE(rs["Qtde"].toInt(), expected.first());
+    rs.FindFirst("Qtde = ?", {Value(-5)});
+    QVERIFY(rs.NoMatch());
+
+    Recordset now = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    QCOMPARE(now.RecordCount(), count + 1);
+    QCOMPARE(now["Qtde"].toInt(), -6);
+    now.MoveLast();
+    QCOMPARE(now["Qtde"].toInt(), -5);
   }
 
   // Rows added one after another in a transaction, by two recordsets and

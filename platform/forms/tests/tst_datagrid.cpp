@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -59,6 +60,17 @@ QString storedName(int cod) {
 int storedCount() {
   dao::Database db = dao::OpenDatabase(dbPath);
   return db.OpenRecordset(QStringLiteral("T")).RecordCount();
+}
+
+// Rows "Produto 4" to "Produto 100000" after the three of every test.
+void addRowsUpTo100000() {
+  dao::Database db = dao::OpenDatabase(dbPath);
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db.handle(),
+                              "WITH RECURSIVE n(x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) "
+                              "INSERT INTO T (Cod, Nome) SELECT x, 'Produto ' || x FROM n",
+                              nullptr, nullptr, &err);
+  QVERIFY2(rc == SQLITE_OK, err);
 }
 
 // The cell editor open now (closed ones linger until deleted).
@@ -353,15 +365,7 @@ class TstDataGrid : public QObject {
   }
 
   void bigTableOpensWithoutReadingEveryRow() {
-    {
-      dao::Database db = dao::OpenDatabase(dbPath);
-      char* err = nullptr;
-      const int rc = sqlite3_exec(db.handle(),
-                                  "WITH RECURSIVE n(x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) "
-                                  "INSERT INTO T (Cod, Nome) SELECT x, 'Produto ' || x FROM n",
-                                  nullptr, nullptr, &err);
-      QVERIFY2(rc == SQLITE_OK, err);
-    }
+    addRowsUpTo100000();
     FLista& f = forms::Show<FLista>();
     f.resize(500, 400);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -377,6 +381,49 @@ class TstDataGrid : public QObject {
     QCOMPARE(f.Text1->text(), QStringLiteral("Produto 100000"));
     QCOMPARE(f.DBGrid1->CellText(99999, 0), QStringLiteral("Produto 100000"));
     QVERIFY2(model->RowsRead() < 200, qPrintable(QString::number(model->RowsRead())));
+  }
+
+  // A big list opens before all its rows' keys are read; whatever the user
+  // does at once (the last row, the scroll bar's end, a search) finds the
+  // row as a list read whole would, and another station's rows join at the
+  // next reading.
+  void bigTableDrivenAsItOpens() {
+    addRowsUpTo100000();
+    FLista& f = forms::Show<FLista>();
+    f.resize(500, 400);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::keyClick(f.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(f.DBGrid1->Row(), 99999);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Produto 100000"));
+    QCOMPARE(f.Data1->Recordset().AbsolutePosition(), 99999);
+
+    f.Data1->Refresh();
+    f.DBGrid1->verticalScrollBar()->setValue(f.DBGrid1->verticalScrollBar()->maximum());
+    f.grab();
+    const QRect inside = f.DBGrid1->viewport()->rect();
+    QCOMPARE(f.DBGrid1->indexAt(QPoint(inside.center().x(), inside.bottom() - 2)).row(), 99999);
+    QCOMPARE(f.DBGrid1->CellText(99999, 0), QStringLiteral("Produto 100000"));
+
+    f.Data1->Refresh();
+    f.Data1->Recordset().FindFirst(QStringLiteral("Nome = ?"), {QStringLiteral("Produto 77777")});
+    QCOMPARE(f.DBGrid1->Row(), 77776);
+    QCOMPARE(f.DBGrid1->Text(), QStringLiteral("Produto 77777"));
+
+    f.Data1->Refresh();
+    {
+      dao::Database other = dao::OpenDatabase(dbPath);
+      other.Execute(QStringLiteral("DELETE * FROM T WHERE Cod = 99999"));
+      other.Execute(QStringLiteral("INSERT INTO T (Nome) VALUES ('Novo')"));
+    }
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 100000);
+    f.Data1->Recordset().MoveLast();
+    QCOMPARE(f.DBGrid1->CellText(99999, 0), QStringLiteral("Produto 100000"));
+    f.Data1->Refresh();
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 100000);
+    f.Data1->Recordset().MoveLast();
+    QCOMPARE(f.DBGrid1->Row(), 99999);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Novo"));
+    QCOMPARE(f.DBGrid1->CellText(99998, 0), QStringLiteral("Produto 100000"));
   }
 
   void flexGridFilledFromCode() {
