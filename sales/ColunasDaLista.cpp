@@ -13,7 +13,6 @@ ColunasDaLista::ColunasDaLista(const QStringList& legendas, QObject* parent)
     : TextLineDelegate(parent), legendas_(legendas) {}
 
 ColunasDaLista::Partes ColunasDaLista::partes(const QStyleOptionViewItem& option, const QString& linha) const {
-  Partes p;
   const QWidget* w = option.widget;
   const QStyle* estilo = w ? w->style() : QApplication::style();
   const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
@@ -21,13 +20,31 @@ ColunasDaLista::Partes ColunasDaLista::partes(const QStyleOptionViewItem& option
   // The text ends at the list's visible edge, not at the item's.
   if (auto* lista = qobject_cast<const QAbstractScrollArea*>(w))
     r.setRight(qMin(r.right(), lista->viewport()->width() - 1 - margem));
+  if (r.size() != tamanho_ || !(option.font == fonte_)) {
+    partes_.clear();
+    tamanho_ = r.size();
+    fonte_ = option.font;
+  }
+  auto it = partes_.constFind(linha);
+  if (it == partes_.constEnd()) {
+    if (partes_.size() > 4096) partes_.clear();  // a list of a few hundred lines; keep it small
+    it = partes_.insert(linha, mede(option.font, r.size(), linha));
+  }
+  Partes p = *it;
+  for (QRect* q : {&p.legenda, &p.doisPontos, &p.valor}) q->translate(r.topLeft());
+  return p;
+}
+
+ColunasDaLista::Partes ColunasDaLista::mede(const QFont& fonte, QSize tamanho, const QString& linha) const {
+  Partes p;
+  const QRect r(QPoint(0, 0), tamanho);
   static const QRegularExpression tracos(QStringLiteral("^-+$"));
   if (tracos.match(linha).hasMatch()) {
     p.regua = true;
     p.valor = r;
     return p;
   }
-  const QFontMetrics fm(option.font);
+  const QFontMetrics fm(fonte);
   const int i = linha.indexOf(QLatin1Char(':'));
   if (i <= 0 || linha.left(i).trimmed().isEmpty()) {
     p.valor = r;
