@@ -13,7 +13,8 @@ namespace sales {
 // tool tip); a line of dashes is drawn as a rule across the list. The lines'
 // text stays as it is, for whoever reads it. Lines are measured once per text,
 // as each scan lays the whole list out again to show its end, and cut to the
-// list's width once per text and width, as each scan repaints every line.
+// list's width once per text and width, and drawn on the screen once per
+// text and looks (then copied), as each scan repaints every line.
 class ColunasDaLista : public forms::TextLineDelegate {
  public:
   ColunasDaLista(const QStringList& legendas, QObject* parent);
@@ -29,11 +30,16 @@ class ColunasDaLista : public forms::TextLineDelegate {
     QString textoLegenda, textoValor;  // the value as it fits
     bool regua = false;                // a line of dashes
     bool cortado = false;              // the value does not fit whole
+    bool tintaAcima = false;           // the ink leaves the line's rectangle: above or at a side,
+    bool tintaAbaixo = false;          // below or at a side
   };
   // Where the parts of `linha` go in the option's rectangle.
   Partes partes(const QStyleOptionViewItem& option, const QString& linha) const;
-  // The parts of `linha` in a rectangle of `tamanho` at (0, 0).
-  Partes mede(const QFont& fonte, QSize tamanho, const QString& linha) const;
+  void desenha(QPainter* painter, const QStyleOptionViewItem& opt, const Partes& p) const;
+  // The parts of `linha` in a rectangle of `tamanho` at (0, 0), an item
+  // `margem` pixels wider either side; where its ink goes.
+  Partes mede(const QFont& fonte, QSize tamanho, int margem, const QString& linha) const;
+  Partes medeSoTexto(const QFont& fonte, QSize tamanho, const QString& linha) const;
 
   QStringList legendas_;
   // The parts of each line, for one font and one rectangle size (a new
@@ -41,6 +47,7 @@ class ColunasDaLista : public forms::TextLineDelegate {
   mutable QHash<QString, Partes> partes_;
   mutable QFont fonte_;
   mutable QSize tamanho_;
+  mutable int margem_ = 0;
 };
 
 }  // namespace sales

@@ -1,8 +1,10 @@
 #pragma once
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QSize>
 #include <QStyledItemDelegate>
+#include <functional>
 
 class QListView;
 
@@ -16,14 +18,39 @@ namespace forms {
 // style gives it. A new font or style measures anew.
 class TextLineDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit TextLineDelegate(QObject* parent = nullptr);
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ protected:
+  // Paints an item through `draw`, on the screen once per `key` into a
+  // picture of the item's size kept in the pixmap cache, then copied at
+  // each paint after it: a list view repaints every row in sight whenever
+  // a row joins it, and laying out a line's text is the cost of a paint.
+  // The key names all that the drawing depends on besides the item's
+  // size, state, palette, font and the view's background, which this adds.
+  // Where the copy could differ from drawing in place (printing, a scaled
+  // or rotated painter, a view's background that is not one plain colour,
+  // no pixmap cache) `draw` paints in place.
+  void paintKept(QPainter* painter, const QStyleOptionViewItem& option, const QString& key,
+                 const std::function<void(QPainter*)>& draw) const;
 
  private:
   mutable QHash<QString, QSize> sizes_;
   mutable QFont font_;
   mutable QSize decoration_;
   mutable const QStyle* style_ = nullptr;
+  // The looks the kept pictures were last drawn with, and their name.
+  struct Looks {
+    QFont font;
+    qint64 palette = 0;
+    QColor background;
+    qreal ratio = 0;
+    const QStyle* style = nullptr;
+    qint64 dpi = 0;
+    QString name;
+  };
+  mutable Looks looks_;
+  quint64 serial_ = 0;
 };
 
 // Gives `list` a TextLineDelegate.
