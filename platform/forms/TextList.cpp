@@ -46,15 +46,15 @@ QColor plainBackground(const QWidget* widget) {
 
 }  // namespace
 
-// Each delegate names its pictures with a number of its own: a delegate
+// Each view's pictures are named with a number of their own: a delegate
 // made later at the same address must not find the pictures of another.
-TextLineDelegate::TextLineDelegate(QObject* parent) : QStyledItemDelegate(parent) {
+KeptPictures::KeptPictures() {
   static QAtomicInteger<quint64> next;
   serial_ = ++next;
 }
 
-void TextLineDelegate::paintKept(QPainter* painter, const QStyleOptionViewItem& option, const QString& key,
-                                 const std::function<void(QPainter*)>& draw) const {
+void KeptPictures::paint(QPainter* painter, const QStyleOptionViewItem& option, const QString& key,
+                         const std::function<void(QPainter*)>& draw) const {
   const QTransform& t = painter->deviceTransform();
   const QColor background = plainBackground(option.widget);
   QPaintDevice* device = painter->device();
@@ -72,7 +72,7 @@ void TextLineDelegate::paintKept(QPainter* painter, const QStyleOptionViewItem& 
   if (!(option.font == looks_.font) || option.palette.cacheKey() != looks_.palette || background != looks_.background ||
       ratio != looks_.ratio || option.widget->style() != looks_.style || dpi != looks_.dpi) {
     looks_ = {option.font, option.palette.cacheKey(), background, ratio, option.widget->style(), dpi, {}};
-    looks_.name = QStringLiteral("forms::TextLineDelegate/%1/%2/%3/%4/%5/%6/%7/")
+    looks_.name = QStringLiteral("forms::KeptPictures/%1/%2/%3/%4/%5/%6/%7/")
                       .arg(serial_)
                       .arg(looks_.palette)
                       .arg(option.font.key())
@@ -86,6 +86,13 @@ void TextLineDelegate::paintKept(QPainter* painter, const QStyleOptionViewItem& 
                        QLatin1Char('.') + QString::number(int(option.features)) + QLatin1Char('/') + key;
   QPixmap kept;
   if (!QPixmapCache::find(name, &kept)) {
+    const size_t seen = qHash(name);
+    if (!seen_.contains(seen)) {
+      if (seen_.size() > 8192) seen_.clear();  // a few screens of items; keep it small
+      seen_.insert(seen);
+      draw(painter);
+      return;
+    }
     kept = QPixmap(option.rect.size() * ratio);
     kept.setDevicePixelRatio(ratio);
     if (kept.isNull() || kept.logicalDpiX() != device->logicalDpiX() || kept.logicalDpiY() != device->logicalDpiY()) {
