@@ -10,8 +10,12 @@
 #include <QLocale>
 #include <QMetaProperty>
 
+#include <QApplication>
+#include <QStyledItemDelegate>
+
 #include "DataControl.h"
 #include "Dialogs.h"
+#include "TextList.h"
 
 namespace forms {
 
@@ -381,6 +385,39 @@ bool ShowCutCellTip(QAbstractItemView* view, QEvent* e) {
   return true;
 }
 
+namespace {
+
+// Cells drawn as the style draws them, the picture of each text kept from
+// one paint to the next: a scan moves the grid to another stretch of rows,
+// repainting every cell, and the prices and quantities there repeat.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QWidget* w = opt.widget;
+    const QStyle* style = w ? w->style() : QApplication::style();
+    auto draw = [&](QPainter* p) { style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w); };
+    // an icon, a check box, wrapped text or a cell's own background: in place
+    constexpr auto plain = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator |
+                           QStyleOptionViewItem::WrapText;
+    if ((opt.features & plain) || opt.backgroundBrush.style() != Qt::NoBrush) {
+      draw(painter);
+      return;
+    }
+    const QString key = QString::number(int(opt.displayAlignment)) + QLatin1Char('/') +
+                        QString::number(int(opt.textElideMode)) + QLatin1Char('/') + QString::number(int(opt.direction)) +
+                        QLatin1Char('/') + opt.text;
+    kept_.paint(painter, opt, key, draw);
+  }
+
+ private:
+  KeptPictures kept_;
+};
+
+}  // namespace
+
 bool DBGrid::viewportEvent(QEvent* e) {
   if (ShowCutCellTip(this, e)) return true;
   return QTableView::viewportEvent(e);
@@ -396,6 +433,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   verticalHeader()->setMinimumWidth(16);
   SetSingleLineCells(this);
+  setItemDelegate(new CellDelegate(this));
   model_ = new RecordsetModel(this, nullptr);
   setModel(model_);
 }

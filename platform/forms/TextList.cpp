@@ -1,6 +1,10 @@
 #include "TextList.h"
 
+#include <QAbstractItemView>
 #include <QListView>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmapCache>
 
 namespace forms {
 
@@ -25,6 +29,89 @@ QSize TextLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
   if (sizes_.size() > 4096) sizes_.clear();  // a list of a few hundred lines; keep it small
   sizes_.insert(line, size);
   return size;
+}
+
+namespace {
+
+// The plain colour a view paints under its items, invalid where the view
+// does not paint one (rows in alternate colours are told by the item's
+// option).
+QColor plainBackground(const QWidget* widget) {
+  auto* view = qobject_cast<const QAbstractItemView*>(widget);
+  if (!view || !view->viewport()->autoFillBackground()) return {};
+  const QBrush brush = view->viewport()->palette().brush(view->viewport()->backgroundRole());
+  if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255) return {};
+  return brush.color();
+}
+
+}  // namespace
+
+// Each view's pictures are named with a number of their own: a delegate
+// made later at the same address must not find the pictures of another.
+KeptPictures::KeptPictures() {
+  static QAtomicInteger<quint64> next;
+  serial_ = ++next;
+}
+
+void KeptPictures::paint(QPainter* painter, const QStyleOptionViewItem& option, const QString& key,
+                         const std::function<void(QPainter*)>& draw) const {
+  const QTransform& t = painter->deviceTransform();
+  const QColor background = plainBackground(option.widget);
+  QPaintDevice* device = painter->device();
+  if (!background.isValid() || option.features.testFlag(QStyleOptionViewItem::Alternate) || !painter->paintEngine() ||
+      painter->paintEngine()->type() != QPaintEngine::Raster ||
+      t.type() > QTransform::TxTranslate || t.dx() != qRound(t.dx()) || t.dy() != qRound(t.dy()) ||
+      painter->opacity() != 1.0 || option.rect.isEmpty() || QPixmapCache::cacheLimit() <= 0 || !device) {
+    draw(painter);
+    return;
+  }
+  const qreal ratio = device->devicePixelRatio();
+  // What the picture depends on besides the item's size and state; it
+  // changes seldom, and so is named once per change.
+  const qint64 dpi = device->logicalDpiX();
+  if (!(option.font == looks_.font) || option.palette.cacheKey() != looks_.palette || background != looks_.background ||
+      ratio != looks_.ratio || option.widget->style() != looks_.style || dpi != looks_.dpi) {
+    looks_ = {option.font, option.palette.cacheKey(), background, ratio, option.widget->style(), dpi, {}};
+    looks_.name = QStringLiteral("forms::KeptPictures/%1/%2/%3/%4/%5/%6/%7/")
+                      .arg(serial_)
+                      .arg(looks_.palette)
+                      .arg(option.font.key())
+                      .arg(background.rgba())
+                      .arg(ratio)
+                      .arg(quintptr(looks_.style))
+                      .arg(dpi);
+  }
+  const QString name = looks_.name + QString::number(option.rect.width()) + QLatin1Char('x') +
+                       QString::number(option.rect.height()) + QLatin1Char('/') + QString::number(int(option.state)) +
+                       QLatin1Char('.') + QString::number(int(option.features)) + QLatin1Char('/') + key;
+  QPixmap kept;
+  if (!QPixmapCache::find(name, &kept)) {
+    const size_t seen = qHash(name);
+    if (!seen_.contains(seen)) {
+      if (seen_.size() > 8192) seen_.clear();  // a few screens of items; keep it small
+      seen_.insert(seen);
+      draw(painter);
+      return;
+    }
+    kept = QPixmap(option.rect.size() * ratio);
+    kept.setDevicePixelRatio(ratio);
+    if (kept.isNull() || kept.logicalDpiX() != device->logicalDpiX() || kept.logicalDpiY() != device->logicalDpiY()) {
+      draw(painter);
+      return;
+    }
+    kept.fill(background);
+    QPainter p(&kept);
+    p.setFont(painter->font());
+    p.setPen(painter->pen());
+    p.setBrush(painter->brush());
+    p.setRenderHints(painter->renderHints());
+    p.setLayoutDirection(painter->layoutDirection());
+    p.translate(-option.rect.topLeft());  // the item drawn where it stands
+    draw(&p);
+    p.end();
+    QPixmapCache::insert(name, kept);
+  }
+  painter->drawPixmap(option.rect.topLeft(), kept);
 }
 
 void SetTextLines(QListView* list) { list->setItemDelegate(new TextLineDelegate(list)); }

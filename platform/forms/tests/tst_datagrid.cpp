@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -362,6 +363,61 @@ class TstDataGrid : public QObject {
     QCOMPARE(grid->Row(), 1);
     QCOMPARE(grid->CellText(1, 0), QStringLiteral("Feijão Preto"));
     QCOMPARE(f.Text1->text(), QStringLiteral("Feijão Preto"));
+  }
+
+  // Cells copied from the pictures kept of them look exactly as cells drawn
+  // in place, after a value changes, the current row moves, a column gets
+  // narrower than its text (whose tool tip then shows it whole) and the
+  // font changes.
+  void keptCellsLookAsDrawnInPlace() {
+    FLista& f = forms::Get<FLista>();
+    forms::DBGrid* grid = f.DBGrid1;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto imagem = [&] {
+      for (int i = 0; i < 2; ++i) grid->viewport()->grab();  // the pictures made and kept
+      return grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto noLugar = [&] {
+      const int limite = QPixmapCache::cacheLimit();
+      QPixmapCache::setCacheLimit(0);  // nothing kept: every cell drawn in place
+      const QImage i = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      QPixmapCache::setCacheLimit(limite);
+      return i;
+    };
+    QImage antes = imagem();
+    QCOMPARE(antes, noLugar());
+    {
+      dao::Database other = dao::OpenDatabase(dbPath);  // another station renames it
+      other.Execute(QStringLiteral("UPDATE T SET Nome = ?, Valor = ? WHERE Cod = 2"), {"Feijão Preto", dao::Money::fromInt(8)});
+    }
+    f.Data1->Reread();
+    QCOMPARE(grid->CellText(1, 0), QStringLiteral("Feijão Preto"));
+    QImage agora = imagem();
+    QVERIFY(agora != antes);
+    QCOMPARE(agora, noLugar());
+
+    f.Data1->MoveTo(2);
+    antes = agora;
+    agora = imagem();
+    QVERIFY(agora != antes);
+    QCOMPARE(agora, noLugar());
+
+    grid->setColumnWidth(0, 30);
+    const QModelIndex feijao = grid->model()->index(1, 0);
+    antes = agora;
+    agora = imagem();
+    QVERIFY(agora != antes);
+    QCOMPARE(agora, noLugar());
+    QCOMPARE(forms::test::CellTip(grid, feijao), QStringLiteral("Feijão Preto"));
+
+    QFont maior = grid->font();
+    maior.setPointSize(maior.pointSize() + 4);
+    grid->setFont(maior);
+    antes = agora;
+    agora = imagem();
+    QVERIFY(agora != antes);
+    QCOMPARE(agora, noLugar());
   }
 
   void bigTableOpensWithoutReadingEveryRow() {
