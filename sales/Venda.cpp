@@ -42,13 +42,16 @@ dao::Recordset paraAcrescentar(dao::Database& db, const char* tabela) {
 }
 
 // The highest sale number that stored sales lines carry, 0 when none does.
+// One reading of the three tables' indexes, asked with the floor as a
+// parameter so that the connection keeps the statement from sale to sale.
 qint64 maiorNumeroGuardado(dao::Database& db) {
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT (SELECT max(CodVenda) FROM Vendas WHERE CodVenda > ?) AS Vendas, "
+                                                      "(SELECT max(CodVenda) FROM VPrazo WHERE CodVenda > ?) AS VPrazo, "
+                                                      "(SELECT max(CodVenda) FROM VPrazoProd WHERE CodVenda > ?) AS VPrazoProd"),
+                                       {0, 0, 0});
   qint64 maior = 0;
-  for (const char* tabela : {"Vendas", "VPrazo", "VPrazoProd"}) {
-    dao::Recordset rs =
-        db.OpenRecordset(QStringLiteral("SELECT max(CodVenda) AS Maior FROM %1").arg(QLatin1String(tabela)));
-    if (!rs.Eof() && !rs["Maior"].isNull()) maior = qMax(maior, rs["Maior"].toInt());
-  }
+  for (const char* tabela : {"Vendas", "VPrazo", "VPrazoProd"})
+    if (!rs.Eof() && !rs[tabela].isNull()) maior = qMax(maior, rs[tabela].toInt());
   return maior;
 }
 

@@ -22,6 +22,20 @@ struct TableInfo {
   std::vector<ColumnInfo> columns;
   int autoColumn = -1;
   QString qualified() const;  // "schema"."name"
+
+  // Made for the table on first need and kept with it, for every
+  // recordset over it (a sale opens one for each product it lowers): the
+  // columns' names as bytes, and the statements that read a row, store
+  // the fields an Edit changed and add a row with the fields an AddNew
+  // filled. The statements are the connection's (kept by `cached`); they
+  // go with the table's description when a change of definitions drops it.
+  std::vector<QByteArray> spelt;
+  sqlite3_stmt* fetch = nullptr;
+  struct Kept {
+    std::vector<bool> fields;
+    sqlite3_stmt* stmt = nullptr;
+  };
+  std::vector<Kept> updates, inserts;
 };
 
 // A prepared statement that is reset (not finalized) when it goes out of
@@ -66,6 +80,8 @@ class Connection {
   // run again.
   const Statement& translated(const QString& sql);
   void exec(const QString& sql);
+  // For the few texts that begin and end transactions: kept prepared.
+  void execKept(const QString& sql);
 
   std::shared_ptr<TableInfo> table(const QString& name);  // null when missing
   void forgetTables() { tables_.clear(); }

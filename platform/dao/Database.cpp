@@ -265,9 +265,17 @@ void Connection::exec(const QString& sql) {
   if (rc != SQLITE_DONE) fail(rc, sql);
 }
 
+void Connection::execKept(const QString& sql) {
+  Stmt s = cached(sql);
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) fail(rc, sql);
+}
+
 void Connection::beginWrite() {
   if (transactionDepth == 0 && implicitWrites == 0) {
-    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    execKept(QStringLiteral("BEGIN IMMEDIATE"));
     ++locksTaken;
   }
   ++implicitWrites;
@@ -278,7 +286,7 @@ void Connection::endWrite(bool commit) {
   ++changes;
   if (--implicitWrites > 0 || transactionDepth > 0) return;
   if (commit) {
-    exec(QStringLiteral("COMMIT"));
+    execKept(QStringLiteral("COMMIT"));
   } else if (!sqlite3_get_autocommit(db)) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
@@ -472,10 +480,10 @@ void Database::Attach(const QString& path) {
 void Database::BeginTrans() {
   Connection& c = conn();
   if (c.transactionDepth == 0 && c.implicitWrites == 0) {
-    c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    c.execKept(QStringLiteral("BEGIN IMMEDIATE"));
     ++c.locksTaken;
   } else {
-    c.exec(QStringLiteral("SAVEPOINT t%1").arg(c.transactionDepth));
+    c.execKept(QStringLiteral("SAVEPOINT t%1").arg(c.transactionDepth));
   }
   ++c.transactionDepth;
 }
@@ -486,8 +494,8 @@ void Database::CommitTrans() {
     throw Error(3034, QStringLiteral("Foi tentado confirmar ou reverter uma transação sem iniciá-la."));
   --c.transactionDepth;
   if (sqlite3_get_autocommit(c.db)) return;  // already ended by a failure
-  if (c.transactionDepth == 0 && c.implicitWrites == 0) c.exec(QStringLiteral("COMMIT"));
-  else c.exec(QStringLiteral("RELEASE t%1").arg(c.transactionDepth));
+  if (c.transactionDepth == 0 && c.implicitWrites == 0) c.execKept(QStringLiteral("COMMIT"));
+  else c.execKept(QStringLiteral("RELEASE t%1").arg(c.transactionDepth));
 }
 
 void Database::Rollback() {

@@ -273,10 +273,6 @@ struct Recordset::Impl {
   std::vector<Value> original;  // the row at an optimistic Edit
   qint64 newKey = 0;
 
-  // The INSERT of the fields last filled by AddNew (kept by the connection).
-  sqlite3_stmt* insertStmt = nullptr;
-  std::vector<bool> insertFields;
-
   // The counter after the row this recordset added last, good while the
   // write lock has been held since and nothing else was written through
   // this connection: no station can have taken it meanwhile.
@@ -395,7 +391,10 @@ struct Recordset::Impl {
 
   // Fetches one row by key; false when it is gone.
   bool fetch(qint64 key, std::vector<Value>& out) {
-    if (!fetchStmt) fetchStmt = conn->cached(fetchSql()).get();
+    if (!fetchStmt) {
+      if (!table->fetch) table->fetch = conn->cached(fetchSql()).get();
+      fetchStmt = table->fetch;
+    }
     Stmt s(fetchStmt, false);
     sqlite3_bind_int64(s.get(), 1, key);
     const int rc = sqlite3_step(s.get());
@@ -565,6 +564,20 @@ struct Recordset::Impl {
     }
   }
   static void windowFinal(sqlite3_context* ctx) { sqlite3_result_null(ctx); }
+
+  // The statement kept with the table for these fields, made by `sql` on
+  // first need. A table takes a few dozen sets of fields; one whose ways
+  // of being changed run past them has the others prepared as texts that
+  // are run again are.
+  static constexpr size_t KeptPerTable = 32;
+  Stmt keptFor(std::vector<TableInfo::Kept>& kept, const std::vector<bool>& fields, const std::function<QString()>& sql) {
+    for (const TableInfo::Kept& k : kept)
+      if (k.fields == fields) return Stmt(k.stmt, false);
+    if (kept.size() >= KeptPerTable) return conn->reusable(sql());
+    Stmt s = conn->cached(sql());
+    kept.push_back({fields, s.get()});
+    return s;
+  }
 
   void forgetWindow() {
     windowStart = -1;
@@ -879,10 +892,12 @@ int Recordset::indexOf(const char* name) const {
   // A name written as the column is spelt is found by its bytes; a walk
   // reads a few fields a row, each by name, each time the same text at the
   // same place.
-  if (r.spelt.size() != cols.size()) {
-    r.spelt.clear();
+  // Over a table, the names are spelt once for every recordset over it.
+  std::vector<QByteArray>& spelt = r.table ? r.table->spelt : r.spelt;
+  if (spelt.size() != cols.size()) {
+    spelt.clear();
     r.named = {};
-    for (const ColumnInfo& c : cols) r.spelt.push_back(c.name.toUtf8());
+    for (const ColumnInfo& c : cols) spelt.push_back(c.name.toUtf8());
   }
   for (const Impl::Named& n : r.named)
     if (n.text == name && sameBytes(n.spelt, name)) return n.index;
@@ -890,8 +905,8 @@ int Recordset::indexOf(const char* name) const {
   if (std::any_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     return indexOf(QString::fromUtf8(name));
   for (size_t i = 0; i < cols.size(); ++i)
-    if (std::strcmp(r.spelt[i].constData(), name) == 0) {
-      r.named[r.nextNamed++ % r.named.size()] = {name, r.spelt[i].constData(), int(i)};
+    if (std::strcmp(spelt[i].constData(), name) == 0) {
+      r.named[r.nextNamed++ % r.named.size()] = {name, spelt[i].constData(), int(i)};
       return int(i);
     }
   for (size_t i = 0; i < cols.size(); ++i)
@@ -1010,41 +1025,38 @@ void Recordset::Update() {
                                                          "aberto para edição. Os dados foram lidos de novo; refaça "
                                                          "a alteração."));
       }
-      QStringList sets;
-      Params values;
-      for (size_t i = 0; i < cols.size(); ++i) {
-        if (!r.dirty[i]) continue;
-        sets << QStringLiteral("\"%1\" = ?").arg(cols[i].name);
-        values << r.buffer[i];
-      }
-      if (!sets.isEmpty()) {
-        Stmt s = r.conn->prepare(
-            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(r.table->qualified(), sets.join(QStringLiteral(", "))));
-        values << Value(key);
-        s.bindAll(values);
+      if (std::find(r.dirty.begin(), r.dirty.end(), true) != r.dirty.end()) {
+        // The same fields changed row after row (a sale lowering stocks):
+        // the UPDATE made for them is kept with the table.
+        Stmt s = r.keptFor(r.table->updates, r.dirty, [&] {
+          QStringList sets;
+          for (size_t i = 0; i < cols.size(); ++i)
+            if (r.dirty[i]) sets << QStringLiteral("\"%1\" = ?").arg(cols[i].name);
+          return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(r.table->qualified(), sets.join(QStringLiteral(", ")));
+        });
+        int n = 1;
+        for (size_t i = 0; i < cols.size(); ++i)
+          if (r.dirty[i]) s.bind(n++, r.buffer[i]);
+        sqlite3_bind_int64(s.get(), n, key);
         const int rc = sqlite3_step(s.get());
         if (rc != SQLITE_DONE) r.conn->fail(rc, QStringLiteral("Update"));
       }
       r.releaseWrite(true);
       r.forgetWindow();
     } else {
-      // The same fields filled row after row: the INSERT made for them is
-      // kept at hand.
-      if (!r.insertStmt || r.insertFields != r.dirty) {
+      // The same fields filled row after row, by this recordset or the
+      // next one over the table: the INSERT made for them is kept with it.
+      Stmt s = r.keptFor(r.table->inserts, r.dirty, [&] {
         QStringList names, marks;
         for (size_t i = 0; i < cols.size(); ++i) {
           if (!r.dirty[i] && int(i) != r.table->autoColumn) continue;
           names << QStringLiteral("\"%1\"").arg(cols[i].name);
           marks << QStringLiteral("?");
         }
-        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(r.table->qualified())
-                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                  .arg(r.table->qualified(), names.join(QLatin1Char(',')),
-                                                       marks.join(QLatin1Char(',')));
-        r.insertStmt = r.conn->cached(sql).get();
-        r.insertFields = r.dirty;
-      }
-      Stmt s(r.insertStmt, false);
+        return names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(r.table->qualified())
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(r.table->qualified(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+      });
       for (size_t i = 0, n = 1; i < cols.size(); ++i)
         if (r.dirty[i] || int(i) == r.table->autoColumn) s.bind(int(n++), r.buffer[i]);
       const int rc = sqlite3_step(s.get());

@@ -867,6 +867,36 @@ class TstPrazo : public QObject {
     QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("10"));
   }
 
+  // A number that lines of any of the three tables already carry is not
+  // handed out again, whatever the counter of sale numbers says; numbers
+  // below 1 never count.
+  void theWriterSkipsNumbersTheLinesCarry_data() {
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<qint32>("guardado");
+    QTest::addColumn<qint32>("esperado");
+    for (const char* t : {"Vendas", "VPrazo", "VPrazoProd"}) {
+      QTest::newRow(t) << QString::fromLatin1(t) << 41 << 42;
+      QTest::newRow(qPrintable(QStringLiteral("%1, below 1").arg(QLatin1String(t)))) << QString::fromLatin1(t) << -5 << 1;
+    }
+  }
+  void theWriterSkipsNumbersTheLinesCarry() {
+    QFETCH(QString, tabela);
+    QFETCH(qint32, guardado);
+    QFETCH(qint32, esperado);
+    LojaVendas loja;
+    tresProdutos(loja);
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    db.Attach(loja.caminho(store::Banco::MDBF));
+    db.Execute(QStringLiteral("INSERT INTO %1 (CodVenda) VALUES (?)").arg(tabela), {guardado});
+    Venda v;
+    v.itens = {{QStringLiteral("CAMISETA AZUL"), 1, M("12,50"), M("6"), QString::number(loja.cod(QStringLiteral("CAMISETA AZUL")))}};
+    v.bruto = v.liquido = M("12,50");
+    v.aPrazo = true;
+    v.parcelas = PlanoDeParcelas(v.liquido, 1, D("10/01/2025"), QStringLiteral("DINHEIRO"));
+    QCOMPARE(GravaVenda(db, v), esperado);
+    QCOMPARE(GravaVenda(db, v), esperado + 1);  // and the counter follows it
+  }
+
   // The plan's emptying holds the file from the start: a reader that comes
   // while its commit is still going on waits for it (one that never waits
   // is told the file is busy) and never reads the old plan; the same file

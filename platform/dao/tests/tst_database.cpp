@@ -796,6 +796,65 @@ class TstDatabase : public QObject {
              QStringList({"PRIMEIRO", "A1", "A2", "B1", "A3", "DE FORA", "A4", "A5", "A6"}));
   }
 
+  // The statements that store a row are kept with the table, for each set
+  // of fields, and shared by every recordset over it: each recordset still
+  // writes only the fields it changed or filled, over what another station
+  // stored meanwhile, also after the table's columns changed.
+  void rowsStoredThroughStatementsKeptWithTheTable() {
+    DbFixture f;
+    Database a = f.open();
+    makeProducts(a);
+    addProduct(a, "CANETA", Money::fromInt(2), "789001");
+    Database b = f.open();
+    auto edit = [&](const char* field, const Value& v) {
+      Recordset rs = a.OpenRecordset("SELECT * FROM Estoque WHERE Produto Like ?", {Value("CANETA*")});
+      rs.Edit();
+      rs[field] = v;
+      rs.Update();
+    };
+    auto row = [&] {
+      Recordset rs = b.OpenRecordset("Estoque");
+      return QStringList{rs["Produto"].toString(), rs["Valor"].toMoney().toPlainText(), rs["Qtde"].isNull() ? "<null>" : rs["Qtde"].toString(),
+                         rs["CodBarras"].toString()};
+    };
+    edit("Qtde", 10);
+    b.Execute("UPDATE Estoque SET Valor = ?, CodBarras = ?", {Value(Money::fromInt(3)), Value("789009")});
+    edit("Qtde", 9);  // the same field again: the other station's values stay
+    QCOMPARE(row(), QStringList({"CANETA", "3", "9", "789009"}));
+    edit("Produto", "CANETA D'ÁGUA");  // another field: the count stays
+    QCOMPARE(row(), QStringList({"CANETA D'ÁGUA", "3", "9", "789009"}));
+    Recordset before = a.OpenRecordset("Estoque");
+    a.Execute("ALTER TABLE Estoque ADD COLUMN Grupo TEXT(20)");
+    b.Execute("UPDATE Estoque SET Grupo = ?", {Value("ESCRITA")});
+    edit("Qtde", 8);
+    before.Edit();
+    before["Valor"] = Money::fromInt(4);
+    before.Update();
+    QCOMPARE(row(), QStringList({"CANETA D'ÁGUA", "4", "8", "789009"}));
+    QCOMPARE(a.OpenRecordset("Estoque")["Grupo"].toString(), QStringLiteral("ESCRITA"));
+
+    // Rows added with other fields each take only their own.
+    Recordset one = a.OpenRecordset("SELECT * FROM Estoque WHERE Cod = ?", {Value(0)});
+    one.AddNew();
+    one["Produto"] = "LÁPIS";
+    one["Qtde"] = 5;
+    one.Update();
+    Recordset other = a.OpenRecordset("SELECT * FROM Estoque WHERE Cod = ?", {Value(0)});
+    other.AddNew();
+    other["Produto"] = "BORRACHA";
+    other["CodBarras"] = "789003";
+    other.Update();
+    Recordset rs = b.OpenRecordset("SELECT * FROM Estoque ORDER BY Cod");
+    rs.MoveLast();
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("BORRACHA"));
+    QVERIFY(rs["Qtde"].isNull());
+    QCOMPARE(rs["CodBarras"].toString(), QStringLiteral("789003"));
+    rs.MovePrevious();
+    QCOMPARE(rs["Produto"].toString(), QStringLiteral("LÁPIS"));
+    QCOMPARE(rs["Qtde"].toInt(), 5);
+    QVERIFY(rs["CodBarras"].isNull());
+  }
+
   // Statements run again are kept prepared: a change of a table's columns
   // still shows in the next recordset and the next statement.
   void columnsAddedShowInStatementsRunAgain() {
