@@ -1507,8 +1507,10 @@ void FVendas::CConcluir_Click() {
     Data1->Reread();
   } catch (const dao::Error&) {
   }
-  Frame4->hide();
+  // The focus goes to the scanner's box before the panel that holds it is
+  // hidden, rather than passing through the next box of the window.
   forms::SetFocus(Text7);
+  Frame4->hide();
   const int resposta = forms::MsgBox(QStringLiteral("Deseja imprimir recibo?"), forms::vbYesNo, Titulo);
   if (resposta == forms::vbYes) {
     preencheRecibo(numero);
@@ -1895,6 +1897,10 @@ void FVendas::COkPrazo_Click() {
 }
 
 void FVendas::CFinalizarPrazo_Click() {
+  // The focus goes where concluding takes it first before the plan is
+  // hidden: hiding the box that holds it would pass it on to the next box
+  // of the window, only to be taken from there at once.
+  if (Frame4->isVisibleTo(this)) forms::SetFocus(CConcluir);
   Frame7->hide();
   CConcluir_Click();
   // A credit sale that was not concluded keeps its plan in sight.

@@ -1022,6 +1022,29 @@ class TstPrazo : public QObject {
     QCOMPARE(f.DBGrid2->model()->rowCount(), 0);
   }
 
+  // Concluding from the plan: a card name left typed in the plan's
+  // payment box is learnt as the focus leaves it, the customer goes in as
+  // typed, apostrophe and all, and the focus ends in the scanner's box with
+  // both panels hidden.
+  void concludingFromThePlanLeavesItsBoxes() {
+    LojaVendas loja;
+    FVendas& f = vendaDe25(loja);
+    f.Combo1->setEditText(QStringLiteral("JOANA D'ARC"));
+    f.Check2->click();
+    escolhe(f.Combo3, QStringLiteral("2"));
+    forms::SetFocus(f.Combo4);
+    f.Combo4->setEditText(QStringLiteral("elo d'ouro "));
+    semRecibo([&] { clica(f.CFinalizarPrazo); });
+    QCOMPARE(f.Label42->text(), QStringLiteral("Cód. da Venda: 1"));
+    QCOMPARE(f.focusWidget(), f.Text7);
+    QVERIFY(!f.Frame4->isVisibleTo(&f));
+    QVERIFY(!f.Frame7->isVisibleTo(&f));
+    dao::Database aux = loja.abre(store::Banco::MDBAux);
+    QCOMPARE(aux.OpenRecordset(QStringLiteral("SELECT * FROM Cartao WHERE Nome = ?"), {QStringLiteral("ELO D'OURO")}).RecordCount(), 1);
+    dao::Database fdb = loja.abre(store::Banco::MDBF);
+    QCOMPARE(fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo WHERE Cliente = ?"), {QStringLiteral("JOANA D'ARC")}).RecordCount(), 2);
+  }
+
   // A new card name is learnt once, trimmed and in capitals.
   void aNewCardNameIsLearnt() {
     LojaVendas loja;
