@@ -1943,11 +1943,15 @@ bool FVendas::refazValoresDoPlano(dao::Money total) {
   return true;
 }
 
-// The plan as this station's table holds it, in instalment order.
+// The plan as this station's table holds it, in instalment order. Read
+// whole in one look at the file (a recordset that could change it would
+// count the rows, read their keys and then the rows, each a look of its
+// own), as the sale takes it whole.
 std::vector<ParcelaVenda> FVendas::parcelasDoPlano() {
   std::vector<ParcelaVenda> plano;
   try {
-    dao::Recordset rs = Data3->Database().OpenRecordset(QStringLiteral("SELECT * FROM PrazoTemp ORDER BY Parc, Cod"));
+    dao::Recordset rs =
+        Data3->Database().OpenRecordset(QStringLiteral("SELECT Data, Valor, FormaPag FROM PrazoTemp ORDER BY Parc, Cod"));
     for (; !rs.Eof(); rs.MoveNext())
       plano.push_back({rs["Data"].isNull() ? QDate() : rs["Data"].toDate(),
                        rs["Valor"].isNull() ? dao::Money() : rs["Valor"].toMoney(),
