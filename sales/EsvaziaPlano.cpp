@@ -27,6 +27,7 @@ bool conclui(sqlite3* db) {
 
 EsvaziaPlano::~EsvaziaPlano() {
   espera();
+  fechaBanco();
   if (fio_.joinable()) {
     {
       std::lock_guard trava(m_);
@@ -37,8 +38,14 @@ EsvaziaPlano::~EsvaziaPlano() {
   }
 }
 
+void EsvaziaPlano::fechaBanco() {
+  sqlite3_finalize(comeca_);
+  comeca_ = nullptr;
+  banco_.Close();
+}
+
 bool EsvaziaPlano::esvazia(const QString& arquivo, bool emSegundoPlano) {
-  if (!espera() || arquivo != arquivo_) banco_.Close();  // a file that failed is opened afresh
+  if (!espera() || arquivo != arquivo_) fechaBanco();  // a file that failed is opened afresh
   try {
     if (!banco_.isOpen()) banco_ = dao::OpenDatabase(arquivo);
   } catch (const dao::Error&) {
@@ -48,7 +55,13 @@ bool EsvaziaPlano::esvazia(const QString& arquivo, bool emSegundoPlano) {
   sqlite3* db = banco_.handle();
   // Exclusive, not just reserved: from here on a reader waits for the
   // emptying to end instead of reading the plan being emptied.
-  if (!executa(db, "BEGIN EXCLUSIVE")) return false;
+  if (!comeca_ && sqlite3_prepare_v2(db, "BEGIN EXCLUSIVE", -1, &comeca_, nullptr) != SQLITE_OK) {
+    fechaBanco();
+    return false;
+  }
+  const int rc = sqlite3_step(comeca_);
+  sqlite3_reset(comeca_);
+  if (rc != SQLITE_DONE) return false;
   if (!emSegundoPlano) return conclui(db);
   if (!fio_.joinable()) fio_ = std::thread([this] { trabalha(); });
   {
@@ -84,7 +97,7 @@ bool EsvaziaPlano::espera() {
 
 void EsvaziaPlano::fecha() {
   espera();
-  banco_.Close();
+  fechaBanco();
 }
 
 }  // namespace sales

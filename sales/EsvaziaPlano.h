@@ -7,6 +7,7 @@
 #include "platform/dao/Database.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace sales {
 
@@ -39,6 +40,9 @@ class EsvaziaPlano {
   void trabalha();
 
   dao::Database banco_;  // kept open between sales; no lock held between them
+  // Its BEGIN EXCLUSIVE, prepared once for the connection.
+  sqlite3_stmt* comeca_ = nullptr;
+  void fechaBanco();
   QString arquivo_;
   // The thread that finishes the commits, started with the first one and
   // kept, so that handing a commit over costs no thread's start.
