@@ -19,7 +19,8 @@ dao::Money le(const QString& texto) { return store::LeValor(texto).value_or(dao:
 void confereCaixa(dao::Database& db, Venda& v) {
   if (!v.conferirCaixa) return;
   if (v.caixa != 0) {
-    dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Cod = ?"), {v.caixa});
+    // Only read: the one field, in one look at the file.
+    dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT Fechou FROM Cx WHERE Cod = ?"), {v.caixa});
     if (!cx.Eof() && !cx["Fechou"].isNull() && cx["Fechou"].toInt() == 0) return;
   }
   dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Fechou = 0 ORDER BY Cod"));

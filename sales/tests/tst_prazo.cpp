@@ -867,6 +867,37 @@ class TstPrazo : public QObject {
     QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("10"));
   }
 
+  // The register the sale goes to: this station's while it is open, even
+  // with a later one open elsewhere; the one open now when it was closed.
+  void theWriterKeepsTheStationsRegisterWhileOpen_data() {
+    QTest::addColumn<bool>("fechado");
+    QTest::addColumn<qint32>("esperado");
+    QTest::newRow("open") << false << 5;
+    QTest::newRow("closed elsewhere") << true << 7;
+  }
+  void theWriterKeepsTheStationsRegisterWhileOpen() {
+    QFETCH(bool, fechado);
+    QFETCH(qint32, esperado);
+    LojaVendas loja;
+    tresProdutos(loja);
+    loja.caixaAberto(5, QStringLiteral("ANA"));
+    loja.caixaAberto(7, QStringLiteral("BIA"));
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    db.Attach(loja.caminho(store::Banco::MDBF));
+    if (fechado) db.Execute(QStringLiteral("UPDATE Cx SET Fechou = 1 WHERE Cod = 5"));
+    Venda v;
+    v.itens = {{QStringLiteral("CAMISETA AZUL"), 1, M("12,50"), M("6"), QString::number(loja.cod(QStringLiteral("CAMISETA AZUL")))}};
+    v.bruto = v.liquido = M("12,50");
+    v.caixa = 5;
+    v.nomeCaixa = QStringLiteral("ANA");
+    v.conferirCaixa = true;
+    v.aPrazo = true;
+    v.parcelas = PlanoDeParcelas(v.liquido, 1, D("10/01/2025"), QStringLiteral("DINHEIRO"));
+    QCOMPARE(GravaVenda(db, v), 1);
+    QCOMPARE(v.caixa, esperado);
+    QCOMPARE(db.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo"))["Cx"].toInt(), qint64(esperado));
+  }
+
   // A number that lines of any of the three tables already carry is not
   // handed out again, whatever the counter of sale numbers says; numbers
   // below 1 never count.
