@@ -137,6 +137,13 @@ bool bandable(const QRect& r, QPainter* painter) {
          t.type() <= QTransform::TxTranslate && painter->opacity() == 1.0 && painter->device();
 }
 
+// Whether any of `band` is to be painted: a repaint of a few boxes in a
+// group box needs only the bands across them.
+bool bandShows(QPainter* painter, const QRect& band) {
+  const QRegion painted = painter->paintEngine()->systemClip();
+  return painted.isEmpty() || painted.intersects(painter->deviceTransform().mapRect(band));
+}
+
 // The application's style, scroll bars and group boxes' frames drawn band
 // by band.
 class BandedStyle : public QProxyStyle {
@@ -157,6 +164,7 @@ class BandedStyle : public QProxyStyle {
     if (picture.isNull()) return QProxyStyle::drawComplexControl(control, option, painter, widget);
     picture.setDevicePixelRatio(ratio);
     for (int y = r.top(); y <= r.bottom(); y += Band) {
+      if (!bandShows(painter, QRect(r.left(), y, r.width(), Band))) continue;
       picture.fill(Qt::transparent);
       QPainter p(&picture);
       paintsAs(p, *painter, QPoint(r.left(), y));
@@ -167,16 +175,20 @@ class BandedStyle : public QProxyStyle {
     }
   }
 
-  // A frame is drawn from a picture stretched along its sides, with no clip
-  // of its own: band by band, clipped.
+  // A frame is drawn from a picture stretched along its sides and across
+  // its middle, with no clip of its own: band by band, clipped, the bands
+  // that are not repainted left out (the style loads the picture anew at
+  // each drawing).
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     const QRect r = option->rect;
     if (element != PE_FrameGroupBox || !bandable(r, painter))
       return QProxyStyle::drawPrimitive(element, option, painter, widget);
     for (int y = r.top(); y <= r.bottom(); y += Band) {
+      const QRect band(r.left(), y, r.width(), Band);
+      if (!bandShows(painter, band)) continue;
       painter->save();
-      painter->setClipRect(QRect(r.left(), y, r.width(), Band), Qt::IntersectClip);
+      painter->setClipRect(band, Qt::IntersectClip);
       QProxyStyle::drawPrimitive(element, option, painter, widget);
       painter->restore();
     }

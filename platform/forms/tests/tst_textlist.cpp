@@ -2,6 +2,7 @@
 // where the usual measure puts them, also after its font changes. Scroll
 // bars and group boxes painted in bands look exactly as painted whole.
 #include <QGroupBox>
+#include <QScreen>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QtTest>
@@ -97,6 +98,40 @@ class TstTextList : public QObject {
     const QImage a = whole->grab().toImage(), b = banded->grab().toImage();
     QCOMPARE(b.size(), a.size());
     QVERIFY(b == a);
+  }
+
+  // A box repainted in part, as the boxes inside it change, on the screen:
+  // the parts across its frame and across its middle (painted over with the
+  // window's background first), the box away from its window's corner.
+  void aBoxRepaintedInPartLooksLikeTheWhole_data() {
+    QTest::addColumn<QRect>("part");
+    QTest::newRow("across the left side") << QRect(0, 150, 40, 12);
+    QTest::newRow("across the bottom") << QRect(50, 300, 60, 30);
+    QTest::newRow("in the middle") << QRect(60, 100, 50, 50);
+    QTest::newRow("across two bands") << QRect(180, 120, 20, 20);
+  }
+  void aBoxRepaintedInPartLooksLikeTheWhole() {
+    QFETCH(QRect, part);
+    auto make = [](bool banded) {
+      auto* window = new QWidget;
+      auto* box = new QGroupBox(QStringLiteral(" Itens "), window);
+      box->setGeometry(30, 70, 200, 330);
+      if (banded) forms::PaintInBands(box);
+      window->resize(260, 420);
+      window->show();
+      return window;
+    };
+    std::unique_ptr<QWidget> whole(make(false)), banded(make(true));
+    QVERIFY(QTest::qWaitForWindowExposed(whole.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(banded.get()));
+    auto screen = [](QWidget* w) {
+      QCoreApplication::processEvents();
+      return w->screen()->grabWindow(w->winId()).toImage();
+    };
+    QVERIFY(screen(banded.get()) == screen(whole.get()));
+    for (QWidget* w : {whole.get(), banded.get()}) w->findChild<QGroupBox*>()->update(part);
+    const QImage c = screen(whole.get()), d = screen(banded.get());
+    QVERIFY(d == c);
   }
 };
 
