@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/TextList.h"
 #include "sales/ColunasDaLista.h"
 #include "sales/FRecibo.h"
 #include "store/Funcoes.h"
@@ -81,6 +83,7 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int 
                  int height) {
   auto* f = make<QGroupBox>(parent, name);
   f->setTitle(caption);
+  forms::PaintInBands(f);  // the boxes inside repaint it at each scan
   place(f, left, top, width, height);
   return f;
 }
@@ -254,6 +257,7 @@ void FVendas::CreateControls() {
       {QStringLiteral("Produto"), QStringLiteral("Valor Unit."), QStringLiteral("Quantidade"), QStringLiteral("Valor Total")},
       List1));
   List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  forms::PaintInBands(List1->verticalScrollBar());
   Frame3 = frame(area, "Frame3", QStringLiteral(" Pagamento "), 6960, 5700, 3735, 615);
   Label13 = label(Frame3, "Label13", QStringLiteral("R$"), 1200, 240, 495);
   Label7 = label(Frame3, "Label7", QStringLiteral("0,00"), 1800, 240, 1815);

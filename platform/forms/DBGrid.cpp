@@ -11,6 +11,7 @@
 #include <QMetaProperty>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "DataControl.h"
@@ -434,6 +435,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setMinimumWidth(16);
   SetSingleLineCells(this);
   setItemDelegate(new CellDelegate(this));
+  PaintInBands(verticalScrollBar());
   model_ = new RecordsetModel(this, nullptr);
   setModel(model_);
 }

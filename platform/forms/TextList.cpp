@@ -1,6 +1,9 @@
 #include "TextList.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QListView>
 #include <QPaintEngine>
 #include <QPainter>
@@ -42,6 +45,17 @@ QColor plainBackground(const QWidget* widget) {
   const QBrush brush = view->viewport()->palette().brush(view->viewport()->backgroundRole());
   if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255) return {};
   return brush.color();
+}
+
+// A painter on a picture of what `screen` paints at `at`: the same pen,
+// brush, font and hints, the picture's corner at `at`.
+void paintsAs(QPainter& p, const QPainter& screen, QPoint at) {
+  p.setFont(screen.font());
+  p.setPen(screen.pen());
+  p.setBrush(screen.brush());
+  p.setRenderHints(screen.renderHints());
+  p.setLayoutDirection(screen.layoutDirection());
+  p.translate(-at);  // drawn where it stands
 }
 
 }  // namespace
@@ -101,12 +115,7 @@ void KeptPictures::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
     kept.fill(background);
     QPainter p(&kept);
-    p.setFont(painter->font());
-    p.setPen(painter->pen());
-    p.setBrush(painter->brush());
-    p.setRenderHints(painter->renderHints());
-    p.setLayoutDirection(painter->layoutDirection());
-    p.translate(-option.rect.topLeft());  // the item drawn where it stands
+    paintsAs(p, *painter, option.rect.topLeft());
     draw(&p);
     p.end();
     QPixmapCache::insert(name, kept);
@@ -115,5 +124,87 @@ void KeptPictures::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 }
 
 void SetTextLines(QListView* list) { list->setItemDelegate(new TextLineDelegate(list)); }
+
+namespace {
+
+// The engine fills a stretch of 96 lines or more in threads.
+constexpr int Band = 64;
+
+// Whether a drawing can go band by band: on the screen, unscaled.
+bool bandable(const QRect& r, QPainter* painter) {
+  const QTransform& t = painter->deviceTransform();
+  return r.height() > Band && painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
+         t.type() <= QTransform::TxTranslate && painter->opacity() == 1.0 && painter->device();
+}
+
+// Whether any of `band` is to be painted: a repaint of a few boxes in a
+// group box needs only the bands across them.
+bool bandShows(QPainter* painter, const QRect& band) {
+  const QRegion painted = painter->paintEngine()->systemClip();
+  return painted.isEmpty() || painted.intersects(painter->deviceTransform().mapRect(band));
+}
+
+// The application's style, scroll bars and group boxes' frames drawn band
+// by band.
+class BandedStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  // A bar is drawn into a picture as tall as a band, then copied: the style
+  // clips some of the bar's lines itself, so clipping the painter would draw
+  // them once per band. Its groove covers it whole.
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    const QRect r = option->rect;
+    // A bar that fades in and out leaves its background showing: in place.
+    if (control != CC_ScrollBar || !bandable(r, painter) || proxy()->styleHint(SH_ScrollBar_Transient, option, widget))
+      return QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const qreal ratio = painter->device()->devicePixelRatio();
+    QImage picture(QSize(r.width(), Band) * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+    picture.setDevicePixelRatio(ratio);
+    for (int y = r.top(); y <= r.bottom(); y += Band) {
+      if (!bandShows(painter, QRect(r.left(), y, r.width(), Band))) continue;
+      picture.fill(Qt::transparent);
+      QPainter p(&picture);
+      paintsAs(p, *painter, QPoint(r.left(), y));
+      QProxyStyle::drawComplexControl(control, option, &p, widget);
+      p.end();
+      const int h = std::min(Band, r.bottom() + 1 - y);
+      painter->drawImage(QRectF(r.left(), y, r.width(), h), picture, QRectF(0, 0, r.width() * ratio, h * ratio));
+    }
+  }
+
+  // A frame is drawn from a picture stretched along its sides and across
+  // its middle, with no clip of its own: band by band, clipped, the bands
+  // that are not repainted left out (the style loads the picture anew at
+  // each drawing).
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const QRect r = option->rect;
+    if (element != PE_FrameGroupBox || !bandable(r, painter))
+      return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    for (int y = r.top(); y <= r.bottom(); y += Band) {
+      const QRect band(r.left(), y, r.width(), Band);
+      if (!bandShows(painter, band)) continue;
+      painter->save();
+      painter->setClipRect(band, Qt::IntersectClip);
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      painter->restore();
+    }
+  }
+};
+
+}  // namespace
+
+void PaintInBands(QWidget* widget) {
+  // A style of the application's own kind: a proxy given the application's
+  // style itself would take it over.
+  QStyle* base = QStyleFactory::create(QApplication::style()->name());
+  if (!base) return;
+  auto* style = new BandedStyle(base);
+  style->setParent(widget);
+  widget->setStyle(style);
+}
 
 }  // namespace forms

@@ -74,4 +74,11 @@ class TextLineDelegate : public QStyledItemDelegate {
 // Gives `list` a TextLineDelegate.
 void SetTextLines(QListView* list);
 
+// Has the style paint a scroll bar or a group box's frame in bands of fewer
+// lines than Qt's raster engine hands to its thread pool: one as tall as a
+// list is otherwise filled by several threads woken at each paint (a group
+// box's frame at each repaint of a box inside it), and waking them costs
+// more than the whole of it takes to paint here. It looks exactly the same.
+void PaintInBands(QWidget* widget);
+
 }  // namespace forms
