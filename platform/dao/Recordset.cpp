@@ -13,6 +13,10 @@
 #include <limits>
 #include <unordered_set>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "Connection.h"
 #include "Database.h"
 #include "Dialect.h"
@@ -25,6 +29,20 @@ std::atomic<qint64> secondReaderFrom{20000};
 // Room for a table of positions by key: keys that lie close together.
 quint64 denseLimit(size_t n) { return quint64(n) * 4 + 1024; }
 
+// Room for n items filled at once, as a big table's keys: the system is
+// asked to hand the memory over in huge pages, a few faults in all rather
+// than one for every 4 KB (each a costly trip on a virtual machine).
+template <class T>
+void reserveLarge(std::vector<T>& v, size_t n) {
+  v.reserve(n);
+#ifdef __linux__
+  constexpr uintptr_t huge = uintptr_t(2) << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(v.data()) + huge - 1) & ~(huge - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(v.data() + v.capacity()) & ~(huge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
 // Where each key stands among `keys`: a table indexed by the key less the
 // smallest one when the keys lie close together, as counters do (one pass
 // over the keys), else the keys sorted beside their positions.
@@ -35,6 +53,7 @@ void makePositions(const std::vector<qint64>& keys, std::vector<qint32>& byKey, 
   const quint64 span = quint64(*hi) - quint64(*lo) + 1;
   if (span != 0 && span <= denseLimit(keys.size())) {
     base = *lo;
+    reserveLarge(byKey, size_t(span));
     byKey.assign(size_t(span), -1);
     for (size_t i = 0; i < keys.size(); ++i) byKey[size_t(quint64(keys[i]) - quint64(base))] = qint32(i);
     return;
@@ -49,9 +68,9 @@ void SetKeysReadAheadFrom(qint64 rows) { secondReaderFrom = rows; }
 
 // The keys of every row of a big table, read in the recordset's order on a
 // second connection to the file, on a thread of its own, while a third
-// counts the rows. The recordset waits for the number of rows and the
-// first keys, and opens with them; a move beyond them, a search or a
-// change waits for the rest. The number and the keys come from one read of
+// counts the rows. The recordset opens with the first keys; the number of
+// rows is waited for when it is first asked, and a move beyond the first
+// keys, a search or a change waits for the rest. The number and the keys come from one read of
 // the file, and agree as any one read does whatever other stations write
 // meanwhile (their writes wait for this read, as they wait for any).
 struct KeyReader {
@@ -67,7 +86,6 @@ struct KeyReader {
   std::condition_variable cv;
   bool counted = false;
   bool headRead = false;
-  bool headReady = false;  // total and head are set
   bool done = false;
   qint64 total = 0;
   std::vector<qint64> head;
@@ -117,7 +135,6 @@ struct KeyReader {
       std::lock_guard lock(m);
       total = sqlite3_column_int64(c.get(), 0);
       counted = true;
-      headReady = headRead;
       cv.notify_all();
     } catch (...) {
       fail();
@@ -131,7 +148,7 @@ struct KeyReader {
       reading = second->db;
       second->exec(QStringLiteral("BEGIN"));
       try {
-        if (expected > 0 && expected <= (qint64(1) << 24)) all.reserve(size_t(expected));
+        if (expected > 0 && expected <= (qint64(1) << 24)) reserveLarge(all, size_t(expected));
         Stmt s = second->prepare(keySql);
         int rc = sqlite3_step(s.get());  // the file is held from here to the COMMIT
         counting = std::thread([this] { count(); });
@@ -160,21 +177,35 @@ struct KeyReader {
     cv.notify_all();
   }
 
-  // The first keys, ready for the recordset once the rows are counted too.
+  // The first keys, ready for the recordset.
   void publishHead() {
     std::lock_guard lock(m);
     if (headRead) return;
     head.assign(all.begin(), all.begin() + qint64(std::min(all.size(), HeadSize)));
     headRead = true;
-    headReady = counted;
     cv.notify_all();
   }
 
   // False when the reading failed before the first keys.
   bool waitHead() {
     std::unique_lock lock(m);
-    cv.wait(lock, [this] { return headReady || failure || done; });
-    return headReady;
+    cv.wait(lock, [this] { return headRead || failure || done; });
+    return headRead && !failure;
+  }
+
+  // The number of rows; false when the counting failed.
+  bool waitCount(qint64& n) {
+    std::unique_lock lock(m);
+    cv.wait(lock, [this] { return counted || failure || done; });
+    n = total;
+    return counted;
+  }
+
+  // Whether the rows are counted, without waiting.
+  bool countedYet(qint64& n) {
+    std::lock_guard lock(m);
+    n = total;
+    return counted;
   }
 };
 
@@ -206,9 +237,9 @@ struct Recordset::Impl {
   std::vector<std::vector<Value>> rows;
 
   // Reading the keys past the first ones (null when all are at hand), and
-  // how many there are in all meanwhile.
+  // how many there are in all meanwhile (-1 until it is known here).
   std::unique_ptr<KeyReader> reader;
-  qint64 readerTotal = 0;
+  qint64 readerTotal = -1;
   QString keySource;  // to read the keys here when the second reading fails
 
   qint64 pos = 0;
@@ -337,10 +368,34 @@ struct Recordset::Impl {
     positionsValid = false;
   }
 
-  qint64 count() const {
+  qint64 count() {
     if (!table) return qint64(rows.size());
-    return reader ? readerTotal : qint64(keys.size());
+    if (!reader) return qint64(keys.size());
+    if (qint64 n = 0; readerTotal < 0) {
+      if (reader->waitCount(n)) return readerTotal = n;
+      allKeys();  // the counting failed: the keys are read here, and counted with them
+      return qint64(keys.size());
+    }
+    return readerTotal;
   }
+  // The number of rows when it is known without waiting, else the rows
+  // whose keys are at hand (fewer).
+  qint64 countSoFar(bool& exact) {
+    exact = true;
+    if (!table || !reader) return count();
+    if (qint64 n = 0; readerTotal < 0 && reader->countedYet(n)) readerTotal = n;
+    if (readerTotal >= 0) return readerTotal;
+    exact = false;
+    return qint64(keys.size());
+  }
+  qint64 expectedCount() {
+    bool exact = true;
+    const qint64 n = countSoFar(exact);
+    return exact ? n : std::max(n, reader->expected);
+  }
+  // Whether position p holds a row, without waiting for the number of
+  // rows when its key is at hand.
+  bool within(qint64 p) { return p >= 0 && ((table && p < qint64(keys.size())) || p < count()); }
 
   // Waits for the second reading to end and takes its keys.
   void allKeys() {
@@ -382,7 +437,7 @@ struct Recordset::Impl {
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(s.get(), 0));
     if (rc != SQLITE_DONE) conn->fail(rc, source);
   }
-  bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < count(); }
+  bool hasCurrent() { return !currentDeleted && within(pos); }
 
   // The statement that reads a whole row, kept by the connection.
   sqlite3_stmt* fetchStmt = nullptr;
@@ -406,10 +461,10 @@ struct Recordset::Impl {
     return true;
   }
 
-  void requireCurrent() const {
+  void requireCurrent() {
     if (Q_UNLIKELY(!hasCurrent())) failCurrent();
   }
-  [[noreturn]] Q_DECL_COLD_FUNCTION void failCurrent() const {
+  [[noreturn]] Q_DECL_COLD_FUNCTION void failCurrent() {
     if (currentDeleted) throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
     throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
   }
@@ -620,7 +675,7 @@ struct Recordset::Impl {
     cancel();
     if (hasCurrent()) lastPos = pos;
     currentDeleted = false;
-    pos = std::clamp<qint64>(p, -1, count());
+    pos = within(p) ? p : std::clamp<qint64>(p, -1, count());
   }
 };
 
@@ -693,7 +748,6 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
           reader->start();
           readAhead = reader->waitHead();
           d->keys = reader->head;
-          d->readerTotal = reader->total;
           d->keySource = keySql;
           d->reader = std::move(reader);
           if (!readAhead) {  // failed before the first keys: read here, where a failure shows as usual
@@ -767,17 +821,24 @@ void Recordset::Reread() {
 
 bool Recordset::Eof() const {
   auto& r = impl(d);
-  return r.count() == 0 || r.pos >= r.count();
+  return !r.within(r.pos) && (r.count() == 0 || r.pos >= r.count());
 }
 bool Recordset::Bof() const {
   auto& r = impl(d);
-  return r.count() == 0 || r.pos < 0;
+  return r.pos < 0 || !r.within(0);
 }
 int Recordset::RecordCount() const { return int(impl(d).count()); }
+int Recordset::RecordCountSoFar(bool* exact) const {
+  bool known = true;
+  const qint64 n = impl(d).countSoFar(known);
+  if (exact) *exact = known;
+  return int(n);
+}
+int Recordset::ExpectedCount() const { return int(std::min<qint64>(impl(d).expectedCount(), std::numeric_limits<int>::max())); }
 
 void Recordset::MoveFirst() {
   auto& r = impl(d);
-  if (r.count() == 0) throw noCurrent();
+  if (!r.within(0)) throw noCurrent();
   r.moveTo(0);
 }
 void Recordset::MoveLast() {
@@ -798,7 +859,7 @@ void Recordset::MovePrevious() {
 }
 void Recordset::Move(int n) {
   auto& r = impl(d);
-  if (r.count() == 0 || (n > 0 && Eof()) || (n < 0 && Bof())) throw noCurrent();
+  if (!r.within(0) || (n > 0 && Eof()) || (n < 0 && Bof())) throw noCurrent();
   qint64 base = r.pos;
   if (r.currentDeleted && n > 0) base -= 1;
   r.moveTo(base + n);
@@ -809,7 +870,7 @@ int Recordset::AbsolutePosition() const {
 }
 void Recordset::SetAbsolutePosition(int p) {
   auto& r = impl(d);
-  if (p < 0 || p >= r.count()) throw noCurrent();
+  if (!r.within(p)) throw noCurrent();
   r.moveTo(p);
 }
 

@@ -686,6 +686,24 @@ class TstDatabase : public QObject {
       rs.MoveNext();
       QVERIFY(rs.Eof());
     }
+    // the rows known before they are all counted, then their number
+    {
+      Recordset rs = db.OpenRecordset(sql);
+      bool exact = false;
+      const int soFar = rs.RecordCountSoFar(&exact);
+      QVERIFY2(exact ? soFar == count : soFar > 0 && soFar < count, qPrintable(QString::number(soFar)));
+      QVERIFY(rs.ExpectedCount() >= count);
+      QVERIFY(!rs.Eof() && !rs.Bof());
+      rs.SetAbsolutePosition(soFar - 1);
+      QCOMPARE(rs["Qtde"].toInt(), expected[soFar - 1]);
+      rs.MoveNext();
+      QCOMPARE(rs.Eof(), soFar == count);
+      if (soFar < count) QCOMPARE(rs["Qtde"].toInt(), expected[soFar]);
+      QCOMPARE(rs.RecordCount(), count);
+      QCOMPARE(rs.RecordCountSoFar(&exact), count);
+      QVERIFY(exact);
+      QCOMPARE(rs.ExpectedCount(), count);
+    }
     // a search that lands beyond the first keys
     {
       Recordset rs = db.OpenRecordset(sql);
