@@ -13,9 +13,7 @@
 #include <limits>
 #include <unordered_set>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include <QRegularExpression>
 
 #include "Connection.h"
 #include "Database.h"
@@ -29,20 +27,6 @@ std::atomic<qint64> secondReaderFrom{20000};
 // Room for a table of positions by key: keys that lie close together.
 quint64 denseLimit(size_t n) { return quint64(n) * 4 + 1024; }
 
-// Room for n items filled at once, as a big table's keys: the system is
-// asked to hand the memory over in huge pages, a few faults in all rather
-// than one for every 4 KB (each a costly trip on a virtual machine).
-template <class T>
-void reserveLarge(std::vector<T>& v, size_t n) {
-  v.reserve(n);
-#ifdef __linux__
-  constexpr uintptr_t huge = uintptr_t(2) << 20;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(v.data()) + huge - 1) & ~(huge - 1);
-  const uintptr_t end = reinterpret_cast<uintptr_t>(v.data() + v.capacity()) & ~(huge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
-
 // Where each key stands among `keys`: a table indexed by the key less the
 // smallest one when the keys lie close together, as counters do (one pass
 // over the keys), else the keys sorted beside their positions.
@@ -53,7 +37,6 @@ void makePositions(const std::vector<qint64>& keys, std::vector<qint32>& byKey, 
   const quint64 span = quint64(*hi) - quint64(*lo) + 1;
   if (span != 0 && span <= denseLimit(keys.size())) {
     base = *lo;
-    reserveLarge(byKey, size_t(span));
     byKey.assign(size_t(span), -1);
     for (size_t i = 0; i < keys.size(); ++i) byKey[size_t(quint64(keys[i]) - quint64(base))] = qint32(i);
     return;
@@ -65,6 +48,24 @@ void makePositions(const std::vector<qint64>& keys, std::vector<qint32>& byKey, 
 }  // namespace
 
 void SetKeysReadAheadFrom(qint64 rows) { secondReaderFrom = rows; }
+
+namespace {
+// An ORDER BY of plain columns turned round ("Produto, Cod DESC" gives
+// "Produto DESC, Cod ASC"); empty for anything else.
+QString reversedOrder(const QString& orderBy) {
+  static const QRegularExpression term(
+      QStringLiteral(R"(^\s*("[^"]+"|\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)(\s+COLLATE\s+[A-Za-z]+)?(\s+(ASC|DESC))?\s*$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  QStringList out;
+  for (const QString& t : orderBy.split(QLatin1Char(','))) {
+    const QRegularExpressionMatch m = term.match(t);
+    if (!m.hasMatch()) return {};
+    const bool descending = m.captured(4).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    out << m.captured(1) + m.captured(2) + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+  }
+  return out.join(QStringLiteral(", "));
+}
+}  // namespace
 
 // The keys of every row of a big table, read in the recordset's order on a
 // second connection to the file, on a thread of its own, while a third
@@ -80,11 +81,18 @@ struct KeyReader {
   // at the same time, within the first one's read.
   std::shared_ptr<Connection> second, counter;
   QString file, countSql, keySql;
+  // The keys in the opposite order, read from the end on the counting
+  // connection once it has counted, until the two readings meet: each
+  // reads about half. Empty when the order cannot be turned round.
+  QString backSql;
+  std::vector<qint64> tail;  // from the last row back
+  std::atomic<qint64> totalSeen{-1}, ahead{0}, behind{0};
   qint64 expected = 0;  // room to make for the keys
   std::thread thread, counting;
   std::mutex m;
   std::condition_variable cv;
   bool counted = false;
+  bool holding = false;  // the counting connection holds the file
   bool headRead = false;
   bool done = false;
   qint64 total = 0;
@@ -124,21 +132,72 @@ struct KeyReader {
   // It does not wait for another station's lock: a station about to write
   // waits for the keys' reading, which would wait for the count. The
   // recordset then reads its keys itself, as a small one does.
+  // The recordset opens once this connection holds the file too, so that
+  // the count and the keys read from the end are of the same moment as
+  // the keys read forward, whatever a station writes after the opening.
   void count() {
     try {
       if (!counter) counter = Connection::OpenSecond(file);
       sqlite3_busy_handler(counter->db, nullptr, nullptr);
       countingDb = counter->db;
-      Stmt c = counter->prepare(countSql);
-      const int rc = sqlite3_step(c.get());
-      if (rc != SQLITE_ROW) counter->fail(rc, countSql);
-      std::lock_guard lock(m);
-      total = sqlite3_column_int64(c.get(), 0);
-      counted = true;
-      cv.notify_all();
+      counter->exec(QStringLiteral("BEGIN"));
+      try {
+        {
+          Stmt hold = counter->prepare(QStringLiteral("SELECT 1 FROM sqlite_master"));
+          const int rc = sqlite3_step(hold.get());
+          if (rc != SQLITE_ROW && rc != SQLITE_DONE) counter->fail(rc, countSql);
+        }
+        {
+          std::lock_guard lock(m);
+          holding = true;
+          cv.notify_all();
+        }
+        {
+          Stmt c = counter->prepare(countSql);
+          const int rc = sqlite3_step(c.get());
+          if (rc != SQLITE_ROW) counter->fail(rc, countSql);
+          std::lock_guard lock(m);
+          total = sqlite3_column_int64(c.get(), 0);
+          counted = true;
+          totalSeen = total;
+          cv.notify_all();
+        }
+        if (!backSql.isEmpty() && ahead.load(std::memory_order_acquire) < totalSeen) readBack();
+      } catch (...) {
+        sqlite3_exec(counter->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+      }
+      sqlite3_exec(counter->db, "COMMIT", nullptr, nullptr, nullptr);
     } catch (...) {
       fail();
     }
+  }
+
+  // The keys from the last one back, until they meet those read forward.
+  // Within the counting connection's hold on the file: the same rows as
+  // the forward reading.
+  void readBack() {
+    try {
+      Stmt b = counter->prepare(backSql);
+      const qint64 n = totalSeen;
+      if (n <= (qint64(1) << 24)) tail.reserve(size_t(n / 2 + 4096));
+      for (int rc = sqlite3_step(b.get()); !stop.load(std::memory_order_relaxed) && rc == SQLITE_ROW;
+           rc = sqlite3_step(b.get())) {
+        tail.push_back(sqlite3_column_int64(b.get(), 0));
+        if ((tail.size() & 255) == 0) {
+          behind.store(qint64(tail.size()), std::memory_order_release);
+          if (ahead.load(std::memory_order_acquire) + qint64(tail.size()) >= n) break;
+        }
+      }
+    } catch (const Error&) {
+    }
+    behind.store(qint64(tail.size()), std::memory_order_release);
+  }
+
+  // Whether the keys read forward and back cover every row.
+  bool met() const {
+    const qint64 n = totalSeen.load(std::memory_order_acquire);
+    return n >= 0 && qint64(all.size()) + behind.load(std::memory_order_acquire) >= n;
   }
 
   void run() {
@@ -148,17 +207,29 @@ struct KeyReader {
       reading = second->db;
       second->exec(QStringLiteral("BEGIN"));
       try {
-        if (expected > 0 && expected <= (qint64(1) << 24)) reserveLarge(all, size_t(expected));
+        if (expected > 0 && expected <= (qint64(1) << 24)) all.reserve(size_t(expected));
         Stmt s = second->prepare(keySql);
         int rc = sqlite3_step(s.get());  // the file is held from here to the COMMIT
+        // Rows sorted first, not read along an index: the other end would
+        // sort them all again.
+        if (sqlite3_stmt_status(s.get(), SQLITE_STMTSTATUS_SORT, 0) > 0) backSql.clear();
         counting = std::thread([this] { count(); });
         for (; !stop.load(std::memory_order_relaxed) && rc == SQLITE_ROW; rc = sqlite3_step(s.get())) {
           all.push_back(sqlite3_column_int64(s.get(), 0));
           if (all.size() == HeadSize) publishHead();
+          if ((all.size() & 255) == 0) {
+            ahead.store(qint64(all.size()), std::memory_order_release);
+            if (met()) break;
+          }
         }
+        ahead.store(qint64(all.size()), std::memory_order_release);
         counting.join();
-        if (!stop && rc != SQLITE_DONE) second->fail(rc, keySql);
+        if (!stop && rc != SQLITE_DONE && rc != SQLITE_ROW) second->fail(rc, keySql);
         if (failure) std::rethrow_exception(failure);
+        // the rows the forward reading left, as read from the end
+        if (!stop && qint64(all.size()) < total && qint64(all.size() + tail.size()) >= total)
+          all.insert(all.end(), tail.rend() - (total - qint64(all.size())), tail.rend());
+        tail = {};
         if (!stop && qint64(all.size()) != total)  // cannot be within one read; never trust a short list
           throw Error(err::Generic, QStringLiteral("A leitura das chaves não confere com a contagem."));
         publishHead();
@@ -189,8 +260,8 @@ struct KeyReader {
   // False when the reading failed before the first keys.
   bool waitHead() {
     std::unique_lock lock(m);
-    cv.wait(lock, [this] { return headRead || failure || done; });
-    return headRead && !failure;
+    cv.wait(lock, [this] { return (headRead && holding) || failure || done; });
+    return headRead && holding && !failure;
   }
 
   // The number of rows; false when the counting failed.
@@ -745,6 +816,8 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
           reader->countSql = QStringLiteral("SELECT count(*) FROM %1").arg(inSecond);
           reader->expected = n;
           reader->keySql = QString(keySql).replace(d->table->qualified(), inSecond);
+          if (const QString back = reversedOrder(st.orderBy); !back.isEmpty())
+            reader->backSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY %2, rowid DESC").arg(inSecond, back);
           reader->start();
           readAhead = reader->waitHead();
           d->keys = reader->head;
@@ -1089,6 +1162,9 @@ void Recordset::Update() {
       r.releaseWrite(true);
       r.forgetWindow();
     } else {
+      // Every key first: a reading that failed is made again here, and must
+      // not find the new row as well.
+      r.allKeys();
       // The same fields filled row after row: the INSERT made for them is
       // kept at hand.
       if (!r.insertStmt || r.insertFields != r.dirty) {
@@ -1112,7 +1188,7 @@ void Recordset::Update() {
       if (rc != SQLITE_DONE) r.conn->fail(rc, QStringLiteral("Update"));
       const qint64 key = sqlite3_last_insert_rowid(r.conn->db);
       r.releaseWrite(true);
-      r.allKeys();  // the row joins the end of them all
+      // the row joins the end of them all
       if (r.keysSorted && !r.keys.empty() && key < r.keys.back()) r.keysSorted = false;
       r.positionAdded(key, qint64(r.keys.size()));
       r.keys.push_back(key);

@@ -655,17 +655,21 @@ class TstDatabase : public QObject {
 
   void readAheadAgreesWithTheFile_data() {
     QTest::addColumn<int>("count");
-    QTest::newRow("empty") << 0;
-    QTest::newRow("one row") << 1;
-    QTest::newRow("fewer than the first keys") << 700;
-    QTest::newRow("many more") << 200000;
+    QTest::addColumn<bool>("indexed");  // the order read along an index, from both ends at once
+    QTest::newRow("empty") << 0 << false;
+    QTest::newRow("one row") << 1 << false;
+    QTest::newRow("fewer than the first keys") << 700 << false;
+    QTest::newRow("many more") << 200000 << false;
+    QTest::newRow("many more, indexed") << 400000 << true;
   }
   void readAheadAgreesWithTheFile() {
     QFETCH(int, count);
+    QFETCH(bool, indexed);
     ReadAheadFromZero readAhead;
     DbFixture f;
     Database db = f.open();
     makeProducts(db);
+    if (indexed) db.Execute("CREATE INDEX IProduto ON Estoque (Produto)");
     addMany(db, count);
     const QList<qint64> expected = quantities(db, {}, "Produto");
     const char* sql = "SELECT * FROM Estoque ORDER BY Produto";
