@@ -312,6 +312,7 @@ struct Recordset::Impl {
   std::unique_ptr<KeyReader> reader;
   qint64 readerTotal = -1;
   QString keySource;  // to read the keys here when the second reading fails
+  bool readsAhead = false;
 
   qint64 pos = 0;
   bool currentDeleted = false;
@@ -822,6 +823,7 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
           readAhead = reader->waitHead();
           d->keys = reader->head;
           d->keySource = keySql;
+          d->readsAhead = readAhead;
           d->reader = std::move(reader);
           if (!readAhead) {  // failed before the first keys: read here, where a failure shows as usual
             d->dropReader();
@@ -907,6 +909,7 @@ int Recordset::RecordCountSoFar(bool* exact) const {
   if (exact) *exact = known;
   return int(n);
 }
+bool Recordset::ReadsAhead() const { return impl(d).readsAhead; }
 int Recordset::ExpectedCount() const { return int(std::min<qint64>(impl(d).expectedCount(), std::numeric_limits<int>::max())); }
 
 void Recordset::MoveFirst() {

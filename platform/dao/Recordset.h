@@ -56,6 +56,9 @@ class Recordset {
   // The number of rows, or while a big table's rows are being counted, as
   // many as its counters leave room for (never fewer): known at once.
   int ExpectedCount() const;
+  // Whether it opened with the first keys of a big table, the others read
+  // meanwhile (see SetKeysReadAheadFrom).
+  bool ReadsAhead() const;
 
   void MoveFirst();
   void MoveLast();

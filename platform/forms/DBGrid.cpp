@@ -631,7 +631,10 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
 }
 
 // A windowed grid scrolled away from its current row keeps it.
-int DBGrid::Row() const { return currentIndex().isValid() ? shownRow(currentIndex()) : windowed_ ? lastRow_ : -1; }
+int DBGrid::Row() const {
+  if (currentIndex().isValid()) return shownRow(currentIndex());
+  return windowed_ && lastRow_ < model_->rowCount() ? lastRow_ : -1;
+}
 void DBGrid::SetRow(int row) {
   if (data_) data_->MoveTo(row);
 }

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -101,7 +102,9 @@ void RowWindow::sourceHeaderChanged(Qt::Orientation orientation, int first, int 
 // ---- the grid shown through it ---------------------------------------------
 
 bool DBGrid::wantsWindow() const {
-  return data_ && data_->IsOpen() && data_->Recordset().raw().ExpectedCount() >= windowFrom;
+  // the lists of a whole big table, read ahead as they open
+  return data_ && data_->IsOpen() && data_->Recordset().raw().ReadsAhead() &&
+         data_->Recordset().raw().ExpectedCount() >= windowFrom;
 }
 
 void DBGrid::pickView() {
@@ -201,9 +204,19 @@ void DBGrid::scrollContentsBy(int dx, int dy) {
 
 void DBGrid::updateGeometries() {
   if (!windowed_ || !window_) return QTableView::updateGeometries();
+  // The range the view gives its scroll bar for the window's rows is not
+  // the grid's: set in silence and taken back, it neither shows nor hides
+  // the bar (which would lay the grid out again, and again).
+  QScrollBar* bar = verticalScrollBar();
+  const int min = bar->minimum(), max = bar->maximum(), value = bar->value();
   const bool wasPlacing = placing_;
   placing_ = true;
-  QTableView::updateGeometries();
+  {
+    const QSignalBlocker quiet(bar);
+    QTableView::updateGeometries();
+    bar->setRange(min, max);
+    bar->setValue(value);
+  }
   placing_ = wasPlacing;
   placeWindow(window_->Top());
 }

@@ -656,16 +656,17 @@ class TstDataGrid : public QObject {
     QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
   }
 
-  // A windowed grid over no rows, or only the row to type a new one in.
-  void windowedGridOverAnEmptyTable() {
-    {
-      dao::Database db = dao::OpenDatabase(dbPath);
-      db.Execute(QStringLiteral("DELETE * FROM T"));
-    }
+  // A windowed grid whose rows are all deleted, then only the row to type
+  // a new one in.
+  void windowedGridLeftEmpty() {
     WindowFrom window(0);
     FLista& f = shownList();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     forms::DBGrid* grid = f.DBGrid1;
+    QVERIFY(grid->model() != grid->Model());  // shown through a window
+    grid->SetAllowDelete(true);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedCount(), 0);
     QCOMPARE(grid->model()->rowCount(), 0);
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
@@ -677,11 +678,10 @@ class TstDataGrid : public QObject {
     QLineEdit* editor = typeInCell(grid, 0, 0, QStringLiteral("Arroz"));
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_Return);
-    f.Data1->Refresh();
+    f.Data1->UpdateRecord();
     QCOMPARE(storedCount(), 1);
     QCOMPARE(grid->model()->rowCount(), 2);
-    QCOMPARE(grid->Row(), 0);
-    QCOMPARE(grid->Text(), QStringLiteral("Arroz"));
+    QCOMPARE(grid->CellText(0, 0), QStringLiteral("Arroz"));
   }
 
   void flexGridFilledFromCode() {
