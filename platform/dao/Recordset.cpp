@@ -13,6 +13,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include <QRegularExpression>
+
 #include "Connection.h"
 #include "Database.h"
 #include "Dialect.h"
@@ -47,11 +49,29 @@ void makePositions(const std::vector<qint64>& keys, std::vector<qint32>& byKey, 
 
 void SetKeysReadAheadFrom(qint64 rows) { secondReaderFrom = rows; }
 
+namespace {
+// An ORDER BY of plain columns turned round ("Produto, Cod DESC" gives
+// "Produto DESC, Cod ASC"); empty for anything else.
+QString reversedOrder(const QString& orderBy) {
+  static const QRegularExpression term(
+      QStringLiteral(R"(^\s*("[^"]+"|\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)(\s+COLLATE\s+[A-Za-z]+)?(\s+(ASC|DESC))?\s*$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  QStringList out;
+  for (const QString& t : orderBy.split(QLatin1Char(','))) {
+    const QRegularExpressionMatch m = term.match(t);
+    if (!m.hasMatch()) return {};
+    const bool descending = m.captured(4).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    out << m.captured(1) + m.captured(2) + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+  }
+  return out.join(QStringLiteral(", "));
+}
+}  // namespace
+
 // The keys of every row of a big table, read in the recordset's order on a
 // second connection to the file, on a thread of its own, while a third
-// counts the rows. The recordset waits for the number of rows and the
-// first keys, and opens with them; a move beyond them, a search or a
-// change waits for the rest. The number and the keys come from one read of
+// counts the rows. The recordset opens with the first keys; the number of
+// rows is waited for when it is first asked, and a move beyond the first
+// keys, a search or a change waits for the rest. The number and the keys come from one read of
 // the file, and agree as any one read does whatever other stations write
 // meanwhile (their writes wait for this read, as they wait for any).
 struct KeyReader {
@@ -61,13 +81,19 @@ struct KeyReader {
   // at the same time, within the first one's read.
   std::shared_ptr<Connection> second, counter;
   QString file, countSql, keySql;
+  // The keys in the opposite order, read from the end on the counting
+  // connection once it has counted, until the two readings meet: each
+  // reads about half. Empty when the order cannot be turned round.
+  QString backSql;
+  std::vector<qint64> tail;  // from the last row back
+  std::atomic<qint64> totalSeen{-1}, ahead{0}, behind{0};
   qint64 expected = 0;  // room to make for the keys
   std::thread thread, counting;
   std::mutex m;
   std::condition_variable cv;
   bool counted = false;
+  bool holding = false;  // the counting connection holds the file
   bool headRead = false;
-  bool headReady = false;  // total and head are set
   bool done = false;
   qint64 total = 0;
   std::vector<qint64> head;
@@ -106,22 +132,72 @@ struct KeyReader {
   // It does not wait for another station's lock: a station about to write
   // waits for the keys' reading, which would wait for the count. The
   // recordset then reads its keys itself, as a small one does.
+  // The recordset opens once this connection holds the file too, so that
+  // the count and the keys read from the end are of the same moment as
+  // the keys read forward, whatever a station writes after the opening.
   void count() {
     try {
       if (!counter) counter = Connection::OpenSecond(file);
       sqlite3_busy_handler(counter->db, nullptr, nullptr);
       countingDb = counter->db;
-      Stmt c = counter->prepare(countSql);
-      const int rc = sqlite3_step(c.get());
-      if (rc != SQLITE_ROW) counter->fail(rc, countSql);
-      std::lock_guard lock(m);
-      total = sqlite3_column_int64(c.get(), 0);
-      counted = true;
-      headReady = headRead;
-      cv.notify_all();
+      counter->exec(QStringLiteral("BEGIN"));
+      try {
+        {
+          Stmt hold = counter->prepare(QStringLiteral("SELECT 1 FROM sqlite_master"));
+          const int rc = sqlite3_step(hold.get());
+          if (rc != SQLITE_ROW && rc != SQLITE_DONE) counter->fail(rc, countSql);
+        }
+        {
+          std::lock_guard lock(m);
+          holding = true;
+          cv.notify_all();
+        }
+        {
+          Stmt c = counter->prepare(countSql);
+          const int rc = sqlite3_step(c.get());
+          if (rc != SQLITE_ROW) counter->fail(rc, countSql);
+          std::lock_guard lock(m);
+          total = sqlite3_column_int64(c.get(), 0);
+          counted = true;
+          totalSeen = total;
+          cv.notify_all();
+        }
+        if (!backSql.isEmpty() && ahead.load(std::memory_order_acquire) < totalSeen) readBack();
+      } catch (...) {
+        sqlite3_exec(counter->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+      }
+      sqlite3_exec(counter->db, "COMMIT", nullptr, nullptr, nullptr);
     } catch (...) {
       fail();
     }
+  }
+
+  // The keys from the last one back, until they meet those read forward.
+  // Within the counting connection's hold on the file: the same rows as
+  // the forward reading.
+  void readBack() {
+    try {
+      Stmt b = counter->prepare(backSql);
+      const qint64 n = totalSeen;
+      if (n <= (qint64(1) << 24)) tail.reserve(size_t(n / 2 + 4096));
+      for (int rc = sqlite3_step(b.get()); !stop.load(std::memory_order_relaxed) && rc == SQLITE_ROW;
+           rc = sqlite3_step(b.get())) {
+        tail.push_back(sqlite3_column_int64(b.get(), 0));
+        if ((tail.size() & 255) == 0) {
+          behind.store(qint64(tail.size()), std::memory_order_release);
+          if (ahead.load(std::memory_order_acquire) + qint64(tail.size()) >= n) break;
+        }
+      }
+    } catch (const Error&) {
+    }
+    behind.store(qint64(tail.size()), std::memory_order_release);
+  }
+
+  // Whether the keys read forward and back cover every row.
+  bool met() const {
+    const qint64 n = totalSeen.load(std::memory_order_acquire);
+    return n >= 0 && qint64(all.size()) + behind.load(std::memory_order_acquire) >= n;
   }
 
   void run() {
@@ -134,14 +210,26 @@ struct KeyReader {
         if (expected > 0 && expected <= (qint64(1) << 24)) all.reserve(size_t(expected));
         Stmt s = second->prepare(keySql);
         int rc = sqlite3_step(s.get());  // the file is held from here to the COMMIT
+        // Rows sorted first, not read along an index: the other end would
+        // sort them all again.
+        if (sqlite3_stmt_status(s.get(), SQLITE_STMTSTATUS_SORT, 0) > 0) backSql.clear();
         counting = std::thread([this] { count(); });
         for (; !stop.load(std::memory_order_relaxed) && rc == SQLITE_ROW; rc = sqlite3_step(s.get())) {
           all.push_back(sqlite3_column_int64(s.get(), 0));
           if (all.size() == HeadSize) publishHead();
+          if ((all.size() & 255) == 0) {
+            ahead.store(qint64(all.size()), std::memory_order_release);
+            if (met()) break;
+          }
         }
+        ahead.store(qint64(all.size()), std::memory_order_release);
         counting.join();
-        if (!stop && rc != SQLITE_DONE) second->fail(rc, keySql);
+        if (!stop && rc != SQLITE_DONE && rc != SQLITE_ROW) second->fail(rc, keySql);
         if (failure) std::rethrow_exception(failure);
+        // the rows the forward reading left, as read from the end
+        if (!stop && qint64(all.size()) < total && qint64(all.size() + tail.size()) >= total)
+          all.insert(all.end(), tail.rend() - (total - qint64(all.size())), tail.rend());
+        tail = {};
         if (!stop && qint64(all.size()) != total)  // cannot be within one read; never trust a short list
           throw Error(err::Generic, QStringLiteral("A leitura das chaves não confere com a contagem."));
         publishHead();
@@ -160,21 +248,35 @@ struct KeyReader {
     cv.notify_all();
   }
 
-  // The first keys, ready for the recordset once the rows are counted too.
+  // The first keys, ready for the recordset.
   void publishHead() {
     std::lock_guard lock(m);
     if (headRead) return;
     head.assign(all.begin(), all.begin() + qint64(std::min(all.size(), HeadSize)));
     headRead = true;
-    headReady = counted;
     cv.notify_all();
   }
 
   // False when the reading failed before the first keys.
   bool waitHead() {
     std::unique_lock lock(m);
-    cv.wait(lock, [this] { return headReady || failure || done; });
-    return headReady;
+    cv.wait(lock, [this] { return (headRead && holding) || failure || done; });
+    return headRead && holding && !failure;
+  }
+
+  // The number of rows; false when the counting failed.
+  bool waitCount(qint64& n) {
+    std::unique_lock lock(m);
+    cv.wait(lock, [this] { return counted || failure || done; });
+    n = total;
+    return counted;
+  }
+
+  // Whether the rows are counted, without waiting.
+  bool countedYet(qint64& n) {
+    std::lock_guard lock(m);
+    n = total;
+    return counted;
   }
 };
 
@@ -206,10 +308,11 @@ struct Recordset::Impl {
   std::vector<std::vector<Value>> rows;
 
   // Reading the keys past the first ones (null when all are at hand), and
-  // how many there are in all meanwhile.
+  // how many there are in all meanwhile (-1 until it is known here).
   std::unique_ptr<KeyReader> reader;
-  qint64 readerTotal = 0;
+  qint64 readerTotal = -1;
   QString keySource;  // to read the keys here when the second reading fails
+  bool readsAhead = false;
 
   qint64 pos = 0;
   bool currentDeleted = false;
@@ -333,10 +436,34 @@ struct Recordset::Impl {
     positionsValid = false;
   }
 
-  qint64 count() const {
+  qint64 count() {
     if (!table) return qint64(rows.size());
-    return reader ? readerTotal : qint64(keys.size());
+    if (!reader) return qint64(keys.size());
+    if (qint64 n = 0; readerTotal < 0) {
+      if (reader->waitCount(n)) return readerTotal = n;
+      allKeys();  // the counting failed: the keys are read here, and counted with them
+      return qint64(keys.size());
+    }
+    return readerTotal;
   }
+  // The number of rows when it is known without waiting, else the rows
+  // whose keys are at hand (fewer).
+  qint64 countSoFar(bool& exact) {
+    exact = true;
+    if (!table || !reader) return count();
+    if (qint64 n = 0; readerTotal < 0 && reader->countedYet(n)) readerTotal = n;
+    if (readerTotal >= 0) return readerTotal;
+    exact = false;
+    return qint64(keys.size());
+  }
+  qint64 expectedCount() {
+    bool exact = true;
+    const qint64 n = countSoFar(exact);
+    return exact ? n : std::max(n, reader->expected);
+  }
+  // Whether position p holds a row, without waiting for the number of
+  // rows when its key is at hand.
+  bool within(qint64 p) { return p >= 0 && ((table && p < qint64(keys.size())) || p < count()); }
 
   // Waits for the second reading to end and takes its keys.
   void allKeys() {
@@ -378,7 +505,7 @@ struct Recordset::Impl {
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(s.get(), 0));
     if (rc != SQLITE_DONE) conn->fail(rc, source);
   }
-  bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < count(); }
+  bool hasCurrent() { return !currentDeleted && within(pos); }
 
   // The statement that reads a whole row, kept by the connection.
   sqlite3_stmt* fetchStmt = nullptr;
@@ -405,10 +532,10 @@ struct Recordset::Impl {
     return true;
   }
 
-  void requireCurrent() const {
+  void requireCurrent() {
     if (Q_UNLIKELY(!hasCurrent())) failCurrent();
   }
-  [[noreturn]] Q_DECL_COLD_FUNCTION void failCurrent() const {
+  [[noreturn]] Q_DECL_COLD_FUNCTION void failCurrent() {
     if (currentDeleted) throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
     throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
   }
@@ -633,7 +760,7 @@ struct Recordset::Impl {
     cancel();
     if (hasCurrent()) lastPos = pos;
     currentDeleted = false;
-    pos = std::clamp<qint64>(p, -1, count());
+    pos = within(p) ? p : std::clamp<qint64>(p, -1, count());
   }
 };
 
@@ -703,11 +830,13 @@ Recordset Database::OpenRecordset(const QString& source, const Params& params) {
           reader->countSql = QStringLiteral("SELECT count(*) FROM %1").arg(inSecond);
           reader->expected = n;
           reader->keySql = QString(keySql).replace(d->table->qualified(), inSecond);
+          if (const QString back = reversedOrder(st.orderBy); !back.isEmpty())
+            reader->backSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY %2, rowid DESC").arg(inSecond, back);
           reader->start();
           readAhead = reader->waitHead();
           d->keys = reader->head;
-          d->readerTotal = reader->total;
           d->keySource = keySql;
+          d->readsAhead = readAhead;
           d->reader = std::move(reader);
           if (!readAhead) {  // failed before the first keys: read here, where a failure shows as usual
             d->dropReader();
@@ -780,17 +909,25 @@ void Recordset::Reread() {
 
 bool Recordset::Eof() const {
   auto& r = impl(d);
-  return r.count() == 0 || r.pos >= r.count();
+  return !r.within(r.pos) && (r.count() == 0 || r.pos >= r.count());
 }
 bool Recordset::Bof() const {
   auto& r = impl(d);
-  return r.count() == 0 || r.pos < 0;
+  return r.pos < 0 || !r.within(0);
 }
 int Recordset::RecordCount() const { return int(impl(d).count()); }
+int Recordset::RecordCountSoFar(bool* exact) const {
+  bool known = true;
+  const qint64 n = impl(d).countSoFar(known);
+  if (exact) *exact = known;
+  return int(n);
+}
+bool Recordset::ReadsAhead() const { return impl(d).readsAhead; }
+int Recordset::ExpectedCount() const { return int(std::min<qint64>(impl(d).expectedCount(), std::numeric_limits<int>::max())); }
 
 void Recordset::MoveFirst() {
   auto& r = impl(d);
-  if (r.count() == 0) throw noCurrent();
+  if (!r.within(0)) throw noCurrent();
   r.moveTo(0);
 }
 void Recordset::MoveLast() {
@@ -811,7 +948,7 @@ void Recordset::MovePrevious() {
 }
 void Recordset::Move(int n) {
   auto& r = impl(d);
-  if (r.count() == 0 || (n > 0 && Eof()) || (n < 0 && Bof())) throw noCurrent();
+  if (!r.within(0) || (n > 0 && Eof()) || (n < 0 && Bof())) throw noCurrent();
   qint64 base = r.pos;
   if (r.currentDeleted && n > 0) base -= 1;
   r.moveTo(base + n);
@@ -822,7 +959,7 @@ int Recordset::AbsolutePosition() const {
 }
 void Recordset::SetAbsolutePosition(int p) {
   auto& r = impl(d);
-  if (p < 0 || p >= r.count()) throw noCurrent();
+  if (!r.within(p)) throw noCurrent();
   r.moveTo(p);
 }
 
@@ -1044,6 +1181,9 @@ void Recordset::Update() {
       r.releaseWrite(true);
       r.forgetWindow();
     } else {
+      // Every key first: a reading that failed is made again here, and must
+      // not find the new row as well.
+      r.allKeys();
       // The same fields filled row after row, by this recordset or the
       // next one over the table: the INSERT made for them is kept with it.
       Stmt s = r.keptFor(r.table->inserts, r.dirty, [&] {
@@ -1063,7 +1203,7 @@ void Recordset::Update() {
       if (rc != SQLITE_DONE) r.conn->fail(rc, QStringLiteral("Update"));
       const qint64 key = sqlite3_last_insert_rowid(r.conn->db);
       r.releaseWrite(true);
-      r.allKeys();  // the row joins the end of them all
+      // the row joins the end of them all
       if (r.keysSorted && !r.keys.empty() && key < r.keys.back()) r.keysSorted = false;
       r.positionAdded(key, qint64(r.keys.size()));
       r.keys.push_back(key);

@@ -49,6 +49,16 @@ class Recordset {
   bool Bof() const;
   // The number of rows; 0 when empty.
   int RecordCount() const;
+  // The number of rows, without waiting for a big table's rows to be
+  // counted: until they are, the rows known so far (fewer), and *exact is
+  // set false.
+  int RecordCountSoFar(bool* exact = nullptr) const;
+  // The number of rows, or while a big table's rows are being counted, as
+  // many as its counters leave room for (never fewer): known at once.
+  int ExpectedCount() const;
+  // Whether it opened with the first keys of a big table, the others read
+  // meanwhile (see SetKeysReadAheadFrom).
+  bool ReadsAhead() const;
 
   void MoveFirst();
   void MoveLast();

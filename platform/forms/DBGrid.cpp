@@ -16,6 +16,7 @@
 
 #include "DataControl.h"
 #include "Dialogs.h"
+#include "RowWindow.h"
 #include "TextList.h"
 
 namespace forms {
@@ -164,10 +165,13 @@ void RecordsetModel::Reset() {
   cache_.clear();
   fields_.clear();
   count_ = 0;
+  counting_ = false;
   missed_ = false;
   if (data_ && data_->IsOpen()) {
     DataRecordset& rs = data_->Recordset();
-    count_ = rs.RecordCount();
+    bool exact = true;
+    count_ = grid_->windowed_ ? rs.raw().RecordCountSoFar(&exact) : rs.RecordCount();
+    counting_ = !exact;
     if (grid_->columns_.isEmpty()) {
       for (int i = 0; i < rs.FieldCount(); ++i) fields_.push_back(i);
     } else {
@@ -200,8 +204,21 @@ int RecordsetModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || !data_ || !data_->IsOpen()) return 0;
   // Rows added or deleted behind the control's back (through the raw
   // cursor) are caught up with on the next turn of the event loop.
-  if (data_->Recordset().RecordCount() != count_) resync();
+  if (!counting_ && data_->Recordset().RecordCount() != count_) resync();
   return count_ + (NewRow() >= 0 ? 1 : 0);
+}
+
+void RecordsetModel::Recount() {
+  if (!counting_ || !data_ || !data_->IsOpen()) return;
+  bool exact = false;
+  const int n = data_->Recordset().raw().RecordCountSoFar(&exact);
+  if (!exact) return;
+  counting_ = false;
+  if (n > count_) {
+    beginInsertRows({}, count_, n - 1);
+    count_ = n;
+    endInsertRows();
+  }
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
@@ -443,20 +460,24 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
 void DBGrid::SetDataSource(DataControl* data) {
   if (data_) disconnect(data_, nullptr, this, nullptr);
   data_ = data;
+  // Before the model reads a new recordset: the view knows first whether
+  // it shows all its rows or a window of them.
+  if (data) connect(data, &DataControl::Reopened, this, [this] {
+    windowed_ = wantsWindow();
+    pickView();
+  });
+  windowed_ = wantsWindow();
   auto* old = model_;
+  auto* oldWindow = window_;
   model_ = new RecordsetModel(this, data);
-  setModel(model_);
+  window_ = nullptr;
+  pickView();
+  delete oldWindow;
   delete old;
   if (data) {
     connect(data, &DataControl::Reposition, this, &DBGrid::followControl);
-    connect(data, &DataControl::BeforeStore, this, [this] {
-      // an open cell editor hands its text over before the row is stored
-      if (state() != QAbstractItemView::EditingState) return;
-      for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-      }
-    });
+    // an open cell editor hands its text over before the row is stored
+    connect(data, &DataControl::BeforeStore, this, &DBGrid::closeEditors);
   }
   applyWidths();
   followControl();
@@ -492,13 +513,14 @@ void DBGrid::applyWidths() {
 
 void DBGrid::followControl() {
   if (!data_ || !data_->IsOpen() || model_->columnCount() == 0) return;
+  model_->Recount();
   const int row = data_->CurrentRow();
   if (row < 0 || row >= model_->rowCount()) return;  // past either end: the grid keeps its cell
   const QModelIndex current = currentIndex();
-  const int col = current.isValid() ? current.column() : 0;
-  if (!current.isValid() || current.row() != row) {
+  const int col = current.isValid() ? current.column() : windowed_ ? std::max(lastCol_, 0) : 0;
+  if (!current.isValid() || shownRow(current) != row) {
     syncing_ = true;
-    const QModelIndex target = model_->index(row, col);
+    const QModelIndex target = shownIndex(row, col);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     syncing_ = false;
     scrollTo(target);
@@ -516,13 +538,14 @@ void DBGrid::noteCurrent(int row, int col) {
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  const int row = shownRow(current);  // before the view scrolls to it, which may move its window
   QTableView::currentChanged(current, previous);
   // A refused cell took the cursor back to itself meanwhile.
-  if (currentIndex() != current) return;
+  if (shownRow(currentIndex()) != row || currentIndex().column() != current.column()) return;
   if (syncing_ || !current.isValid()) return;
-  if (data_ && data_->IsOpen() && current.row() != data_->CurrentRow()) {
+  if (data_ && data_->IsOpen() && row != data_->CurrentRow()) {
     try {
-      data_->MoveTo(current.row());
+      data_->MoveTo(row);
     } catch (const dao::Error& e) {
       MsgBox(e.description(), vbCritical);
       // The row that could not be stored stays current.
@@ -530,7 +553,7 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
       return;
     }
   }
-  noteCurrent(current.row(), current.column());
+  noteCurrent(row, current.column());
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* e) {
@@ -609,16 +632,23 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
   QTableView::closeEditor(editor, hint);
 }
 
-int DBGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+// A windowed grid scrolled away from its current row keeps it.
+int DBGrid::Row() const {
+  if (currentIndex().isValid()) return shownRow(currentIndex());
+  return windowed_ && lastRow_ < model_->rowCount() ? lastRow_ : -1;
+}
 void DBGrid::SetRow(int row) {
   if (data_) data_->MoveTo(row);
 }
-int DBGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+int DBGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : windowed_ ? lastCol_ : -1; }
 void DBGrid::SetCol(int col) {
   const int row = Row() >= 0 ? Row() : 0;
-  setCurrentIndex(model_->index(row, col));
+  setCurrentIndex(shownIndex(row, col));
 }
-QString DBGrid::Text() const { return currentIndex().data(Qt::DisplayRole).toString(); }
+QString DBGrid::Text() const {
+  if (windowed_ && !currentIndex().isValid()) return CellText(Row(), Col());
+  return currentIndex().data(Qt::DisplayRole).toString();
+}
 QString DBGrid::CellText(int row, int col) const { return model_->index(row, col).data(Qt::DisplayRole).toString(); }
 
 }  // namespace forms

@@ -13,6 +13,11 @@ namespace forms {
 
 class DataControl;
 class DBGrid;
+class RowWindow;
+
+// A grid over a recordset of at least this many rows shows it through a
+// window of the rows that fit (see RowWindow.h). Tests lower it.
+void SetRowWindowFrom(int rows);
 
 // Text of a value in a display format: "" (as the value reads),
 // "0.00" / "#,##0.00" / "Currency" (numbers: decimals, thousands with "."),
@@ -63,6 +68,10 @@ class RecordsetModel : public QAbstractTableModel {
   // The recordset field of a grid column, -1 when it has none.
   int FieldOf(int column) const;
   void Reset();
+  // A grid shown through a window opens before a big table's rows are
+  // counted, with the rows known so far; the others join when counted.
+  bool Counting() const { return counting_; }
+  void Recount();
 
  private:
   const std::vector<dao::Value>* row(int r) const;
@@ -75,6 +84,7 @@ class RecordsetModel : public QAbstractTableModel {
   DBGrid* grid_;
   QPointer<DataControl> data_;
   int count_ = 0;
+  bool counting_ = false;
   std::vector<int> fields_;  // field index of each grid column
   mutable QHash<int, std::vector<dao::Value>> cache_;
   mutable int rowsRead_ = 0;
@@ -136,9 +146,24 @@ class DBGrid : public QTableView {
   void commitData(QWidget* editor) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   bool viewportEvent(QEvent* e) override;
+  // Over a big recordset the view holds a window of the rows that fit, and
+  // the vertical scroll bar stands for the first row shown (RowWindow.cpp).
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
 
  private:
   friend class RecordsetModel;
+  bool wantsWindow() const;
+  void pickView();
+  int rowsThatFit() const;
+  void placeWindow(int top);
+  void syncCurrent(int row, int col);
+  void closeEditors();
+  // A recordset row in the view, and back: the window moves to show it.
+  QModelIndex shownIndex(int row, int col);
+  int shownRow(const QModelIndex& index) const;
   void followControl();
   void noteCurrent(int row, int col);
   void rebuild();
@@ -146,6 +171,10 @@ class DBGrid : public QTableView {
 
   QPointer<DataControl> data_;
   RecordsetModel* model_ = nullptr;
+  RowWindow* window_ = nullptr;  // the view's model when windowed_
+  bool windowed_ = false;
+  bool placing_ = false;
+  bool awaitingCount_ = false;
   QList<GridColumn> columns_;
   bool allowUpdate_ = true;
   bool allowAddNew_ = false;

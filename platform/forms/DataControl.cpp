@@ -298,8 +298,10 @@ const dao::Value* DataControl::Pending(int row, int field) const {
 
 bool DataControl::ReadRow(int row, std::vector<dao::Value>& out) {
   if (!open_ || rs_.Editing()) return false;
-  const int n = rs_.RecordCount();
-  if (row < 0 || row >= n) return false;
+  // A row among those known is read without waiting for a big table's
+  // rows to be counted.
+  bool exact = true;
+  if (row < 0 || (row >= rs_.RecordCountSoFar(&exact) && (exact || row >= rs_.RecordCount()))) return false;
   const int current = rs_.AbsolutePosition();
   const bool eof = rs_.Eof();
   const bool bof = rs_.Bof();

@@ -655,17 +655,21 @@ class TstDatabase : public QObject {
 
   void readAheadAgreesWithTheFile_data() {
     QTest::addColumn<int>("count");
-    QTest::newRow("empty") << 0;
-    QTest::newRow("one row") << 1;
-    QTest::newRow("fewer than the first keys") << 700;
-    QTest::newRow("many more") << 200000;
+    QTest::addColumn<bool>("indexed");  // the order read along an index, from both ends at once
+    QTest::newRow("empty") << 0 << false;
+    QTest::newRow("one row") << 1 << false;
+    QTest::newRow("fewer than the first keys") << 700 << false;
+    QTest::newRow("many more") << 200000 << false;
+    QTest::newRow("many more, indexed") << 400000 << true;
   }
   void readAheadAgreesWithTheFile() {
     QFETCH(int, count);
+    QFETCH(bool, indexed);
     ReadAheadFromZero readAhead;
     DbFixture f;
     Database db = f.open();
     makeProducts(db);
+    if (indexed) db.Execute("CREATE INDEX IProduto ON Estoque (Produto)");
     addMany(db, count);
     const QList<qint64> expected = quantities(db, {}, "Produto");
     const char* sql = "SELECT * FROM Estoque ORDER BY Produto";
@@ -685,6 +689,24 @@ class TstDatabase : public QObject {
       QCOMPARE(rs["Qtde"].toInt(), expected.last());
       rs.MoveNext();
       QVERIFY(rs.Eof());
+    }
+    // the rows known before they are all counted, then their number
+    {
+      Recordset rs = db.OpenRecordset(sql);
+      bool exact = false;
+      const int soFar = rs.RecordCountSoFar(&exact);
+      QVERIFY2(exact ? soFar == count : soFar > 0 && soFar < count, qPrintable(QString::number(soFar)));
+      QVERIFY(rs.ExpectedCount() >= count);
+      QVERIFY(!rs.Eof() && !rs.Bof());
+      rs.SetAbsolutePosition(soFar - 1);
+      QCOMPARE(rs["Qtde"].toInt(), expected[soFar - 1]);
+      rs.MoveNext();
+      QCOMPARE(rs.Eof(), soFar == count);
+      if (soFar < count) QCOMPARE(rs["Qtde"].toInt(), expected[soFar]);
+      QCOMPARE(rs.RecordCount(), count);
+      QCOMPARE(rs.RecordCountSoFar(&exact), count);
+      QVERIFY(exact);
+      QCOMPARE(rs.ExpectedCount(), count);
     }
     // a search that lands beyond the first keys
     {

@@ -74,6 +74,51 @@ void addRowsUpTo100000() {
   QVERIFY2(rc == SQLITE_OK, err);
 }
 
+// Grids over as few rows as these show them through a window of the rows
+// that fit; the recordset opens before its rows are counted.
+struct WindowFrom {
+  explicit WindowFrom(int rows) {
+    forms::SetRowWindowFrom(rows);
+    dao::SetKeysReadAheadFrom(0);
+  }
+  ~WindowFrom() {
+    forms::SetRowWindowFrom(200000);
+    dao::SetKeysReadAheadFrom(20000);
+  }
+};
+
+// The list window shown at a size that fits some twenty rows.
+FLista& shownList() {
+  FLista& f = forms::Show<FLista>();
+  f.resize(500, 400);
+  return f;
+}
+
+// What the user sees of a grid after each key: the current row, the
+// control's row, the first and last rows shown whole, and whether the
+// current cell is among them.
+QStringList seenAfterKeys(FLista& f, const QList<QPair<int, Qt::KeyboardModifiers>>& keys) {
+  QStringList seen;
+  forms::DBGrid* grid = f.DBGrid1;
+  auto shownAt = [grid](int y) { return grid->indexAt(QPoint(grid->viewport()->width() / 2, y)).data().toString(); };
+  for (const auto& [key, modifiers] : keys) {
+    if (key == Qt::Key_unknown) {  // the scroll bar dragged half way
+      grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+    } else {
+      QTest::keyClick(grid, Qt::Key(key), modifiers);
+    }
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    const int lastWhole = grid->viewport()->height() / rowHeight * rowHeight - rowHeight / 2;
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    seen << QStringLiteral("%1 %2 [%3 .. %4] %5")
+                .arg(grid->Row())
+                .arg(f.Data1->Recordset().AbsolutePosition())
+                .arg(shownAt(rowHeight / 2), shownAt(lastWhole))
+                .arg(grid->currentIndex().isValid() && grid->viewport()->rect().contains(cell) ? "visível" : "fora");
+  }
+  return seen;
+}
+
 // The cell editor open now (closed ones linger until deleted).
 QLineEdit* openEditor(forms::DBGrid* grid) {
   for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
@@ -480,6 +525,163 @@ class TstDataGrid : public QObject {
     QCOMPARE(f.DBGrid1->Row(), 99999);
     QCOMPARE(f.Text1->text(), QStringLiteral("Novo"));
     QCOMPARE(f.DBGrid1->CellText(99998, 0), QStringLiteral("Produto 100000"));
+  }
+
+  // Over a big list the view holds only the rows that fit, and the grid
+  // behaves as one holding them all: each key, the scroll bar and a click
+  // leave the same rows current and the same rows shown.
+  void windowedGridBehavesAsAWholeOne() {
+    addRowsUpTo100000();
+    const QList<QPair<int, Qt::KeyboardModifiers>> keys = {
+        {Qt::Key_Down, {}},       {Qt::Key_Up, {}},       {Qt::Key_Up, {}},
+        {Qt::Key_PageDown, {}},   {Qt::Key_PageDown, {}}, {Qt::Key_Down, {}},
+        {Qt::Key_PageUp, {}},     {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_Down, {}},       {Qt::Key_PageUp, {}},   {Qt::Key_Up, {}},
+        {Qt::Key_unknown, {}},    {Qt::Key_Down, {}},     {Qt::Key_unknown, {}},
+        {Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_PageUp, {}}, {Qt::Key_End, {}},
+        {Qt::Key_Home, {}}};
+    auto run = [&](bool windowed) {
+      WindowFrom window(windowed ? 1000 : 1000000);
+      FLista& f = shownList();
+      if (!QTest::qWaitForWindowExposed(&f)) return QStringList{QStringLiteral("not shown")};
+      QStringList seen = seenAfterKeys(f, keys);
+      seen << QString::number(f.DBGrid1->model()->rowCount());
+      f.Unload();
+      return seen;
+    };
+    const QStringList whole = run(false);
+    const QStringList windowed = run(true);
+    QCOMPARE(windowed.mid(0, keys.size()), whole.mid(0, keys.size()));
+    QCOMPARE(whole.last(), QStringLiteral("100000"));
+    QVERIFY2(windowed.last().toInt() < 40, qPrintable(windowed.last()));
+  }
+
+  // The current row stays the data control's while the window moves away
+  // from it and back; a click picks the row under the mouse.
+  void windowedGridKeepsTheCurrentRowWhileScrolling() {
+    addRowsUpTo100000();
+    WindowFrom window(1000);
+    FLista& f = shownList();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    forms::DBGrid* grid = f.DBGrid1;
+    grid->SetRow(1);
+    grid->SetCol(1);
+    f.rowColChanges.clear();
+    QScrollBar* bar = grid->verticalScrollBar();
+    QTRY_COMPARE(bar->maximum(), 100000 - grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize());
+    bar->setValue(60000);
+    QWheelEvent wheel(QPointF(50, 50), grid->viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120),
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &wheel);
+    QCOMPARE(bar->value(), 60003);
+    QCOMPARE(grid->indexAt(QPoint(5, 5)).data().toString(), QStringLiteral("Produto 60004"));
+    QCOMPARE(grid->Row(), 1);
+    QCOMPARE(grid->Col(), 1);
+    QCOMPARE(grid->Text(), QStringLiteral("7,00"));
+    QCOMPARE(f.Data1->Recordset().AbsolutePosition(), 1);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Feijão"));
+    QVERIFY(f.rowColChanges.isEmpty());
+    bar->setValue(0);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(grid->currentIndex().column(), 1);
+
+    bar->setValue(70000);
+    const QModelIndex top = grid->indexAt(QPoint(grid->columnViewportPosition(0) + 5, 5));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(top).center());
+    QCOMPARE(grid->Row(), 70000);
+    QCOMPARE(grid->Col(), 0);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Produto 70001"));
+    QCOMPARE(f.rowColChanges, (QList<QPair<int, int>>{{1, 1}}));
+    // the row cut by the bottom edge comes into view when picked
+    const int cut = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->columnViewportPosition(0) + 5, grid->viewport()->height() - 2));
+    QCOMPARE(grid->Row(), 70000 + cut);
+    QTRY_COMPARE(bar->value(), 70001);
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
+  }
+
+  // Rows stored through the grid or the code join a windowed grid; rows
+  // another station adds or deletes show at the next reading, as in any.
+  void windowedGridFollowsRowsAddedAndDeleted() {
+    addRowsUpTo100000();
+    WindowFrom window(1000);
+    FLista& f = shownList();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    forms::DBGrid* grid = f.DBGrid1;
+    grid->SetAllowAddNew(true);
+    grid->SetAllowDelete(true);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->Row(), 100000);  // the row to type a new one in
+    QCOMPARE(grid->model()->headerData(grid->currentIndex().row(), Qt::Vertical).toString(), QStringLiteral("*"));
+    QLineEdit* editor = typeInCell(grid, grid->currentIndex().row(), 0, QStringLiteral("Café"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(storedName(100001), QStringLiteral("Café"));
+    QCOMPARE(grid->Model()->rowCount(), 100002);
+    QCOMPARE(grid->Row(), 99999);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->Row(), 100001);
+    QCOMPARE(grid->CellText(100000, 0), QStringLiteral("Café"));
+
+    grid->SetRow(99999);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedName(100000), QStringLiteral("<none>"));
+    QCOMPARE(grid->Row(), 99999);
+    QCOMPARE(grid->CellText(99999, 0), QStringLiteral("Café"));
+    QCOMPARE(f.Text1->text(), QStringLiteral("Café"));
+    QCOMPARE(grid->verticalScrollBar()->maximum(),
+             100002 - grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize());  // and the new row
+
+    {
+      dao::Database other = dao::OpenDatabase(dbPath);
+      other.Execute(QStringLiteral("DELETE * FROM T WHERE Cod = 99999"));
+      other.Execute(QStringLiteral("INSERT INTO T (Nome) VALUES ('Novo')"));
+    }
+    QCOMPARE(grid->Model()->rowCount(), 100001);  // the grid's rows until it reads them again
+    f.Data1->Refresh();
+    QCOMPARE(grid->Row(), 0);
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->Row(), 100000);  // the row to type a new one in
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Novo"));
+    QCOMPARE(grid->CellText(99998, 0), QStringLiteral("Café"));
+    QCOMPARE(grid->CellText(99997, 0), QStringLiteral("Produto 99998"));
+    f.Data1->Recordset().FindFirst(QStringLiteral("Nome = ?"), {QStringLiteral("Produto 77777")});
+    QCOMPARE(grid->Row(), 77776);
+    QCOMPARE(grid->Col(), 2);  // where Ctrl+End took it
+    QCOMPARE(grid->CellText(77776, 0), QStringLiteral("Produto 77777"));
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
+  }
+
+  // A windowed grid whose rows are all deleted, then only the row to type
+  // a new one in.
+  void windowedGridLeftEmpty() {
+    WindowFrom window(0);
+    FLista& f = shownList();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    forms::DBGrid* grid = f.DBGrid1;
+    QVERIFY(grid->model() != grid->Model());  // shown through a window
+    grid->SetAllowDelete(true);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedCount(), 0);
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    grid->verticalScrollBar()->setValue(10);
+    QCOMPARE(grid->Row(), -1);
+    QCOMPARE(grid->verticalScrollBar()->maximum(), 0);
+    grid->SetAllowAddNew(true);
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QLineEdit* editor = typeInCell(grid, 0, 0, QStringLiteral("Arroz"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    f.Data1->UpdateRecord();
+    QCOMPARE(storedCount(), 1);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->CellText(0, 0), QStringLiteral("Arroz"));
   }
 
   void flexGridFilledFromCode() {
