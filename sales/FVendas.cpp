@@ -1224,6 +1224,7 @@ void FVendas::reaplicaVale() {
 // The panel's steps work on what the boxes hold; an amount too large to
 // work with leaves the totals as they were (concluding refuses it).
 void FVendas::text11Change() {
+  if (limpandoPagamento_) return;
   try {
     const dao::Money bruto = le(Label23->text());
     const dao::Money perc = le(Text11->text());
@@ -1531,8 +1532,18 @@ void FVendas::CConcluir_Click() {
 
 // The next sale starts with no discount, IPI or amount paid.
 void FVendas::limpaPagamento() {
+  // Emptying the percentage would have its handler write "0,00" into the
+  // amount's box (laying the text out) only for the next line to empty it:
+  // the amount's box is emptied straight away, and the totals are worked
+  // out from the empty boxes once, as the emptied amount's box does.
+  const bool descontoMuda = !Text11->text().isEmpty() || !Text12->text().isEmpty();
+  limpandoPagamento_ = true;
   Text11->setText(QString());
-  Text12->setText(QString());
+  limpandoPagamento_ = false;
+  if (!Text12->text().isEmpty())
+    Text12->setText(QString());
+  else if (descontoMuda)
+    AplicarDesc();
   Text23->setText(QString());
   Text6->setText(QString());
 }

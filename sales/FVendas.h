@@ -281,6 +281,7 @@ class FVendas : public forms::Form {
   // The payment panel's totals describe the list as it stands: false from
   // the moment the list changes until the panel is opened again.
   bool totaisAtuais_ = false;
+  bool limpandoPagamento_ = false;  // the percentage is being emptied with the rest
   // A sale refused because no register was open: its items stay through
   // activations until it is concluded or cancelled.
   bool vendaRetida_ = false;

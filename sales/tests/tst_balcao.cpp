@@ -83,13 +83,18 @@ class TstBalcao : public QObject {
   // without opening the payment panel, has no discount, IPI or amount paid.
   void theNextSaleStartsWithNoDiscount_data() {
     QTest::addColumn<QString>("como");
-    QTest::newRow("percentual") << "percentual";
-    QTest::newRow("valor confirmado") << "valor confirmado";
-    QTest::newRow("valor no campo") << "valor no campo";
-    QTest::newRow("compra cancelada") << "compra cancelada";
+    QTest::addColumn<QString>("troco");  // Label10 once the boxes are emptied
+    QTest::newRow("percentual") << "percentual" << "-25,00";
+    QTest::newRow("valor confirmado") << "valor confirmado" << "-25,00";
+    QTest::newRow("valor no campo") << "valor no campo" << "-25,00";
+    QTest::newRow("compra cancelada") << "compra cancelada" << "-25,00";
+    // Only the amount paid typed and taken back: the percentage's "0" is
+    // all that empties, and the change is worked out from the empty boxes.
+    QTest::newRow("pago apagado") << "pago apagado" << "0,00";
   }
   void theNextSaleStartsWithNoDiscount() {
     QFETCH(QString, como);
+    QFETCH(QString, troco);
     LojaVendas loja;
     tresProdutos(loja);
     FVendas& f = forms::Show<FVendas>();
@@ -97,23 +102,33 @@ class TstBalcao : public QObject {
     bipa(f, QStringLiteral("7891000000011"));
     f.MPagar->trigger();
     if (!f.Check3->isChecked()) f.Check3->click();
-    if (como == QLatin1String("percentual") || como == QLatin1String("compra cancelada")) {
-      digita(f.Text11, QStringLiteral("10"));
+    const bool soPago = como == QLatin1String("pago apagado");
+    if (soPago) {
+      digita(f.Text6, QStringLiteral("50"));
+      digita(f.Text6, QString());
+      QCOMPARE(f.Label10->text(), QStringLiteral("-25,00"));
     } else {
-      digita(f.Text12, QStringLiteral("5"));
-      if (como == QLatin1String("valor confirmado")) forms::SetFocus(f.Text6);
+      if (como == QLatin1String("percentual") || como == QLatin1String("compra cancelada")) {
+        digita(f.Text11, QStringLiteral("10"));
+      } else {
+        digita(f.Text12, QStringLiteral("5"));
+        if (como == QLatin1String("valor confirmado")) forms::SetFocus(f.Text6);
+      }
+      digita(f.Text23, QStringLiteral("1,50"));
+      digita(f.Text6, QStringLiteral("50"));
     }
-    digita(f.Text23, QStringLiteral("1,50"));
-    digita(f.Text6, QStringLiteral("50"));
     if (como == QLatin1String("compra cancelada")) {
       forms::ScriptedDialogs dialogs;
       dialogs.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja cancelar a compra?"));
       f.MCancCompra->trigger();
     } else {
       conclui(f, false);
-      QCOMPARE(venda(loja, 1).comDesc, 1);
+      QCOMPARE(venda(loja, 1).comDesc, soPago ? 0 : 1);
     }
     for (QLineEdit* b : {f.Text11, f.Text12, f.Text23, f.Text6}) QCOMPARE(b->text(), QString());
+    // The totals follow the emptied boxes: the items' whole value, nothing paid.
+    QCOMPARE(f.Label8->text(), QStringLiteral("25,00"));
+    QCOMPARE(f.Label10->text(), troco);
 
     // The second sale: one item, straight to F5.
     bipa(f, QStringLiteral("7891000000028"));
