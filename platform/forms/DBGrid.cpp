@@ -145,7 +145,7 @@ QString FormatValue(const dao::Value& v, const QString& format) {
 
 RecordsetModel::RecordsetModel(DBGrid* grid, DataControl* data) : QAbstractTableModel(grid), grid_(grid), data_(data) {
   if (data) {
-    connect(data, &DataControl::Reopened, this, &RecordsetModel::Reset);
+    connect(data, &DataControl::Reopened, this, &RecordsetModel::reopened);
     connect(data, &DataControl::RowsAdded, this, &RecordsetModel::rowsAdded);
     connect(data, &DataControl::RowRemoved, this, &RecordsetModel::rowRemoved);
     connect(data, &DataControl::RowChanged, this, &RecordsetModel::rowChanged);
@@ -179,6 +179,21 @@ void RecordsetModel::Reset() {
     }
   }
   endResetModel();
+}
+
+// The same rows read again (a sale lowered their stock): the view is told
+// that their values changed, and keeps its current cell, its scroll and its
+// header as they are; a reset would lay all of them out again. Anything
+// else, or rows that came or went meanwhile, resets.
+void RecordsetModel::reopened() {
+  if (!data_ || !data_->Rereading() || counting_ || !data_->IsOpen()) return Reset();
+  DataRecordset& rs = data_->Recordset();
+  bool exact = true;
+  const int n = grid_->windowed_ ? rs.raw().RecordCountSoFar(&exact) : rs.RecordCount();
+  if (!exact || n != count_) return Reset();
+  cache_.clear();
+  missed_ = false;
+  if (count_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(count_ - 1, columnCount() - 1));
 }
 
 void RecordsetModel::resync() const {

@@ -78,6 +78,7 @@ class RecordsetModel : public QAbstractTableModel {
   void rowsAdded(int first, int count);
   void rowRemoved(int r);
   void rowChanged(int r);
+  void reopened();
   void resync() const;
   QString refusal(const dao::Error& e, int column, int field, const QString& typed) const;
 

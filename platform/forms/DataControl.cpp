@@ -183,7 +183,9 @@ void DataControl::Reread() {
     discardPending();
   }
   rs_.Reread();
+  rereading_ = true;
   emit Reopened();
+  rereading_ = false;
   afterMove();
 }
 

@@ -119,6 +119,9 @@ class DataControl : public QWidget {
   // anew (a sale's lowered stock shows without re-reading a big product
   // list). Rows other stations added or removed show at the next Refresh.
   void Reread();
+  // While Reread tells its listeners: the recordset is the same one, its
+  // rows' values only are to be read again.
+  bool Rereading() const { return rereading_; }
   bool IsOpen() const { return open_; }
   DataRecordset& Recordset();
   dao::Database& Database() { return db_; }
@@ -193,6 +196,7 @@ class DataControl : public QWidget {
   std::map<int, dao::Value> pending_;
   QList<Binding> bindings_;
   bool filling_ = false;
+  bool rereading_ = false;
   QLabel* caption_ = nullptr;
   QList<QToolButton*> arrows_;
 };

@@ -404,7 +404,12 @@ class TstDataGrid : public QObject {
       dao::Database other = dao::OpenDatabase(dbPath);  // another station renames it
       other.Execute(QStringLiteral("UPDATE T SET Nome = ? WHERE Cod = 2"), {"Feijão Preto"});
     }
+    // the same rows: the view is told their values changed, not rebuilt
+    QSignalSpy resets(grid->model(), &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy changed(grid->model(), &QAbstractItemModel::dataChanged);
     f.Data1->Reread();
+    QCOMPARE(resets.count(), 0);
+    QVERIFY(changed.count() > 0);
     QCOMPARE(grid->Row(), 1);
     QCOMPARE(grid->CellText(1, 0), QStringLiteral("Feijão Preto"));
     QCOMPARE(f.Text1->text(), QStringLiteral("Feijão Preto"));
