@@ -4,7 +4,8 @@
 // list), a scanned barcode until the item is listed, a ten-item cash sale and a ten-item
 // credit sale of three instalments concluded with the receipt question
 // answered No, each beside the same writes made as one bare
-// SQLite transaction in the same run (the limit of this machine's disk).
+// SQLite transaction in the same run, the two taking turns in blocks (the
+// limit of this machine's disk).
 // Targets: opening and first scan under 100 ms, a scan listed and painted
 // under 3 ms.
 //
@@ -216,28 +217,136 @@ int main(int argc, char** argv) {
     f.MCancCompra->trigger();
   }
 
-  // 2. A ten-item sale concluded, answering No to the receipt.
-  QList<double> sales10, sales10Grid;
-  const int salesRun = 50;
-  for (int i = 0; i < salesRun + 3; ++i) {
+  // 2. Ten-item sales concluded, answering No to the receipt, cash and then
+  // credit, each beside the same writes made bare. The two take turns in
+  // blocks, so that the disk's pace drifting over the run weighs on both
+  // alike; the first sale of each block (whose caches the other side's
+  // writes emptied) is not counted.
+  Bare bare(loja.caminho(store::Banco::MDBEstoque));
+  {
+    const QByteArray mdbf = QFile::encodeName(loja.caminho(store::Banco::MDBF));
+    sqlite3_stmt* at = bare.prepare("ATTACH DATABASE ? AS MDBF");
+    sqlite3_bind_text(at, 1, mdbf.constData(), int(mdbf.size()), SQLITE_STATIC);
+    check(sqlite3_step(at), bare.db);
+    sqlite3_finalize(at);
+  }
+  sqlite3_stmt* num = bare.prepare("INSERT INTO MDBF.CodVenda (Data, Cx, CxNome) VALUES (?, 1, 'MARIA')");
+  sqlite3_stmt* stock = bare.prepare("UPDATE Estoque SET Qtde = Qtde - ? WHERE Cod = ?");
+  sqlite3_stmt* row = bare.prepare(
+      "INSERT INTO Vendas (Produto, CodProd, Valor, Qtde, Liquido, Hora, Data, StData, CodBarras, Mes, Ano, Rev, "
+      "Cliente, CodVenda, Cx, CxNome, Pag, ValUnit, Total, ComDesc, ValDesc, PercDesc) "
+      "VALUES (?,?,?,1,?,?,?,?,?,?,?,'','',?,1,'MARIA','DINHEIRO',?,?,0,0,'0')");
+  sqlite3_stmt* parc = bare.prepare(
+      "INSERT INTO MDBF.VPrazo (Produto, Vendedor, CodVenda, Cx, CxNome, ValParc, Valor, Hora, Data, StData, Mes, Ano, "
+      "Cliente, Pag, Total, Pago, NumdaParcela, ComDesc, PercDesc) "
+      "VALUES (?, '', ?, 1, 'MARIA', ?, ?, '14:32:10', ?, ?, ?, ?, 'BALCÃO', 'DINHEIRO', ?, 'NÃO', ?, 0, 0)");
+  sqlite3_stmt* price = bare.prepare("SELECT Valor FROM Estoque WHERE Cod = ?");
+  sqlite3_stmt* item = bare.prepare(
+      "INSERT INTO MDBF.VPrazoProd (CodVenda, Produto, Qtde, ValUnit, Cx, CxNome) VALUES (?, ?, 1, ?, 1, 'MARIA')");
+  const QDate today = QDate::currentDate();
+  const QByteArray stored = dao::StoredDateText(today).toUtf8();
+  const QByteArray text = today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
+
+  // A cash sale's writes, bare: one transaction over both files.
+  auto bareSale = [&] {
+    QElapsedTimer t;
+    t.start();
+    bare.exec("BEGIN IMMEDIATE");
+    sqlite3_bind_text(num, 1, stored.constData(), int(stored.size()), SQLITE_STATIC);
+    check(sqlite3_step(num), bare.db);
+    sqlite3_reset(num);
+    const qint64 sale = sqlite3_last_insert_rowid(bare.db);
+    for (int k = 0; k < 10; ++k) {
+      const int p = int(rng->bounded(Products));
+      const QByteArray name = productName(p).toUtf8();
+      const QByteArray cod = QByteArray::number(p + 1);
+      const QByteArray hour = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
+      const qint64 valor = 10000LL * (1 + p % 500) + 9900;
+      const QByteArray total = dao::Money::fromUnits(valor).toPlainText().toUtf8();
+      sqlite3_bind_int64(stock, 1, 10000);
+      sqlite3_bind_int(stock, 2, p + 1);
+      check(sqlite3_step(stock), bare.db);
+      sqlite3_reset(stock);
+      sqlite3_bind_text(row, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int(row, 2, p + 1);
+      sqlite3_bind_int64(row, 3, valor);
+      sqlite3_bind_int64(row, 4, 10000LL * (1 + p % 300));
+      sqlite3_bind_text(row, 5, hour.constData(), int(hour.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(row, 6, stored.constData(), int(stored.size()), SQLITE_STATIC);
+      sqlite3_bind_text(row, 7, text.constData(), int(text.size()), SQLITE_STATIC);
+      sqlite3_bind_text(row, 8, cod.constData(), int(cod.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int(row, 9, today.month());
+      sqlite3_bind_int(row, 10, today.year());
+      sqlite3_bind_int64(row, 11, sale);
+      sqlite3_bind_int64(row, 12, valor);
+      sqlite3_bind_text(row, 13, total.constData(), int(total.size()), SQLITE_TRANSIENT);
+      check(sqlite3_step(row), bare.db);
+      sqlite3_reset(row);
+    }
+    bare.exec("COMMIT");
+    return ms(t);
+  };
+  // A credit sale's writes, bare: number, three instalments, ten stock
+  // decrements reading the price, ten item rows, one transaction.
+  auto bareCreditSale = [&] {
+    QElapsedTimer t;
+    t.start();
+    bare.exec("BEGIN IMMEDIATE");
+    sqlite3_bind_text(num, 1, stored.constData(), int(stored.size()), SQLITE_STATIC);
+    check(sqlite3_step(num), bare.db);
+    sqlite3_reset(num);
+    const qint64 sale = sqlite3_last_insert_rowid(bare.db);
+    for (int k = 1; k <= 3; ++k) {
+      const QByteArray produto = QStringLiteral("VENDA A PRAZO - Parcela %1 de 3").arg(k).toUtf8();
+      sqlite3_bind_text(parc, 1, produto.constData(), int(produto.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(parc, 2, sale);
+      sqlite3_bind_int64(parc, 3, 1000000);
+      sqlite3_bind_int64(parc, 4, 3000000);
+      sqlite3_bind_text(parc, 5, stored.constData(), int(stored.size()), SQLITE_STATIC);
+      sqlite3_bind_text(parc, 6, text.constData(), int(text.size()), SQLITE_STATIC);
+      sqlite3_bind_int(parc, 7, today.month());
+      sqlite3_bind_int(parc, 8, today.year());
+      sqlite3_bind_int64(parc, 9, 3000000);
+      sqlite3_bind_int(parc, 10, k);
+      check(sqlite3_step(parc), bare.db);
+      sqlite3_reset(parc);
+    }
+    for (int k = 0; k < 10; ++k) {
+      const int p = int(rng->bounded(Products));
+      const QByteArray name = productName(p).toUtf8();
+      sqlite3_bind_int(price, 1, p + 1);
+      const qint64 valor = sqlite3_step(price) == SQLITE_ROW ? sqlite3_column_int64(price, 0) : 0;
+      sqlite3_reset(price);
+      sqlite3_bind_int64(stock, 1, 10000);
+      sqlite3_bind_int(stock, 2, p + 1);
+      check(sqlite3_step(stock), bare.db);
+      sqlite3_reset(stock);
+      sqlite3_bind_int64(item, 1, sale);
+      sqlite3_bind_text(item, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(item, 3, valor);
+      check(sqlite3_step(item), bare.db);
+      sqlite3_reset(item);
+    }
+    bare.exec("COMMIT");
+    return ms(t);
+  };
+
+  // A ten-item cash sale at the counter: the time until the click returns,
+  // and until the grid has read the lowered stock again and repainted.
+  auto appSale = [&](double& took, double& withGrid) {
     for (int k = 0; k < 10; ++k) scan(int(rng->bounded(Products)));
     const QString before = f.Label42->text();
     QElapsedTimer t;
     t.start();
     f.MConcluir->trigger();
-    const double took = ms(t);
+    took = ms(t);
     QApplication::processEvents();  // the grid reads the lowered stock again and repaints
-    const double withGrid = ms(t);
+    withGrid = ms(t);
     if (f.Label42->text() == before || f.List1->count() != 0) out << "sale not concluded" << Qt::endl;
-    if (i >= 3) {  // the first ones warm the caches
-      sales10 << took;
-      sales10Grid << withGrid;
-    }
-  }
-  // 2b. A ten-item credit sale: "Venda a Prazo", three instalments chosen,
+  };
+  // A ten-item credit sale: "Venda a Prazo", three instalments chosen,
   // concluded with the receipt question answered No.
-  QList<double> plans, credit10;
-  for (int i = 0; i < salesRun + 3; ++i) {
+  auto appCredit = [&](double& plan, double& took) {
     for (int k = 0; k < 10; ++k) scan(int(rng->bounded(Products)));
     f.MPagar->trigger();
     f.Check2->click();
@@ -246,149 +355,53 @@ int main(int argc, char** argv) {
     const int tres = f.Combo3->findText(QStringLiteral("3"));
     f.Combo3->setCurrentIndex(tres);
     emit f.Combo3->activated(tres);
-    const double plan = ms(tp);
+    plan = ms(tp);
     const QString before = f.Label42->text();
     QElapsedTimer t;
     t.start();
     f.CFinalizarPrazo->click();
-    const double took = ms(t);
+    took = ms(t);
     QApplication::processEvents();
     if (f.Label42->text() == before || f.List1->count() != 0) out << "credit sale not concluded" << Qt::endl;
-    if (i >= 3) {
-      plans << plan;
-      credit10 << took;
-    }
+  };
+
+  const int rounds = 5, perBlock = 10;
+  QList<double> sales10, sales10Grid, bareSales, plans, credit10, bareCredit;
+  for (int i = 0; i < 3; ++i) {  // the first ones warm the caches
+    double a = 0, b = 0;
+    appSale(a, b);
   }
+  for (int r = 0; r < rounds; ++r) {
+    for (int i = 0; i <= perBlock; ++i) {
+      double took = 0, withGrid = 0;
+      appSale(took, withGrid);
+      if (i > 0) {
+        sales10 << took;
+        sales10Grid << withGrid;
+      }
+    }
+    for (int i = 0; i <= perBlock; ++i)
+      if (const double took = bareSale(); i > 0) bareSales << took;
+  }
+  for (int i = 0; i < 3; ++i) {
+    double a = 0, b = 0;
+    appCredit(a, b);
+  }
+  for (int r = 0; r < rounds; ++r) {
+    for (int i = 0; i <= perBlock; ++i) {
+      double plan = 0, took = 0;
+      appCredit(plan, took);
+      if (i > 0) {
+        plans << plan;
+        credit10 << took;
+      }
+    }
+    for (int i = 0; i <= perBlock; ++i)
+      if (const double took = bareCreditSale(); i > 0) bareCredit << took;
+  }
+  for (sqlite3_stmt* st : {num, stock, row, parc, price, item}) sqlite3_finalize(st);
   forms::SetDialogSeam(nullptr);
   forms::DestroyAll();
-
-  // 3. The same writes, bare: one transaction over both files.
-  QList<double> bare;
-  {
-    Bare b(loja.caminho(store::Banco::MDBEstoque));
-    const QByteArray mdbf = QFile::encodeName(loja.caminho(store::Banco::MDBF));
-    sqlite3_stmt* at = b.prepare("ATTACH DATABASE ? AS MDBF");
-    sqlite3_bind_text(at, 1, mdbf.constData(), int(mdbf.size()), SQLITE_STATIC);
-    check(sqlite3_step(at), b.db);
-    sqlite3_finalize(at);
-    sqlite3_stmt* num = b.prepare("INSERT INTO MDBF.CodVenda (Data, Cx, CxNome) VALUES (?, 1, 'MARIA')");
-    sqlite3_stmt* stock = b.prepare("UPDATE Estoque SET Qtde = Qtde - ? WHERE Cod = ?");
-    sqlite3_stmt* row = b.prepare(
-        "INSERT INTO Vendas (Produto, CodProd, Valor, Qtde, Liquido, Hora, Data, StData, CodBarras, Mes, Ano, Rev, "
-        "Cliente, CodVenda, Cx, CxNome, Pag, ValUnit, Total, ComDesc, ValDesc, PercDesc) "
-        "VALUES (?,?,?,1,?,?,?,?,?,?,?,'','',?,1,'MARIA','DINHEIRO',?,?,0,0,'0')");
-    const QDate today = QDate::currentDate();
-    const QByteArray stored = dao::StoredDateText(today).toUtf8();
-    const QByteArray text = today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
-    for (int i = 0; i < salesRun + 3; ++i) {
-      QElapsedTimer t;
-      t.start();
-      b.exec("BEGIN IMMEDIATE");
-      sqlite3_bind_text(num, 1, stored.constData(), int(stored.size()), SQLITE_STATIC);
-      check(sqlite3_step(num), b.db);
-      sqlite3_reset(num);
-      const qint64 sale = sqlite3_last_insert_rowid(b.db);
-      for (int k = 0; k < 10; ++k) {
-        const int p = int(rng->bounded(Products));
-        const QByteArray name = productName(p).toUtf8();
-        const QByteArray cod = QByteArray::number(p + 1);
-        const QByteArray hour = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toUtf8();
-        const qint64 price = 10000LL * (1 + p % 500) + 9900;
-        const QByteArray total = dao::Money::fromUnits(price).toPlainText().toUtf8();
-        sqlite3_bind_int64(stock, 1, 10000);
-        sqlite3_bind_int(stock, 2, p + 1);
-        check(sqlite3_step(stock), b.db);
-        sqlite3_reset(stock);
-        sqlite3_bind_text(row, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(row, 2, p + 1);
-        sqlite3_bind_int64(row, 3, price);
-        sqlite3_bind_int64(row, 4, 10000LL * (1 + p % 300));
-        sqlite3_bind_text(row, 5, hour.constData(), int(hour.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 6, stored.constData(), int(stored.size()), SQLITE_STATIC);
-        sqlite3_bind_text(row, 7, text.constData(), int(text.size()), SQLITE_STATIC);
-        sqlite3_bind_text(row, 8, cod.constData(), int(cod.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(row, 9, today.month());
-        sqlite3_bind_int(row, 10, today.year());
-        sqlite3_bind_int64(row, 11, sale);
-        sqlite3_bind_int64(row, 12, price);
-        sqlite3_bind_text(row, 13, total.constData(), int(total.size()), SQLITE_TRANSIENT);
-        check(sqlite3_step(row), b.db);
-        sqlite3_reset(row);
-      }
-      b.exec("COMMIT");
-      if (i >= 3) bare << ms(t);
-    }
-    sqlite3_finalize(num);
-    sqlite3_finalize(stock);
-    sqlite3_finalize(row);
-  }
-
-  // 3b. The credit sale's writes, bare: number, three instalments, ten
-  // stock decrements reading the price, ten item rows, one transaction.
-  QList<double> bareCredit;
-  {
-    Bare b(loja.caminho(store::Banco::MDBEstoque));
-    const QByteArray mdbf = QFile::encodeName(loja.caminho(store::Banco::MDBF));
-    sqlite3_stmt* at = b.prepare("ATTACH DATABASE ? AS MDBF");
-    sqlite3_bind_text(at, 1, mdbf.constData(), int(mdbf.size()), SQLITE_STATIC);
-    check(sqlite3_step(at), b.db);
-    sqlite3_finalize(at);
-    sqlite3_stmt* num = b.prepare("INSERT INTO MDBF.CodVenda (Data, Cx, CxNome) VALUES (?, 1, 'MARIA')");
-    sqlite3_stmt* parc = b.prepare(
-        "INSERT INTO MDBF.VPrazo (Produto, Vendedor, CodVenda, Cx, CxNome, ValParc, Valor, Hora, Data, StData, Mes, Ano, "
-        "Cliente, Pag, Total, Pago, NumdaParcela, ComDesc, PercDesc) "
-        "VALUES (?, '', ?, 1, 'MARIA', ?, ?, '14:32:10', ?, ?, ?, ?, 'BALCÃO', 'DINHEIRO', ?, 'NÃO', ?, 0, 0)");
-    sqlite3_stmt* price = b.prepare("SELECT Valor FROM Estoque WHERE Cod = ?");
-    sqlite3_stmt* stock = b.prepare("UPDATE Estoque SET Qtde = Qtde - ? WHERE Cod = ?");
-    sqlite3_stmt* item = b.prepare(
-        "INSERT INTO MDBF.VPrazoProd (CodVenda, Produto, Qtde, ValUnit, Cx, CxNome) VALUES (?, ?, 1, ?, 1, 'MARIA')");
-    const QDate today = QDate::currentDate();
-    const QByteArray stored = dao::StoredDateText(today).toUtf8();
-    const QByteArray text = today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
-    for (int i = 0; i < salesRun + 3; ++i) {
-      QElapsedTimer t;
-      t.start();
-      b.exec("BEGIN IMMEDIATE");
-      sqlite3_bind_text(num, 1, stored.constData(), int(stored.size()), SQLITE_STATIC);
-      check(sqlite3_step(num), b.db);
-      sqlite3_reset(num);
-      const qint64 sale = sqlite3_last_insert_rowid(b.db);
-      for (int k = 1; k <= 3; ++k) {
-        const QByteArray produto = QStringLiteral("VENDA A PRAZO - Parcela %1 de 3").arg(k).toUtf8();
-        sqlite3_bind_text(parc, 1, produto.constData(), int(produto.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(parc, 2, sale);
-        sqlite3_bind_int64(parc, 3, 1000000);
-        sqlite3_bind_int64(parc, 4, 3000000);
-        sqlite3_bind_text(parc, 5, stored.constData(), int(stored.size()), SQLITE_STATIC);
-        sqlite3_bind_text(parc, 6, text.constData(), int(text.size()), SQLITE_STATIC);
-        sqlite3_bind_int(parc, 7, today.month());
-        sqlite3_bind_int(parc, 8, today.year());
-        sqlite3_bind_int64(parc, 9, 3000000);
-        sqlite3_bind_int(parc, 10, k);
-        check(sqlite3_step(parc), b.db);
-        sqlite3_reset(parc);
-      }
-      for (int k = 0; k < 10; ++k) {
-        const int p = int(rng->bounded(Products));
-        const QByteArray name = productName(p).toUtf8();
-        sqlite3_bind_int(price, 1, p + 1);
-        const qint64 valor = sqlite3_step(price) == SQLITE_ROW ? sqlite3_column_int64(price, 0) : 0;
-        sqlite3_reset(price);
-        sqlite3_bind_int64(stock, 1, 10000);
-        sqlite3_bind_int(stock, 2, p + 1);
-        check(sqlite3_step(stock), b.db);
-        sqlite3_reset(stock);
-        sqlite3_bind_int64(item, 1, sale);
-        sqlite3_bind_text(item, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(item, 3, valor);
-        check(sqlite3_step(item), b.db);
-        sqlite3_reset(item);
-      }
-      b.exec("COMMIT");
-      if (i >= 3) bareCredit << ms(t);
-    }
-    for (sqlite3_stmt* st : {num, parc, price, stock, item}) sqlite3_finalize(st);
-  }
 
   out << "counter over " << Products << " products" << Qt::endl;
   out << "first window's fixed start-up cost paid beforehand by a throwaway window: " << QString::number(warmUp, 'f', 1)
@@ -402,7 +415,7 @@ int main(int argc, char** argv) {
   line(QStringLiteral("  ... and the window repainted (goal < 3 ms)"), stats(painted));
   line(QStringLiteral("ten-item sale concluded, receipt No (%1 sales)").arg(sales10.size()), stats(sales10));
   line(QStringLiteral("  ... and the grid re-read and repainted"), stats(sales10Grid));
-  line(QStringLiteral("same writes, one bare SQLite transaction (%1)").arg(bare.size()), stats(bare));
+  line(QStringLiteral("same writes, one bare SQLite transaction (%1)").arg(bareSales.size()), stats(bareSales));
   line(QStringLiteral("three-instalment plan made (%1 plans)").arg(plans.size()), stats(plans));
   line(QStringLiteral("ten-item credit sale of three instalments concluded, receipt No (%1)").arg(credit10.size()),
        stats(credit10));
