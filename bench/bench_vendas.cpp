@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/dao/Text.h"
 #include "platform/forms/Dialogs.h"
@@ -247,15 +249,19 @@ int main(int argc, char** argv) {
   const QByteArray stored = dao::StoredDateText(today).toUtf8();
   const QByteArray text = today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8();
 
-  // A cash sale's writes, bare: one transaction over both files.
-  auto bareSale = [&] {
-    QElapsedTimer t;
-    t.start();
+  // A bare transaction begun with the sale's number taken.
+  auto bareBegin = [&] {
     bare.exec("BEGIN IMMEDIATE");
     sqlite3_bind_text(num, 1, stored.constData(), int(stored.size()), SQLITE_STATIC);
     check(sqlite3_step(num), bare.db);
     sqlite3_reset(num);
-    const qint64 sale = sqlite3_last_insert_rowid(bare.db);
+    return sqlite3_last_insert_rowid(bare.db);
+  };
+  // A cash sale's writes, bare: one transaction over both files.
+  auto bareSale = [&] {
+    QElapsedTimer t;
+    t.start();
+    const qint64 sale = bareBegin();
     for (int k = 0; k < 10; ++k) {
       const int p = int(rng->bounded(Products));
       const QByteArray name = productName(p).toUtf8();
@@ -291,11 +297,7 @@ int main(int argc, char** argv) {
   auto bareCreditSale = [&] {
     QElapsedTimer t;
     t.start();
-    bare.exec("BEGIN IMMEDIATE");
-    sqlite3_bind_text(num, 1, stored.constData(), int(stored.size()), SQLITE_STATIC);
-    check(sqlite3_step(num), bare.db);
-    sqlite3_reset(num);
-    const qint64 sale = sqlite3_last_insert_rowid(bare.db);
+    const qint64 sale = bareBegin();
     for (int k = 1; k <= 3; ++k) {
       const QByteArray produto = QStringLiteral("VENDA A PRAZO - Parcela %1 de 3").arg(k).toUtf8();
       sqlite3_bind_text(parc, 1, produto.constData(), int(produto.size()), SQLITE_TRANSIENT);
@@ -333,20 +335,21 @@ int main(int argc, char** argv) {
 
   // A ten-item cash sale at the counter: the time until the click returns,
   // and until the grid has read the lowered stock again and repainted.
-  auto appSale = [&](double& took, double& withGrid) {
+  auto appSale = [&] {
     for (int k = 0; k < 10; ++k) scan(int(rng->bounded(Products)));
     const QString before = f.Label42->text();
     QElapsedTimer t;
     t.start();
     f.MConcluir->trigger();
-    took = ms(t);
+    const double took = ms(t);
     QApplication::processEvents();  // the grid reads the lowered stock again and repaints
-    withGrid = ms(t);
+    const double withGrid = ms(t);
     if (f.Label42->text() == before || f.List1->count() != 0) out << "sale not concluded" << Qt::endl;
+    return std::pair{took, withGrid};
   };
   // A ten-item credit sale: "Venda a Prazo", three instalments chosen,
   // concluded with the receipt question answered No.
-  auto appCredit = [&](double& plan, double& took) {
+  auto appCredit = [&] {
     for (int k = 0; k < 10; ++k) scan(int(rng->bounded(Products)));
     f.MPagar->trigger();
     f.Check2->click();
@@ -355,50 +358,36 @@ int main(int argc, char** argv) {
     const int tres = f.Combo3->findText(QStringLiteral("3"));
     f.Combo3->setCurrentIndex(tres);
     emit f.Combo3->activated(tres);
-    plan = ms(tp);
+    const double plan = ms(tp);
     const QString before = f.Label42->text();
     QElapsedTimer t;
     t.start();
     f.CFinalizarPrazo->click();
-    took = ms(t);
+    const double took = ms(t);
     QApplication::processEvents();
     if (f.Label42->text() == before || f.List1->count() != 0) out << "credit sale not concluded" << Qt::endl;
+    return std::pair{plan, took};
   };
 
-  const int rounds = 5, perBlock = 10;
+  // Three app sales warm the caches; then blocks of app and bare sales in
+  // turn, each block's first one left out. `app` returns its two figures.
+  const auto inTurns = [&](const std::function<std::pair<double, double>()>& app, const std::function<double()>& bareOne,
+                           QList<double>& first, QList<double>& second, QList<double>& bares) {
+    const int rounds = 5, perBlock = 10;
+    for (int i = 0; i < 3; ++i) app();
+    for (int r = 0; r < rounds; ++r) {
+      for (int i = 0; i <= perBlock; ++i)
+        if (const auto [a, b] = app(); i > 0) {
+          first << a;
+          second << b;
+        }
+      for (int i = 0; i <= perBlock; ++i)
+        if (const double took = bareOne(); i > 0) bares << took;
+    }
+  };
   QList<double> sales10, sales10Grid, bareSales, plans, credit10, bareCredit;
-  for (int i = 0; i < 3; ++i) {  // the first ones warm the caches
-    double a = 0, b = 0;
-    appSale(a, b);
-  }
-  for (int r = 0; r < rounds; ++r) {
-    for (int i = 0; i <= perBlock; ++i) {
-      double took = 0, withGrid = 0;
-      appSale(took, withGrid);
-      if (i > 0) {
-        sales10 << took;
-        sales10Grid << withGrid;
-      }
-    }
-    for (int i = 0; i <= perBlock; ++i)
-      if (const double took = bareSale(); i > 0) bareSales << took;
-  }
-  for (int i = 0; i < 3; ++i) {
-    double a = 0, b = 0;
-    appCredit(a, b);
-  }
-  for (int r = 0; r < rounds; ++r) {
-    for (int i = 0; i <= perBlock; ++i) {
-      double plan = 0, took = 0;
-      appCredit(plan, took);
-      if (i > 0) {
-        plans << plan;
-        credit10 << took;
-      }
-    }
-    for (int i = 0; i <= perBlock; ++i)
-      if (const double took = bareCreditSale(); i > 0) bareCredit << took;
-  }
+  inTurns(appSale, bareSale, sales10, sales10Grid, bareSales);
+  inTurns(appCredit, bareCreditSale, plans, credit10, bareCredit);
   for (sqlite3_stmt* st : {num, stock, row, parc, price, item}) sqlite3_finalize(st);
   forms::SetDialogSeam(nullptr);
   forms::DestroyAll();
