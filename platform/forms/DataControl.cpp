@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include "Dialogs.h"
@@ -183,9 +184,11 @@ void DataControl::Reread() {
     discardPending();
   }
   rs_.Reread();
-  rereading_ = true;
-  emit Reopened();
-  rereading_ = false;
+  {
+    // back to false even when a listener's reading fails
+    const QScopedValueRollback rereading(rereading_, true);
+    emit Reopened();
+  }
   afterMove();
 }
 
