@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs; does nothing when they are there.
+# Installs the Debian packages Balcora needs to build and run; with --testes,
+# also the tools the tests judge its output with. Does nothing when they are
+# there.
 set -euo pipefail
-pkgs=(g++ cmake ninja-build ccache qt6-base-dev qt6-translations-l10n libsqlite3-dev libzip-dev qt6-webengine-dev zbar-tools poppler-utils libsodium-dev pkg-config imagemagick
-  fonts-dejavu-core fonts-liberation2 breeze-icon-theme libqt6svg6
-  # the layout test on a real X display with a window manager placing the windows (tools/sob_x.sh)
-  xvfb openbox x11-utils
-  # not used by the program: another desktop's fonts beside its own, which the layout test shows change nothing
-  fonts-noto-core)
+pkgs=(g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-translations-l10n libqt6svg6 libsqlite3-dev libzip-dev
+  qt6-webengine-dev libsodium-dev fonts-dejavu-core fonts-liberation2 breeze-icon-theme)
+if [ "${1:-}" = "--testes" ]; then
+  pkgs+=(
+    # readers we did not write: barcodes, printed PDFs, written images
+    zbar-tools poppler-utils imagemagick
+    # the windows on a real X display with a window manager placing them (tools/sob_x.sh)
+    xvfb openbox x11-utils
+    # not used by the program: another desktop's fonts beside its own, which the layout test shows change nothing
+    fonts-noto-core)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
