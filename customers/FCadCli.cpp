@@ -10,6 +10,7 @@
 
 #include "customers/Clientes.h"
 #include "customers/FListaClientes.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
@@ -380,7 +381,7 @@ void FCadCli::CreateControls() {
 // ---- loading ----------------------------------------------------------------------
 
 void FCadCli::Form_Load() {
-  if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
+  forms::CentralizaComo(this);
   Renomeando = false;
   NomeVerificado = false;
   reservada_ = 0;

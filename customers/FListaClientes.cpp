@@ -10,6 +10,7 @@
 #include "customers/Clientes.h"
 #include "customers/FCadCli.h"
 #include "platform/dao/Text.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "store/Funcoes.h"
@@ -155,7 +156,7 @@ bool FListaClientes::Aberta() const { return CliData1->IsOpen(); }
 // ---- loading and activation --------------------------------------------------
 
 void FListaClientes::Form_Load() {
-  if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
+  forms::CentralizaComo(this);
   CliData1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBBusiness);
   CliData1->RecordSource = Consulta();
   store::NotificaAbertura(1);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/Events.h"
 
 namespace purchasing {
@@ -44,12 +45,6 @@ QVBoxLayout* Sobre(QLabel* legenda, QWidget* campo) {
   return v;
 }
 
-void Centraliza(QWidget* janela, const QSize& tamanho) {
-  QScreen* tela = QGuiApplication::primaryScreen();
-  if (!tela) return;
-  QRect r(QPoint(0, 0), tamanho);
-  r.moveCenter(tela->availableGeometry().center());
-  janela->move(r.topLeft());
-}
+void Centraliza(QWidget* janela, const QSize& tamanho) { forms::CentralizaComo(janela, tamanho); }
 
 }  // namespace purchasing

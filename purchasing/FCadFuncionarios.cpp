@@ -199,7 +199,7 @@ void FCadFuncionarios::CreateControls() {
           });
 
   resize(780, 620);
-  Centraliza(this, frameGeometry().size());
+  Centraliza(this, size());
 }
 
 QList<QWidget*> FCadFuncionarios::Caixas() const {

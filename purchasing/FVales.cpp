@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dao/Database.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "purchasing/Funcionarios.h"
@@ -64,12 +65,7 @@ void FVales::CreateControls() {
   connect(COk, &QPushButton::clicked, this, [this] { COk_Click(); });
   connect(CCancelar, &QPushButton::clicked, this, [this] { CCancelar_Click(); });
 
-  adjustSize();
-  if (QScreen* tela = QGuiApplication::primaryScreen()) {
-    QRect r = frameGeometry();
-    r.moveCenter(tela->availableGeometry().center());
-    move(r.topLeft());
-  }
+  forms::Centraliza(this);
 }
 
 void FVales::Form_Load() {

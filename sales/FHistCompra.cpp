@@ -116,7 +116,9 @@ void FHistCompra::CreateControls() {
   meio->addWidget(SSTab1);
 
   auto* direita = new QVBoxLayout;
-  Label5 = Rotulo(this, "Label5", QStringLiteral("Relatório de Compras do Cliente:"));
+  // The heading holds a name of any length in the room the window has.
+  Label5 = new forms::RotuloCortavel(QStringLiteral("Relatório de Compras do Cliente:"), this);
+  Label5->setObjectName(QStringLiteral("Label5"));
   Negrito(Label5);
   direita->addWidget(Label5);
   Data3 = new forms::DataControl(this);

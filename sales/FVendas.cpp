@@ -23,6 +23,7 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Text.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Dialogs.h"
@@ -319,7 +320,11 @@ void FVendas::dispoe() {
   // left column
   Frame9->resize(E, Frame9->height());
   Label40->resize(E - Label40->x(), Label40->height());
-  Combo2->resize(E - Combo2->x(), Combo2->height());
+  // The customer and the seller share what the window gives beyond its design.
+  const int aMais = (E - Px(6855)) / 2;
+  Combo1->resize(Px(2775) + aMais, Combo1->height());
+  Label29->move(Px(3720) + aMais, Label29->y());
+  Combo2->setGeometry(Px(4560) + aMais, Combo2->y(), E - Px(4560) - aMais, Combo2->height());
   Frame1->resize(E, Px(3375) + dy);
   DBGrid1->resize(E - 2 * margem, Px(2160) + dy);
   for (QWidget* w : {static_cast<QWidget*>(Op1[0]), static_cast<QWidget*>(Op1[1])}) w->move(w->x(), Px(3000) + dy);
@@ -554,6 +559,8 @@ void FVendas::criaMenu() {
 void FVendas::ligaEventos() {
   auto click = [this](QPushButton* b, void (FVendas::*f)()) { connect(b, &QPushButton::clicked, this, [this, f] { (this->*f)(); }); };
   auto menu = [this](QAction* a, void (FVendas::*f)()) { connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); }); };
+  forms::MostraDoInicio(Combo1);
+  forms::MostraDoInicio(Combo2);
   click(COk1, &FVendas::COk1_Click);
   click(COk2, &FVendas::COk2_Click);
   click(CAd, &FVendas::CAd_Click);

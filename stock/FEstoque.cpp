@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
@@ -355,7 +356,7 @@ void FEstoque::CreateControls() {
 // ---- loading -----------------------------------------------------------------
 
 void FEstoque::Form_Load() {
-  if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
+  forms::CentralizaComo(this);
   try {
     BdEstoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
   } catch (const dao::Error& e) {

@@ -35,6 +35,7 @@
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/TestSupport.h"
+#include "purchasing/FCompras.h"
 #include "sales/FRecibo.h"
 #include "sales/FVendas.h"
 #include "sales/tests/LojaVendas.h"
@@ -565,7 +566,10 @@ class TstLayout : public QObject {
   // at the size it shows with.
   void centredWindowsOpenInTheMiddle_data() {
     QTest::addColumn<QString>("janela");
-    for (const char* nome : {"frede", "fcabecalho", "fmoeda", "fcadgrupos"}) QTest::newRow(nome) << QString(nome);
+    for (const char* nome : {"frede", "fcabecalho", "fmoeda", "fcadgrupos", "festoque", "flistaclientes", "fcadcli",
+                             "frelvendas", "fhistcompra", "ffinhist", "frelcaixa", "fcadforn", "fcadfuncionarios",
+                             "fvales", "fcompras"})
+      QTest::newRow(nome) << QString(nome);
   }
   void centredWindowsOpenInTheMiddle() {
     QFETCH(QString, janela);
@@ -576,11 +580,18 @@ class TstLayout : public QObject {
     struct Fecha {
       ~Fecha() { forms::DestroyAll(); }
     } fecha;
-    forms::Form* form = janelas().value(janela)();
+    // The purchase window opens at its first step, placed where its last
+    // and largest step stands in the middle.
+    const bool compras = janela == QLatin1String("fcompras");
+    forms::Form* form = compras ? &forms::Show<purchasing::FCompras>() : janelas().value(janela)();
     QVERIFY(form && form->isVisible());
     QVERIFY(form->Style().centred);
     QVERIFY(esperaColocada(form));
-    const QPoint d = form->frameGeometry().center() - form->screen()->availableGeometry().center();
+    QRect quadro = form->frameGeometry();
+    if (compras)
+      quadro.setSize(static_cast<purchasing::FCompras*>(form)->TamanhoDoPasso(purchasing::FCompras::Passo::Informacao) +
+                     (form->frameGeometry().size() - form->size()));
+    const QPoint d = quadro.center() - form->screen()->availableGeometry().center();
     QVERIFY2(qAbs(d.x()) <= 2 && qAbs(d.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(d.x()).arg(d.y())));
   }
 

@@ -1,6 +1,12 @@
 #include "Controls.h"
 
+#include "Events.h"
+#include "Form.h"
+
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -18,6 +24,43 @@ QPushButton* Botao(QWidget* parent, const char* nome, const QString& texto) {
   return b;
 }
 
+RotuloCortavel::RotuloCortavel(const QString& texto, QWidget* parent) : QLabel(texto, parent) {
+  setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+}
+
+bool RotuloCortavel::Inteiro() const { return fontMetrics().horizontalAdvance(text()) <= contentsRect().width(); }
+
+void RotuloCortavel::dica() { setToolTip(Inteiro() ? QString() : text()); }
+
+void RotuloCortavel::resizeEvent(QResizeEvent* e) {
+  QLabel::resizeEvent(e);
+  dica();
+}
+
+void RotuloCortavel::paintEvent(QPaintEvent* e) {
+  if (Inteiro()) {
+    QLabel::paintEvent(e);
+    if (!toolTip().isEmpty()) setToolTip({});
+    return;
+  }
+  if (toolTip() != text()) setToolTip(text());
+  QPainter p(this);
+  const QRect r = contentsRect();
+  p.setPen(palette().color(foregroundRole()));
+  p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+}
+
+void MostraDoInicio(QComboBox* caixa) {
+  QLineEdit* linha = caixa->lineEdit();
+  if (!linha) return;
+  auto doInicio = [caixa, linha] {
+    caixa->setToolTip(caixa->currentText());
+    if (!caixa->hasFocus() && !linha->hasFocus()) linha->setCursorPosition(0);
+  };
+  QObject::connect(caixa, &QComboBox::currentTextChanged, linha, doInicio);
+  OnLostFocus(caixa, [linha] { linha->setCursorPosition(0); });
+}
+
 void Negrito(QWidget* w, qreal pontos) {
   QFont f = w->font();
   f.setBold(true);
@@ -32,8 +75,17 @@ void Centraliza(QWidget* janela) {
 
 void Centraliza(QWidget* janela, QSize tamanho) {
   janela->resize(tamanho.expandedTo(janela->minimumSizeHint()));
+  CentralizaComo(janela, {});
+}
+
+void CentralizaComo(QWidget* janela, QSize tamanho) {
+  // A window of ours is centred once the window manager has framed it.
+  if (auto* form = qobject_cast<Form*>(janela)) {
+    form->CentreOnScreen(tamanho);
+    return;
+  }
   if (QScreen* tela = QGuiApplication::primaryScreen()) {
-    QRect r = janela->frameGeometry();
+    QRect r(janela->frameGeometry().topLeft(), tamanho.isValid() ? tamanho : janela->frameGeometry().size());
     r.moveCenter(tela->availableGeometry().center());
     janela->move(r.topLeft());
   }

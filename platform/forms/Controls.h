@@ -3,11 +3,35 @@
 #include <QSize>
 #include <QString>
 
+class QComboBox;
 class QPushButton;
 
 // Small builders of a window's controls, named as their members so tests and
 // handlers find them by name.
+
 namespace forms {
+
+// A label that keeps the width its window gives it, whatever its text (a
+// long name must not widen a window of fixed size off the screen): a text
+// longer than its room ends in "…" and shows whole in its tool tip.
+class RotuloCortavel : public QLabel {
+ public:
+  explicit RotuloCortavel(const QString& texto, QWidget* parent = nullptr);
+  // Whether the text shows whole in the room the label has.
+  bool Inteiro() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void dica();
+};
+
+// An editable box's name shows from its start whenever the box is not being
+// typed in: a long name chosen or set keeps its beginning in sight, and its
+// tool tip holds it whole.
+void MostraDoInicio(QComboBox* caixa);
 
 QLabel* Rotulo(QWidget* parent, const char* nome, const QString& texto);
 QPushButton* Botao(QWidget* parent, const char* nome, const QString& texto);
@@ -18,5 +42,8 @@ void Centraliza(QWidget* janela);
 // Gives a window its designed size (never below what its layout needs) and
 // places it in the middle of the screen.
 void Centraliza(QWidget* janela, QSize tamanho);
+// Places a window, without resizing it, where a window of `tamanho` (its
+// own size when not given) stands in the middle of the screen, frame and all.
+void CentralizaComo(QWidget* janela, QSize tamanho = {});
 
 }  // namespace forms

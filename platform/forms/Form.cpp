@@ -29,11 +29,14 @@ QPointer<Form>& lastActive() {
 
 bool forcingUnload = false;
 
-// Puts a window's frame in the middle of its screen's free area.
-void centra(QWidget* w) {
+// Puts a window's frame in the middle of its screen's free area; with
+// `como`, where the frame of a window of that size would stand (a window
+// that grows step by step keeps its corner where its last step is centred).
+void centra(QWidget* w, QSize como = {}) {
   QScreen* screen = w->screen();
   if (!screen || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) return;
-  QRect r(QPoint(), w->frameGeometry().size());
+  const QSize moldura = w->frameGeometry().size() - w->size();
+  QRect r(QPoint(), (como.isValid() ? como : w->size()) + moldura);
   r.moveCenter(screen->availableGeometry().center());
   if (r.topLeft() != w->frameGeometry().topLeft()) w->move(r.topLeft());
 }
@@ -43,7 +46,7 @@ void centra(QWidget* w) {
 // For a short while after showing, such a change puts it back in the middle.
 class Centrador : public QObject {
  public:
-  explicit Centrador(QWidget* janela) : QObject(janela), janela_(janela) {
+  Centrador(QWidget* janela, QSize como) : QObject(janela), janela_(janela), como_(como) {
     janela->installEventFilter(this);
     QTimer::singleShot(2000, this, [this] { deleteLater(); });
   }
@@ -53,13 +56,14 @@ class Centrador : public QObject {
     const auto t = e->type();
     if (o == janela_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) && vezes_ < 8) {
       ++vezes_;
-      QTimer::singleShot(0, this, [this] { centra(janela_); });
+      QTimer::singleShot(0, this, [this] { centra(janela_, como_); });
     }
     return false;
   }
 
  private:
   QWidget* janela_;
+  QSize como_;
   int vezes_ = 0;  // a window manager that keeps its own place is not fought for ever
 };
 
@@ -178,14 +182,23 @@ void Form::Show() {
         adjustSize();
         setAttribute(Qt::WA_Resized, false);
       }
-      centra(this);
+      centra(this, centradaComo_);
     }
     show();
-    if (centrar) new Centrador(this);
+    if (centrar) new Centrador(this, centradaComo_);
   }
   raise();
   activateWindow();
   NoteActivated(this);
+}
+
+void Form::CentreOnScreen(QSize como) {
+  style_.centred = true;
+  centradaComo_ = como;
+  placed_ = isVisible();
+  if (!placed_) return;  // the next Show centres it, once framed
+  centra(this, como);
+  new Centrador(this, como);
 }
 
 void Form::Hide() { hide(); }

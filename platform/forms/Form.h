@@ -54,6 +54,11 @@ class Form : public QWidget {
   void Show();
   void Hide();
 
+  // Centred on the screen, frame and all, from now on: at once when shown,
+  // else when next shown (a window manager adds its frame only then). With
+  // `como`, centred as a window of that size would be.
+  void CentreOnScreen(QSize como = {});
+
   void SetWindowStyle(const WindowStyle& style);
   const WindowStyle& Style() const { return style_; }
   // Fills the screen's available area, whether or not a window manager
@@ -81,6 +86,7 @@ class Form : public QWidget {
   void applyFlags();
   WindowStyle style_;
   bool placed_ = false;  // centred since the last load
+  QSize centradaComo_;   // the size it is centred as, when not its own
   bool loaded_ = false;
   bool loading_ = false;
   bool unloading_ = false;

@@ -157,6 +157,28 @@ class TstFHistCompra : public QObject {
     QCOMPARE(f.Label5->text(), QStringLiteral("Relatório de Compras do Cliente: BRUNO"));
   }
 
+  // A long name does not widen the window (its buttons and totals would go
+  // off a small screen): the heading shows it from its start in the room
+  // the window has, whole in its tool tip.
+  void umNomeLongoCabeNaJanela() {
+    LojaVendas loja;
+    const QString longo = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE CAVALCANTI E SOUZA L");
+    QCOMPARE(longo.size(), 71);
+    loja.nomes(store::Banco::MDBBusiness, QStringLiteral("CadPacientes"), {longo});
+    QVERIFY(forms::OpenRegistered(QStringLiteral("FHistCompra")));
+    FHistCompra& f = forms::Instance<FHistCompra>();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QSize tamanho = f.size();
+    periodoDeMarco(f);
+    escolhe(f.DBGrid1, longo);
+    f.CCarregar1->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.size(), tamanho);
+    QVERIFY(f.rect().contains(QRect(f.Label5->mapTo(&f, QPoint()), f.Label5->size())));
+    QVERIFY(f.rect().contains(QRect(f.CSair->mapTo(&f, QPoint()), f.CSair->size())));
+    QCOMPARE(f.Label5->toolTip(), QStringLiteral("Relatório de Compras do Cliente: ") + longo);
+  }
+
   // A reseller's month: gross with the instalments, profit of the cash lines
   // (none for a line without its cost), percentage and commission.
   void revendedor() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 
 #include "LojaVendas.h"
 #include "platform/forms/DBGrid.h"
+#include "platform/forms/Events.h"
 #include "platform/print/Backend.h"
 #include "sales/FRecibo.h"
 #include "store/Funcoes.h"
@@ -327,6 +329,40 @@ class TstFVendas : public QObject {
     QCOMPARE(f.ProximoItem, qint16(4));
     QCOMPARE(f.ItemProduto[3], QStringLiteral("CAMISETA AZUL"));
     QCOMPARE(f.ItemQtde[3], qint16(1));  // not merged into the emptied slot 1
+  }
+
+  // A long customer's or seller's name, chosen or typed, shows from its
+  // start once the cashier moves on, and whole in the box's tool tip; the
+  // two boxes share the room the window gives beyond its design.
+  void longNamesShowFromTheirStart() {
+    LojaVendas loja;
+    tresProdutos(loja);
+    const QString cliente = QStringLiteral("JOSEFA MOREIRA DE SOUZA IRA ALBUQUERQUE CAVALCA");
+    const QString vendedor = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE");
+    loja.nomes(store::Banco::MDBBusiness, QStringLiteral("CadPacientes"), {cliente});
+    loja.nomes(store::Banco::MDBVendas, QStringLiteral("CadFuncionarios"), {vendedor});
+    FVendas& f = forms::Show<FVendas>();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const int largura1 = f.Combo1->width(), largura2 = f.Combo2->width();
+    f.resize(f.width() + 200, f.height());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.Combo1->width() - largura1, f.Combo2->width() - largura2);
+    QVERIFY(f.Combo1->width() > largura1);
+    QVERIFY(f.Combo1->geometry().right() < f.Label29->x() && f.Label29->x() < f.Combo2->x());
+
+    f.Combo1->setCurrentIndex(f.Combo1->findText(cliente));
+    f.Combo2->setCurrentIndex(f.Combo2->findText(vendedor));
+    for (QComboBox* c : {f.Combo1, f.Combo2}) {
+      QCOMPARE(c->lineEdit()->cursorPosition(), 0);
+      QCOMPARE(c->toolTip(), c->currentText());
+    }
+    // typed: the end is in sight while typing, the start once left
+    forms::SetFocus(f.Combo1);
+    f.Combo1->lineEdit()->clear();
+    QTest::keyClicks(f.Combo1->lineEdit(), QStringLiteral("ANTONIO CARLOS BENEDITO DE ALMEIDA PRADO JUNIOR"));
+    QCOMPARE(f.Combo1->lineEdit()->cursorPosition(), 47);
+    forms::SetFocus(f.Combo2);
+    QCOMPARE(f.Combo1->lineEdit()->cursorPosition(), 0);
   }
 
   // F5 with nothing listed uses up no sale number and offers no receipt.
