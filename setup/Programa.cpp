@@ -1,0 +1,82 @@
+#include "setup/Programa.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "platform/dao/Error.h"
+#include "platform/forms/Dialogs.h"
+#include "setup/Instalador.h"
+
+namespace setup {
+
+namespace {
+
+QString Titulo(Programa programa) {
+  return programa == Programa::Estacao ? QStringLiteral("Instalação do Balcora - Ponto de Rede")
+                                       : QStringLiteral("Instalação do Balcora - Servidor");
+}
+
+// The program on the disc, copied over an older copy in the folder.
+QString CopiaPrograma(const QString& pasta) {
+  const QDir disco(QCoreApplication::applicationDirPath());
+  for (const QString& nome : {QStringLiteral("Balcora"), QStringLiteral("Balcora.exe")}) {
+    const QString origem = disco.filePath(nome);
+    if (!QFileInfo(origem).isFile()) continue;
+    const QString destino = QDir(pasta).filePath(nome);
+    if (QFileInfo(origem).canonicalFilePath() == QFileInfo(destino).canonicalFilePath()) return {};
+    QFile::remove(destino);
+    if (!QFile::copy(origem, destino)) return QStringLiteral("Não foi possível copiar o programa para %1.").arg(pasta);
+    QFile::setPermissions(destino, QFile(origem).permissions());
+    return {};
+  }
+  return QStringLiteral("O programa Balcora não está no disco de instalação (%1).")
+      .arg(QDir::toNativeSeparators(disco.path()));
+}
+
+QString Instala(Programa programa, const QString& pasta) {
+  try {
+    if (programa == Programa::Estacao) {
+      // On the network's first computer the server's setup has laid out the
+      // databases already: the station's own files are among them.
+      if (ArquivosDeBanco(pasta).isEmpty()) InstalaPastaEstacao(pasta);
+    } else {
+      InstalaPastaPrograma(pasta);
+    }
+  } catch (const PastaOcupada& e) {
+    return QString::fromStdString(e.what());
+  } catch (const dao::Error& e) {
+    return e.description();
+  }
+  return CopiaPrograma(pasta);
+}
+
+}  // namespace
+
+int Executa(Programa programa, const QStringList& argumentos) {
+  const QString titulo = Titulo(programa);
+  const bool silencioso = argumentos.size() > 1;
+  QString pasta = silencioso ? argumentos[1] : QString();
+  if (!silencioso) {
+    pasta = QFileDialog::getExistingDirectory(nullptr, titulo + QStringLiteral(": escolha a pasta do programa"),
+                                              QDir::home().filePath(QStringLiteral("Balcora")));
+    if (pasta.isEmpty()) return 1;
+  }
+  pasta = QDir(pasta).absolutePath();
+  const QString erro = Instala(programa, pasta);
+  if (silencioso) {
+    std::fprintf(erro.isEmpty() ? stdout : stderr, "%s\n",
+                 qPrintable(erro.isEmpty() ? QStringLiteral("Instalado em %1").arg(pasta) : erro));
+  } else if (erro.isEmpty()) {
+    forms::MsgBox(QStringLiteral("Instalação concluída em %1.").arg(QDir::toNativeSeparators(pasta)),
+                  forms::vbInformation, titulo);
+  } else {
+    forms::MsgBox(erro, forms::vbCritical, titulo);
+  }
+  return erro.isEmpty() ? 0 : 1;
+}
+
+}  // namespace setup
