@@ -1,10 +1,17 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/FPrincipal.h"
+#include "platform/forms/Registry.h"
+#include "platform/forms/TestSupport.h"
+#include "platform/shell/Shell.h"
 #include "setup/Instalador.h"
+#include "store/FRede.h"
+#include "store/Pastas.h"
 
 // The installation disc's two setup programs, run from a disc of their own
 // with the program beside them, as the launcher starts them.
@@ -24,6 +31,7 @@ class TstProgramas : public QObject {
 
  private slots:
   void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     disco = tmp.filePath("disco/SETUP");
     QDir().mkpath(disco);
     for (const auto& [de, para] : {std::pair{QStringLiteral(BALCORA_SERVIDOR), QStringLiteral("Servidor")},
@@ -34,16 +42,35 @@ class TstProgramas : public QObject {
     programa.write("o programa");
   }
 
-  // The first computer: the server's setup writes the shop's files and the
-  // program; the station's setup, run after it into the same folder, only
-  // puts the program there again.
+  // The first computer: the launcher starts both setup programs at once and
+  // the user answers their two folder dialogs in either order, with one
+  // folder. Either way the folder holds a whole shop and the program, and
+  // the program starts there as the server station.
+  void firstComputer_data() {
+    QTest::addColumn<QStringList>("ordem");
+    QTest::newRow("Servidor, depois SETUP") << QStringList{"Servidor", "SETUP"};
+    QTest::newRow("SETUP, depois Servidor") << QStringList{"SETUP", "Servidor"};
+  }
   void firstComputer() {
-    const QString pasta = tmp.filePath("loja");
-    QCOMPARE(roda("Servidor", pasta), 0);
+    QFETCH(QStringList, ordem);
+    const QString pasta = tmp.filePath("loja-" + ordem.join('-'));
+    for (const QString& programa : std::as_const(ordem)) {
+      QString saida;
+      QVERIFY2(roda(programa, pasta, &saida) == 0, qPrintable(programa + ": " + saida));
+    }
     QCOMPARE(setup::ArquivosDeBanco(pasta).size(), 8);
     QVERIFY(QFile::exists(QDir(pasta).filePath("Balcora")));
-    QCOMPARE(roda("SETUP", pasta), 0);
-    QCOMPARE(setup::ArquivosDeBanco(pasta).size(), 8);
+
+    {
+      store::DefinePastaPrograma(pasta);
+      shell::ScopedFixedFolders fixas(pasta + "-fixas");
+      forms::ScriptedDialogs caixas;  // no box at all: neither an error nor the network set-up
+      auto fim = qScopeGuard([] { forms::DestroyAll(); });
+      auto& principal = forms::Show<app::FPrincipal>();
+      QVERIFY(!forms::IsLoaded<store::FRede>());
+      QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: SERVIDOR"));
+      QCOMPARE(store::PastaDados, pasta);
+    }
 
     // A second server setup over a shop's data changes nothing.
     QString saida;
@@ -61,5 +88,5 @@ class TstProgramas : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TstProgramas)
+QTEST_MAIN(TstProgramas)
 #include "tst_programas.moc"
