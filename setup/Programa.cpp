@@ -1,6 +1,5 @@
 #include "setup/Programa.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -9,6 +8,7 @@
 
 #include "platform/dao/Error.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Traducoes.h"
 #include "setup/Instalador.h"
 
 namespace setup {
@@ -21,8 +21,7 @@ QString Titulo(Programa programa) {
 }
 
 // The program on the disc, copied over an older copy in the folder.
-QString CopiaPrograma(const QString& pasta) {
-  const QDir disco(QCoreApplication::applicationDirPath());
+QString CopiaPrograma(const QString& pasta, const QDir& disco) {
   for (const QString& nome : {QStringLiteral("Balcora"), QStringLiteral("Balcora.exe")}) {
     const QString origem = disco.filePath(nome);
     if (!QFileInfo(origem).isFile()) continue;
@@ -37,7 +36,7 @@ QString CopiaPrograma(const QString& pasta) {
       .arg(QDir::toNativeSeparators(disco.path()));
 }
 
-QString Instala(Programa programa, const QString& pasta) {
+QString Instala(Programa programa, const QString& pasta, const QString& disco) {
   try {
     if (programa == Programa::Estacao) {
       // On the network's first computer the server's setup has laid out the
@@ -51,22 +50,33 @@ QString Instala(Programa programa, const QString& pasta) {
   } catch (const dao::Error& e) {
     return e.description();
   }
-  return CopiaPrograma(pasta);
+  return CopiaPrograma(pasta, QDir(disco));
+}
+
+// Asks for the folder in Qt's folder dialog, proposing "Balcora" in the
+// home folder. The dialog chooses only a folder that exists, so the
+// proposal is made when missing and can be taken as it is; it stays when
+// the user cancels or goes elsewhere, as the other setup program, started
+// at the same time, may be proposing it in its own dialog.
+QString PerguntaPasta(const QString& titulo) {
+  const QString proposta = QDir::home().filePath(QStringLiteral("Balcora"));
+  QDir().mkpath(proposta);
+  return QFileDialog::getExistingDirectory(nullptr, titulo + QStringLiteral(": escolha a pasta do programa"), proposta);
 }
 
 }  // namespace
 
-int Executa(Programa programa, const QStringList& argumentos) {
+int Executa(Programa programa, const QStringList& argumentos, const QString& disco) {
+  forms::UsaTraducoesDoQt();
   const QString titulo = Titulo(programa);
   const bool silencioso = argumentos.size() > 1;
   QString pasta = silencioso ? argumentos[1] : QString();
   if (!silencioso) {
-    pasta = QFileDialog::getExistingDirectory(nullptr, titulo + QStringLiteral(": escolha a pasta do programa"),
-                                              QDir::home().filePath(QStringLiteral("Balcora")));
+    pasta = PerguntaPasta(titulo);
     if (pasta.isEmpty()) return 1;
   }
   pasta = QDir(pasta).absolutePath();
-  const QString erro = Instala(programa, pasta);
+  const QString erro = Instala(programa, pasta, disco);
   if (silencioso) {
     std::fprintf(erro.isEmpty() ? stdout : stderr, "%s\n",
                  qPrintable(erro.isEmpty() ? QStringLiteral("Instalado em %1").arg(pasta) : erro));

@@ -11,7 +11,9 @@ namespace setup {
 enum class Programa { Servidor, Estacao };
 
 // Runs one setup program with the program's arguments (the program's name
-// first) and gives its exit code: 0 installed, 1 not.
-int Executa(Programa programa, const QStringList& argumentos);
+// first) and gives its exit code: 0 installed, 1 not. `disco` is the
+// folder of the disc that holds the program to install (the setup
+// program's own folder).
+int Executa(Programa programa, const QStringList& argumentos, const QString& disco);
 
 }  // namespace setup

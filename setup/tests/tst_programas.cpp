@@ -1,6 +1,10 @@
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,6 +14,7 @@
 #include "platform/forms/TestSupport.h"
 #include "platform/shell/Shell.h"
 #include "setup/Instalador.h"
+#include "setup/Programa.h"
 #include "store/FRede.h"
 #include "store/Pastas.h"
 
@@ -85,6 +90,54 @@ class TstProgramas : public QObject {
     QFile programa(QDir(pasta).filePath("Balcora"));
     QVERIFY(programa.open(QIODevice::ReadOnly));
     QCOMPARE(programa.readAll(), QByteArray("o programa"));
+  }
+
+  // Started without a folder, a setup program asks for one in Qt's own
+  // folder dialog: in Portuguese, and proposing a folder that can be
+  // chosen as it is.
+  void folderDialog_data() {
+    QTest::addColumn<setup::Programa>("programa");
+    QTest::addColumn<int>("bancos");
+    QTest::newRow("Servidor") << setup::Programa::Servidor << 8;
+    QTest::newRow("SETUP") << setup::Programa::Estacao << 2;
+  }
+  void folderDialog() {
+    QFETCH(setup::Programa, programa);
+    QFETCH(int, bancos);
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    auto volta = qScopeGuard([&] { qputenv("HOME", antes); });
+
+    QStringList rotulos;
+    QString escolher, proposta;
+    bool podeEscolher = false;
+    forms::test::WhenShown<QFileDialog>([&](QFileDialog* d) {
+      for (const QLabel* l : d->findChildren<QLabel*>())
+        if (l->isVisible()) rotulos << l->text();
+      proposta = d->directory().absolutePath();
+      QPushButton* ok = nullptr;
+      const auto* botoes = d->findChild<QDialogButtonBox*>();
+      for (QAbstractButton* b : botoes->buttons())
+        if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole) ok = qobject_cast<QPushButton*>(b);
+      escolher = ok ? ok->text() : QString();
+      podeEscolher = ok && ok->isEnabled();
+      if (podeEscolher) QTest::mouseClick(ok, Qt::LeftButton);
+      else d->reject();
+    });
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    caixas.Answer(forms::vbOK, "Instalação concluída em");
+    const int fim = setup::Executa(programa, {"SETUP"}, disco);
+
+    QVERIFY2(rotulos.contains("Procurar em:"), qPrintable(rotulos.join(" | ")));
+    QVERIFY2(rotulos.contains("Pasta:"), qPrintable(rotulos.join(" | ")));
+    QCOMPARE(escolher, QStringLiteral("Es&colher"));
+    QCOMPARE(proposta, casa.filePath("Balcora"));
+    QVERIFY(podeEscolher);
+    QCOMPARE(fim, 0);
+    QVERIFY2(caixas.Failures().isEmpty(), qPrintable(caixas.Failures().join('\n')));
+    QCOMPARE(setup::ArquivosDeBanco(casa.filePath("Balcora")).size(), bancos);
+    QVERIFY(QFile::exists(casa.filePath("Balcora/Balcora")));
   }
 };
 
