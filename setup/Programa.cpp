@@ -39,8 +39,8 @@ QString CopiaPrograma(const QString& pasta, const QDir& disco) {
 QString Instala(Programa programa, const QString& pasta, const QString& disco) {
   try {
     if (programa == Programa::Estacao) {
-      // On the network's first computer the server's setup has laid out the
-      // databases already: the station's own files are among them.
+      // On the network's first computer the server's setup may have come to
+      // this folder first: the station's own files are among the shop's.
       if (ArquivosDeBanco(pasta).isEmpty()) InstalaPastaEstacao(pasta);
     } else {
       InstalaPastaPrograma(pasta);
