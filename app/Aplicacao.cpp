@@ -1,8 +1,5 @@
 #include "Aplicacao.h"
 
-#include <QLibraryInfo>
-#include <QTranslator>
-
 #include "app/FIdioma.h"
 #include "app/FPrincipal.h"
 #include "app/FWinWeb.h"
@@ -10,6 +7,7 @@
 #include "platform/forms/Registry.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Fontes.h"
+#include "platform/forms/Traducoes.h"
 #include "platform/print/Backend.h"
 #include "customers/Registro.h"
 #include "barcode/Registro.h"
@@ -33,11 +31,8 @@ bool Aplicacao::notify(QObject* receiver, QEvent* event) {
   return tratado;
 }
 
-void Prepara(QApplication& app) {
-  auto* qtbase = new QTranslator(&app);
-  if (qtbase->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(qtbase);
+void Prepara(QApplication&) {
+  forms::UsaTraducoesDoQt();
   forms::UsaFontesDoPrograma();
   reports::RegistraRelatorios();
   stock::RegistraJanelas();

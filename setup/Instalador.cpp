@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "platform/dao/Database.h"
 #include "store/Catalogo.h"
@@ -38,14 +39,26 @@ QString CriaTabela(const store::Tabela& t) {
 
 namespace {
 
-void Instala(const QString& pasta, std::initializer_list<store::Banco> quais) {
-  if (const QStringList existentes = ArquivosDeBanco(pasta); !existentes.isEmpty())
-    throw PastaOcupada(pasta, existentes);
+// Writes the files of `quais` that the folder lacks (names compared without
+// regard to case). The folder may already hold `propriosDaEstacao`, which
+// are kept as they are; any other database file in it is a shop's data and
+// the folder is refused with nothing changed.
+void Instala(const QString& pasta, std::initializer_list<store::Banco> quais,
+             std::initializer_list<store::Banco> propriosDaEstacao = {}) {
+  const QStringList existentes = ArquivosDeBanco(pasta);
+  auto existe = [&](store::Banco banco) { return existentes.contains(store::NomeArquivo(banco), Qt::CaseInsensitive); };
+  const bool soDaEstacao = std::all_of(existentes.cbegin(), existentes.cend(), [&](const QString& nome) {
+    return std::any_of(propriosDaEstacao.begin(), propriosDaEstacao.end(), [&](store::Banco banco) {
+      return nome.compare(store::NomeArquivo(banco), Qt::CaseInsensitive) == 0;
+    });
+  });
+  if (!soDaEstacao) throw PastaOcupada(pasta, existentes);
   QDir().mkpath(pasta);
 
   QStringList escritos;
   try {
     for (store::Banco banco : quais) {
+      if (existe(banco)) continue;
       const QString caminho = store::CaminhoArquivo(pasta, store::NomeArquivo(banco));
       dao::Database db = dao::CreateDatabase(caminho);
       escritos << caminho;
@@ -60,16 +73,25 @@ void Instala(const QString& pasta, std::initializer_list<store::Banco> quais) {
   }
 }
 
+// The files a network station keeps for itself: its settings (and the path
+// to the server) and its report work tables.
+constexpr std::initializer_list<store::Banco> kArquivosDaEstacao = {store::Banco::MDBAux, store::Banco::Relatorios};
+
 }  // namespace
 
 // A program folder of a server station holds the files of both folders.
+// The station's setup may have laid out the same folder first (the first
+// computer's two setup programs run side by side): its files are the
+// server's program-folder files as delivered, or the station's settings
+// once the program has run there, and are kept.
 void InstalaPastaPrograma(const QString& pasta) {
-  Instala(pasta, {store::Banco::MDBAux, store::Banco::MDBEstoque, store::Banco::MDBF, store::Banco::BD25,
-                  store::Banco::BD30, store::Banco::Relatorios, store::Banco::MDBBusiness, store::Banco::MDBVendas});
+  Instala(pasta,
+          {store::Banco::MDBAux, store::Banco::MDBEstoque, store::Banco::MDBF, store::Banco::BD25, store::Banco::BD30,
+           store::Banco::Relatorios, store::Banco::MDBBusiness, store::Banco::MDBVendas},
+          kArquivosDaEstacao);
 }
 
-// A station reads the shop's files from the server; it keeps its own
-// settings (and the path to the server) and its report work tables.
-void InstalaPastaEstacao(const QString& pasta) { Instala(pasta, {store::Banco::MDBAux, store::Banco::Relatorios}); }
+// A station reads the shop's files from the server.
+void InstalaPastaEstacao(const QString& pasta) { Instala(pasta, kArquivosDaEstacao); }
 
 }  // namespace setup

@@ -23,14 +23,17 @@ QStringList ArquivosDeBanco(const QString& pasta);
 
 // Writes a new program folder (made when missing) with the eight database
 // files, holding exactly the delivered tables and columns of the catalogue
-// and nothing the upgrade makes. Throws PastaOcupada when the folder holds a
-// database file already, and dao::Error when a file cannot be written (the
+// and nothing the upgrade makes. A folder that holds only a station's own
+// files (as InstalaPastaEstacao writes them) is accepted: they are kept and
+// the others written beside them. Throws PastaOcupada when the folder holds
+// any other database file, and dao::Error when a file cannot be written (the
 // files written so far are removed again).
 void InstalaPastaPrograma(const QString& pasta);
 
 // Writes a network station's program folder: only MDBAux.mdb and
 // Relatorios.mdb, the files a station keeps for itself (it reads the shop's
-// data from the server). Throws as InstalaPastaPrograma.
+// data from the server). Throws PastaOcupada when the folder holds a
+// database file already, and dao::Error as InstalaPastaPrograma.
 void InstalaPastaEstacao(const QString& pasta);
 
 }  // namespace setup

@@ -2,6 +2,7 @@
 // Helpers for tests that drive windows as a user would. Header-only, so
 // the program itself does not link Qt Test.
 #include <QList>
+#include <functional>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -172,6 +174,25 @@ inline QString CellTip(QAbstractItemView* view, const QModelIndex& index) {
   QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
   QApplication::sendEvent(view->viewport(), &help);
   return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// Runs `drive` on a modal dialog of kind `Dialog` (a QFileDialog, say)
+// once one is up, for a call that shows it and waits: arm this first, then
+// make the call. `drive` must close the dialog, or the call never returns.
+template <typename Dialog>
+void WhenShown(std::function<void(Dialog*)> drive) {
+  auto* timer = new QTimer;
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, drive] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        drive(d);
+        return;
+      }
+  });
+  timer->start();
 }
 
 }  // namespace test

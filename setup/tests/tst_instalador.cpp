@@ -47,23 +47,65 @@ class TstInstalador : public QObject {
     QVERIFY_THROWS_EXCEPTION(PastaOcupada, InstalaPastaEstacao(dir.path()));
   }
 
+  // A folder that a station's setup laid out first (the files a station
+  // keeps for itself) becomes a server's: the shop's files are added beside
+  // the station's, which stay as they are.
+  void servidorCompletaAPastaDeUmaEstacao_data() {
+    QTest::addColumn<QString>("aux");
+    QTest::addColumn<bool>("comRelatorios");
+    QTest::newRow("como o ponto de rede as deixa") << QStringLiteral("MDBAux.mdb") << true;
+    QTest::newRow("só as configurações, noutra caixa") << QStringLiteral("mdbaux.MDB") << false;
+  }
+  void servidorCompletaAPastaDeUmaEstacao() {
+    QFETCH(QString, aux);
+    QFETCH(bool, comRelatorios);
+    QTemporaryDir dir;
+    InstalaPastaEstacao(dir.path());
+    if (!comRelatorios) QVERIFY(QFile::remove(dir.filePath("Relatorios.mdb")));
+    if (aux != "MDBAux.mdb") QVERIFY(QFile::rename(dir.filePath("MDBAux.mdb"), dir.filePath(aux)));
+    {
+      dao::Database db = dao::OpenDatabase(dir.filePath(aux));
+      QVERIFY(GuardaLinhasCruas(db, "Estado (Nome)", {"'MG'"}));
+    }
+
+    InstalaPastaPrograma(dir.path());
+
+    QStringList esperados{aux, "BD25.mdb", "BD30.mdb", "MDBBusiness.mdb", "MDBEstoque.mdb", "MDBF.mdb",
+                          "MDBVendas.mdb", "Relatorios.mdb"};
+    esperados.sort(Qt::CaseInsensitive);
+    QStringList achados = ArquivosDeBanco(dir.path());
+    achados.sort(Qt::CaseInsensitive);
+    QCOMPARE(achados, esperados);
+    dao::Database db = dao::OpenDatabase(dir.filePath(aux));
+    dao::Recordset estados = db.OpenRecordset(QStringLiteral("Estado"));
+    QCOMPARE(estados.RecordCount(), 1);
+    QCOMPARE(estados["Nome"].value().toString(), QStringLiteral("MG"));
+  }
+
+  // A shop's data is never written over: a folder that holds any other
+  // database file is refused whole.
   void recusaPastaQueJaTemBancos_data() {
-    QTest::addColumn<QString>("existente");
-    QTest::newRow("o mesmo arquivo, noutra caixa") << QStringLiteral("mdbestoque.MDB");
-    QTest::newRow("um banco qualquer") << QStringLiteral("Antigo.mdb");
+    QTest::addColumn<QStringList>("existentes");
+    QTest::newRow("o mesmo arquivo, noutra caixa") << QStringList{"mdbestoque.MDB"};
+    QTest::newRow("um banco qualquer") << QStringList{"Antigo.mdb"};
+    QTest::newRow("os de um ponto de rede e um da loja") << QStringList{"MDBAux.mdb", "MDBF.mdb", "Relatorios.mdb"};
   }
   void recusaPastaQueJaTemBancos() {
-    QFETCH(QString, existente);
+    QFETCH(QStringList, existentes);
     QTemporaryDir dir;
-    QFile f(dir.filePath(existente));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("dados da loja");
-    f.close();
+    for (const QString& nome : std::as_const(existentes)) {
+      QFile f(dir.filePath(nome));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("dados da loja");
+    }
 
     QVERIFY_THROWS_EXCEPTION(PastaOcupada, InstalaPastaPrograma(dir.path()));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existente});
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("dados da loja"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), existentes);
+    for (const QString& nome : std::as_const(existentes)) {
+      QFile f(dir.filePath(nome));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), QByteArray("dados da loja"));
+    }
   }
 };
 

@@ -1,10 +1,22 @@
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/FPrincipal.h"
+#include "platform/forms/Registry.h"
+#include "platform/forms/TestSupport.h"
+#include "platform/shell/Shell.h"
 #include "setup/Instalador.h"
+#include "setup/Programa.h"
+#include "store/FRede.h"
+#include "store/Pastas.h"
 
 // The installation disc's two setup programs, run from a disc of their own
 // with the program beside them, as the launcher starts them.
@@ -24,6 +36,7 @@ class TstProgramas : public QObject {
 
  private slots:
   void initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     disco = tmp.filePath("disco/SETUP");
     QDir().mkpath(disco);
     for (const auto& [de, para] : {std::pair{QStringLiteral(BALCORA_SERVIDOR), QStringLiteral("Servidor")},
@@ -34,16 +47,35 @@ class TstProgramas : public QObject {
     programa.write("o programa");
   }
 
-  // The first computer: the server's setup writes the shop's files and the
-  // program; the station's setup, run after it into the same folder, only
-  // puts the program there again.
+  // The first computer: the launcher starts both setup programs at once and
+  // the user answers their two folder dialogs in either order, with one
+  // folder. Either way the folder holds a whole shop and the program, and
+  // the program starts there as the server station.
+  void firstComputer_data() {
+    QTest::addColumn<QStringList>("ordem");
+    QTest::newRow("Servidor, depois SETUP") << QStringList{"Servidor", "SETUP"};
+    QTest::newRow("SETUP, depois Servidor") << QStringList{"SETUP", "Servidor"};
+  }
   void firstComputer() {
-    const QString pasta = tmp.filePath("loja");
-    QCOMPARE(roda("Servidor", pasta), 0);
+    QFETCH(QStringList, ordem);
+    const QString pasta = tmp.filePath("loja-" + ordem.join('-'));
+    for (const QString& programa : std::as_const(ordem)) {
+      QString saida;
+      QVERIFY2(roda(programa, pasta, &saida) == 0, qPrintable(programa + ": " + saida));
+    }
     QCOMPARE(setup::ArquivosDeBanco(pasta).size(), 8);
     QVERIFY(QFile::exists(QDir(pasta).filePath("Balcora")));
-    QCOMPARE(roda("SETUP", pasta), 0);
-    QCOMPARE(setup::ArquivosDeBanco(pasta).size(), 8);
+
+    {
+      store::DefinePastaPrograma(pasta);
+      shell::ScopedFixedFolders fixas(pasta + "-fixas");
+      forms::ScriptedDialogs caixas;  // no box at all: neither an error nor the network set-up
+      auto fim = qScopeGuard([] { forms::DestroyAll(); });
+      auto& principal = forms::Show<app::FPrincipal>();
+      QVERIFY(!forms::IsLoaded<store::FRede>());
+      QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: SERVIDOR"));
+      QCOMPARE(store::PastaDados, pasta);
+    }
 
     // A second server setup over a shop's data changes nothing.
     QString saida;
@@ -59,7 +91,55 @@ class TstProgramas : public QObject {
     QVERIFY(programa.open(QIODevice::ReadOnly));
     QCOMPARE(programa.readAll(), QByteArray("o programa"));
   }
+
+  // Started without a folder, a setup program asks for one in Qt's own
+  // folder dialog: in Portuguese, and proposing a folder that can be
+  // chosen as it is.
+  void folderDialog_data() {
+    QTest::addColumn<setup::Programa>("programa");
+    QTest::addColumn<int>("bancos");
+    QTest::newRow("Servidor") << setup::Programa::Servidor << 8;
+    QTest::newRow("SETUP") << setup::Programa::Estacao << 2;
+  }
+  void folderDialog() {
+    QFETCH(setup::Programa, programa);
+    QFETCH(int, bancos);
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    auto volta = qScopeGuard([&] { qputenv("HOME", antes); });
+
+    QStringList rotulos;
+    QString escolher, proposta;
+    bool podeEscolher = false;
+    forms::test::WhenShown<QFileDialog>([&](QFileDialog* d) {
+      for (const QLabel* l : d->findChildren<QLabel*>())
+        if (l->isVisible()) rotulos << l->text();
+      proposta = d->directory().absolutePath();
+      QPushButton* ok = nullptr;
+      const auto* botoes = d->findChild<QDialogButtonBox*>();
+      for (QAbstractButton* b : botoes->buttons())
+        if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole) ok = qobject_cast<QPushButton*>(b);
+      escolher = ok ? ok->text() : QString();
+      podeEscolher = ok && ok->isEnabled();
+      if (podeEscolher) QTest::mouseClick(ok, Qt::LeftButton);
+      else d->reject();
+    });
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    caixas.Answer(forms::vbOK, "Instalação concluída em");
+    const int fim = setup::Executa(programa, {"SETUP"}, disco);
+
+    QVERIFY2(rotulos.contains("Procurar em:"), qPrintable(rotulos.join(" | ")));
+    QVERIFY2(rotulos.contains("Pasta:"), qPrintable(rotulos.join(" | ")));
+    QCOMPARE(escolher, QStringLiteral("Es&colher"));
+    QCOMPARE(proposta, casa.filePath("Balcora"));
+    QVERIFY(podeEscolher);
+    QCOMPARE(fim, 0);
+    QVERIFY2(caixas.Failures().isEmpty(), qPrintable(caixas.Failures().join('\n')));
+    QCOMPARE(setup::ArquivosDeBanco(casa.filePath("Balcora")).size(), bancos);
+    QVERIFY(QFile::exists(casa.filePath("Balcora/Balcora")));
+  }
 };
 
-QTEST_GUILESS_MAIN(TstProgramas)
+QTEST_MAIN(TstProgramas)
 #include "tst_programas.moc"

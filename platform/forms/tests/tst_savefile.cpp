@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include "platform/forms/Dialogs.h"
@@ -13,22 +12,6 @@
 // the scripted stand-in the tests use.
 class TstSaveFile : public QObject {
   Q_OBJECT
-
-  // Runs `drive` on the file dialog once it is up.
-  static void quandoAbrir(std::function<void(QFileDialog*)> drive) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-          timer->stop();
-          timer->deleteLater();
-          drive(d);
-          return;
-        }
-    });
-    timer->start();
-  }
 
   static forms::SaveFileRequest pedido(const QString& pasta) {
     forms::SaveFileRequest r;
@@ -44,7 +27,7 @@ class TstSaveFile : public QObject {
     QTemporaryDir dir;
     QStringList filtros;
     QString proposto;
-    quandoAbrir([&](QFileDialog* d) {
+    forms::test::WhenShown<QFileDialog>([&](QFileDialog* d) {
       filtros = d->nameFilters();
       proposto = d->selectedFiles().value(0);
       QCOMPARE(d->selectedNameFilter(), QStringLiteral("Bitmaps (*.bmp)"));
@@ -64,7 +47,7 @@ class TstSaveFile : public QObject {
     QCOMPARE(c.filterIndex, 3);
     QCOMPARE(QDir::fromNativeSeparators(c.path), dir.filePath(QStringLiteral("etiqueta.gif")));
 
-    quandoAbrir([](QFileDialog* d) { d->reject(); });
+    forms::test::WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
     QVERIFY(forms::SaveFileName(pedido(dir.path())).cancelled);
   }
 

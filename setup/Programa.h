@@ -1,0 +1,19 @@
+#pragma once
+#include <QStringList>
+
+// The installation disc's two setup programs: "Servidor" lays out the
+// program and data folder of a stand-alone computer or of a network's
+// server; "SETUP" lays out a station's program folder. Both put the
+// program, which lies beside them on the disc, into the folder. The folder
+// is the first argument, or asked for.
+namespace setup {
+
+enum class Programa { Servidor, Estacao };
+
+// Runs one setup program with the program's arguments (the program's name
+// first) and gives its exit code: 0 installed, 1 not. `disco` is the
+// folder of the disc that holds the program to install (the setup
+// program's own folder).
+int Executa(Programa programa, const QStringList& argumentos, const QString& disco);
+
+}  // namespace setup
