@@ -6,15 +6,20 @@ namespace reports {
 
 namespace {
 
-print::ReportColumn coluna(const char* titulo, const char* campo, double largura,
-                           print::Align alinhamento = print::Align::Left,
+print::ReportColumn coluna(const char* titulo, const char* campo, print::Align alinhamento = print::Align::Left,
                            print::Format formato = print::Format::Text) {
   print::ReportColumn c;
   c.caption = QString::fromUtf8(titulo);
   c.field = QString::fromUtf8(campo);
-  c.width = largura;
   c.align = alinhamento;
   c.format = formato;
+  return c;
+}
+
+// A name or description: it gives way first when the page is short of width.
+print::ReportColumn nome(const char* titulo, const char* campo) {
+  print::ReportColumn c = coluna(titulo, campo);
+  c.wraps = true;
   return c;
 }
 
@@ -26,6 +31,9 @@ print::ReportNote nota(const char* legenda, const char* campo, print::Format for
 
 void RegistraRelatorios() {
   print::ReportRunner& runner = print::Reports();
+  const auto direita = print::Align::Right;
+  const auto esquerda = print::Align::Left;
+  const auto data = print::Format::Date;
 
   // The replenishment suggestion: the products below their ideal stock.
   print::ReportLayout sugestao;
@@ -33,9 +41,8 @@ void RegistraRelatorios() {
   sugestao.databaseFile = QStringLiteral("Relatorios.mdb");
   sugestao.table = QStringLiteral("Aux");
   sugestao.orderBy = QStringLiteral("Cod");
-  sugestao.columns = {coluna("Produto", "Aux4", 6000), coluna("Qtde Atual", "Aux1", 1500, print::Align::Right),
-                      coluna("Qtde Ideal", "Aux2", 1500, print::Align::Right),
-                      coluna("Qtde a Comprar", "Aux3", 1800, print::Align::Right)};
+  sugestao.columns = {nome("Produto", "Aux4"), coluna("Qtde Atual", "Aux1", direita),
+                      coluna("Qtde Ideal", "Aux2", direita), coluna("Qtde a Comprar", "Aux3", direita)};
   runner.RegisterLayout(QStringLiteral("RptSugRep.rpt"), sugestao);
 
   // The sales report's listed lines, with the window's totals and period.
@@ -44,20 +51,16 @@ void RegistraRelatorios() {
   vendas.databaseFile = QStringLiteral("Relatorios.mdb");
   vendas.table = QStringLiteral("RelHistVendas");
   vendas.orderBy = QStringLiteral("Cod");
-  const auto direita = print::Align::Right;
-  // Every column holds its widest value whole on an A4 page without being
-  // squeezed: a full date, amounts in the thousands, a discount percentage
-  // with its four decimals (105,7672).
-  vendas.columns = {coluna("Data", "Data", 1250, print::Align::Left, print::Format::Date),
-                    coluna("Produto", "Produto", 2200),
-                    coluna("Qtde", "Qtde", 600, direita),
-                    coluna("Valor Unit.", "ValUnit", 1200, direita),
-                    coluna("Total", "Total", 1200, direita),
-                    coluna("(%)", "Desconto", 1100, direita),
-                    coluna("Val Desc", "ValDesc", 1200, direita),
-                    coluna("Valor Pago", "ValPago", 1200, direita),
-                    coluna("Forma Pag.", "FormaPag", 1230)};
-  vendas.notes = {nota("Data Inicial: ", "Dt1", print::Format::Date), nota("Data Final: ", "Dt2", print::Format::Date),
+  vendas.columns = {coluna("Data", "Data", esquerda, data),
+                    nome("Produto", "Produto"),
+                    coluna("Qtde", "Qtde", direita),
+                    coluna("Valor Unit.", "ValUnit", direita),
+                    coluna("Total", "Total", direita),
+                    coluna("(%)", "Desconto", direita),
+                    coluna("Val Desc", "ValDesc", direita),
+                    coluna("Valor Pago", "ValPago", direita),
+                    coluna("Forma Pag.", "FormaPag")};
+  vendas.notes = {nota("Data Inicial: ", "Dt1", data), nota("Data Final: ", "Dt2", data),
                   nota("LUCRO BRUTO : ", "TB"), nota("LUCRO LÍQUIDO : ", "TL")};
   runner.RegisterLayout(QStringLiteral("Rpt_HistVendas.rpt"), vendas);
 
@@ -67,9 +70,8 @@ void RegistraRelatorios() {
   compras.databaseFile = QStringLiteral("Relatorios.mdb");
   compras.table = QStringLiteral("RelVendas");
   compras.orderBy = QStringLiteral("Cod");
-  compras.columns = {coluna("Nome", "Nome", 2600), coluna("Data", "Data", 1100, print::Align::Left, print::Format::Date),
-                     coluna("Produto", "Produto", 3800), coluna("Valor", "Valor", 1400, direita),
-                     coluna("Lucro (R$)", "Lucro", 1400, direita)};
+  compras.columns = {nome("Nome", "Nome"), coluna("Data", "Data", esquerda, data), nome("Produto", "Produto"),
+                     coluna("Valor", "Valor", direita), coluna("Lucro (R$)", "Lucro", direita)};
   compras.notesTable = QStringLiteral("Aux");
   compras.notes = {nota("Data Inicial: ", "Aux3"), nota("Data Final: ", "Aux4"), nota("", "Total"),
                    nota("", "ValLiq"), nota("Comissão: ", "Comissao"), nota("", "ValComissao")};
@@ -81,15 +83,15 @@ void RegistraRelatorios() {
   estoque.databaseFile = QStringLiteral("Relatorios.mdb");
   estoque.table = QStringLiteral("RelEstoque");
   estoque.orderBy = QStringLiteral("Cod");
-  estoque.columns = {coluna("Código", "CodProd", 700, direita),
-                     coluna("Produto", "Produto", 3400),
-                     coluna("Qtde", "Qtde", 700, direita),
-                     coluna("Qt Mín", "QtMinima", 700, direita),
-                     coluna("Qt Prat.", "QtIdeal", 800, direita),
-                     coluna("Val Compra", "ValorCompra", 1300, direita),
-                     coluna("Val Venda", "Valor", 1300, direita),
-                     coluna("Validade", "Validade", 1000),
-                     coluna("Cód. de Barras", "CodBarras", 1600)};
+  estoque.columns = {coluna("Código", "CodProd", direita),
+                     nome("Produto", "Produto"),
+                     coluna("Qtde", "Qtde", direita),
+                     coluna("Qt Mín", "QtMinima", direita),
+                     coluna("Qt Prat.", "QtIdeal", direita),
+                     coluna("Val Compra", "ValorCompra", direita),
+                     coluna("Val Venda", "Valor", direita),
+                     coluna("Validade", "Validade"),
+                     coluna("Cód. de Barras", "CodBarras")};
   runner.RegisterLayout(QStringLiteral("RptEstoque.rpt"), estoque);
   // The receivable bills as the bills window lists them.
   print::ReportLayout receber;
@@ -97,9 +99,8 @@ void RegistraRelatorios() {
   receber.databaseFile = QStringLiteral("Relatorios.mdb");
   receber.table = QStringLiteral("RelVendas");
   receber.orderBy = QStringLiteral("Cod");
-  print::ReportColumn data = coluna("Data", "Data", 1500);
-  data.format = print::Format::Date;
-  receber.columns = {coluna("Cliente / Conta", "Nome", 6000), data, coluna("Valor", "Valor", 1800, print::Align::Right)};
+  receber.columns = {nome("Cliente / Conta", "Nome"), coluna("Data", "Data", esquerda, data),
+                     coluna("Valor", "Valor", direita)};
   runner.RegisterLayout(QStringLiteral("RptCR.rpt"), receber);
 
   // The purchase log, by product and date.
@@ -108,17 +109,16 @@ void RegistraRelatorios() {
   historico.databaseFile = QStringLiteral("MDBF.mdb");
   historico.table = QStringLiteral("HistCompra");
   historico.orderBy = QStringLiteral("Prod, Data, Hora");
-  print::ReportColumn dataCompra = coluna("Data", "Data", 1100, print::Align::Left, print::Format::Date);
   auto colunasDeCompra = [&] {
     return QList<print::ReportColumn>{
-        coluna("Produto", "Prod", 3200), dataCompra, coluna("Hora", "Hora", 800),
-        coluna("Valor Compra", "ValorCompra", 1300, direita, print::Format::Money),
-        coluna("Valor Venda", "ValorVenda", 1300, direita, print::Format::Money),
-        coluna("Qt Anterior", "QtAnterior", 1000, direita), coluna("Qt Adquirida", "QtAdquirida", 1100, direita),
-        coluna("Qt Total", "Qtde", 900, direita)};
+        nome("Produto", "Prod"), coluna("Data", "Data", esquerda, data), coluna("Hora", "Hora"),
+        coluna("Valor Compra", "ValorCompra", direita, print::Format::Money),
+        coluna("Valor Venda", "ValorVenda", direita, print::Format::Money),
+        coluna("Qt Anterior", "QtAnterior", direita), coluna("Qt Adquirida", "QtAdquirida", direita),
+        coluna("Qt Total", "Qtde", direita)};
   };
   historico.columns = colunasDeCompra();
-  historico.columns.prepend(coluna("Fornecedor", "Forn", 2000));
+  historico.columns.prepend(nome("Fornecedor", "Forn"));
   runner.RegisterLayout(QStringLiteral("RptCompraProd.rpt"), historico);
 
   // A period's purchases of one supplier or of all, as the window copied
@@ -131,8 +131,8 @@ void RegistraRelatorios() {
   porFornecedor.columns = colunasDeCompra();
   for (print::ReportColumn& c : porFornecedor.columns)
     if (c.field == QLatin1String("ValorCompra") || c.field == QLatin1String("QtAdquirida")) c.total = true;
-  porFornecedor.notes = {nota("Fornecedor: ", "Forn"), nota("Data Inicial: ", "Data1", print::Format::Date),
-                         nota("Data Final: ", "Data2", print::Format::Date)};
+  porFornecedor.notes = {nota("Fornecedor: ", "Forn"), nota("Data Inicial: ", "Data1", data),
+                         nota("Data Final: ", "Data2", data)};
   runner.RegisterLayout(QStringLiteral("RptComprasForn.rpt"), porFornecedor);
 }
 

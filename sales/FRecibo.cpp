@@ -35,10 +35,23 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption) {
   return l;
 }
 
+const QString Cinza = QStringLiteral("background:#c0c0c0; font-weight:bold;");
+
 void greyBordered(QLabel* l) {
   l->setFrameShape(QFrame::Box);
   l->setAutoFillBackground(true);
-  l->setStyleSheet(QStringLiteral("background:#c0c0c0; font-weight:bold;"));
+  l->setStyleSheet(Cinza);
+}
+
+// The bottom band of the page, where the discount banner and the total
+// stand side by side (pixels).
+constexpr int BandaEsquerda = 240 / 15, BandaDireita = 6855 / 15, BandaTopo = 8640 / 15, BandaAltura = 375 / 15;
+constexpr int LarguraDoTotal = 2415 / 15, LarguraDoDesconto = 4215 / 15;
+
+// The width a bordered label needs for its text, with a little air each side.
+int larguraPara(QLabel* l) {
+  l->ensurePolished();
+  return l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->frameWidth() + 6;
 }
 
 void failure(const QString& description) {
@@ -178,6 +191,23 @@ void FRecibo::Form_Activate() {
   Combo1->setEditText(QString());
   Label5->setText(QStringLiteral("UNID. (") + store::SimboloMoeda + QLatin1Char(')'));
   Label6->setText(QStringLiteral("TOTAL (") + store::SimboloMoeda + QLatin1Char(')'));
+  AjustaTotal();
+}
+
+// The total holds any amount a sale can have. Its label keeps its right
+// edge, the page's, and widens to the left as far as its text needs: up to
+// the page's left edge, or to the end of the discount banner's text when the
+// banner is shown (the banner then ends where the total starts). Only when
+// that is still short does its lettering come down.
+void FRecibo::AjustaTotal() {
+  Label7->setStyleSheet(Cinza);
+  const int limite = Label8->isVisibleTo(this) ? BandaEsquerda + qMin(LarguraDoDesconto, larguraPara(Label8)) : BandaEsquerda;
+  const int largura = qMax(LarguraDoTotal, qMin(larguraPara(Label7), BandaDireita - limite));
+  Label7->setGeometry(BandaDireita - largura, BandaTopo, largura, BandaAltura);
+  // The banner meets the total as designed, on the total's border.
+  Label8->setGeometry(BandaEsquerda, BandaTopo, Label7->x() + 1 - BandaEsquerda, BandaAltura);
+  for (int px = Label7->fontInfo().pixelSize() - 1; px > 1 && larguraPara(Label7) > largura; --px)
+    Label7->setStyleSheet(Cinza + QStringLiteral("font-size:%1px;").arg(px));
 }
 
 void FRecibo::Form_Unload(int& Cancel) {
@@ -215,6 +245,7 @@ void FRecibo::CImprimir2_Click() {
   }
   // The image is the receipt alone: the copies panel goes too.
   Frame1->hide();
+  AjustaTotal();
   CImprimir->hide();
   CImprimeVendas->hide();
   CSair->hide();

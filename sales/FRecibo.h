@@ -50,6 +50,9 @@ class FRecibo : public forms::Form {
   void CImprimeVendas_Click();
   void CSair_Click();
 
+  // Fits the total's label to the total it shows (see the .cpp).
+  void AjustaTotal();
+
  protected:
   void CreateControls() override;
   void Form_Activate() override;

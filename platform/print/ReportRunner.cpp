@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
+#include <array>
+#include <numeric>
 
 #include "PagePreview.h"
 #include "Printer.h"
@@ -65,13 +67,73 @@ QString formatCell(const dao::Value& v, Format format) {
 // Page furniture.
 FontSpec titleFont() { return FontSpec{QStringLiteral("Arial"), 14, true}; }
 FontSpec smallFont() { return FontSpec{QStringLiteral("Arial"), 8}; }
-FontSpec headFont() { return FontSpec{QStringLiteral("Arial"), 9, true}; }
-FontSpec bodyFont() { return FontSpec{QStringLiteral("Arial"), 9}; }
+// The table: captions and totals in bold, rows plain, at the table's size.
+FontSpec headFont(double size) { return FontSpec{QStringLiteral("Arial"), size, true}; }
+FontSpec bodyFont(double size) { return FontSpec{QStringLiteral("Arial"), size}; }
 constexpr double CellPadding = 60;  // twips between a cell's text and its column's edges
+// The sizes a table is set in, largest first: it takes the first at which
+// its columns hold what they must on the page's width.
+constexpr double TableSizes[] = {9, 8.5, 8, 7.5, 7};
+constexpr double FullSize = TableSizes[0];
+// How small a long name may be set, half a point at a time, before it is cut.
+constexpr double SmallestNameSize = 6;
 
-// A report laid out on pages. Where each page's rows, totals and notes go
-// is worked out once, from line heights alone; the items of a page are put
-// together, measured and cut to their columns, only when it is drawn.
+// The width of texts from the advance of each of their characters in one
+// font, without laying them out: sizing a report's columns reads every cell
+// of it, a hundred thousand rows and more. Kerning is left out (the few
+// twips it moves are within a cell's padding); a text with characters
+// beyond the table is measured whole.
+class Advances {
+ public:
+  Advances(Metrics& metrics, FontSpec font) : metrics_(metrics), font_(std::move(font)) { table_.fill(-1); }
+
+  double width(const QString& text) {
+    double w = 0;
+    for (const QChar ch : text) {
+      const double a = of(ch.unicode());
+      if (a < 0) return metrics_.textWidth(font_, text);
+      w += a;
+    }
+    return w;
+  }
+
+  // The narrowest width that holds the text on two lines broken at a blank
+  // (its whole width when it has none).
+  double twoLines(const QString& text) {
+    bool inTable = true;
+    for (const QChar ch : text) inTable = inTable && of(ch.unicode()) >= 0;
+    const double whole = width(text);
+    double best = whole, before = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] == QLatin1Char(' ')) {
+        const double first = inTable ? before : metrics_.textWidth(font_, text.left(i));
+        const double second = inTable ? whole - before - of(u' ') : metrics_.textWidth(font_, text.mid(i + 1));
+        best = qMin(best, qMax(first, second));
+      }
+      if (inTable) before += of(text[i].unicode());
+    }
+    return best;
+  }
+
+ private:
+  // -1 for what the table leaves to the whole text's measure (controls, the
+  // soft hyphen, other scripts).
+  double of(char16_t u) {
+    if (u >= table_.size() || u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad) return -1;
+    double& a = table_[u];
+    if (a < 0) a = metrics_.of(font_).horizontalAdvance(QChar(u));
+    return a;
+  }
+
+  Metrics& metrics_;
+  FontSpec font_;
+  std::array<double, 0x180> table_;
+};
+
+// A report laid out on pages. The table's size, its columns' widths and
+// where each page's rows, totals and notes go are worked out once; the items
+// of a page are put together, measured and broken into lines, only when it
+// is drawn.
 class ReportPages : public PageSource {
  public:
   ReportPages(const RenderedReport& report, QSizeF pageSize);
@@ -84,26 +146,32 @@ class ReportPages : public PageSource {
  private:
   // The same plan, texts and date, with fonts of its own.
   ReportPages(const ReportPages& o)
-      : report_(o.report_), size_(o.size_), left_(o.left_), width_(o.width_), tableRight_(o.tableRight_),
-        issued_(o.issued_), plan_(o.plan_) {}
+      : report_(o.report_), size_(o.size_), body_(o.body_), head_(o.head_), left_(o.left_), width_(o.width_),
+        tableRight_(o.tableRight_), issued_(o.issued_), plan_(o.plan_) {}
 
   // One line placed under a page's heading: y is where it starts.
   struct Placed {
     enum What : quint8 { Row, NoRows, Totals, Note };
     What what;
+    quint8 lines;  // a row with a name on two lines takes two
     qsizetype index;  // the row or the note
     double y;
   };
 
+  void sizeColumns();
   // The page's heading; returns where the lines under it start. Only
   // measures when `page` is null.
   double heading(Page* page, bool first) const;
   void addText(Page& page, double x, double y, const QString& text, const FontSpec& font, double width) const;
   void addLine(Page& page, double x1, double y, double x2) const;
   void cell(Page& page, qsizetype c, double y, const QString& text, const FontSpec& font) const;
+  void nameCell(Page& page, qsizetype c, double y, const QString& text, int lines) const;
+  QStringList brokenInto(const FontSpec& font, const QString& text, double width, int lines, bool cut) const;
+  double drawnWidth(const FontSpec& font, const QString& text) const;
 
   RenderedReport report_;
   QSizeF size_;
+  FontSpec body_, head_;
   QList<double> left_, width_;
   double tableRight_ = 0;
   QString issued_;
@@ -112,22 +180,11 @@ class ReportPages : public PageSource {
 };
 
 ReportPages::ReportPages(const RenderedReport& report, QSizeF pageSize) : report_(report), size_(pageSize) {
-  const double pageW = pageSize.width();
-  // Columns side by side; squeezed in proportion when they don't fit.
-  double total = 0;
-  for (const ReportColumn& c : report.columns) total += qMax(0.0, c.width);
-  const double squeeze = total > pageW && total > 0 ? pageW / total : 1.0;
-  double x = 0;
-  for (const ReportColumn& c : report.columns) {
-    left_ << x;
-    width_ << qMax(0.0, c.width) * squeeze;
-    x += width_.last();
-  }
-  tableRight_ = x;
+  sizeColumns();
   issued_ = QStringLiteral("Emitido em ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 
-  const double rowH = metrics_.lineHeight(bodyFont());
-  const double headH = metrics_.lineHeight(headFont());
+  const double rowH = metrics_.lineHeight(body_);
+  const double headH = metrics_.lineHeight(head_);
   const double footH = metrics_.lineHeight(smallFont()) + 120;
   const double bottom = pageSize.height() - footH;
   const double firstTop = heading(nullptr, true);
@@ -137,13 +194,32 @@ ReportPages::ReportPages(const RenderedReport& report, QSizeF pageSize) : report
     plan_.append(QList<Placed>());
     y = plan_.size() == 1 ? firstTop : otherTop;
   };
-  auto place = [&](Placed::What what, qsizetype index) { plan_.last().append(Placed{what, index, y}); };
+  auto place = [&](Placed::What what, qsizetype index, quint8 lines = 1) {
+    plan_.last().append(Placed{what, lines, index, y});
+  };
+
+  QList<qsizetype> names;
+  for (qsizetype c = 0; c < report.columns.size(); ++c)
+    if (report.columns[c].wraps) names << c;
+  Advances advances(metrics_, body_);
 
   startPage();
   for (qsizetype r = 0; r < report.rows.size(); ++r) {
-    if (y + rowH > bottom) startPage();
-    place(Placed::Row, r);
-    y += rowH;
+    // A row takes a second line when one of its names is wider than its column.
+    quint8 lines = 1;
+    for (const qsizetype c : names) {
+      const QString text = report.rows[r].value(c);
+      const double inner = width_[c] - 2 * CellPadding;
+      if (!text.isEmpty() && advances.width(text) > inner && metrics_.textWidth(body_, text) > inner) {
+        lines = 2;
+        break;
+      }
+    }
+    // A row of two lines keeps a little apart from the next.
+    const double height = lines == 1 ? rowH : 2 * rowH + rowH / 4;
+    if (y + height > bottom) startPage();
+    place(Placed::Row, r, lines);
+    y += height;
   }
   if (report.rows.isEmpty()) {
     place(Placed::NoRows, 0);
@@ -165,6 +241,95 @@ ReportPages::ReportPages(const RenderedReport& report, QSizeF pageSize) : report
   }
 }
 
+// Each column as wide as what it must hold whole, in the largest size at
+// which that leaves the names room enough on two lines; the names share the
+// rest. Only a page too narrow for the captions themselves squeezes every
+// column.
+void ReportPages::sizeColumns() {
+  const qsizetype n = report_.columns.size();
+  const double pageW = size_.width();
+  // Measured at the full size, the other sizes in proportion: what must be
+  // on one line (the caption, the total, and every value of a column that
+  // doesn't wrap), the widest value, and the narrowest width that holds
+  // every value on two lines.
+  QList<double> whole(n, 0), oneLine(n, 0), twoLines(n, 0);
+  Advances head(metrics_, headFont(FullSize)), body(metrics_, bodyFont(FullSize));
+  for (qsizetype c = 0; c < n; ++c) {
+    whole[c] = head.width(report_.captions.value(c));
+    if (!report_.totals.isEmpty()) whole[c] = qMax(whole[c], head.width(report_.totals.value(c)));
+  }
+  for (const QStringList& row : report_.rows) {
+    for (qsizetype c = 0; c < n && c < row.size(); ++c) {
+      const QString& text = row.at(c);
+      if (text.isEmpty()) continue;
+      const double w = body.width(text);
+      oneLine[c] = qMax(oneLine[c], w);
+      if (report_.columns[c].wraps && w > twoLines[c]) twoLines[c] = qMax(twoLines[c], body.twoLines(text));
+    }
+  }
+  for (qsizetype c = 0; c < n; ++c)
+    if (!report_.columns[c].wraps) whole[c] = qMax(whole[c], oneLine[c]);
+
+  double size = TableSizes[std::size(TableSizes) - 1];
+  for (const double s : TableSizes) {
+    double need = 0;
+    for (qsizetype c = 0; c < n; ++c)
+      need += qMax(whole[c], report_.columns[c].wraps ? twoLines[c] : 0.0) * s / FullSize + 2 * CellPadding;
+    if (need <= pageW) {
+      size = s;
+      break;
+    }
+  }
+  body_ = bodyFont(size);
+  head_ = headFont(size);
+  const double k = size / FullSize;
+
+  width_ = QList<double>(n, 0);
+  double room = pageW;
+  QList<qsizetype> names;
+  for (qsizetype c = 0; c < n; ++c) {
+    if (report_.columns[c].wraps) {
+      names << c;
+    } else {
+      width_[c] = whole[c] * k + 2 * CellPadding;
+      room -= width_[c];
+    }
+  }
+  // The names: on one line when the room holds them so (sharing what is
+  // left over), else between one line and two, else between two lines and
+  // their captions alone, each in proportion to what it asks.
+  QList<double> floor, lo, hi;
+  for (const qsizetype c : names) {
+    floor << whole[c] * k + 2 * CellPadding;
+    lo << qMax(whole[c], twoLines[c]) * k + 2 * CellPadding;
+    hi << qMax(whole[c], oneLine[c]) * k + 2 * CellPadding;
+  }
+  auto sum = [](const QList<double>& l) { return std::accumulate(l.begin(), l.end(), 0.0); };
+  auto between = [&](const QList<double>& from, const QList<double>& to) {
+    const double spare = (room - sum(from)) / (sum(to) - sum(from));
+    for (qsizetype i = 0; i < names.size(); ++i) width_[names[i]] = from[i] + (to[i] - from[i]) * spare;
+  };
+  if (sum(hi) <= room) {
+    for (qsizetype i = 0; i < names.size(); ++i) width_[names[i]] = hi[i] + (room - sum(hi)) * hi[i] / sum(hi);
+  } else if (sum(lo) <= room) {
+    between(lo, hi);
+  } else if (sum(floor) <= room) {
+    between(floor, lo);
+  } else {
+    for (qsizetype i = 0; i < names.size(); ++i) width_[names[i]] = floor[i];
+    const double squeeze = pageW / sum(width_);
+    for (double& w : width_) w *= squeeze;
+  }
+
+  double x = 0;
+  left_.clear();
+  for (qsizetype c = 0; c < n; ++c) {
+    left_ << x;
+    x += width_[c];
+  }
+  tableRight_ = x;
+}
+
 // Title and date on the first page, column captions on every page.
 double ReportPages::heading(Page* page, bool first) const {
   const double pageW = size_.width();
@@ -179,8 +344,8 @@ double ReportPages::heading(Page* page, bool first) const {
     y += metrics_.lineHeight(smallFont()) + 120;
   }
   if (page)
-    for (qsizetype c = 0; c < report_.columns.size(); ++c) cell(*page, c, y, report_.captions.value(c), headFont());
-  y += metrics_.lineHeight(headFont()) + 30;
+    for (qsizetype c = 0; c < report_.columns.size(); ++c) cell(*page, c, y, report_.captions.value(c), head_);
+  y += metrics_.lineHeight(head_) + 30;
   if (page) addLine(*page, 0, y, tableRight_);
   y += 60;
   return y;
@@ -205,14 +370,79 @@ void ReportPages::addLine(Page& page, double x1, double y, double x2) const {
   page.items.append(std::move(item));
 }
 
+// A text that prints whole: its column was made to hold it. What the
+// measure left out (kerning) may take some of the padding; only a page too
+// narrow for the captions cuts it.
 void ReportPages::cell(Page& page, qsizetype c, double y, const QString& text, const FontSpec& font) const {
-  const double inner = qMax(0.0, width_[c] - 2 * CellPadding);
+  if (text.isEmpty()) return;
   double w = 0;
-  const QString shown = metrics_.elided(font, text, inner, &w);
+  const QString shown = metrics_.elided(font, text, qMax(0.0, width_[c] - CellPadding), &w);
   double cx = left_[c] + CellPadding;
   if (report_.columns[c].align == Align::Right) cx = left_[c] + width_[c] - CellPadding - w;
   if (report_.columns[c].align == Align::Center) cx = left_[c] + (width_[c] - w) / 2;
-  addText(page, cx, y, shown, font, w);
+  addText(page, qMax(left_[c], cx), y, shown, font, w);
+}
+
+// A name on the lines its row has: in the table's size or, when that does
+// not hold it, smaller, its first line on the row's baseline; cut at the end
+// of its last line only when the smallest size does not hold it either.
+void ReportPages::nameCell(Page& page, qsizetype c, double y, const QString& text, int lines) const {
+  if (text.isEmpty()) return;
+  const double inner = qMax(0.0, width_[c] - 2 * CellPadding);
+  const double smallest = qMin(body_.size, SmallestNameSize);
+  FontSpec font = body_;
+  QStringList shown = brokenInto(font, text, inner, lines, false);
+  while (shown.isEmpty() && font.size > smallest) {
+    font.size = qMax(smallest, font.size - 0.5);
+    shown = brokenInto(font, text, inner, lines, false);
+  }
+  if (shown.isEmpty()) shown = brokenInto(font, text, inner, lines, true);
+  const double lineH = metrics_.lineHeight(font);
+  double ly = y + metrics_.of(body_).ascent() - metrics_.of(font).ascent();
+  for (const QString& line : shown) {
+    const double w = drawnWidth(font, line);
+    double cx = left_[c] + CellPadding;
+    if (report_.columns[c].align == Align::Right) cx = left_[c] + width_[c] - CellPadding - w;
+    if (report_.columns[c].align == Align::Center) cx = left_[c] + (width_[c] - w) / 2;
+    addText(page, qMax(left_[c], cx), ly, line, font, w);
+    ly += lineH;
+  }
+}
+
+// A text's width as the shaping it is then drawn from measures it (the same
+// as the font's metrics, without laying it out twice).
+double ReportPages::drawnWidth(const FontSpec& font, const QString& text) const {
+  const std::shared_ptr<const ShapedText> shaped = metrics_.shaped(font, text);
+  return shaped ? shaped->advance : metrics_.textWidth(font, text);
+}
+
+// The text broken at blanks into at most `lines` lines of `width`; empty
+// when it takes more, or a word is wider, unless `cut`: then what does not
+// fit is cut short with an ellipsis.
+QStringList ReportPages::brokenInto(const FontSpec& font, const QString& text, double width, int lines,
+                                    bool cut) const {
+  if (drawnWidth(font, text) <= width) return {text};
+  QStringList out;
+  QString line;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (line.isEmpty() || metrics_.textWidth(font, longer) <= width) {
+      line = longer;
+    } else {
+      out << line;
+      line = word;
+    }
+  }
+  if (!line.isEmpty()) out << line;
+  bool fits = out.size() <= lines;
+  for (const QString& l : out) fits = fits && metrics_.textWidth(font, l) <= width;
+  if (fits) return out;
+  if (!cut) return {};
+  const qsizetype kept = qMax(0, lines - 1);
+  QStringList shown;
+  for (qsizetype i = 0; i < kept && i < out.size(); ++i) shown << metrics_.elided(font, out[i], width);
+  if (out.size() > kept) shown << metrics_.elided(font, out.mid(kept).join(QLatin1Char(' ')), width);
+  return shown;
 }
 
 Page ReportPages::page(qsizetype index) const {
@@ -225,21 +455,26 @@ Page ReportPages::page(qsizetype index) const {
     switch (p.what) {
       case Placed::Row: {
         const QStringList& row = report_.rows.at(p.index);
-        for (qsizetype c = 0; c < columns; ++c) cell(page, c, p.y, row.value(c), bodyFont());
+        for (qsizetype c = 0; c < columns; ++c) {
+          if (report_.columns[c].wraps)
+            nameCell(page, c, p.y, row.value(c), p.lines);
+          else
+            cell(page, c, p.y, row.value(c), body_);
+        }
         break;
       }
       case Placed::NoRows: {
         const QString none = QStringLiteral("Nenhum registro.");
-        addText(page, CellPadding, p.y, none, bodyFont(), metrics_.textWidth(bodyFont(), none));
+        addText(page, CellPadding, p.y, none, body_, metrics_.textWidth(body_, none));
         break;
       }
       case Placed::Totals:
         addLine(page, 0, p.y + 30, tableRight_);
-        for (qsizetype c = 0; c < columns; ++c) cell(page, c, p.y + 60, report_.totals.value(c), headFont());
+        for (qsizetype c = 0; c < columns; ++c) cell(page, c, p.y + 60, report_.totals.value(c), head_);
         break;
       case Placed::Note: {
         const QString& note = report_.notes.at(p.index);
-        addText(page, CellPadding, p.y, note, headFont(), metrics_.textWidth(headFont(), note));
+        addText(page, CellPadding, p.y, note, head_, metrics_.textWidth(head_, note));
         break;
       }
     }

@@ -20,13 +20,21 @@ enum class Format {
   Date,   // dd/MM/yyyy
 };
 
+// A column is as wide as what it holds (its caption, its widest value, its
+// total), measured in the font it prints in; the table's size comes down a
+// step at a time when the columns would not fit the page's width.
 struct ReportColumn {
   QString caption;
   QString field;
-  double width = 1440;  // twips
   Align align = Align::Left;
   Format format = Format::Text;
   bool total = false;  // summed (as money) on the totals line
+  // A name or description: when the page is short of width, this column
+  // gives way first, its long values taking a second line, then a smaller
+  // size, and being cut only after that. Every other column (dates, times,
+  // amounts, quantities, codes, payment forms) prints its values whole on
+  // one line, and every caption prints whole.
+  bool wraps = false;
 };
 
 // A line printed under the totals: a caption and one field of a single row

@@ -23,8 +23,8 @@ class TstPdf : public QObject {
   static print::RenderedReport report(int rows) {
     print::RenderedReport r;
     r.title = QStringLiteral("Relatório de Estoque");
-    r.columns = {ReportColumn{"Código", "C", 900, Align::Right}, ReportColumn{"Produto", "P", 3400},
-                 ReportColumn{"Valor", "V", 1400, Align::Right, print::Format::Money, true}};
+    r.columns = {ReportColumn{"Código", "C", Align::Right}, ReportColumn{.caption = "Produto", .field = "P", .wraps = true},
+                 ReportColumn{"Valor", "V", Align::Right, print::Format::Money, true}};
     for (const ReportColumn& c : r.columns) r.captions << c.caption;
     for (int i = 1; i <= rows; ++i)
       r.rows << QStringList{QString::number(i), QStringLiteral("AÇÚCAR CRISTAL Nº %1").arg(i),
@@ -161,14 +161,15 @@ class TstPdf : public QObject {
   // Text shaped on the threads that put the pages together is drawn as
   // drawText() draws it: the same glyphs of the same fonts at the same
   // places, and the same text read back, for accents, kerned pairs, blanks
-  // at either end, a name cut short, texts only drawText() draws (other
+  // at either end, a name on two lines, texts only drawText() draws (other
   // scripts) and bold captions and totals. A row's cells go in one text
   // object, not one each.
   void shapedTextIsDrawnAsDrawTextDrawsIt() {
     print::RenderedReport r = report(150);
     r.rows[3] = {QStringLiteral("  7"), QStringLiteral("AVÔ WAVE Tô Yü  "), QStringLiteral("R$ 1.234,56")};
     r.rows[4] = {QStringLiteral("8"), QStringLiteral("Ωμέγα 中文 ação"), QStringLiteral(" ")};
-    r.rows[5] = {QStringLiteral("9"), QStringLiteral("PRODUTO COM NOME LONGO DEMAIS PARA A COLUNA DO RELATÓRIO"),
+    r.rows[5] = {QStringLiteral("9"),
+                 QStringLiteral("PRODUTO COM NOME LONGO DEMAIS PARA A COLUNA DO RELATÓRIO ").repeated(2).trimmed(),
                  QStringLiteral("R$ 0,01")};
     r.notes = {QStringLiteral("Observação: fim")};
     const print::Document doc = print::ReportRunner::Paginate(r, print::PrintableTwips(print::DefaultPageLayout()));

@@ -41,10 +41,10 @@ class TstReports : public QObject {
     l.table = QStringLiteral("Aux");
     l.orderBy = QStringLiteral("Cod");
     l.columns = {
-        ReportColumn{"Produto", "Aux3", 4000},
-        ReportColumn{"Atual", "Aux1", 1200, Align::Right},
-        ReportColumn{"Comprar", "Aux2", 1500, Align::Right, Format::Money, true},
-        ReportColumn{"Data", "Data", 1500, Align::Center, Format::Date},
+        ReportColumn{.caption = "Produto", .field = "Aux3", .wraps = true},
+        ReportColumn{"Atual", "Aux1", Align::Right},
+        ReportColumn{"Comprar", "Aux2", Align::Right, Format::Money, true},
+        ReportColumn{"Data", "Data", Align::Center, Format::Date},
     };
     return l;
   }
@@ -158,6 +158,44 @@ class TstReports : public QObject {
     }
     QVERIFY(totalsAlone > 0);
     QVERIFY(notesSplit > 0);
+  }
+
+  // However narrow the page, amounts, dates and captions print whole: the
+  // name gives way first (a second line), then the whole table's size comes
+  // down. A page too narrow even for the captions still keeps the table's
+  // texts inside its edges.
+  void narrowPagesKeepValuesWhole_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("A4") << 11000.0 << true;
+    QTest::newRow("narrower") << 6500.0 << true;
+    QTest::newRow("narrowest that holds") << 5000.0 << true;
+    QTest::newRow("too narrow") << 2000.0 << false;
+  }
+  void narrowPagesKeepValuesWhole() {
+    QFETCH(double, width);
+    QFETCH(bool, holds);
+    const QString name = QStringLiteral("JOSÉ CARLOS DE OLIVEIRA SANTOS PEREIRA DA ASSUNÇÃO");
+    {
+      dao::Database db = dao::OpenDatabase(db_);
+      db.Execute("DELETE * FROM Aux");
+      for (int i = 0; i < 3; ++i)
+        db.Execute("INSERT INTO Aux (Aux1, Aux2, Aux3, Data) VALUES (?, ?, ?, ?)",
+                   {QString::number(1000 * i), QStringLiteral("1612375,5"), name, QDate(2024, 12, 31)});
+    }
+    print::ScopedRecording rec(QSizeF(width, 15000));
+    runner_.Print("RptSugRep.rpt", db_);
+    const QList<print::Page> pages = rec.pages();
+    QCOMPARE(pages.size(), 1);
+    // The title and the date first, the page number last: the page's, not the table's.
+    for (const print::Item& item : pages[0].items.mid(2, pages[0].items.size() - 3))
+      QVERIFY2(item.rect.left() >= 0 && item.rect.right() <= width + 0.5, qPrintable(item.text));
+    if (!holds) return;
+    const QStringList texts = pages[0].texts();
+    for (const QString& whole : {"Produto", "Atual", "Comprar", "Data", "1612375,50", "31/12/2024", "2000", "4837126,50"})
+      QVERIFY2(texts.contains(whole), qPrintable(whole));
+    QVERIFY(!texts.join(QLatin1Char(' ')).contains(QChar(0x2026)));
+    QCOMPARE(texts.join(QLatin1Char(' ')).count(name), 3);  // on one line or two, in order
   }
 
   void failuresAreExplainedInPortuguese_data() {
