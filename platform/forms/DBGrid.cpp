@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QToolTip>
+#include <utility>
 
 #include <QTime>
 
@@ -480,11 +481,19 @@ void DBGrid::SetDataSource(DataControl* data) {
   if (data) connect(data, &DataControl::Reopened, this, [this] {
     windowed_ = wantsWindow();
     pickView();
+    if (!data_->Rereading()) rowReplaced_ = true;
   });
   windowed_ = wantsWindow();
   auto* old = model_;
   auto* oldWindow = window_;
   model_ = new RecordsetModel(this, data);
+  cellDropped_ = true;
+  // A whole grid's view loses its current cell when its rows are laid out
+  // anew, and takes the first column again; a windowed one keeps the column
+  // of a row out of sight, but not across that. Values read again keep it.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    if (!data_ || !data_->Rereading()) cellDropped_ = true;
+  });
   window_ = nullptr;
   pickView();
   delete oldWindow;
@@ -532,8 +541,11 @@ void DBGrid::followControl() {
   const int row = data_->CurrentRow();
   if (row < 0 || row >= model_->rowCount()) return;  // past either end: the grid keeps its cell
   const QModelIndex current = currentIndex();
-  const int col = current.isValid() ? current.column() : windowed_ ? std::max(lastCol_, 0) : 0;
-  if (!current.isValid() || shownRow(current) != row) {
+  const int col = current.isValid() ? current.column() : windowed_ ? keptCol() : 0;
+  if (windowed_ && !current.isValid() && row == lastRow_ && !cellDropped_) {
+    // still the current row, scrolled out of sight: the rows shown stay
+    syncCurrent(row, col);
+  } else if (!current.isValid() || shownRow(current) != row) {
     syncing_ = true;
     const QModelIndex target = shownIndex(row, col);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
@@ -543,8 +555,12 @@ void DBGrid::followControl() {
   noteCurrent(row, col);
 }
 
+// A move to another row or column is told; so is the same place in rows
+// read anew, which holds another row now.
 void DBGrid::noteCurrent(int row, int col) {
-  if (row == lastRow_ && col == lastCol_) return;
+  cellDropped_ = false;
+  const bool replaced = std::exchange(rowReplaced_, false);
+  if (row == lastRow_ && col == lastCol_ && !replaced) return;
   const int lastRow = lastRow_;
   const int lastCol = lastCol_;
   lastRow_ = row;

@@ -159,6 +159,12 @@ class DBGrid : public QTableView {
   bool wantsWindow() const;
   void pickView();
   int rowsThatFit() const;
+  // The first row shown whole: the scroll bar's value.
+  int topRow() const;
+  // The column the current cell keeps while the window shows other rows.
+  int keptCol() const;
+  // The first or last column shown.
+  int edgeCol(bool last) const;
   void placeWindow(int top);
   void syncCurrent(int row, int col);
   void closeEditors();
@@ -176,6 +182,10 @@ class DBGrid : public QTableView {
   bool windowed_ = false;
   bool placing_ = false;
   bool awaitingCount_ = false;
+  // At the end of the list the last row sits on the bottom edge, as in a
+  // whole grid, and the row above the first whole one shows cut by this
+  // many pixels at the top.
+  int cutAtTop_ = 0;
   QList<GridColumn> columns_;
   bool allowUpdate_ = true;
   bool allowAddNew_ = false;
@@ -189,6 +199,12 @@ class DBGrid : public QTableView {
   QPersistentModelIndex editingCell_;
   int lastRow_ = -1;
   int lastCol_ = -1;
+  // The rows were laid out anew (the list read again): the current cell
+  // starts again from the first column, as the view's own would.
+  bool cellDropped_ = false;
+  // Another recordset replaced the rows: the current row is another one,
+  // even at the same place.
+  bool rowReplaced_ = false;
 };
 
 }  // namespace forms

@@ -117,6 +117,20 @@ int DBGrid::rowsThatFit() const {
   return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
 }
 
+int DBGrid::topRow() const { return window_ ? window_->Top() + (cutAtTop_ > 0 ? 1 : 0) : 0; }
+
+int DBGrid::keptCol() const { return cellDropped_ ? 0 : std::max(lastCol_, 0); }
+
+int DBGrid::edgeCol(bool last) const {
+  const QHeaderView* header = horizontalHeader();
+  const int n = header->count();
+  for (int i = 0; i < n; ++i) {
+    const int col = header->logicalIndex(last ? n - 1 - i : i);
+    if (!isColumnHidden(col)) return col;
+  }
+  return -1;
+}
+
 int DBGrid::shownRow(const QModelIndex& index) const {
   if (!index.isValid()) return -1;
   return windowed_ && index.model() == window_ ? window_->Top() + index.row() : index.row();
@@ -126,7 +140,7 @@ QModelIndex DBGrid::shownIndex(int row, int col) {
   if (!windowed_) return model_->index(row, col);
   if (row < 0 || row >= model_->rowCount()) return {};
   const int fit = rowsThatFit();
-  int top = window_->Top();
+  int top = topRow();
   if (row < top) top = row;
   else if (row >= top + fit) top = row - fit + 1;
   placeWindow(top);
@@ -142,26 +156,32 @@ void DBGrid::closeEditors() {
 }
 
 // The window shows the rows that fit (one more, cut by the bottom edge)
-// from `top`; the scroll bar runs over every row.
+// from `top`; the scroll bar runs over every row. At the end of the list,
+// as in a whole grid, the last row sits on the bottom edge, and the row
+// above `top` shows cut at the top instead.
 void DBGrid::placeWindow(int top) {
   if (!windowed_ || !window_) return;
   const int total = model_->rowCount();
   const int fit = rowsThatFit();
   top = std::clamp(top, 0, std::max(0, total - fit));
-  if (top != window_->Top()) closeEditors();  // an editor stays over its own row only
+  const int rowHeight = verticalHeader()->defaultSectionSize();
+  const int cut = total > fit && top == total - fit ? std::max(0, (fit + 1) * rowHeight - viewport()->height()) : 0;
+  const int first = cut > 0 ? top - 1 : top;
+  if (first != window_->Top()) closeEditors();  // an editor stays over its own row only
   // The current cell stays on its recordset row, wherever the window shows it.
   const QModelIndex current = currentIndex();
   const int keepRow = current.isValid() ? shownRow(current) : lastRow_;
-  const int keepCol = current.isValid() ? current.column() : std::max(lastCol_, 0);
+  const int keepCol = current.isValid() ? current.column() : keptCol();
   const bool wasPlacing = placing_, wasSyncing = syncing_;
   placing_ = syncing_ = true;
-  window_->Show(top, fit + 1);
+  window_->Show(first, fit + 1);
+  cutAtTop_ = window_->Top() == first ? cut : 0;
   QScrollBar* bar = verticalScrollBar();
   bar->setRange(0, std::max(0, total - fit));
   bar->setPageStep(fit);
   bar->setSingleStep(1);
-  bar->setValue(window_->Top());
-  verticalHeader()->setOffset(0);
+  bar->setValue(topRow());
+  verticalHeader()->setOffset(cutAtTop_);
   placing_ = wasPlacing;
   syncing_ = wasSyncing;
   syncCurrent(keepRow, keepCol);
@@ -173,7 +193,7 @@ void DBGrid::placeWindow(int top) {
       awaitingCount_ = false;
       if (!windowed_ || !model_->Counting()) return;
       model_->Recount();
-      placeWindow(window_->Top());
+      placeWindow(topRow());
     });
   }
 }
@@ -218,7 +238,7 @@ void DBGrid::updateGeometries() {
     bar->setValue(value);
   }
   placing_ = wasPlacing;
-  placeWindow(window_->Top());
+  placeWindow(topRow());
 }
 
 void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -226,7 +246,7 @@ void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
   if (placing_) return;
   const int row = shownRow(index);
   const int fit = rowsThatFit();
-  int top = window_->Top();
+  int top = topRow();
   switch (hint) {
     case PositionAtTop: top = row; break;
     case PositionAtBottom: top = row - fit + 1; break;
@@ -240,8 +260,8 @@ void DBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
   const QModelIndex now = window_->index(row - window_->Top(), index.column());
   placing_ = true;
   QTableView::scrollTo(now, EnsureVisible);
-  verticalScrollBar()->setValue(window_->Top());
-  verticalHeader()->setOffset(0);
+  verticalScrollBar()->setValue(topRow());
+  verticalHeader()->setOffset(cutAtTop_);
   placing_ = false;
 }
 
@@ -251,7 +271,7 @@ QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifi
   if (total == 0 || model_->columnCount() == 0) return {};
   const QModelIndex current = currentIndex();
   int row = current.isValid() ? shownRow(current) : std::max(lastRow_, 0);
-  int col = current.isValid() ? current.column() : std::max(lastCol_, 0);
+  int col = current.isValid() ? current.column() : keptCol();
   const int fit = rowsThatFit();
   switch (action) {
     case MoveUp: row -= 1; break;
@@ -260,12 +280,9 @@ QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifi
     case MovePageDown: row = std::min(row, total) + fit; break;
     case MoveHome:
     case MoveEnd: {
-      // the first or last column as the view finds it; with Ctrl the
-      // first or last row too
-      if (current.isValid()) {
-        const QModelIndex edge = QTableView::moveCursor(action, modifiers & ~Qt::ControlModifier);
-        if (edge.isValid()) col = edge.column();
-      }
+      // the first or last column shown, also from a row out of sight;
+      // with Ctrl the first or last row too
+      if (const int edge = edgeCol(action == MoveEnd); edge >= 0) col = edge;
       if (modifiers & Qt::ControlModifier) row = action == MoveHome ? 0 : std::numeric_limits<int>::max();
       break;
     }

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "platform/dao/Recordset.h"
+#include "platform/forms/DBGrid.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/TestSupport.h"
@@ -24,6 +26,22 @@ using stock::FEstoque2;
 
 namespace {
 dao::Money M(const char* t) { return *dao::Money::parse(QString::fromUtf8(t)); }
+
+// The product grid shown as over a shop of hundreds of thousands of
+// products: a window of the rows in sight, opened before they are counted.
+struct GradeEmJanela {
+  explicit GradeEmJanela(bool ligada) : ligada_(ligada) {
+    if (!ligada_) return;
+    forms::SetRowWindowFrom(0);
+    dao::SetKeysReadAheadFrom(0);
+  }
+  ~GradeEmJanela() {
+    if (!ligada_) return;
+    forms::SetRowWindowFrom(200000);
+    dao::SetKeysReadAheadFrom(20000);
+  }
+  bool ligada_;
+};
 }  // namespace
 
 class TstFEstoque2Grupos : public QObject {
@@ -244,6 +262,7 @@ class TstFEstoque2Grupos : public QObject {
     f.Combo3->setEditText(QStringLiteral("OUTRO"));
     f.CVisualizar->click();
     QCOMPARE(f.Data2->Recordset().RecordCount(), 1);
+    QCOMPARE(f.Combo1->currentText(), QStringLiteral("OUTRO"));  // the group bar shows the product listed
 
     f.CReajustar->click();
     QVERIFY(f.Frame6->isVisible());
@@ -265,6 +284,7 @@ class TstFEstoque2Grupos : public QObject {
 
     // a subgroup alone, lowering by a percentage with decimals
     f.CReajustar->click();
+    f.Combo6->setEditText(QString());
     f.Combo7->setEditText(QStringLiteral("Y"));
     f.Text3->setText(QStringLiteral("-12,5"));
     {
@@ -415,6 +435,51 @@ class TstFEstoque2Grupos : public QObject {
     f.CLocCanc->click();
     QVERIFY(!f.Frame5->isVisible() && f.Combo3->count() == 0);
     QCOMPARE(f.Data2->Recordset().RecordCount(), 1);  // the filter stays
+  }
+
+  // A product just added has no name nor group: the name box and the group
+  // bar show the new row, not the product that was current before it, and
+  // the product named and saved keeps no group. The same with the grid over
+  // a big shop.
+  void adicionarMostraOProdutoNovo_data() {
+    QTest::addColumn<bool>("emJanela");
+    QTest::newRow("lista inteira") << false;
+    QTest::newRow("grade em janela") << true;
+  }
+  void adicionarMostraOProdutoNovo() {
+    QFETCH(bool, emJanela);
+    GradeEmJanela janela(emJanela);
+    const qint64 a = insere(QStringLiteral("ITEM 000001"), M("4"), {}, QStringLiteral("PAR"), QStringLiteral("A"));
+    insere(QStringLiteral("ITEM 000002"), M("5"), {}, QStringLiteral("IMPAR"));
+    FEstoque2& f = forms::Show<FEstoque2>();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.DBGrid1->model() != f.DBGrid1->Model(), emJanela);
+    // the user picks the first product's name, then adds one
+    const QModelIndex nome = f.DBGrid1->model()->index(0, FEstoque2::ColProduto);
+    QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, f.DBGrid1->visualRect(nome).center());
+    QCOMPARE(f.Label3->text(), QStringLiteral(" ITEM 000001"));
+    QCOMPARE(f.Combo1->currentText(), QStringLiteral("PAR"));
+    f.CAdd->click();
+    const qint64 novo = f.Data2->Recordset()["Cod"].toInt();
+    QVERIFY(novo != a);
+    QCOMPARE(f.DBGrid1->Row(), 0);
+    QCOMPARE(f.DBGrid1->Col(), int(FEstoque2::ColProduto));
+    QCOMPARE(f.Label3->text(), QStringLiteral(" "));
+    QCOMPARE(f.Combo1->currentText(), QString());
+    QCOMPARE(f.Combo2->currentText(), QString());
+    QTest::keyClick(f.DBGrid1, Qt::Key_N);  // opens the cell with the key typed
+    QLineEdit* editor = f.DBGrid1->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("ovo"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Salvo com Sucesso!!!"));
+      f.CSalvar->click();
+    }
+    QCOMPARE(campo(novo, "Produto").toString(), QStringLiteral("NOVO"));
+    QCOMPARE(f.Label3->text(), QStringLiteral(" NOVO"));
+    QVERIFY(campo(novo, "Grupo").toString().isEmpty());
+    QCOMPARE(campo(a, "Grupo").toString(), QStringLiteral("PAR"));
   }
 
   // "Salvar" leaves the saved product with the group it has: the group bar

@@ -94,27 +94,57 @@ FLista& shownList() {
   return f;
 }
 
-// What the user sees of a grid after each key: the current row, the
-// control's row, the first and last rows shown whole, and whether the
-// current cell is among them.
-QStringList seenAfterKeys(FLista& f, const QList<QPair<int, Qt::KeyboardModifiers>>& keys) {
+// One thing the user does to a grid: a key, or something else that moves
+// what the grid shows.
+struct Step {
+  enum Kind { Key, DragHalfWay, DragToEnd, ClickBelowLastRow, ClickTopRow, Refresh, Reread };
+  Step(Qt::Key k, Qt::KeyboardModifiers m = {}) : key(k), modifiers(m) {}
+  Step(Kind k) : kind(k) {}
+  Kind kind = Key;
+  Qt::Key key = Qt::Key_unknown;
+  Qt::KeyboardModifiers modifiers;
+};
+
+// What the user sees of a grid after each step: the current row and
+// column, the control's row, the first and last rows shown whole, whether
+// the current cell is among them, and how many row changes the grid told.
+QStringList seenAfterSteps(FLista& f, const QList<Step>& steps) {
   QStringList seen;
   forms::DBGrid* grid = f.DBGrid1;
-  auto shownAt = [grid](int y) { return grid->indexAt(QPoint(grid->viewport()->width() / 2, y)).data().toString(); };
-  for (const auto& [key, modifiers] : keys) {
-    if (key == Qt::Key_unknown) {  // the scroll bar dragged half way
-      grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
-    } else {
-      QTest::keyClick(grid, Qt::Key(key), modifiers);
+  QScrollBar* bar = grid->verticalScrollBar();
+  auto shownAt = [grid](int y) {
+    return grid->indexAt(QPoint(grid->columnViewportPosition(0) + 5, y)).data().toString();
+  };
+  f.rowColChanges.clear();
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::Key: QTest::keyClick(grid, step.key, step.modifiers); break;
+      case Step::DragHalfWay: bar->setValue(bar->maximum() / 2); break;
+      case Step::DragToEnd: bar->setValue(bar->maximum()); break;
+      case Step::ClickBelowLastRow:
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          QPoint(grid->columnViewportPosition(0) + 5, grid->viewport()->height() - 2));
+        break;
+      case Step::ClickTopRow:
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(grid->columnViewportPosition(0) + 5, 2));
+        break;
+      case Step::Refresh:
+        f.Data1->Refresh();
+        // a windowed grid's scroll bar takes in the rows as they are counted
+        if (!QTest::qWaitFor([grid] { return !grid->Model()->Counting(); })) seen << QStringLiteral("not counted");
+        break;
+      case Step::Reread: f.Data1->Reread(); break;
     }
     const int rowHeight = grid->verticalHeader()->defaultSectionSize();
     const int lastWhole = grid->viewport()->height() / rowHeight * rowHeight - rowHeight / 2;
     const QRect cell = grid->visualRect(grid->currentIndex());
-    seen << QStringLiteral("%1 %2 [%3 .. %4] %5")
+    seen << QStringLiteral("%1,%2 %3 [%4 .. %5] %6 %7")
                 .arg(grid->Row())
+                .arg(grid->Col())
                 .arg(f.Data1->Recordset().AbsolutePosition())
                 .arg(shownAt(rowHeight / 2), shownAt(lastWhole))
-                .arg(grid->currentIndex().isValid() && grid->viewport()->rect().contains(cell) ? "visível" : "fora");
+                .arg(grid->currentIndex().isValid() && grid->viewport()->rect().contains(cell) ? "visível" : "fora")
+                .arg(f.rowColChanges.size());
   }
   return seen;
 }
@@ -533,32 +563,73 @@ class TstDataGrid : public QObject {
   }
 
   // Over a big list the view holds only the rows that fit, and the grid
-  // behaves as one holding them all: each key, the scroll bar and a click
-  // leave the same rows current and the same rows shown.
+  // behaves as one holding them all: each key, the scroll bar, a click and
+  // a reading of the list leave the same cell current, the same rows shown
+  // and the same row changes told, also with the current row scrolled out
+  // of sight and at the end of the list.
   void windowedGridBehavesAsAWholeOne() {
     addRowsUpTo100000();
-    const QList<QPair<int, Qt::KeyboardModifiers>> keys = {
-        {Qt::Key_Down, {}},       {Qt::Key_Up, {}},       {Qt::Key_Up, {}},
-        {Qt::Key_PageDown, {}},   {Qt::Key_PageDown, {}}, {Qt::Key_Down, {}},
-        {Qt::Key_PageUp, {}},     {Qt::Key_End, Qt::ControlModifier},
-        {Qt::Key_Down, {}},       {Qt::Key_PageUp, {}},   {Qt::Key_Up, {}},
-        {Qt::Key_unknown, {}},    {Qt::Key_Down, {}},     {Qt::Key_unknown, {}},
-        {Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_PageUp, {}}, {Qt::Key_End, {}},
-        {Qt::Key_Home, {}}};
+    const QList<Step> steps = {
+        Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_PageUp,
+        {Qt::Key_End, Qt::ControlModifier}, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Up, Step::DragHalfWay, Qt::Key_Down,
+        Step::DragHalfWay, {Qt::Key_Home, Qt::ControlModifier}, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home,
+        // the edges of the row and of the list, from out of sight
+        Qt::Key_Right, Step::DragHalfWay, Qt::Key_Home, Step::DragHalfWay, Qt::Key_End, Step::DragHalfWay,
+        {Qt::Key_Home, Qt::ControlModifier}, Qt::Key_Right, Step::DragHalfWay, {Qt::Key_End, Qt::ControlModifier},
+        Step::DragHalfWay, Qt::Key_Home, Qt::Key_Right, Step::DragHalfWay, {Qt::Key_Home, Qt::ControlModifier},
+        // the list read again, anew or its values only
+        Qt::Key_Right, Qt::Key_Down, Step::Refresh, Qt::Key_Right, Qt::Key_Down, Step::Reread, Step::DragHalfWay,
+        Step::Refresh, Qt::Key_Right, Step::DragHalfWay, Step::Reread,
+        // at the end, below the last row and on the row cut at the top
+        Step::DragToEnd, Step::ClickBelowLastRow, Qt::Key_Down, Step::DragToEnd, Step::ClickBelowLastRow,
+        Step::ClickTopRow, Step::DragToEnd};
     auto run = [&](bool windowed) {
       WindowFrom window(windowed ? 1000 : 1000000);
       FLista& f = shownList();
-      if (!QTest::qWaitForWindowExposed(&f)) return QStringList{QStringLiteral("not shown")};
-      QStringList seen = seenAfterKeys(f, keys);
+      // a window manager may show it at another size first
+      if (!QTest::qWaitForWindowExposed(&f) || !QTest::qWaitFor([&f] { return f.size() == QSize(500, 400); }))
+        return QStringList{QStringLiteral("not shown")};
+      QCoreApplication::processEvents();  // scroll bars shown or hidden for that size
+      QStringList seen = seenAfterSteps(f, steps);
       seen << QString::number(f.DBGrid1->model()->rowCount());
       f.Unload();
       return seen;
     };
     const QStringList whole = run(false);
     const QStringList windowed = run(true);
-    QCOMPARE(windowed.mid(0, keys.size()), whole.mid(0, keys.size()));
+    for (int i = 0; i < steps.size(); ++i)
+      QVERIFY2(windowed[i] == whole[i],
+               qPrintable(QStringLiteral("passo %1: %2 / %3").arg(i).arg(windowed[i], whole[i])));
     QCOMPARE(whole.last(), QStringLiteral("100000"));
     QVERIFY2(windowed.last().toInt() < 40, qPrintable(windowed.last()));
+  }
+
+  // Rows read anew hold another row where the current one was: the grid
+  // tells the row change, whole or windowed, even when the place is the
+  // same. Values read again are the same row.
+  void rowsReadAnewTellTheRowChange_data() {
+    QTest::addColumn<bool>("windowed");
+    QTest::newRow("whole") << false;
+    QTest::newRow("windowed") << true;
+  }
+  void rowsReadAnewTellTheRowChange() {
+    QFETCH(bool, windowed);
+    WindowFrom window(windowed ? 0 : 1000000);
+    FLista& f = shownList();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.DBGrid1->model() != f.DBGrid1->Model(), windowed);
+    QCOMPARE(f.DBGrid1->Row(), 0);
+    QCOMPARE(f.DBGrid1->Col(), 0);
+    dao::OpenDatabase(dbPath).Execute(QStringLiteral("DELETE * FROM T WHERE Cod = 1"));  // another station
+    f.rowColChanges.clear();
+    f.Data1->Reread();
+    QVERIFY(f.rowColChanges.isEmpty());
+    f.Data1->Refresh();
+    QCOMPARE(f.rowColChanges, (QList<QPair<int, int>>{{0, 0}}));
+    QCOMPARE(f.DBGrid1->Text(), QStringLiteral("Feijão"));
+    QCOMPARE(f.Text1->text(), QStringLiteral("Feijão"));
+    f.Data1->Recordset().MoveFirst();  // the same row: nothing to tell
+    QCOMPARE(f.rowColChanges.size(), 1);
   }
 
   // The current row stays the data control's while the window moves away
