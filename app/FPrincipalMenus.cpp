@@ -134,7 +134,6 @@ void FPrincipal::PedeSenhaEstoque(int codigo) {
 // Both panels stand below the tool bar at the left edge, the stock panel
 // over the access panel when both are shown.
 void FPrincipal::PosicionaPaineis() {
-  if (!Frame4) return;
   const int topo = (MenuBar ? MenuBar->height() : 0) + Px(1080);
   Frame4->move(0, topo);
   Frame3->move(0, topo);

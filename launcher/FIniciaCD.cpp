@@ -215,7 +215,7 @@ void FIniciaCD::Form_Activate() { Posiciona(); }
 
 void FIniciaCD::resizeEvent(QResizeEvent* e) {
   Form::resizeEvent(e);
-  if (Loaded() && I1) Posiciona();
+  Posiciona();
 }
 
 // Closing the window by the desktop leaves the launcher as "Sair" does.

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -153,24 +152,7 @@ QStringList legendasCortadas(QWidget* janela, bool soNaJanela = false) {
   return cortes;
 }
 
-// A window manager frames, places and sizes a window a moment after it
-// shows, and a centred window is put back in the middle after that: wait
-// until the window is in sight and its frame has stayed put for a while.
-bool esperaColocada(QWidget* janela) {
-  if (!QTest::qWaitForWindowExposed(janela)) return false;
-  QRect antes = janela->frameGeometry();
-  QElapsedTimer parada, total;
-  parada.start();
-  total.start();
-  while (parada.elapsed() < 200 && total.elapsed() < 5000) {
-    QTest::qWait(10);
-    if (janela->frameGeometry() != antes) {
-      antes = janela->frameGeometry();
-      parada.restart();
-    }
-  }
-  return true;
-}
+using bancada::EsperaColocada;
 
 // The window as the screen shows it: under a window system, the screen
 // round it, frame included.
@@ -351,7 +333,7 @@ void lojaPequena(sales::test::LojaVendas& loja) {
 // name.
 sales::FVendas& vendaEmCurso() {
   auto& f = forms::Show<sales::FVendas>();
-  esperaColocada(&f);
+  EsperaColocada(&f);
   sales::test::bipa(f, QStringLiteral("7891234567895"));
   sales::test::bipa(f, QStringLiteral("7891000000011"));
   sales::test::bipa(f, QStringLiteral("7891000000028"));
@@ -516,7 +498,7 @@ class TstLayout : public QObject {
     QVERIFY2(form, qPrintable(caixas.Prompts().join(QLatin1Char('\n'))));
     QVERIFY(form->isVisible());
     // Measure what the window manager settled on.
-    QVERIFY(esperaColocada(form));
+    QVERIFY(EsperaColocada(form));
     const QRect tela = form->screen()->availableGeometry();
     guarda(form, janela);
 
@@ -586,7 +568,7 @@ class TstLayout : public QObject {
     forms::Form* form = compras ? &forms::Show<purchasing::FCompras>() : janelas().value(janela)();
     QVERIFY(form && form->isVisible());
     QVERIFY(form->Style().centred);
-    QVERIFY(esperaColocada(form));
+    QVERIFY(EsperaColocada(form));
     QRect quadro = form->frameGeometry();
     if (compras)
       quadro.setSize(static_cast<purchasing::FCompras*>(form)->TamanhoDoPasso(purchasing::FCompras::Passo::Informacao) +
@@ -674,7 +656,7 @@ class TstLayout : public QObject {
       b->click();
     if (janela == QLatin1String("ftroca2"))
       forms::test::TypeText(form->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("1234567\r"));
-    QVERIFY(esperaColocada(form));
+    QVERIFY(EsperaColocada(form));
     const QRect tela = form->screen()->availableGeometry();
     guarda(form, janela + QStringLiteral("-dados"));
     QVERIFY2(tela.contains(form->frameGeometry()) || form->isMaximized(),

@@ -204,7 +204,20 @@ void Form::CentreOnScreen(QSize como) {
 void Form::Hide() { hide(); }
 
 bool Form::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) NoteActivated(this);
+  switch (e->type()) {
+    case QEvent::WindowActivate: NoteActivated(this); break;
+    // A window manager still moves and sizes a window after it has left the
+    // screen (restoring a maximised window's own size as it lets it go), and
+    // the window system may send a window its geometry while its controls are
+    // being built. Without its controls a window has nothing to lay out: its
+    // own handlers see these only while it is loaded. Its geometry is already
+    // the new one; Qt does nothing else for them that a hidden window needs.
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (!loaded_) return true;
+      break;
+    default: break;
+  }
   return QWidget::event(e);
 }
 

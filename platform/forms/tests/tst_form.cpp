@@ -85,6 +85,29 @@ class FMeioSemBorda : public FJanela<'F'> {
   FMeioSemBorda() { SetWindowStyle({.border = forms::vbBSNone, .centred = true}); }
 };
 
+// A window that lays its controls out by hand whenever it is moved or
+// resized.
+class FDispoe : public FJanela<'G'> {
+ public:
+  int Disposicoes = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    FJanela::resizeEvent(e);
+    dispoe();
+  }
+  void moveEvent(QMoveEvent* e) override {
+    FJanela::moveEvent(e);
+    dispoe();
+  }
+
+ private:
+  void dispoe() {
+    ++Disposicoes;
+    CSair->move(Text1->parentWidget()->width() - CSair->width(), CSair->y());
+  }
+};
+
 void sendToWindow(QWidget* w, QEvent::Type type) {
   QEvent e(type);
   QApplication::sendEvent(w, &e);
@@ -164,6 +187,28 @@ class TstForm : public QObject {
     // of the event loop; the window loads again at once meanwhile.
     QCOMPARE(forms::Get<FA>().findChildren<QPushButton*>("CSair").size(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // A window manager still moves and sizes a window after it has left the
+  // screen, when its controls are gone: the window's own handlers see that
+  // only while it is loaded.
+  void geometryReachesOnlyALoadedWindow() {
+    FDispoe& d = forms::Show<FDispoe>();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(d.Unload());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int antes = d.Disposicoes;
+    QResizeEvent tamanho(d.size() + QSize(40, 30), d.size());
+    QApplication::sendEvent(&d, &tamanho);
+    QMoveEvent posicao(d.pos() + QPoint(20, 10), d.pos());
+    QApplication::sendEvent(&d, &posicao);
+    QCOMPARE(d.Disposicoes, antes);
+
+    forms::Show<FDispoe>();
+    const int carregada = d.Disposicoes;
+    QApplication::sendEvent(&d, &tamanho);
+    QApplication::sendEvent(&d, &posicao);
+    QCOMPARE(d.Disposicoes, carregada + 2);
   }
 
   // The key the button leaves unhandled reaches its window, which presses
