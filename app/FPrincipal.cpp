@@ -180,7 +180,7 @@ void FPrincipal::CreateControls() {
 }
 
 void FPrincipal::Form_Load() {
-  dao::SetDamagedFileAdvice(store::AvisoConserto());
+  store::LigaAvisoConserto();
   store::DefineJanelaPrincipal({[this] { CarregaLoad(); },
                                 [this](const QString& texto) { Label23->setText(texto); },
                                 [this] {
@@ -237,7 +237,10 @@ void FPrincipal::SequenciaPartida() {
   } catch (const dao::Error& e) {
     if (repetindo) throw;
     if (e.number() == dao::err::InvalidPath) forms::Show<store::FRede>();
-    return;
+    // A damaged stock file (marked damaged by the engine's error) is no
+    // reason to skip the daily copy of the sound files, nor to keep quiet:
+    // the damage notice below names it, at every start of every station.
+    if (e.number() != dao::err::UnrecognizedFormat) return;
   }
 
   // stretch C: each step on its own
@@ -264,10 +267,10 @@ void FPrincipal::SequenciaPartida() {
       if (std::none_of(copia.danificados.cbegin(), copia.danificados.cend(),
                        [&](const QString& ja) { return QFileInfo(ja) == QFileInfo(arquivo); }))
         avisos << QStringLiteral("O banco de dados '%1' está danificado.").arg(QDir::toNativeSeparators(arquivo));
+    // The notice, as the copy's failures, offers the window whose menu
+    // repairs the file.
     if (!avisos.isEmpty())
       MsgBox(avisos.join(store::QuebraLinha) + store::QuebraLinha + store::AvisoConserto(), forms::vbCritical);
-    // A damaged file is not used silently: the window whose menu repairs it.
-    if (!copia.danificados.isEmpty() || !avisos.isEmpty()) forms::Show<store::FRede>();
   });
   passo([&] {
     dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
@@ -327,10 +330,11 @@ void FPrincipal::Form_Activate() {
     estoque.OpenRecordset(QStringLiteral("Estoque"));
     estoque.OpenRecordset(QStringLiteral("Vendas"));
   } catch (const dao::Error& e) {
-    // A damaged file is named, with its repair, rather than blamed on the path.
+    // A damaged file is named, with its repair, rather than blamed on the
+    // path; its message offers the window of the repair.
     if (e.number() == dao::err::UnrecognizedFormat) MsgBox(e.description(), forms::vbCritical);
     else MsgBox(QStringLiteral("Você deve configurar o caminho da rede !!!"));
-    forms::Show<store::FRede>();
+    if (!e.description().contains(store::AvisoConserto())) forms::Show<store::FRede>();
     return;
   }
 

@@ -11,8 +11,10 @@
 #include "platform/dao/Database.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "store/Catalogo.h"
 #include "store/Funcoes.h"
 #include "store/Instalacao.h"
+#include "store/Modulo.h"
 #include "store/Pastas.h"
 
 namespace store {
@@ -243,17 +245,54 @@ QString AvisoConserto() {
                         "reconstruí-lo; o arquivo danificado fica guardado ao lado, com a extensão .danificado.");
 }
 
+void LigaAvisoConserto() {
+  dao::SetDamagedFileAdvice(AvisoConserto());
+  forms::SetMessageLink(AvisoConserto(), QStringLiteral("Deseja abrir a Configuração de Rede agora?"), AbreConserto);
+}
+
+void AbreConserto() {
+  FRede& rede = forms::Show<FRede>();
+  rede.MenuBar->setActiveAction(rede.MBDs->menuAction());
+  rede.MBDs->setActiveAction(rede.MCons);
+}
+
 // The stock file is repaired too: it holds the shop's most precious data.
-// A repaired file's damaged original stays beside it.
+// On a network station the shop's files lie in the data folder: those that
+// were found damaged (by any station) are repaired from here as well, so
+// that the station that told of the damage can mend it. A file that this
+// station does not keep is passed over; a repaired file's damaged original
+// stays beside it, and the user is told where.
 void FRede::MCons_Click() {
+  QStringList arquivos;
   for (const char* nome : {"MDBBusiness.MDB", "BD25.MDB", "BD30.MDB", "MDBAux.MDB", "MDBF.MDB", "MDBVendas.MDB",
-                           "Relatorios.MDB", "MDBEstoque.MDB"}) {
+                           "Relatorios.MDB", "MDBEstoque.MDB"})
+    arquivos << CaminhoArquivo(PastaPrograma(), QLatin1String(nome));
+  arquivos << dao::DamagedFiles(ArquivosDosBancos());
+  QStringList vistos, feitos, falhas;
+  for (const QString& arquivo : std::as_const(arquivos)) {
+    QString mostrado = QDir::toNativeSeparators(arquivo);
     try {
-      dao::RepairDatabase(CaminhoArquivo(PastaPrograma(), QLatin1String(nome)));
-    } catch (const dao::Error&) {
-      // a file this station does not keep, or one beyond repair: the next
+      const QString real = dao::OpenDatabase(arquivo).path();
+      if (vistos.contains(real)) continue;  // a server's data folder is its program folder
+      vistos << real;
+      mostrado = QDir::toNativeSeparators(real);
+      const QString guardado = dao::RepairDatabase(real);
+      if (!guardado.isEmpty())
+        feitos << QStringLiteral("O banco de dados '%1' foi reconstruído; o original danificado ficou guardado em '%2'.")
+                      .arg(mostrado, QDir::toNativeSeparators(guardado));
+    } catch (const dao::Error& e) {
+      if (e.number() == dao::err::FileNotFound || e.number() == dao::err::InvalidPath) continue;
+      falhas << (e.number() == dao::err::UnrecognizedFormat
+                     ? QStringLiteral("O banco de dados '%1' não pôde ser reconstruído: ele não pode mais ser lido. "
+                                      "Recoloque nele a cópia mais recente (a cópia diária ou o Back Up).")
+                           .arg(mostrado)
+                     : QStringLiteral("O banco de dados '%1' não pôde ser reconstruído: %2").arg(mostrado, e.description()));
     }
   }
+  if (!falhas.isEmpty())
+    MsgBox((feitos + falhas).join(QuebraLinha), forms::vbCritical);
+  else if (!feitos.isEmpty())
+    MsgBox(feitos.join(QuebraLinha), forms::vbInformation);
 }
 
 void FRede::Label1_Click() {

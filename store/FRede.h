@@ -31,8 +31,17 @@ void MarcaInstancia();
 // window rebuilds it.
 QString AvisoConserto();
 
+// Every message that sends the user to the repair offers to open this
+// window at its "Banco de Dados" menu (see forms::SetMessageLink), and the
+// engine's messages about a damaged file carry that advice. Set once at
+// program start.
+void LigaAvisoConserto();
+
+// Shows this window with its "Banco de Dados" menu open on the repair.
+void AbreConserto();
+
 // "Configuração de Rede": points this computer at the folder that holds the
-// shop's databases, and repairs the program folder's files.
+// shop's databases, and repairs damaged database files.
 class FRede : public forms::Form {
   Q_OBJECT
  public:
@@ -43,12 +52,15 @@ class FRede : public forms::Form {
 
   void CAplicarRede_Click();
   void CTestar_Click();
-  void MCons_Click();  // rebuilds the damaged files of the program folder, the stock file too
+  // Rebuilds the damaged files of the program folder (the stock file too)
+  // and those of the data folder found damaged; says what it rebuilt and
+  // where each damaged original is kept.
+  void MCons_Click();
   void Label1_Click();
 
   QMenuBar* MenuBar = nullptr;  // the window's menu bar
   QMenu* MBDs = nullptr;  // "Banco de Dados"
-  QAction* MCons = nullptr;  // "Consertar Banco de Dados": repairs the program folder's files
+  QAction* MCons = nullptr;  // "Consertar Banco de Dados": repairs the damaged database files
   QLabel* Label11 = nullptr;  // "Senha para Modificação"
   QLineEdit* Text6 = nullptr;   // the modification code
   QLabel* Label13 = nullptr;  // "Caminho do Servidor"

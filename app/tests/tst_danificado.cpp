@@ -10,6 +10,7 @@
 #include "sales/Venda.h"
 #include "sales/tests/LojaVendas.h"
 #include "setup/Instalador.h"
+#include "store/CopiaDiaria.h"
 #include "store/FRede.h"
 
 using forms::ScriptedDialogs;
@@ -37,13 +38,85 @@ void Danifica(const QString& arquivo, const QString& tabela) {
   f.write(QByteArray(tamanho, '\x7f'));
 }
 
+// The last box names the file and its repair, and offers to open the
+// window of the repair.
 void ConfereAviso(const ScriptedDialogs& caixas, const QString& arquivo) {
   QVERIFY(!caixas.Boxes().isEmpty());
   const QString texto = caixas.Boxes().last().prompt;
-  QVERIFY2(texto.contains(QDir::toNativeSeparators(arquivo)) && texto.contains("\"Consertar Banco de Dados\""),
+  QVERIFY2(texto.contains(QDir::toNativeSeparators(arquivo)) && texto.contains("\"Consertar Banco de Dados\"") &&
+               texto.endsWith("Deseja abrir a Configuração de Rede agora?"),
            qPrintable(texto));
   QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
+  QCOMPARE(caixas.Boxes().last().buttons, int(forms::vbYesNo));
 }
+
+// After a Yes to that offer: the set-up window comes once the code that
+// asked has ended, with its "Banco de Dados" menu open on the repair.
+void ConfereConsertoAberto() {
+  QCoreApplication::processEvents();
+  QVERIFY(forms::IsLoaded<store::FRede>());
+  auto& rede = forms::Get<store::FRede>();
+  QVERIFY(rede.isVisible());
+  QVERIFY(rede.MBDs->isVisible());
+  QCOMPARE(rede.MBDs->activeAction(), rede.MCons);
+}
+
+// The user takes the repair (from the open menu, or from the menu bar); it
+// says what it rebuilt and where the damaged original is kept.
+void Conserta(const QString& arquivo) {
+  auto& rede = forms::Get<store::FRede>();
+  ScriptedDialogs caixas;
+  caixas.Answer(forms::vbOK, "reconstruído");
+  if (rede.MBDs->isVisible()) QTest::keyClick(rede.MBDs, Qt::Key_Return);
+  else rede.MCons->trigger();
+  QVERIFY(!caixas.Boxes().isEmpty());
+  const QString texto = caixas.Boxes().last().prompt;
+  QVERIFY2(texto.contains(QStringLiteral("'%1' foi reconstruído").arg(QDir::toNativeSeparators(arquivo))) &&
+               texto.contains(QStringLiteral("guardado em '%1'").arg(QDir::toNativeSeparators(arquivo + ".danificado"))),
+           qPrintable(texto));
+  QCOMPARE(caixas.Boxes().last().icon, int(forms::vbInformation));
+  QVERIFY(QFile::exists(arquivo + ".danificado"));
+  QCOMPARE(dao::CheckDatabase(arquivo), QStringLiteral("ok"));
+}
+
+// No damage mark stays in the folder (neither the file's nor one of the
+// fresh file it was rebuilt in).
+void SemMarcas(const QString& pasta) {
+  QCOMPARE(QDir(pasta).entryList({"*.consertar"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The starts of these computers (their program folders, the first one the
+// shop's) have nothing to tell and open nothing.
+void NadaADizer(const QStringList& programas) {
+  for (const QString& programa : programas) {
+    store::DefinePastaPrograma(programa);
+    shell::ScopedFixedFolders fixas(QDir(programa).filePath("fixas"));  // each computer its own copies
+    ScriptedDialogs caixas;
+    forms::Show<app::FPrincipal>();
+    QCoreApplication::processEvents();
+    QVERIFY(!forms::IsLoaded<store::FRede>());
+    forms::DestroyAll();
+  }
+  store::DefinePastaPrograma(programas.first());
+}
+
+// A network station on the shop: a program folder of its own whose stored
+// path points at the shop's data folder.
+struct Estacao {
+  QTemporaryDir dir;
+  QString pasta = dir.path();
+  explicit Estacao(const QString& dados) {
+    const QString programa = store::PastaPrograma();
+    setup::InstalaPastaEstacao(pasta);
+    store::DefinePastaPrograma(pasta);
+    store::PastaDados = pasta;
+    store::VerificaVersao();
+    store::AbreBanco(store::Pasta::Programa, store::Banco::MDBAux)
+        .Execute("INSERT INTO Caminho (Caminho) VALUES (?)", {dados});
+    store::DefinePastaPrograma(programa);
+    store::PastaDados = dados;
+  }
+};
 
 }  // namespace
 
@@ -64,30 +137,30 @@ class TstDanificado : public QObject {
     Danifica(bd30, "Debitos");
     {
       ScriptedDialogs caixas;
-      caixas.Answer(forms::vbOK, "Falha na cópia!!!");
+      caixas.Answer(forms::vbYes, "Falha na cópia!!!");
       forms::Show<app::FPrincipal>();
       ConfereAviso(caixas, bd30);
-      QVERIFY(forms::IsLoaded<store::FRede>());
     }
-    forms::Get<store::FRede>().MCons->trigger();
-    QVERIFY(QFile::exists(bd30 + ".danificado"));
-    QCOMPARE(dao::CheckDatabase(bd30), QStringLiteral("ok"));
+    ConfereConsertoAberto();
+    Conserta(bd30);
     forms::Get<store::FRede>().Unload();
 
-    // the program at work: the stock file goes bad under the counter
+    // the program at work: the stock file goes bad under the counter, whose
+    // message leads to the repair
     const QString estoque = loja.caminho(store::Banco::MDBEstoque);
     Danifica(estoque, "Vendas");
     auto& vendas = forms::Show<sales::FVendas>();
     {
       ScriptedDialogs caixas;
-      caixas.Answer(forms::vbOK, "Não foi possível gravar a venda!!!");
+      caixas.Answer(forms::vbYes, "Não foi possível gravar a venda!!!");
       sales::test::bipa(vendas, "111");
       vendas.MConcluir->trigger();
       ConfereAviso(caixas, "MDBEstoque.mdb");
+      QVERIFY(!forms::IsLoaded<store::FRede>());  // only once the counter's handler has ended
     }
-    forms::Show<store::FRede>().MCons->trigger();
-    QVERIFY(QFile::exists(estoque + ".danificado"));
-    QCOMPARE(dao::CheckDatabase(estoque), QStringLiteral("ok"));
+    ConfereConsertoAberto();
+    Conserta(estoque);
+    SemMarcas(loja.pasta);
     QCOMPARE(loja.estoque("CANETA").toMoney(), M("100"));  // the products survive the repair
     {
       ScriptedDialogs caixas;  // the repaired file serves again
@@ -114,12 +187,21 @@ class TstDanificado : public QObject {
     QVERIFY(f.open(QIODevice::ReadWrite));
     f.write(QByteArray(100, '\x7f'));
     f.close();
-    ScriptedDialogs caixas;
-    caixas.Answer(forms::vbOK, "MDBEstoque.mdb");
-    forms::Show<store::FRede>();
-    forms::Show<app::FPrincipal>();
-    ConfereAviso(caixas, "MDBEstoque.mdb");
-    QVERIFY(forms::IsLoaded<store::FRede>());
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes, "MDBEstoque.mdb");
+      forms::Show<store::FRede>();
+      forms::Show<app::FPrincipal>();
+      ConfereAviso(caixas, "MDBEstoque.mdb");
+    }
+    ConfereConsertoAberto();
+    ScriptedDialogs caixas;  // beyond repair: said so
+    caixas.Answer(forms::vbOK, "não pôde ser reconstruído");
+    QTest::keyClick(forms::Get<store::FRede>().MBDs, Qt::Key_Return);
+    QVERIFY2(caixas.Boxes().last().prompt.contains(QDir::toNativeSeparators(estoque)) &&
+                 caixas.Boxes().last().prompt.contains("Recoloque nele a cópia mais recente"),
+             qPrintable(caixas.Boxes().last().prompt));
+    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
   }
 
   // The counter's sale file is attached to the stock file: when it is the
@@ -144,7 +226,7 @@ class TstDanificado : public QObject {
     auto& vendas = forms::Show<sales::FVendas>();
     for (int vez = 0; vez < 2; ++vez) {  // and again at the next try
       ScriptedDialogs caixas;
-      caixas.Answer(forms::vbOK, "Não foi possível gravar a venda!!!");
+      caixas.Answer(apagado ? forms::vbOK : forms::vbNo, "Não foi possível gravar a venda!!!");
       if (vez == 0) sales::test::bipa(vendas, "111");
       vendas.MConcluir->trigger();
       const QString texto = caixas.Boxes().last().prompt;
@@ -200,38 +282,69 @@ class TstDanificado : public QObject {
       QCOMPARE(e.number(), dao::err::UnrecognizedFormat);
     }
 
-    QTemporaryDir estacao;  // a network station on the same shop
-    setup::InstalaPastaEstacao(estacao.path());
-    store::DefinePastaPrograma(estacao.path());
-    store::PastaDados = estacao.path();
-    store::VerificaVersao();
-    {
-      dao::Database aux = store::AbreBanco(store::Pasta::Programa, store::Banco::MDBAux);
-      aux.Execute("INSERT INTO Caminho (Caminho) VALUES (?)", {loja.pasta});
-    }
-    for (const QString& programa : {loja.pasta, loja.pasta, estacao.path()}) {
+    Estacao estacao(loja.pasta);  // a network station on the same shop
+    for (const QString& programa : {loja.pasta, loja.pasta, estacao.pasta}) {
       store::DefinePastaPrograma(programa);
       ScriptedDialogs caixas;
-      caixas.Answer(forms::vbOK, "BD30.mdb");
+      caixas.Answer(forms::vbYes, "BD30.mdb");
       forms::Show<app::FPrincipal>();
       ConfereAviso(caixas, bd30);
-      QVERIFY(forms::IsLoaded<store::FRede>());
+      ConfereConsertoAberto();
       forms::DestroyAll();
     }
 
     store::DefinePastaPrograma(loja.pasta);
     store::PastaDados = loja.pasta;
-    forms::Show<store::FRede>().MCons->trigger();
-    QCOMPARE(dao::CheckDatabase(bd30), QStringLiteral("ok"));
+    forms::Show<store::FRede>();
+    Conserta(bd30);
+    SemMarcas(loja.pasta);
     forms::DestroyAll();
-    for (const QString& programa : {loja.pasta, estacao.path()}) {
+    NadaADizer({loja.pasta, estacao.pasta});
+  }
+
+  // A damaged stock file (its product index, or a page of its products)
+  // is told at every start, of the server and of a network station alike,
+  // and the server still copies its sound files. Taken up from the
+  // station, the offer leads to the repair, which rebuilds the shared file
+  // and leaves nothing more to tell.
+  void aDamagedStockFileIsToldAtEveryStart_data() {
+    QTest::addColumn<QString>("pagina");
+    QTest::newRow("root of the product index") << "IEstoqueProduto";
+    QTest::newRow("page of the products") << "Estoque";
+  }
+  void aDamagedStockFileIsToldAtEveryStart() {
+    QFETCH(QString, pagina);
+    sales::test::LojaVendas loja;
+    loja.produtos({{"CANETA", "111", M("2"), M("1"), M("100")}});
+    Estacao estacao(loja.pasta);
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    Danifica(estoque, pagina);
+    auto inicia = [&](const QString& programa, int resposta) {
       store::DefinePastaPrograma(programa);
-      ScriptedDialogs caixas;  // nothing more to tell
+      shell::ScopedFixedFolders fixas(QDir(programa).filePath("fixas"));  // each computer its own copies
+      ScriptedDialogs caixas;
+      caixas.Answer(resposta, "MDBEstoque.mdb");
       forms::Show<app::FPrincipal>();
-      QVERIFY(!forms::IsLoaded<store::FRede>());
+      ConfereAviso(caixas, estoque);
+      const QDir hoje(QDir(shell::FixedFolder(shell::Folder::DailyCopies))
+                          .filePath(store::TextoDataCopia(QDate::currentDate())));
+      QVERIFY(hoje.exists("MDBAux.mdb"));  // the sound files are copied all the same
+      QVERIFY(!hoje.exists("MDBEstoque.mdb"));
+    };
+    for (const QString& programa : {loja.pasta, estacao.pasta, loja.pasta, estacao.pasta}) {
+      inicia(programa, forms::vbNo);
+      QCoreApplication::processEvents();
+      QVERIFY(!forms::IsLoaded<store::FRede>());  // not asked for
       forms::DestroyAll();
     }
-    store::DefinePastaPrograma(loja.pasta);
+
+    inicia(estacao.pasta, forms::vbYes);
+    ConfereConsertoAberto();
+    Conserta(estoque);
+    SemMarcas(loja.pasta);
+    SemMarcas(estacao.pasta);
+    forms::DestroyAll();
+    NadaADizer({loja.pasta, estacao.pasta});
   }
 
   // An older MDBF.mdb put back under the stock file sets the sale counter

@@ -299,14 +299,14 @@ QStringList DamagedFiles(const QStringList& paths) {
   return found;
 }
 
-void RepairDatabase(const QString& path) {
+QString RepairDatabase(const QString& path) {
   QString file;
   {
     Database db = OpenDatabase(path);
     file = db.path();
     if (quickCheck(db.handle()) == QLatin1String("ok")) {
       QFile::remove(markOf(file));
-      return;
+      return {};
     }
   }
   // A fresh file gets the schema and every row that can be read; its
@@ -319,6 +319,10 @@ void RepairDatabase(const QString& path) {
     Stmt attach = c.prepare(QStringLiteral("ATTACH DATABASE ? AS velho"));
     attach.bind(1, Value(file));
     if (sqlite3_step(attach.get()) != SQLITE_DONE) c.fail(sqlite3_errcode(c.db), QStringLiteral("ATTACH"));
+    // Known to the connection, so that the damage met while the rows are
+    // read is put down to the damaged file and not to the fresh one (whose
+    // mark would outlive the repair).
+    c.schemas.append(QStringLiteral("velho"));
     const QStringList tables = texts(c, QStringLiteral("SELECT name FROM velho.sqlite_master WHERE type = 'table' AND "
                                                        "name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
     for (const QString& sql : texts(c, QStringLiteral("SELECT sql FROM velho.sqlite_master WHERE type = 'table' AND "
@@ -334,12 +338,14 @@ void RepairDatabase(const QString& path) {
                                                       "sql IS NOT NULL")))
       tryExec(c, sql);
     c.exec(QStringLiteral("DETACH DATABASE velho"));
+    c.schemas.removeAll(QStringLiteral("velho"));
   }
   const QString damaged = file + QStringLiteral(".danificado");
   QFile::remove(damaged);
   if (!QFile::rename(file, damaged) || !QFile::rename(fresh, file))
     throw Error(err::CannotOpen, QStringLiteral("O arquivo reparado '%1' não pôde ser gravado.").arg(path));
   QFile::remove(markOf(file));
+  return damaged;
 }
 
 QString CheckDatabase(const QString& path) {

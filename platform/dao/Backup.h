@@ -41,10 +41,11 @@ QString CheckDatabase(const QString& path);
 
 // Repairs what the engine can of a damaged file: when its check fails, the
 // readable rows are written into a fresh file that takes its place, and the
-// damaged file is kept beside it as "<name>.danificado". A file that passes
-// its check is left alone. Either way its damage mark (below) goes. Throws
-// dao::Error when the file cannot be read at all (missing, not a database).
-void RepairDatabase(const QString& path);
+// damaged file is kept beside it as "<name>.danificado", whose path is
+// returned. A file that passes its check is left alone (an empty path is
+// returned). Either way its damage mark (below) goes. Throws dao::Error
+// when the file cannot be read at all (missing, not a database).
+QString RepairDatabase(const QString& path);
 
 // A file found damaged, by any station, is remembered by a mark beside it
 // ("<name>.consertar"), so that every station sharing the file hears of it

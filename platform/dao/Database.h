@@ -68,7 +68,7 @@ class Database {
  private:
   friend Database OpenDatabase(const QString&);
   friend Database CreateDatabase(const QString&);
-  friend void RepairDatabase(const QString&);
+  friend QString RepairDatabase(const QString&);
   explicit Database(std::shared_ptr<Connection> c) : conn_(std::move(c)) {}
   Connection& conn() const;
   std::shared_ptr<Connection> conn_;

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace forms {
 
@@ -105,6 +106,17 @@ DialogSeam*& currentSeam() {
 
 DialogSeam& seam() { return currentSeam() ? *currentSeam() : realDialogs(); }
 
+struct MessageLink {
+  QString passage;
+  QString question;
+  std::function<void()> go;
+};
+
+MessageLink& messageLink() {
+  static MessageLink link;
+  return link;
+}
+
 }  // namespace
 
 QString AppTitle() { return appTitle(); }
@@ -122,8 +134,23 @@ DialogSeam* SetDialogSeam(DialogSeam* s) {
   return previous;
 }
 
+void SetMessageLink(const QString& passage, const QString& question, std::function<void()> go) {
+  messageLink() = {passage, question, std::move(go)};
+}
+
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
-  return seam().MsgBox(prompt, buttons, title.isEmpty() ? AppTitle() : title);
+  const QString shownTitle = title.isEmpty() ? AppTitle() : title;
+  const MessageLink& link = messageLink();
+  if (link.passage.isEmpty() || !link.go || MsgBoxButtons(buttons) != vbOKOnly || !prompt.contains(link.passage))
+    return seam().MsgBox(prompt, buttons, shownTitle);
+  const std::function<void()> go = link.go;
+  const int answer = seam().MsgBox(prompt + QStringLiteral("\n\n") + link.question,
+                                   vbYesNo | MsgBoxIcon(buttons), shownTitle);
+  if (answer == vbYes) {
+    if (QCoreApplication* app = QCoreApplication::instance()) QTimer::singleShot(0, app, go);
+    else go();
+  }
+  return vbOK;
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace forms {
 
@@ -30,6 +31,14 @@ inline int MsgBoxDefault(int style) { return style & 0x300; }
 // Shows a message and waits for the answer. An empty title shows the
 // program's title.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});
+
+// A message that sends the user to a window takes them there when they
+// wish: every OK-only box whose text holds `passage` ends with `question`
+// and is answered Yes or No, and Yes runs `go` once the code that showed
+// the box has returned to the event loop (so that the window it opens comes
+// in front of the one that showed the box). Whoever showed the box still
+// gets the OK it asked for. An empty passage ends the link.
+void SetMessageLink(const QString& passage, const QString& question, std::function<void()> go);
 
 // Asks for a line of text; Cancel gives an empty text.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});

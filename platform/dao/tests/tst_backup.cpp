@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -29,7 +30,19 @@ class TstBackup : public QObject {
     QVERIFY(!QFile::exists(copy + ".copiando"));
   }
 
+  // A damaged index costs nothing, a damaged table the rows it held; the
+  // damaged original is kept beside the rebuilt file, and no damage mark
+  // stays behind, neither the file's nor one of the fresh file it was
+  // rebuilt in.
+  void repairKeepsWhatCanBeRead_data() {
+    QTest::addColumn<QString>("pagina");
+    QTest::addColumn<int>("ficam");
+    QTest::newRow("index root") << "INome" << 2000;
+    QTest::newRow("table root") << "T" << 0;
+  }
   void repairKeepsWhatCanBeRead() {
+    QFETCH(QString, pagina);
+    QFETCH(int, ficam);
     DbFixture f;
     {
       dao::Database db = f.open();
@@ -44,30 +57,38 @@ class TstBackup : public QObject {
       }
       db.CommitTrans();
     }
-    int indexRoot = 0;
+    int root = 0;
     {
       dao::Database db = f.open();
-      dao::Recordset master = db.OpenRecordset("SELECT rootpage FROM sqlite_master WHERE name = 'INome'");
-      indexRoot = int(master["rootpage"].toInt());
+      dao::Recordset master = db.OpenRecordset("SELECT rootpage FROM sqlite_master WHERE name = ?", {pagina});
+      root = int(master["rootpage"].toInt());
     }
-    dao::RepairDatabase(f.path);  // a sound file is left alone
+    QVERIFY(dao::RepairDatabase(f.path).isEmpty());  // a sound file is left alone
     QVERIFY(!QFile::exists(f.path + ".danificado"));
 
-    // damage the root of the index: the rows themselves stay readable
     QFile file(f.path);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    file.seek(qint64(indexRoot - 1) * 4096);
+    file.seek(qint64(root - 1) * 4096);
     file.write(QByteArray(4096, '\x7f'));
     file.close();
     QVERIFY(dao::CheckDatabase(f.path) != QLatin1String("ok"));
+    dao::MarkDamaged(f.path);
+    QString guardado;
     try {
-      dao::RepairDatabase(f.path);
+      guardado = dao::RepairDatabase(f.path);
     } catch (const dao::Error& e) {
       QFAIL(qPrintable(e.description()));
     }
-    QVERIFY(QFile::exists(f.path + ".danificado"));
+    QCOMPARE(guardado, f.path + ".danificado");
+    QVERIFY(dao::CheckDatabase(guardado) != QLatin1String("ok"));
     QCOMPARE(dao::CheckDatabase(f.path), QStringLiteral("ok"));
-    QCOMPARE(dao::OpenDatabase(f.path).OpenRecordset("SELECT * FROM T WHERE Nome = ?", {dao::Value("produto numero 7 com um nome comprido")}).RecordCount(), 1);
+    QCOMPARE(QDir(f.dir.path()).entryList({"*.consertar"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(dao::OpenDatabase(f.path).OpenRecordset("T").RecordCount(), ficam);
+    if (ficam > 0)
+      QCOMPARE(dao::OpenDatabase(f.path)
+                   .OpenRecordset("SELECT * FROM T WHERE Nome = ?", {dao::Value("produto numero 7 com um nome comprido")})
+                   .RecordCount(),
+               1);
   }
 };
 
