@@ -88,11 +88,16 @@ Value CoerceForColumn(const ColumnInfo& c, const Value& v) {
       if (v.type() == Value::Type::Bool) return Value(Money::fromInt(v.toBool() ? -1 : 0));
       if (v.type() == Value::Type::Double) {
         const double d = v.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) > 922337203685477.0) overflow(c, v);
+        if (!std::isfinite(d) || std::fabs(d) > double(Money::MaxWhole)) overflow(c, v);
       }
       bool ok = false;
       const Money m = v.toMoney(&ok);
       if (!ok) conversionError(c, v);
+      // An amount from outside (typed, read from a text) is held to the bound
+      // a number is held to: at the very end of the 64 bits an amount
+      // overflows as soon as it is rounded for showing or added to.
+      if (v.type() != Value::Type::Money && (m > Money::fromInt(Money::MaxWhole) || m < Money::fromInt(-Money::MaxWhole)))
+        overflow(c, v);
       return Value(m);
     }
     case FieldType::Double: {

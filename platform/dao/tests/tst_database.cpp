@@ -255,6 +255,9 @@ class TstDatabase : public QObject {
     QTest::newRow("byte below 0") << "ES" << Value(-1) << int(err::Overflow);
     QTest::newRow("long overflow") << "Qtde" << Value(3000000000LL) << int(err::Overflow);
     QTest::newRow("word into currency") << "Valor" << Value("R$ 5") << int(err::ConversionError);
+    QTest::newRow("amount beyond money") << "Valor" << Value("922337203685477,58") << int(err::Overflow);
+    QTest::newRow("amount below money") << "Valor" << Value("-922337203685477,01") << int(err::Overflow);
+    QTest::newRow("largest amount") << "Valor" << Value("-922337203685477") << 0;
     QTest::newRow("bad date") << "Data" << Value("31/02/2004") << int(err::ConversionError);
     QTest::newRow("word into yes/no") << "Ativo" << Value("talvez") << int(err::ConversionError);
     QTest::newRow("the counter") << "Cod" << Value(5) << 3164;
