@@ -7,6 +7,7 @@
 #include "finance/FFinHist.h"
 #include "finance/FPagar.h"
 #include "finance/FReceb.h"
+#include "platform/dao/tests/Fixture.h"
 #include "platform/print/Backend.h"
 #include "platform/print/ReportRunner.h"
 #include "reports/Relatorios.h"
@@ -235,6 +236,31 @@ class TstContas : public QObject {
     dao::Database f = l.mdbf();
     QCOMPARE(f.OpenRecordset(QStringLiteral("SELECT Valor FROM FinPagar WHERE Cod = ?"), {cod}).value(0).toMoney(),
              mostrado.isEmpty() ? reais("50") : dao::Money::fromInt(922337203685477));
+  }
+
+  // A due date is taken as the day it names, also a day whose midnight the
+  // computer's zone skips (daylight saving that began at 00:00).
+  void vencimentoNumDiaSemMeiaNoite() {
+    const ScopedTimeZone saoPaulo("America/Sao_Paulo");
+    LojaCaixa l;
+    auto& w = forms::Show<FPagar>();
+    const int nova = w.DBGrid1->model()->rowCount() - 1;
+    {
+      ScriptedDialogs boxes;
+      QVERIFY(digitaCelula(w.DBGrid1, nova, 0, QStringLiteral("04/11/2018")));
+    }
+    QVERIFY(digitaCelula(w.DBGrid1, nova, 1, QStringLiteral("10")));
+    QVERIFY(digitaCelula(w.DBGrid1, nova, 2, QStringLiteral("GÁS")));
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("Salvo com sucesso!!!"));
+      clica(w.CSalvar);
+    }
+    dao::Database f = l.mdbf();
+    dao::Recordset rs = f.OpenRecordset(QStringLiteral("FinPagar"));
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs["Data"].toDate(), QDate(2018, 11, 4));
+    QCOMPARE(w.DBGrid1->CellText(linhaDe(w.DBGrid1, 2, QStringLiteral("GÁS")), 0), QStringLiteral("04/11/2018"));
   }
 
   void marcacaoDasAtrasadas() {

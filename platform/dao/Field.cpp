@@ -110,14 +110,16 @@ Value CoerceForColumn(const ColumnInfo& c, const Value& v) {
     }
     case FieldType::Date: {
       if (v.type() == Value::Type::Date) return v;  // already a wall-clock date and time
-      bool ok = false;
-      QDateTime d = v.toDateTime(&ok);
-      if (!ok && v.type() == Value::Type::Text) {
-        d = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
-        ok = d.isValid();
-      }
-      if (!ok) conversionError(c, v);
-      return Value(d);
+      if (v.type() != Value::Type::Text) conversionError(c, v);
+      // The day and time as written, never through the local time zone: a
+      // day whose midnight the zone skips is still a day.
+      QDate date;
+      QTime time;
+      if (ParseDayFirst(v.toString(), date, time)) return Value(date, time);
+      const QByteArray iso = v.toString().trimmed().toUtf8();
+      Value stored = ParseStoredDate(iso.constData(), int(iso.size()));
+      if (stored.isNull()) conversionError(c, v);
+      return stored;
     }
     case FieldType::YesNo: {
       if (v.type() == Value::Type::Date) conversionError(c, v);

@@ -209,6 +209,25 @@ class TstDatabase : public QObject {
     QCOMPARE(back["Data"].toString(), QStringLiteral("01/04/2004 08:00:00"));
   }
 
+  // A day whose midnight the computer's zone skips (daylight saving that
+  // began at 00:00) is still a day: typed into a date column, compared by
+  // DateValue and read as a date.
+  void aDayWhoseMidnightTheZoneSkips() {
+    const ScopedTimeZone saoPaulo("America/Sao_Paulo");
+    QVERIFY(!QDateTime(QDate(2018, 11, 4), QTime(0, 0)).isValid());  // the zone as the shop's computer has it
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    Recordset rs = db.OpenRecordset("Estoque");
+    rs.AddNew();
+    rs["Produto"] = "0";
+    rs["Data"] = "04/11/2018";
+    rs.Update();
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Data = DateValue('4/11/2018')"), QStringList{"0"});
+    QCOMPARE(db.OpenRecordset("Estoque")["Data"].toDate(), QDate(2018, 11, 4));
+    QCOMPARE(Value("04/11/2018").toDate(), QDate(2018, 11, 4));
+  }
+
   void valuesComeBackTyped() {
     DbFixture f;
     Database db = f.open();
