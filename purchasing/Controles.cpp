@@ -8,12 +8,11 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Events.h"
+#include "store/Funcoes.h"
 
 namespace purchasing {
 
-void MaiusculaNaTecla(int& KeyAscii) {
-  if ((KeyAscii >= 97 && KeyAscii <= 122) || (KeyAscii >= 225 && KeyAscii <= 251)) KeyAscii -= 32;
-}
+void MaiusculaNaTecla(int& KeyAscii) { KeyAscii = store::MaiusculaDoNome(KeyAscii); }
 
 DelegadoDeTeclas::DelegadoDeTeclas(QObject* pai, std::function<void(int& KeyAscii)> teclas, QHash<int, int> limites)
     : QStyledItemDelegate(pai), teclas_(std::move(teclas)), limites_(std::move(limites)) {}

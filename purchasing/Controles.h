@@ -9,8 +9,9 @@ class QPlainTextEdit;
 // Pieces the register windows of this folder build their controls from.
 namespace purchasing {
 
-// Names are kept in capitals: a..z and á..û (Windows-1252 codes 225 to 251,
-// ÷ included) become their capitals; à and ü..ÿ are left as typed.
+// Names are kept in capitals: each key typed goes through
+// store::MaiusculaDoNome (a..z and á..û become capitals; à, ü..ÿ and ß are
+// left as typed).
 void MaiusculaNaTecla(int& KeyAscii);
 
 // The cell editors of a register's grid: every key typed in an open cell

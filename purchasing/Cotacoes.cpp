@@ -42,16 +42,24 @@ void ApagaCotacao(dao::Database& mdbf, qint64 cod) {
   }
 }
 
-void FinalizaCotacao(dao::Database& mdbf, qint64 cod, qint64 fornecedor) {
+Finalizacao FinalizaCotacao(dao::Database& mdbf, qint64 cod, qint64 fornecedor) {
+  // Each write must find its row: a quotation finalised without the
+  // supplier it approves, or a supplier approved for no quotation, is worse
+  // than no finalisation.
+  Finalizacao feita = Finalizacao::Feita;
   mdbf.BeginTrans();
   try {
-    mdbf.Execute(QStringLiteral("UPDATE Cotacao SET Situacao = 1 WHERE Cod = ?"), {cod});
-    mdbf.Execute(QStringLiteral("UPDATE CotacaoForn SET Aprovado = True WHERE Cod = ?"), {fornecedor});
-    mdbf.CommitTrans();
+    if (mdbf.Execute(QStringLiteral("UPDATE Cotacao SET Situacao = 1 WHERE Cod = ?"), {cod}) == 0)
+      feita = Finalizacao::CotacaoApagada;
+    else if (mdbf.Execute(QStringLiteral("UPDATE CotacaoForn SET Aprovado = True WHERE Cod = ?"), {fornecedor}) == 0)
+      feita = Finalizacao::FornecedorApagado;
+    if (feita == Finalizacao::Feita) mdbf.CommitTrans();
   } catch (...) {
     mdbf.Rollback();
     throw;
   }
+  if (feita != Finalizacao::Feita) mdbf.Rollback();
+  return feita;
 }
 
 namespace {

@@ -22,9 +22,14 @@ qint64 CriaCotacao(dao::Database& mdbf);
 // Removes a quotation with its products and suppliers, all or nothing.
 void ApagaCotacao(dao::Database& mdbf, qint64 cod);
 
+// What a finalisation did: both rows stored, or nothing at all because the
+// quotation or the supplier row is no longer there (deleted at another
+// station after this one read it).
+enum class Finalizacao { Feita, CotacaoApagada, FornecedorApagado };
+
 // Finalises a quotation with the supplier row (CotacaoForn.Cod) it approves:
 // the state and the approval are stored together or not at all.
-void FinalizaCotacao(dao::Database& mdbf, qint64 cod, qint64 fornecedor);
+Finalizacao FinalizaCotacao(dao::Database& mdbf, qint64 cod, qint64 fornecedor);
 
 // Whether the quotation already has a product / supplier of that exact name.
 bool CotacaoTemProduto(dao::Database& mdbf, qint64 cod, const QString& nome);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
@@ -346,18 +347,61 @@ void FCotacao::CFornDel_Click() {
 void FCotacao::CFornFinalizar_Click() {
   // Only a supplier of a quotation can be approved.
   if (!TemLinha(Data1) || !TemLinha(Data3)) return;
+  // The key of a list's current row; none when the row was found deleted
+  // at another station.
+  const auto chave = [](forms::DataControl* data) -> std::optional<qint64> {
+    try {
+      return data->Recordset()["Cod"].toInt();
+    } catch (const dao::Error& e) {
+      if (e.number() != dao::err::RecordDeleted) throw;
+      return std::nullopt;
+    }
+  };
+  Finalizacao feita = Finalizacao::Feita;
   try {
-    // The offer typed for the supplier is stored first: one its row refuses
-    // leaves the quotation open.
-    Data1->UpdateRecord();
-    Data3->UpdateRecord();
-    FinalizaCotacao(Data1->Database(), Data1->Recordset()["Cod"].toInt(), Data3->Recordset()["Cod"].toInt());
-    // The two rows are read afresh when next looked at; the lists stay
-    // where they are and the approval line waits for the next quotation row.
-    Data1->Recordset().raw().Reread();
-    Data3->Recordset().raw().Reread();
+    // Both keys are taken first: a row found gone while the offer is stored
+    // can no longer be read.
+    const std::optional<qint64> cotacao = chave(Data1);
+    const std::optional<qint64> fornecedor = chave(Data3);
+    if (!cotacao) {
+      feita = Finalizacao::CotacaoApagada;
+    } else if (!fornecedor) {
+      feita = Finalizacao::FornecedorApagado;
+    } else {
+      // The offer typed for the supplier is stored first: one its row
+      // refuses leaves the quotation open.
+      Data1->UpdateRecord();
+      try {
+        Data3->UpdateRecord();
+      } catch (const dao::Error& e) {
+        // A supplier deleted at another station has no row for its offer;
+        // the finalisation below finds it gone and stores nothing.
+        if (e.number() != dao::err::RecordDeleted) throw;
+      }
+      feita = FinalizaCotacao(Data1->Database(), *cotacao, *fornecedor);
+    }
+    if (feita == Finalizacao::Feita) {
+      // The two rows are read afresh when next looked at; the lists stay
+      // where they are and the approval line waits for the next quotation row.
+      Data1->Recordset().raw().Reread();
+      Data3->Recordset().raw().Reread();
+    } else {
+      // The lists are read again without the row that went (and without
+      // what was typed for it).
+      Data3->UpdateControls();
+      if (feita == Finalizacao::CotacaoApagada) Data1->Refresh();
+      else Data3->Refresh();
+    }
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
+    return;
+  }
+  if (feita == Finalizacao::CotacaoApagada) {
+    MsgBox(QStringLiteral("Esta cotação foi excluída em outra estação!!!"), forms::vbCritical);
+    return;
+  }
+  if (feita == Finalizacao::FornecedorApagado) {
+    MsgBox(QStringLiteral("Este fornecedor foi excluído em outra estação!!!"), forms::vbCritical);
     return;
   }
   Situacao(true);

@@ -31,8 +31,9 @@ bool LancaVale(const QString& nome, dao::Money valor, const QDateTime& quando) {
     bool achou = false;
     {
       // Names are compared without the blanks around them, which the list
-      // shows as stored ("MARIA "): such a name is still that person's.
-      const QString procurado = store::AparaEspacos(nome).toUpper();
+      // shows as stored ("MARIA "): such a name is still that person's. It
+      // is put in capitals as the register puts the names it stores.
+      const QString procurado = store::MaiusculasDoNome(store::AparaEspacos(nome));
       qint64 cod = -1;
       dao::Recordset rs =
           vendas.OpenRecordset(QStringLiteral("SELECT Cod, Nome FROM CadFuncionarios WHERE Nome Is Not Null ORDER BY Cod"));

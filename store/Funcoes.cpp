@@ -49,6 +49,17 @@ std::optional<dao::Money> LeValor(const QString& texto) {
   return dao::Money::parse(t);
 }
 
+int MaiusculaDoNome(int caractere) {
+  if ((caractere >= 97 && caractere <= 122) || (caractere >= 225 && caractere <= 251)) return caractere - 32;
+  return caractere;
+}
+
+QString MaiusculasDoNome(const QString& nome) {
+  QString r = nome;
+  for (QChar& c : r) c = QChar(char16_t(MaiusculaDoNome(c.unicode())));
+  return r;
+}
+
 QString AparaEspacos(const QString& texto) {
   qsizetype inicio = 0;
   qsizetype fim = texto.size();

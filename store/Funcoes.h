@@ -16,6 +16,14 @@ namespace store {
 // Removes the spaces (only spaces: tabs stay) at both ends of a text.
 QString AparaEspacos(const QString& texto);
 
+// Names are kept in capitals the way the registers make them, key by key:
+// a..z and á..û (Windows-1252 codes 225 to 251, ÷ included) become their
+// capitals; every other character stays as typed (à, ü..ÿ, and ß, whose
+// capital would be two letters), so a name keeps its length. A name looked
+// up goes through the same function as the name stored, so the two meet.
+int MaiusculaDoNome(int caractere);
+QString MaiusculasDoNome(const QString& nome);
+
 // An amount typed into a box, or nothing when the text is empty or no
 // amount. A point or a comma is the decimal separator ("12,5", "12.5");
 // points before a comma group thousands ("1.234,56" is 1234,56), and so do

@@ -470,9 +470,43 @@ int LeRevisao(dao::Database& db) {
   return revisao;
 }
 
+// The data folder's files that the program's own additions reach (the
+// search indexes, the text indexes kept in the order of the text comparison,
+// the columns of the later revisions). Each records in its own user_version
+// the additions it was brought up to: a file put back from a copy made
+// before them (a restored backup) is upgraded at the next start, whatever
+// the station's own file records.
+constexpr Banco ArquivosComAcrescimos[] = {Banco::MDBEstoque, Banco::MDBF, Banco::MDBBusiness};
+
+// The oldest additions among those files; one that cannot be opened (not
+// there yet, the server out of reach) does not count: the chain could not
+// reach it either.
+int LeRevisaoDosDados() {
+  int revisao = RevisaoEsquema;
+  for (Banco banco : ArquivosComAcrescimos) {
+    try {
+      dao::Database db = AbreBanco(Pasta::Dados, banco);
+      revisao = std::min(revisao, LeRevisao(db));
+    } catch (const dao::Error&) {
+    }
+  }
+  return revisao;
+}
+
 void GravaRevisao() {
-  dao::Database db = AbreBanco(Pasta::Programa, Banco::MDBAux);
-  db.Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(RevisaoEsquema));
+  const QString marca = QStringLiteral("PRAGMA main.user_version = %1").arg(RevisaoEsquema);
+  {
+    dao::Database db = AbreBanco(Pasta::Programa, Banco::MDBAux);
+    db.Execute(marca);
+  }
+  for (Banco banco : ArquivosComAcrescimos) {
+    try {
+      dao::Database db = AbreBanco(Pasta::Dados, banco);
+      db.Execute(marca);
+    } catch (const dao::Error&) {
+      // left unmarked: the next start brings it up to date again
+    }
+  }
 }
 
 void GravaVersao(int numero) {
@@ -520,7 +554,8 @@ Verificacao VerificaVersao(int numeroPrograma) {
     v.versaoGuardada = LeVersaoGuardada(db);
     v.revisaoGuardada = LeRevisao(db);
   }
-  if (v.versaoGuardada < numeroPrograma || v.revisaoGuardada < RevisaoEsquema) {
+  v.revisaoDosDados = LeRevisaoDosDados();
+  if (v.versaoGuardada < numeroPrograma || v.revisaoGuardada < RevisaoEsquema || v.revisaoDosDados < RevisaoEsquema) {
     v.rodouCadeia = true;
     v.falhas = AtualizaBanco();
   }

@@ -49,12 +49,16 @@ struct FalhaAtualizacao {
 // received an instalment, the product an exchange handed out) is counted apart, in the station file's
 // user_version, so a newer build reaches an installation whose stored version
 // is already the program's without changing the version the shop sees.
+// The data folder's files that these additions reach record it as well, each
+// in its own user_version, so that a file put back from an older copy is
+// brought up to date (its text indexes rebuilt) at the next start.
 // Raise it with every such addition.
 constexpr int RevisaoEsquema = 2;  // 2: the column of the product an exchange hands out; text indexes rebuilt for accent-sensitive names
 
 struct Verificacao {
   int versaoGuardada = VersaoNuncaAtualizada;  // as found before this start
   int revisaoGuardada = 0;  // the program's own schema additions, as found before this start
+  int revisaoDosDados = 0;  // the same, the oldest among the data folder's files that carry them
   bool rodouCadeia = false;
   QList<FalhaAtualizacao> falhas;  // of the chain, when it ran
   // True when the chain ran to its end with nothing skipped but what existed;
@@ -64,7 +68,8 @@ struct Verificacao {
 
 // Compares the stored schema version with the program's and runs the chain
 // when the stored one is lower, or when the program's own additions to the
-// schema are newer than the station's file records. The program's version number is stored
+// schema are newer than the station's file or one of the data folder's files
+// records. The program's version number is stored
 // afterwards, up or down, but after a chain only when that chain was
 // complete: a chain cut short (a file missing, locked by another station,
 // the power gone) runs again at the next start. Throws dao::Error when the

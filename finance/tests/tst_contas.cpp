@@ -7,6 +7,7 @@
 #include "finance/FFinHist.h"
 #include "finance/FPagar.h"
 #include "finance/FReceb.h"
+#include "platform/dao/tests/Fixture.h"
 #include "platform/print/Backend.h"
 #include "platform/print/ReportRunner.h"
 #include "reports/Relatorios.h"
@@ -190,6 +191,76 @@ class TstContas : public QObject {
     QFETCH(QString, valor);
     const std::optional<dao::Money> m = store::LeValor(texto);
     QCOMPARE(m ? m->toPlainText() : QString(), valor);
+  }
+
+  // A bill's value beyond what money holds is refused in the column's
+  // words, as letters are, and stays in its cell to be mended; the largest
+  // amount money takes is shown as typed.
+  void valorAlemDoQueAMoedaComporta_data() {
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("mostrado");  // "" when refused
+    QTest::newRow("acima") << "922.337.203.685.477,58" << "";
+    QTest::newRow("abaixo") << "-922.337.203.685.477,58" << "";
+    QTest::newRow("sem milhares") << "9223372036854776" << "";
+    QTest::newRow("letras") << "abc" << "";
+    QTest::newRow("o maior") << "922.337.203.685.477,00" << "R$ 922.337.203.685.477,00";
+  }
+  void valorAlemDoQueAMoedaComporta() {
+    QFETCH(QString, digitado);
+    QFETCH(QString, mostrado);
+    LojaCaixa l;
+    const qint64 cod = conta(l, "FinPagar", "Data", hoje, "50", "LUZ");
+    auto& w = forms::Show<FPagar>();
+    {
+      ScriptedDialogs boxes;
+      if (mostrado.isEmpty())
+        boxes.Answer(forms::vbOK,
+                     QStringLiteral("A coluna \"Valor\" aceita somente números, como 10 ou 12,50. Corrija o que foi digitado!!!"));
+      QVERIFY(digitaCelula(w.DBGrid1, 0, 1, digitado));
+      for (const forms::ShownBox& b : boxes.Boxes()) QCOMPARE(b.icon, int(forms::vbCritical));
+    }
+    if (mostrado.isEmpty()) {
+      QLineEdit* editor = nullptr;
+      for (QLineEdit* e : w.DBGrid1->viewport()->findChildren<QLineEdit*>())
+        if (!e->isHidden()) editor = e;
+      QVERIFY(editor);
+      QCOMPARE(editor->text(), digitado);
+      QTest::keyClick(editor, Qt::Key_Escape);
+      QCOMPARE(w.DBGrid1->CellText(0, 1), QStringLiteral("R$ 50,00"));
+    } else {
+      QCOMPARE(w.DBGrid1->CellText(0, 1), mostrado);
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("Salvo com sucesso!!!"));
+      clica(w.CSalvar);
+    }
+    dao::Database f = l.mdbf();
+    QCOMPARE(f.OpenRecordset(QStringLiteral("SELECT Valor FROM FinPagar WHERE Cod = ?"), {cod}).value(0).toMoney(),
+             mostrado.isEmpty() ? reais("50") : dao::Money::fromInt(922337203685477));
+  }
+
+  // A due date is taken as the day it names, also a day whose midnight the
+  // computer's zone skips (daylight saving that began at 00:00).
+  void vencimentoNumDiaSemMeiaNoite() {
+    const ScopedTimeZone saoPaulo("America/Sao_Paulo");
+    LojaCaixa l;
+    auto& w = forms::Show<FPagar>();
+    const int nova = w.DBGrid1->model()->rowCount() - 1;
+    {
+      ScriptedDialogs boxes;
+      QVERIFY(digitaCelula(w.DBGrid1, nova, 0, QStringLiteral("04/11/2018")));
+    }
+    QVERIFY(digitaCelula(w.DBGrid1, nova, 1, QStringLiteral("10")));
+    QVERIFY(digitaCelula(w.DBGrid1, nova, 2, QStringLiteral("GÁS")));
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("Salvo com sucesso!!!"));
+      clica(w.CSalvar);
+    }
+    dao::Database f = l.mdbf();
+    dao::Recordset rs = f.OpenRecordset(QStringLiteral("FinPagar"));
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs["Data"].toDate(), QDate(2018, 11, 4));
+    QCOMPARE(w.DBGrid1->CellText(linhaDe(w.DBGrid1, 2, QStringLiteral("GÁS")), 0), QStringLiteral("04/11/2018"));
   }
 
   void marcacaoDasAtrasadas() {

@@ -88,11 +88,16 @@ Value CoerceForColumn(const ColumnInfo& c, const Value& v) {
       if (v.type() == Value::Type::Bool) return Value(Money::fromInt(v.toBool() ? -1 : 0));
       if (v.type() == Value::Type::Double) {
         const double d = v.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) > 922337203685477.0) overflow(c, v);
+        if (!std::isfinite(d) || std::fabs(d) > double(Money::MaxWhole)) overflow(c, v);
       }
       bool ok = false;
       const Money m = v.toMoney(&ok);
       if (!ok) conversionError(c, v);
+      // An amount from outside (typed, read from a text) is held to the bound
+      // a number is held to: at the very end of the 64 bits an amount
+      // overflows as soon as it is rounded for showing or added to.
+      if (v.type() != Value::Type::Money && (m > Money::fromInt(Money::MaxWhole) || m < Money::fromInt(-Money::MaxWhole)))
+        overflow(c, v);
       return Value(m);
     }
     case FieldType::Double: {
@@ -105,14 +110,16 @@ Value CoerceForColumn(const ColumnInfo& c, const Value& v) {
     }
     case FieldType::Date: {
       if (v.type() == Value::Type::Date) return v;  // already a wall-clock date and time
-      bool ok = false;
-      QDateTime d = v.toDateTime(&ok);
-      if (!ok && v.type() == Value::Type::Text) {
-        d = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
-        ok = d.isValid();
-      }
-      if (!ok) conversionError(c, v);
-      return Value(d);
+      if (v.type() != Value::Type::Text) conversionError(c, v);
+      // The day and time as written, never through the local time zone: a
+      // day whose midnight the zone skips is still a day.
+      QDate date;
+      QTime time;
+      if (ParseDayFirst(v.toString(), date, time)) return Value(date, time);
+      const QByteArray iso = v.toString().trimmed().toUtf8();
+      Value stored = ParseStoredDate(iso.constData(), int(iso.size()));
+      if (stored.isNull()) conversionError(c, v);
+      return stored;
     }
     case FieldType::YesNo: {
       if (v.type() == Value::Type::Date) conversionError(c, v);

@@ -15,6 +15,10 @@ namespace dao {
 class Money {
  public:
   static constexpr qint64 Scale = 10000;
+  // The largest whole amount, in either sign, that a currency column takes
+  // from outside money (a typed text, a number of another type); sums and
+  // products of money go up to the last ten-thousandth of the 64 bits.
+  static constexpr qint64 MaxWhole = 922337203685477;
 
   constexpr Money() = default;
   static constexpr Money fromUnits(qint64 units) { return Money(units); }

@@ -177,8 +177,9 @@ void dateValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   }
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
                                          sqlite3_value_bytes(argv[0]));
-  QDate date = ParseDayFirst(text).date();
-  if (!date.isValid()) date = QDate::fromString(text.left(10), Qt::ISODate);  // a stored date
+  QDate date;
+  QTime time;
+  if (!ParseDayFirst(text, date, time)) date = QDate::fromString(text.left(10), Qt::ISODate);  // a stored date
   if (!date.isValid()) {
     sqlite3_result_error(ctx, "DateValue: data inválida", -1);
     return;

@@ -40,21 +40,29 @@ Value ParseStoredDate(const char* t, int n) {
   return Value(date, time);
 }
 
-QDateTime ParseDayFirst(QStringView text) {
+bool ParseDayFirst(QStringView text, QDate& date, QTime& time) {
   static const QRegularExpression re(QStringLiteral(
       R"(^\s*(\d{1,2})[/\\.-](\d{1,2})[/\\.-](\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
   const auto m = re.match(text.toString());
-  if (!m.hasMatch()) return {};
+  if (!m.hasMatch()) return false;
   int year = m.capturedView(3).toInt();
   if (m.capturedLength(3) == 2) year += year < 30 ? 2000 : 1900;  // two-digit years as Windows reads them
-  const QDate date(year, m.capturedView(2).toInt(), m.capturedView(1).toInt());
-  if (!date.isValid()) return {};
-  QTime time(0, 0);
+  const QDate d(year, m.capturedView(2).toInt(), m.capturedView(1).toInt());
+  if (!d.isValid()) return false;
+  QTime t(0, 0);
   if (m.capturedLength(4) > 0) {
-    time = QTime(m.capturedView(4).toInt(), m.capturedView(5).toInt(),
-                 m.capturedLength(6) > 0 ? m.capturedView(6).toInt() : 0);
-    if (!time.isValid()) return {};
+    t = QTime(m.capturedView(4).toInt(), m.capturedView(5).toInt(), m.capturedLength(6) > 0 ? m.capturedView(6).toInt() : 0);
+    if (!t.isValid()) return false;
   }
+  date = d;
+  time = t;
+  return true;
+}
+
+QDateTime ParseDayFirst(QStringView text) {
+  QDate date;
+  QTime time;
+  if (!ParseDayFirst(text, date, time)) return {};
   return QDateTime(date, time);
 }
 
@@ -175,7 +183,12 @@ QDate Value::toDate(bool* ok) const {
     if (ok) *ok = true;
     return std::get<QDateTime>(v_).date();
   }
-  return toDateTime(ok).date();
+  QDate date;
+  QTime time;
+  // the day as written, even one whose midnight the local zone skips
+  const bool good = type() == Type::Text && ParseDayFirst(std::get<QString>(v_), date, time);
+  if (ok) *ok = good;
+  return good ? date : QDate();
 }
 
 QTime Value::toTime() const {

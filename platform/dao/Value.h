@@ -59,6 +59,12 @@ class Value {
 };
 
 // Reads a date typed day first: "5/3/2004", "05/03/2004 14:30", "5-3-04".
+// The first form gives the day and the clock time as they are written,
+// without the computer's time zone: a day whose midnight the zone skips
+// (daylight saving beginning at 00:00) is still that day. False when the
+// text is no date. The second gives them in local time, invalid where the
+// zone has no such time.
+bool ParseDayFirst(QStringView text, QDate& date, QTime& time);
 QDateTime ParseDayFirst(QStringView text);
 
 // Reads a date as the files keep it ("2004-03-05 14:30:00", or the date

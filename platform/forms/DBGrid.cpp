@@ -332,23 +332,27 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 // What the shopkeeper is told when a cell refuses what was typed: for
-// letters in a number, money or date column, what the column takes, named
-// by its caption; otherwise the store's own description.
+// letters in a number, money or date column, and for an amount beyond what
+// a money column holds, what the column takes, named by its caption;
+// otherwise the store's own description.
 QString RecordsetModel::refusal(const dao::Error& e, int column, int field, const QString& typed) const {
-  if (e.number() != dao::err::ConversionError) return e.description();
+  const dao::FieldType type = data_->Recordset().Column(field).type;
+  const bool money = type == dao::FieldType::Currency && e.number() == dao::err::Overflow;
+  if (e.number() != dao::err::ConversionError && !money) return e.description();
   const QString caption =
       column < grid_->columns_.size() ? grid_->columns_[column].Caption : data_->Recordset().FieldName(field);
-  switch (data_->Recordset().Column(field).type) {
+  const QString numbers =
+      QStringLiteral("A coluna \"%1\" aceita somente números, como 10 ou 12,50. Corrija o que foi digitado!!!").arg(caption);
+  switch (type) {
+    case dao::FieldType::Currency: return numbers;  // letters, or an amount money does not hold
     case dao::FieldType::Byte:
     case dao::FieldType::Short:
     case dao::FieldType::Long:
-    case dao::FieldType::Currency:
     case dao::FieldType::Double: {
       bool number = false;
       dao::Value(typed).toDouble(&number);
       if (number) return e.description();  // a number too big for the column
-      return QStringLiteral("A coluna \"%1\" aceita somente números, como 10 ou 12,50. Corrija o que foi digitado!!!")
-          .arg(caption);
+      return numbers;
     }
     case dao::FieldType::Date:
       return QStringLiteral("A coluna \"%1\" aceita somente datas, como 31/12/2024. Corrija o que foi digitado!!!")

@@ -66,8 +66,12 @@ QSizeF PagePreview::paperPixels() const {
 }
 
 void PagePreview::setZoom(double zoom) {
-  const double paperW = layout_.fullRect(QPageLayout::Point).width() * TwipsPerPoint;
-  if (fitWidth_ && paperW > 0) zoom = qMax(1.0, double(viewport()->width() - 2 * Gap)) / paperW;
+  const QSizeF paperTwips = layout_.fullRect(QPageLayout::Point).size() * TwipsPerPoint;
+  if (fitPage_ && paperTwips.width() > 0 && paperTwips.height() > 0) {
+    // The whole page in sight, as wide or as tall as the view allows.
+    zoom = qMin(qMax(1.0, double(viewport()->width() - 2 * Gap)) / paperTwips.width(),
+                qMax(1.0, double(viewport()->height() - 2 * Gap)) / paperTwips.height());
+  }
   zoom_ = qBound(0.001, zoom, 1.0);
   // Where the view was, as a share of the whole, stays in sight.
   const double at = sheets_->height() > 0 ? double(verticalScrollBar()->value()) / sheets_->height() : 0;
@@ -80,12 +84,12 @@ void PagePreview::setZoom(double zoom) {
 }
 
 void PagePreview::zoomIn(double factor) {
-  fitWidth_ = false;
+  fitPage_ = false;
   setZoom(zoom_ * factor);
 }
 
 void PagePreview::zoomOut(double factor) {
-  fitWidth_ = false;
+  fitPage_ = false;
   setZoom(zoom_ / factor);
 }
 

@@ -26,7 +26,8 @@ class PagePreview : public QScrollArea {
   void updatePreview();
   void zoomIn(double factor = 1.1);
   void zoomOut(double factor = 1.1);
-  // Pixels per twip; the preview opens with a page as wide as its view.
+  // Pixels per twip; the preview opens with a whole page in its view, and
+  // keeps it so as the view changes size until the user zooms.
   double zoom() const { return zoom_; }
 
  protected:
@@ -44,7 +45,7 @@ class PagePreview : public QScrollArea {
   Document doc_;
   Sheets* sheets_ = nullptr;
   double zoom_ = 0;
-  bool fitWidth_ = true;
+  bool fitPage_ = true;
   // The pages last drawn, kept while they are near the view.
   QList<QPair<qsizetype, Page>> kept_;
 };

@@ -314,6 +314,53 @@ class TstCotacao : public QObject {
     QCOMPARE(aprovados(), 1);
   }
 
+  // A quotation or its supplier deleted at another station after this one
+  // read them: finalising says which of them is gone and stores nothing,
+  // whether or not an offer was typed for the supplier; the list that held
+  // the row is read again without it.
+  void finalizarLinhaApagadaEmOutraEstacao_data() {
+    QTest::addColumn<QString>("apaga");     // what the other station does
+    QTest::addColumn<QString>("oferta");    // typed for the supplier first, if any
+    QTest::addColumn<QString>("mensagem");
+    const QString fornecedor = QStringLiteral("Este fornecedor foi excluído em outra estação!!!");
+    const QString cotacao = QStringLiteral("Esta cotação foi excluída em outra estação!!!");
+    QTest::newRow("fornecedor") << "DELETE FROM CotacaoForn WHERE Nome = 'ALFA'" << "" << fornecedor;
+    QTest::newRow("fornecedor com oferta") << "DELETE FROM CotacaoForn WHERE Nome = 'ALFA'" << "12,50" << fornecedor;
+    QTest::newRow("só a cotação") << "DELETE FROM Cotacao" << "" << cotacao;
+    QTest::newRow("cotação com tudo")
+        << "DELETE FROM CotacaoForn; DELETE FROM CotacaoProd; DELETE FROM Cotacao" << "12,50" << cotacao;
+  }
+  void finalizarLinhaApagadaEmOutraEstacao() {
+    QFETCH(QString, apaga);
+    QFETCH(QString, oferta);
+    QFETCH(QString, mensagem);
+    dao::Database db = mdbf();
+    const qint64 a = purchasing::CriaCotacao(db);
+    purchasing::AdicionaFornecedorCotacao(db, a, QStringLiteral("ALFA"));
+    purchasing::AdicionaFornecedorCotacao(db, a, QStringLiteral("BETA D'OURO"));
+    const QString numero = QStringLiteral("%1").arg(a, 6, 10, QLatin1Char('0'));
+    FCotacao& c = abre();
+    escolhe(c.DBGrid1, linhaDe(c.DBGrid1, numero));
+    escolhe(c.DBGrid3, linhaDe(c.DBGrid3, QStringLiteral("ALFA")));
+    if (!oferta.isEmpty()) {
+      c.Text1->selectAll();
+      forms::test::TypeText(c.Text1, oferta);
+    }
+    sqlBruto(db, apaga.toUtf8().constData());
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, mensagem);
+      c.CFornFinalizar->click();
+      QCOMPARE(caixas.Boxes().size(), 1);
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+    }
+    QCOMPARE(c.Label5->text(), QStringLiteral("EM ABERTO"));
+    QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM Cotacao WHERE Situacao <> 0")), 0);
+    QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM CotacaoForn WHERE Aprovado <> 0 OR Valor Is Not Null")), 0);
+    if (mensagem.contains(QStringLiteral("cotação"))) QVERIFY(!coluna(c.DBGrid1).contains(numero));
+    else QCOMPARE(coluna(c.DBGrid3), QStringList{QStringLiteral("BETA D'OURO")});
+  }
+
   // Suppliers by offered total order the texts: 100,00 before 20,00.
   void fornecedoresPorValorOrdenamOTexto() {
     dao::Database db = mdbf();

@@ -521,6 +521,32 @@ class TstFuncionarios : public QObject {
     QCOMPARE(h["Comentario"].toString(), QStringLiteral("Vale : ") + nome);
   }
 
+  // A name with a letter whose capital would be two ("ß") is stored as the
+  // register typed it, and a voucher for that name reaches the balance.
+  void nomeComLetraSemMaiuscula() {
+    FCadFuncionarios& f = abreCadastro();
+    f.CAdicionar->click();
+    const qint64 cod = codigos().last();
+    digitaNaCelula(f.DBGrid1, 0, FCadFuncionarios::ColNome, QStringLiteral("hans straße"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, MsgSalvo);
+      f.CSalvar->click();
+    }
+    const QString nome = QStringLiteral("HANS STRAßE");
+    QCOMPARE(campo(cod, "Nome").toString(), nome);
+    FVales& v = ativa(forms::Instance<FVales>());
+    escolhe(v, nome);
+    v.Text1->setText(QStringLiteral("40"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, MsgRecibo);
+      v.COk->click();
+    }
+    QCOMPARE(campo(cod, "Vale").toMoney(), reais("40"));
+    QCOMPARE(lancamentos(), 1);
+  }
+
   // A name longer than its column is refused in the grid, and a save
   // reports that instead of success; once mended, the save goes through.
   void nomeLongoDemais() {

@@ -158,7 +158,7 @@ class TstFEstoque2 : public QObject {
     digitaNaCelula(f, 0, FEstoque2::ColValorCompra, QStringLiteral("1.000"));
     {
       ScriptedDialogs caixas;
-      caixas.Answer(forms::vbOK, QStringLiteral("não aceita o valor"));
+      caixas.Answer(forms::vbOK, QStringLiteral("aceita somente números"));
       digitaNaCelula(f, 0, FEstoque2::ColValor, QStringLiteral("9223372036854776"));
     }
     QLineEdit* editor = editorAberto(f.DBGrid1);
@@ -195,7 +195,7 @@ class TstFEstoque2 : public QObject {
     QTest::addColumn<QString>("recusa");
     QTest::newRow("nome longo demais") << int(FEstoque2::ColProduto) << QString(155, QLatin1Char('X'))
                                        << "pequeno demais";
-    QTest::newRow("preço que não cabe") << int(FEstoque2::ColValor) << "9223372036854776" << "não aceita o valor";
+    QTest::newRow("preço que não cabe") << int(FEstoque2::ColValor) << "9223372036854776" << "aceita somente números";
   }
   void celulaRecusadaNaoDizQueSalvou() {
     QFETCH(int, coluna);

@@ -89,6 +89,20 @@ bool SoJaExistia(const QList<FalhaAtualizacao>& falhas) {
   return true;
 }
 
+// What SQLite's own check finds wrong in a file (rows missing from an
+// index ...), "ok" when nothing.
+QString Integridade(const dao::Database& db) {
+  QStringList achados;
+  sqlite3_exec(
+      db.handle(), "PRAGMA integrity_check",
+      [](void* l, int, char** valores, char**) {
+        *static_cast<QStringList*>(l) << QString::fromUtf8(valores[0]);
+        return 0;
+      },
+      &achados, nullptr);
+  return achados.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 class TstVersao : public QObject {
@@ -153,25 +167,31 @@ class TstVersao : public QObject {
   void quandoRodaACadeia_data() {
     QTest::addColumn<QString>("vers");  // what `Vers` holds before the start
     QTest::addColumn<int>("programa");
-    QTest::addColumn<int>("revisao");  // the program's own schema additions the file records
+    QTest::addColumn<int>("revisao");  // the program's own schema additions the station's file records
+    QTest::addColumn<int>("dados");    // the same, as the data files record them
     QTest::addColumn<bool>("roda");
     const int atual = RevisaoEsquema;
-    QTest::newRow("sem Vers") << "sem tabela" << 1085 << atual << true;
-    QTest::newRow("Vers vazia") << "vazia" << 1085 << atual << true;
-    QTest::newRow("Versao nula") << "nula" << 1085 << atual << true;
-    QTest::newRow("segunda partida") << "1085" << 1085 << atual << false;
-    QTest::newRow("versao mais nova") << "1085" << 1086 << atual << true;
-    QTest::newRow("versao mais antiga") << "1085" << 1084 << atual << false;
-    QTest::newRow("10.10.0 depois de 10.9.10") << "10910" << 10100 << atual << false;
-    QTest::newRow("programa 100 num arquivo novo") << "sem tabela" << 100 << atual << false;
-    QTest::newRow("mesma versao, acrescimos novos") << "1085" << 1085 << atual - 1 << true;
+    QTest::newRow("sem Vers") << "sem tabela" << 1085 << atual << atual << true;
+    QTest::newRow("Vers vazia") << "vazia" << 1085 << atual << atual << true;
+    QTest::newRow("Versao nula") << "nula" << 1085 << atual << atual << true;
+    QTest::newRow("segunda partida") << "1085" << 1085 << atual << atual << false;
+    QTest::newRow("versao mais nova") << "1085" << 1086 << atual << atual << true;
+    QTest::newRow("versao mais antiga") << "1085" << 1084 << atual << atual << false;
+    QTest::newRow("10.10.0 depois de 10.9.10") << "10910" << 10100 << atual << atual << false;
+    QTest::newRow("programa 100 num arquivo novo") << "sem tabela" << 100 << atual << atual << false;
+    QTest::newRow("mesma versao, acrescimos novos") << "1085" << 1085 << atual - 1 << atual - 1 << true;
+    QTest::newRow("arquivo de dados de antes dos acrescimos") << "1085" << 1085 << atual << 0 << true;
   }
   void quandoRodaACadeia() {
     QFETCH(QString, vers);
     QFETCH(int, programa);
     QFETCH(int, revisao);
+    QFETCH(int, dados);
     QFETCH(bool, roda);
     LojaDeTeste loja;
+    for (Banco banco : todos)
+      if (banco != Banco::MDBAux && QFile::exists(loja.caminho(banco)))
+        loja.abre(banco).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(dados));
     loja.abre(Banco::MDBAux).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(revisao));
     if (vers != QLatin1String("sem tabela")) {
       dao::Database db = loja.abre(Banco::MDBAux);
@@ -366,26 +386,40 @@ class TstVersao : public QObject {
   // Indexes on names kept by a build that took names differing only by an
   // accent as one name hold them out of the present order: the upgrade
   // rebuilds them, so a statement by name reads every row of that name.
+  // The rebuild follows the file: one put back from a copy made before (a
+  // restored backup) at a station already upgraded is rebuilt too.
+  void indicesDeNomesSaoRefeitos_data() {
+    QTest::addColumn<bool>("arquivoDeVolta");  // else the station is the older one
+    QTest::newRow("estação de antes") << false;
+    QTest::newRow("arquivo de antes posto de volta") << true;
+  }
   void indicesDeNomesSaoRefeitos() {
+    QFETCH(bool, arquivoDeVolta);
     LojaDeTeste loja;
     QVERIFY(VerificaVersao().versaoGravada);
-    {
+    // the earlier order: case and accents ignored alike
+    const auto ordemDeAntes = [](const QString& caminho, const char* sql) {
       sqlite3* db = nullptr;
-      QCOMPARE(sqlite3_open(loja.caminho(Banco::MDBEstoque).toUtf8().constData(), &db), SQLITE_OK);
-      // the earlier order: case and accents ignored alike
+      QCOMPARE(sqlite3_open(caminho.toUtf8().constData(), &db), SQLITE_OK);
       sqlite3_create_collation(db, dao::TextCollation, SQLITE_UTF8, nullptr,
                                [](void*, int na, const void* a, int nb, const void* b) {
                                  return dao::CompareFolded(static_cast<const char*>(a), na,
                                                            static_cast<const char*>(b), nb);
                                });
-      QCOMPARE(sqlite3_exec(db,
-                            "INSERT INTO Estoque (Produto) VALUES ('CAFE'), ('CAFÉ'), ('CAFE');"
-                            "INSERT INTO Vendas (Produto) VALUES ('CAFE'), ('CAFÉ'), ('CAFE');",
-                            nullptr, nullptr, nullptr),
-               SQLITE_OK);
+      QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
       sqlite3_close(db);
-    }
-    loja.abre(Banco::MDBAux).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(RevisaoEsquema - 1));
+    };
+    // A file of before carries no mark of the additions.
+    const QByteArray marca = arquivoDeVolta ? "PRAGMA user_version = 0;" : "";
+    ordemDeAntes(loja.caminho(Banco::MDBEstoque),
+                 "INSERT INTO Estoque (Produto) VALUES ('CAFE'), ('CAFÉ'), ('CAFE');"
+                 "INSERT INTO Vendas (Produto) VALUES ('CAFE'), ('CAFÉ'), ('CAFE');" + marca);
+    ordemDeAntes(loja.caminho(Banco::MDBBusiness),
+                 "INSERT INTO CadPacientes (Nome) VALUES ('JOSE DA SILVA'), ('JOSÉ DA SILVA'), ('JOSE DA SILVA');" +
+                     marca);
+    if (!arquivoDeVolta)
+      loja.abre(Banco::MDBAux).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(RevisaoEsquema - 1));
+
     const Verificacao v = VerificaVersao();
     QVERIFY(v.rodouCadeia);
     QVERIFY(v.versaoGravada);
@@ -395,6 +429,12 @@ class TstVersao : public QObject {
       QCOMPARE(estoque.OpenRecordset(sql, {QStringLiteral("CAFE")}).RecordCount(), 2);
       QCOMPARE(estoque.OpenRecordset(sql, {QStringLiteral("CAFÉ")}).RecordCount(), 1);
     }
+    dao::Database clientes = loja.abre(Banco::MDBBusiness);
+    const QString porNome = QStringLiteral("SELECT * FROM CadPacientes WHERE Nome = ?");
+    QCOMPARE(clientes.OpenRecordset(porNome, {QStringLiteral("JOSE DA SILVA")}).RecordCount(), 2);
+    QCOMPARE(clientes.OpenRecordset(porNome, {QStringLiteral("JOSÉ DA SILVA")}).RecordCount(), 1);
+    for (const dao::Database* db : {&estoque, &clientes}) QCOMPARE(Integridade(*db), QStringLiteral("ok"));
+    QVERIFY(!VerificaVersao().rodouCadeia);
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
 
 #include "platform/dao/Database.h"
 
@@ -27,3 +28,20 @@ bool failsWith(int number, F&& f) {
   qWarning() << "expected error" << number << "but nothing failed";
   return false;
 }
+
+// The computer's time zone set to `zone` while this lives, then put back.
+struct ScopedTimeZone {
+  QByteArray before;
+  bool wasSet;
+  explicit ScopedTimeZone(const char* zone) : before(qgetenv("TZ")), wasSet(qEnvironmentVariableIsSet("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (wasSet) qputenv("TZ", before);
+    else qunsetenv("TZ");
+    tzset();
+  }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+};

@@ -209,6 +209,25 @@ class TstDatabase : public QObject {
     QCOMPARE(back["Data"].toString(), QStringLiteral("01/04/2004 08:00:00"));
   }
 
+  // A day whose midnight the computer's zone skips (daylight saving that
+  // began at 00:00) is still a day: typed into a date column, compared by
+  // DateValue and read as a date.
+  void aDayWhoseMidnightTheZoneSkips() {
+    const ScopedTimeZone saoPaulo("America/Sao_Paulo");
+    QVERIFY(!QDateTime(QDate(2018, 11, 4), QTime(0, 0)).isValid());  // the zone as the shop's computer has it
+    DbFixture f;
+    Database db = f.open();
+    makeProducts(db);
+    Recordset rs = db.OpenRecordset("Estoque");
+    rs.AddNew();
+    rs["Produto"] = "0";
+    rs["Data"] = "04/11/2018";
+    rs.Update();
+    QCOMPARE(names(db, "SELECT * FROM Estoque WHERE Data = DateValue('4/11/2018')"), QStringList{"0"});
+    QCOMPARE(db.OpenRecordset("Estoque")["Data"].toDate(), QDate(2018, 11, 4));
+    QCOMPARE(Value("04/11/2018").toDate(), QDate(2018, 11, 4));
+  }
+
   void valuesComeBackTyped() {
     DbFixture f;
     Database db = f.open();
@@ -255,6 +274,9 @@ class TstDatabase : public QObject {
     QTest::newRow("byte below 0") << "ES" << Value(-1) << int(err::Overflow);
     QTest::newRow("long overflow") << "Qtde" << Value(3000000000LL) << int(err::Overflow);
     QTest::newRow("word into currency") << "Valor" << Value("R$ 5") << int(err::ConversionError);
+    QTest::newRow("amount beyond money") << "Valor" << Value("922337203685477,58") << int(err::Overflow);
+    QTest::newRow("amount below money") << "Valor" << Value("-922337203685477,01") << int(err::Overflow);
+    QTest::newRow("largest amount") << "Valor" << Value("-922337203685477") << 0;
     QTest::newRow("bad date") << "Data" << Value("31/02/2004") << int(err::ConversionError);
     QTest::newRow("word into yes/no") << "Ativo" << Value("talvez") << int(err::ConversionError);
     QTest::newRow("the counter") << "Cod" << Value(5) << 3164;

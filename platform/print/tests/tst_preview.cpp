@@ -78,6 +78,39 @@ class TstPreview : public QObject {
     QVERIFY(preview.zoom() < fit);
   }
 
+  // The preview opens with the whole first page in sight, as tall or as wide
+  // as the view lets it be, and keeps it whole when the window changes size;
+  // once the user zooms, the zoom stays.
+  void opensWithTheWholeFirstPageInSight() {
+    auto pages = std::make_shared<Counted>();
+    pages->count = 3;
+    PagePreview preview(DefaultPageLayout(), [&](QSizeF) {
+      Document d;
+      d.source = pages;
+      return d;
+    });
+    const QSizeF paper = DefaultPageLayout().fullRect(QPageLayout::Point).size() * TwipsPerPoint;
+    const auto inteira = [&] {
+      const QSize view = preview.viewport()->size();
+      const QSizeF page = paper * preview.zoom();
+      // whole, and filling the view one way or the other (but for the gaps)
+      return page.width() <= view.width() && page.height() <= view.height() &&
+             (page.width() >= view.width() - 40 || page.height() >= view.height() - 40);
+    };
+    for (const QSize tamanho : {QSize(900, 700), QSize(700, 900), QSize(1300, 500)}) {
+      preview.resize(tamanho);
+      preview.show();
+      QCoreApplication::processEvents();
+      QVERIFY2(inteira(), qPrintable(QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height())));
+      QCOMPARE(preview.verticalScrollBar()->value(), 0);
+    }
+    preview.zoomIn();
+    const double ampliada = preview.zoom();
+    preview.resize(900, 700);
+    QCoreApplication::processEvents();
+    QCOMPARE(preview.zoom(), ampliada);
+  }
+
   // A page that cannot be put together while the pages before it are drawn
   // fails the printing with its message; the program goes on.
   void aPageThatFailsFailsThePrinting() {
