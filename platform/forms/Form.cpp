@@ -56,13 +56,16 @@ class Centrador : public QObject {
     const auto t = e->type();
     if (o == janela_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) && vezes_ < 8) {
       ++vezes_;
-      QTimer::singleShot(0, this, [this] { centra(janela_, como_); });
+      QTimer::singleShot(0, this, [this] {
+        if (janela_) centra(janela_, como_);
+      });
     }
     return false;
   }
 
  private:
-  QWidget* janela_;
+  // Unloading the window detaches this from it, and the window may go first.
+  QPointer<QWidget> janela_;
   QSize como_;
   int vezes_ = 0;  // a window manager that keeps its own place is not fought for ever
 };
