@@ -1435,6 +1435,7 @@ void FVendas::CConcluir_Click() {
   // in is left first, so its own steps (the amount's percentage) have run
   // before the sale is read from the boxes.
   if (Frame4->isVisibleTo(this)) forms::SetFocus(CConcluir);
+  if (Check2->isChecked() && !gravaPlanoDigitado()) return;
   if (!Text6->text().trimmed().isEmpty()) {
     if (!store::LeValor(Text6->text())) {
       forms::MsgBox(QStringLiteral("O valor pago não é um valor válido!!! Digite o valor pago em números!!!"),
@@ -1646,10 +1647,21 @@ bool FVendas::VendaPrazo(qint32& CodigoVenda) {
   }
   // The instalments add up to what the sale is stored with. A sale that
   // changed after its plan gets the amounts spread again over its total,
-  // and the cashier sees them before anything is stored.
+  // and the cashier sees them before anything is stored; amounts the
+  // cashier typed for the same total stay for the cashier to mend.
   dao::Money soma;
   for (const ParcelaVenda& p : plano) soma += p.valor;
   const dao::Money total = totaisDosCampos().liquido;
+  if (soma != total && totalDoPlano_ == total) {
+    forms::MsgBox(QStringLiteral("A soma das parcelas (") + store::SimboloMoeda + QLatin1Char(' ') + fv(soma) +
+                      QStringLiteral(") não confere com o total da venda (") + store::SimboloMoeda + QLatin1Char(' ') +
+                      fv(total) + QStringLiteral(")!!! Corrija os valores das parcelas e conclua a venda novamente!!!"),
+                  forms::vbCritical, Titulo);
+    Frame7->show();
+    Frame7->raise();
+    forms::SetFocus(DBGrid2);
+    return false;
+  }
   if (soma != total) {
     if (refazValoresDoPlano(total))
       forms::MsgBox(QStringLiteral("O total da venda mudou depois que as parcelas foram calculadas!!! As parcelas foram "
@@ -1753,7 +1765,18 @@ QString textoData(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 }  // namespace
 
 void FVendas::esvaziaPlano(bool emSegundoPlano) {
+  descartaDigitadoNoPlano();
   if (!plano_.esvazia(Data3->DatabaseName, emSegundoPlano)) store::RegistraErro(QStringLiteral("0013"));
+}
+
+// What was typed into the plan's grid and not yet stored belongs to the
+// plan being dropped or made again: the cell being edited is closed without
+// being written, and the row's edits are dropped, so that nothing of it is
+// stored later into a row that is gone.
+void FVendas::descartaDigitadoNoPlano() {
+  totalDoPlano_.reset();
+  DBGrid2->reset();
+  Data3->UpdateControls();
 }
 
 void FVendas::Check2_Click() {
@@ -1825,6 +1848,7 @@ void FVendas::Combo3_Click() {
   }
   const QString forma = dao::CutToWidth(Combo4->currentText(), 50);
   const std::vector<ParcelaVenda> plano = PlanoDeParcelas(total, n, *primeira, forma);
+  descartaDigitadoNoPlano();
   try {
     dao::Database& db = Data3->Database();
     db.BeginTrans();
@@ -1838,6 +1862,7 @@ void FVendas::Combo3_Click() {
       db.Rollback();
       throw;
     }
+    totalDoPlano_ = total;
     DBGrid2->setEnabled(true);
     Data3->Refresh();
   } catch (const dao::Error& e) {
@@ -1912,6 +1937,8 @@ void FVendas::COkPrazo_Click() {
 }
 
 void FVendas::CFinalizarPrazo_Click() {
+  // A cell of the plan whose text its row refuses stays open in sight.
+  if (!gravaPlanoDigitado()) return;
   // The focus goes where concluding takes it first before the plan is
   // hidden: hiding the box that holds it would pass it on to the next box
   // of the window, only to be taken from there at once.
@@ -1928,6 +1955,21 @@ void FVendas::CFinalizarPrazo_Click() {
 void FVendas::CCancPrazo_Click() {
   Check2->setChecked(false);
   Frame7->hide();
+}
+
+// What the cashier typed into the plan's grid, the cell being edited and
+// the row not yet left, is written into the plan before the plan is read,
+// as the grid would write it on leaving the row. False when the row refuses
+// it: the message was shown and the cell stays open to be mended.
+bool FVendas::gravaPlanoDigitado() {
+  if (!DBGrid2->CommitEdit()) return false;
+  try {
+    Data3->UpdateRecord();
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    return false;
+  }
+  return true;
 }
 
 // The plan's amounts spread again over `total`; each instalment keeps its
@@ -1950,6 +1992,7 @@ bool FVendas::refazValoresDoPlano(dao::Money total) {
       db.Rollback();
       throw;
     }
+    totalDoPlano_ = total;
     Data3->Refresh();
   } catch (const dao::Error& e) {
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);
