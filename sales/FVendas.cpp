@@ -639,7 +639,7 @@ void FVendas::ligaEventos() {
   });
   connect(Text12, &QLineEdit::textChanged, this, [this] { AplicarDesc(); });
   forms::OnLostFocus(Text12, [this] { text12LostFocus(); });
-  connect(Text23, &QLineEdit::textChanged, this, [this] { text23Change(); });
+  connect(Text23, &QLineEdit::textChanged, this, [this] { AplicarDesc(); });
   connect(Text6, &QLineEdit::textChanged, this, [this] { text6Change(); });
   forms::OnKeyPress(Text6, [](int& KeyAscii) {
     if (KeyAscii == '.') KeyAscii = ',';
@@ -1195,6 +1195,9 @@ void FVendas::CPagar_Click() {
   forms::SetFocus(Text6);
   Text11->setText(QStringLiteral("0"));
   Text12->setText(QString());
+  // The IPI and the amount paid that the panel keeps count as they will at
+  // concluding, also when the discount boxes were already empty.
+  AplicarDesc();
   reaplicaVale();
   totaisAtuais_ = true;
 }
@@ -1234,9 +1237,12 @@ void FVendas::text11Change() {
   }
 }
 
+// The net total and the change, from the gross total, the discount amount
+// and the IPI: the IPI stays in the net total whichever box changed last,
+// so that the panel shows what the sale is stored and printed with.
 void FVendas::AplicarDesc() {
   try {
-    const dao::Money liquido = le(Label23->text()) - le(Text12->text());
+    const dao::Money liquido = le(Label23->text()) - le(Text12->text()) + le(Text23->text());
     Label8->setText(fv(liquido));
     bool pagoNumero = false;
     const dao::Money pago = le(Text6->text(), &pagoNumero);
@@ -1260,17 +1266,6 @@ void FVendas::text12LostFocus() {
 
 // What an accepted voucher puts in the discount box.
 dao::Money FVendas::valorDoVale() const { return le(fv(ValeValor)); }
-
-void FVendas::text23Change() {
-  try {
-    const dao::Money liquido = le(Label23->text()) - le(Text12->text()) + le(Text23->text());
-    Label8->setText(fv(liquido));
-    bool pagoNumero = false;
-    const dao::Money pago = le(Text6->text(), &pagoNumero);
-    Label10->setText(pagoNumero ? fv(pago - liquido) : QStringLiteral("0,00"));
-  } catch (const dao::Error&) {
-  }
-}
 
 void FVendas::text6Change() {
   const QString t = Text6->text().trimmed();
@@ -1330,7 +1325,6 @@ void FVendas::recalculaTotais() {
     Text12->setText(QString());  // no discount, as opening the panel leaves it
   AplicarDesc();
   reaplicaVale();
-  if (!Text23->text().trimmed().isEmpty()) text23Change();
   totaisAtuais_ = true;
 }
 

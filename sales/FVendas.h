@@ -248,7 +248,6 @@ class FVendas : public forms::Form {
   void ligaEventos();
   void text11Change();
   void text12LostFocus();
-  void text23Change();
   void text6Change();
   void text3Change();
   void text4Change();
