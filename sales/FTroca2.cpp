@@ -46,16 +46,42 @@ dao::Money le(const QString& texto) { return store::LeValor(texto).value_or(dao:
 
 dao::Money ouZero(const forms::DataField& campo) { return campo.isNull() ? dao::Money() : campo.toMoney(); }
 
+// Whether the line was exchanged before, with the value of what came back.
+bool trocadaAntes(forms::DataRecordset& rs) {
+  return !rs["Troca"].isNull() && rs["Troca"].toInt() == 1 && !rs["ProdTrocaVal"].isNull();
+}
+
+// The product sold on the line, at the price charged; empty when the line
+// holds no price.
+std::optional<dao::Money> valorVendido(forms::DataRecordset& rs) {
+  if (rs["ValUnit"].isNull()) return std::nullopt;
+  return rs["ValUnit"].toMoney();
+}
+
 // What the customer brings back is what the line handed out last. On a line
 // exchanged before, that is the product taken then, worth what it went out
 // for: the value returned then, less the voucher, plus what was owed.
-// Otherwise it is the product sold, at the price charged; empty when the
-// line holds none.
+// Otherwise it is the product sold, at the price charged.
 std::optional<dao::Money> valorDevolvido(forms::DataRecordset& rs) {
-  if (!rs["Troca"].isNull() && rs["Troca"].toInt() == 1 && !rs["ProdTrocaVal"].isNull())
-    return rs["ProdTrocaVal"].toMoney() - ouZero(rs["Vale"]) + ouZero(rs["Diferenca"]);
-  if (rs["ValUnit"].isNull()) return std::nullopt;
-  return rs["ValUnit"].toMoney();
+  if (trocadaAntes(rs)) return rs["ProdTrocaVal"].toMoney() - ouZero(rs["Vale"]) + ouZero(rs["Diferenca"]);
+  return valorVendido(rs);
+}
+
+// The name of the product the line sold: the line's own name was replaced
+// by its exchange, the product register keeps it; failing that, the name
+// the line kept when it last gave that product back.
+QString nomeVendido(forms::DataControl& linhas) {
+  forms::DataRecordset& rs = linhas.Recordset();
+  try {
+    dao::Recordset est = linhas.Database().OpenRecordset(QStringLiteral("SELECT Produto FROM Estoque WHERE Cod = ?"),
+                                                         {rs["CodProd"].value()});
+    if (!est.Eof() && !est["Produto"].isNull() && !est["Produto"].toString().trimmed().isEmpty())
+      return est["Produto"].toString();
+  } catch (const dao::Error&) {
+  }
+  if (!rs["ProdTrocaCod"].isNull() && rs["ProdTrocaCod"].toInt() == rs["CodProd"].toInt() && !rs["ProdTroca"].isNull())
+    return rs["ProdTroca"].toString();
+  return QStringLiteral("o produto vendido");
 }
 
 
@@ -283,6 +309,7 @@ void FTroca2::ZeraTudo() {
   Frame1->setEnabled(true);
   ValorVale = dao::Money();
   ValorDiferenca = dao::Money();
+  devolveVendido_ = false;
   listaVendas(NenhumaLinha, {});
 }
 
@@ -334,9 +361,31 @@ void FTroca2::CProx1_Click() {
       forms::MsgBox(QStringLiteral("Produto Inválido!!!"), forms::vbCritical, Titulo);
       return;
     }
-    Text5->setText(rs["Produto"].toString());
+    QString devolvido = rs["Produto"].toString();
+    std::optional<dao::Money> valor = valorDevolvido(rs);
+    // A line of more than one unit exchanged before may still hold units of
+    // its own product: the cashier says which of the two comes back.
+    devolveVendido_ = false;
+    if (trocadaAntes(rs) && !rs["CodProd"].isNull() && !rs["Qtde"].isNull() && rs["Qtde"].toInt() > 1) {
+      const QString vendido = nomeVendido(*Data1);
+      const auto reais = [](const std::optional<dao::Money>& v) { return v ? textoValor(*v) : QStringLiteral("0,00"); };
+      const QString pergunta =
+          QStringLiteral("Este item da venda tem %1 unidades e já foi trocado antes.").arg(rs["Qtde"].toInt()) +
+          store::QuebraLinha + QStringLiteral("Qual produto o cliente está devolvendo?") + store::QuebraLinha +
+          store::QuebraLinha + QStringLiteral("Sim = %1 (entregue na última troca, R$ %2)").arg(devolvido, reais(valor)) +
+          store::QuebraLinha +
+          QStringLiteral("Não = %1 (mais uma unidade do produto vendido, R$ %2)").arg(vendido, reais(valorVendido(rs))) +
+          store::QuebraLinha + QStringLiteral("Cancelar = escolher outra venda");
+      const int resposta = forms::MsgBox(pergunta, forms::vbYesNoCancel + forms::vbQuestion, Titulo);
+      if (resposta == forms::vbCancel) return;
+      if (resposta == forms::vbNo) {
+        devolveVendido_ = true;
+        devolvido = vendido;
+        valor = valorVendido(rs);
+      }
+    }
+    Text5->setText(devolvido);
     Text6->setText(rs["CodVenda"].isNull() ? QStringLiteral("0") : rs["CodVenda"].toString());
-    const std::optional<dao::Money> valor = valorDevolvido(rs);
     Text9->setText(valor ? textoValor(*valor) : QStringLiteral("0,00"));
     if (!rs["Data"].isNull()) Text12->setText(rs["Data"].toDate().toString(QStringLiteral("dd/MM/yyyy")));
   } catch (const dao::Error& e) {
@@ -426,12 +475,13 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
     dao::Recordset venda = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cod = ?"), {linha});
     if (venda.Eof())
       throw dao::Error(dao::err::Generic, QStringLiteral("A venda escolhida não existe mais!!!"));
-    // The product coming back: the one the line's last exchange handed out;
-    // a line stored before that was kept, or never exchanged, holds only
-    // the product sold.
+    // The product coming back: one more unit of the product sold when the
+    // cashier said so, else the one the line's last exchange handed out; a
+    // line stored before that was kept, or never exchanged, holds only the
+    // product sold.
     const int novo = venda.FieldIndex(QStringLiteral("CodProdNovo"));
-    const dao::Value devolvido =
-        novo >= 0 && !venda[novo].isNull() ? venda[novo].value() : venda["CodProd"].value();
+    const dao::Value devolvido = !devolveVendido_ && novo >= 0 && !venda[novo].isNull() ? venda[novo].value()
+                                                                                          : venda["CodProd"].value();
     const qint64 entregue = Text8->text().trimmed().toLongLong();
     venda.Edit();
     venda["Troca"] = 1;

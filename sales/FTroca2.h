@@ -92,6 +92,10 @@ class FTroca2 : public forms::Form {
  private:
   void listaVendas(const QString& sql, const dao::Params& params);
   bool gravaTroca(qint64 linha, QString& codigo);
+
+  // The customer brings back one more unit of the product the line sold,
+  // not the product its last exchange handed out.
+  bool devolveVendido_ = false;
 };
 
 }  // namespace sales

@@ -646,7 +646,7 @@ void FVendas::ligaEventos() {
   });
   connect(Text12, &QLineEdit::textChanged, this, [this] { AplicarDesc(); });
   forms::OnLostFocus(Text12, [this] { text12LostFocus(); });
-  connect(Text23, &QLineEdit::textChanged, this, [this] { text23Change(); });
+  connect(Text23, &QLineEdit::textChanged, this, [this] { AplicarDesc(); });
   connect(Text6, &QLineEdit::textChanged, this, [this] { text6Change(); });
   forms::OnKeyPress(Text6, [](int& KeyAscii) {
     if (KeyAscii == '.') KeyAscii = ',';
@@ -1202,6 +1202,9 @@ void FVendas::CPagar_Click() {
   forms::SetFocus(Text6);
   Text11->setText(QStringLiteral("0"));
   Text12->setText(QString());
+  // The IPI and the amount paid that the panel keeps count as they will at
+  // concluding, also when the discount boxes were already empty.
+  AplicarDesc();
   reaplicaVale();
   totaisAtuais_ = true;
 }
@@ -1241,9 +1244,12 @@ void FVendas::text11Change() {
   }
 }
 
+// The net total and the change, from the gross total, the discount amount
+// and the IPI: the IPI stays in the net total whichever box changed last,
+// so that the panel shows what the sale is stored and printed with.
 void FVendas::AplicarDesc() {
   try {
-    const dao::Money liquido = le(Label23->text()) - le(Text12->text());
+    const dao::Money liquido = le(Label23->text()) - le(Text12->text()) + le(Text23->text());
     Label8->setText(fv(liquido));
     bool pagoNumero = false;
     const dao::Money pago = le(Text6->text(), &pagoNumero);
@@ -1267,17 +1273,6 @@ void FVendas::text12LostFocus() {
 
 // What an accepted voucher puts in the discount box.
 dao::Money FVendas::valorDoVale() const { return le(fv(ValeValor)); }
-
-void FVendas::text23Change() {
-  try {
-    const dao::Money liquido = le(Label23->text()) - le(Text12->text()) + le(Text23->text());
-    Label8->setText(fv(liquido));
-    bool pagoNumero = false;
-    const dao::Money pago = le(Text6->text(), &pagoNumero);
-    Label10->setText(pagoNumero ? fv(pago - liquido) : QStringLiteral("0,00"));
-  } catch (const dao::Error&) {
-  }
-}
 
 void FVendas::text6Change() {
   const QString t = Text6->text().trimmed();
@@ -1337,7 +1332,6 @@ void FVendas::recalculaTotais() {
     Text12->setText(QString());  // no discount, as opening the panel leaves it
   AplicarDesc();
   reaplicaVale();
-  if (!Text23->text().trimmed().isEmpty()) text23Change();
   totaisAtuais_ = true;
 }
 
@@ -1442,6 +1436,7 @@ void FVendas::CConcluir_Click() {
   // in is left first, so its own steps (the amount's percentage) have run
   // before the sale is read from the boxes.
   if (Frame4->isVisibleTo(this)) forms::SetFocus(CConcluir);
+  if (Check2->isChecked() && !gravaPlanoDigitado()) return;
   if (!Text6->text().trimmed().isEmpty()) {
     if (!store::LeValor(Text6->text())) {
       forms::MsgBox(QStringLiteral("O valor pago não é um valor válido!!! Digite o valor pago em números!!!"),
@@ -1653,10 +1648,21 @@ bool FVendas::VendaPrazo(qint32& CodigoVenda) {
   }
   // The instalments add up to what the sale is stored with. A sale that
   // changed after its plan gets the amounts spread again over its total,
-  // and the cashier sees them before anything is stored.
+  // and the cashier sees them before anything is stored; amounts the
+  // cashier typed for the same total stay for the cashier to mend.
   dao::Money soma;
   for (const ParcelaVenda& p : plano) soma += p.valor;
   const dao::Money total = totaisDosCampos().liquido;
+  if (soma != total && totalDoPlano_ == total) {
+    forms::MsgBox(QStringLiteral("A soma das parcelas (") + store::SimboloMoeda + QLatin1Char(' ') + fv(soma) +
+                      QStringLiteral(") não confere com o total da venda (") + store::SimboloMoeda + QLatin1Char(' ') +
+                      fv(total) + QStringLiteral(")!!! Corrija os valores das parcelas e conclua a venda novamente!!!"),
+                  forms::vbCritical, Titulo);
+    Frame7->show();
+    Frame7->raise();
+    forms::SetFocus(DBGrid2);
+    return false;
+  }
   if (soma != total) {
     if (refazValoresDoPlano(total))
       forms::MsgBox(QStringLiteral("O total da venda mudou depois que as parcelas foram calculadas!!! As parcelas foram "
@@ -1760,7 +1766,18 @@ QString textoData(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 }  // namespace
 
 void FVendas::esvaziaPlano(bool emSegundoPlano) {
+  descartaDigitadoNoPlano();
   if (!plano_.esvazia(Data3->DatabaseName, emSegundoPlano)) store::RegistraErro(QStringLiteral("0013"));
+}
+
+// What was typed into the plan's grid and not yet stored belongs to the
+// plan being dropped or made again: the cell being edited is closed without
+// being written, and the row's edits are dropped, so that nothing of it is
+// stored later into a row that is gone.
+void FVendas::descartaDigitadoNoPlano() {
+  totalDoPlano_.reset();
+  DBGrid2->reset();
+  Data3->UpdateControls();
 }
 
 void FVendas::Check2_Click() {
@@ -1832,6 +1849,7 @@ void FVendas::Combo3_Click() {
   }
   const QString forma = dao::CutToWidth(Combo4->currentText(), 50);
   const std::vector<ParcelaVenda> plano = PlanoDeParcelas(total, n, *primeira, forma);
+  descartaDigitadoNoPlano();
   try {
     dao::Database& db = Data3->Database();
     db.BeginTrans();
@@ -1845,6 +1863,7 @@ void FVendas::Combo3_Click() {
       db.Rollback();
       throw;
     }
+    totalDoPlano_ = total;
     DBGrid2->setEnabled(true);
     Data3->Refresh();
   } catch (const dao::Error& e) {
@@ -1919,6 +1938,8 @@ void FVendas::COkPrazo_Click() {
 }
 
 void FVendas::CFinalizarPrazo_Click() {
+  // A cell of the plan whose text its row refuses stays open in sight.
+  if (!gravaPlanoDigitado()) return;
   // The focus goes where concluding takes it first before the plan is
   // hidden: hiding the box that holds it would pass it on to the next box
   // of the window, only to be taken from there at once.
@@ -1935,6 +1956,21 @@ void FVendas::CFinalizarPrazo_Click() {
 void FVendas::CCancPrazo_Click() {
   Check2->setChecked(false);
   Frame7->hide();
+}
+
+// What the cashier typed into the plan's grid, the cell being edited and
+// the row not yet left, is written into the plan before the plan is read,
+// as the grid would write it on leaving the row. False when the row refuses
+// it: the message was shown and the cell stays open to be mended.
+bool FVendas::gravaPlanoDigitado() {
+  if (!DBGrid2->CommitEdit()) return false;
+  try {
+    Data3->UpdateRecord();
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    return false;
+  }
+  return true;
 }
 
 // The plan's amounts spread again over `total`; each instalment keeps its
@@ -1957,6 +1993,7 @@ bool FVendas::refazValoresDoPlano(dao::Money total) {
       db.Rollback();
       throw;
     }
+    totalDoPlano_ = total;
     Data3->Refresh();
   } catch (const dao::Error& e) {
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);

@@ -248,7 +248,6 @@ class FVendas : public forms::Form {
   void ligaEventos();
   void text11Change();
   void text12LostFocus();
-  void text23Change();
   void text6Change();
   void text3Change();
   void text4Change();
@@ -270,6 +269,8 @@ class FVendas : public forms::Form {
   TotaisVenda totaisDosCampos() const;
   // `plano`: the instalments of a credit sale, as read for it; none for cash.
   bool gravaVenda(qint32& numero, const std::vector<ParcelaVenda>* plano);
+  bool gravaPlanoDigitado();
+  void descartaDigitadoNoPlano();
   std::vector<ParcelaVenda> parcelasDoPlano();
   bool refazValoresDoPlano(dao::Money total);
   dao::Money valorDoVale() const;
@@ -278,6 +279,9 @@ class FVendas : public forms::Form {
   int slotDoProduto(const QString& codigo) const;
   QStringList linhasDoItem(int i, int tracos, bool comMoeda) const;
 
+  // The total the plan's amounts were spread over; none while there is no
+  // plan made at this counter.
+  std::optional<dao::Money> totalDoPlano_;
   // The payment panel's totals describe the list as it stands: false from
   // the moment the list changes until the panel is opened again.
   bool totaisAtuais_ = false;

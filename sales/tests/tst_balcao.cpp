@@ -200,6 +200,46 @@ class TstBalcao : public QObject {
     }
   }
 
+  // The panel shows the net total and the change that the sale stores and
+  // prints, the IPI included, whichever box was typed last: an IPI of 2,35
+  // and then 10 % off 11,10 shows 12,34, not 9,99.
+  void thePanelShowsWhatTheSaleStores_data() {
+    QTest::addColumn<QStringList>("ordem");  // the boxes as the cashier types them
+    QTest::addColumn<QString>("liquido");
+    QTest::addColumn<QString>("troco");
+    QTest::newRow("IPI, then the percentage") << QStringList{"ipi", "percentual", "pago"} << "12,34" << "2,66";
+    QTest::newRow("IPI, then the amount, left") << QStringList{"ipi", "valor", "pago"} << "12,34" << "2,66";
+    QTest::newRow("amount paid first") << QStringList{"pago", "ipi", "percentual"} << "12,34" << "2,66";
+    // Opening the panel again keeps the IPI, and the net total with it.
+    QTest::newRow("IPI, the panel opened again") << QStringList{"ipi", "pago", "reabre"} << "13,45" << "1,55";
+  }
+  void thePanelShowsWhatTheSaleStores() {
+    QFETCH(QStringList, ordem);
+    QFETCH(QString, liquido);
+    QFETCH(QString, troco);
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("LENÇO"), QStringLiteral("555"), M("11,10"), M("5"), M("10")}});
+    FVendas& f = forms::Show<FVendas>();
+    bipa(f, QStringLiteral("555"));
+    f.MPagar->trigger();
+    if (!f.Check3->isChecked()) f.Check3->click();
+    for (const QString& caixa : ordem) {
+      if (caixa == QLatin1String("ipi")) digita(f.Text23, QStringLiteral("2,35"));
+      if (caixa == QLatin1String("percentual")) digita(f.Text11, QStringLiteral("10"));
+      if (caixa == QLatin1String("valor")) digita(f.Text12, QStringLiteral("1,11"));
+      if (caixa == QLatin1String("pago")) digita(f.Text6, QStringLiteral("15"));
+      if (caixa == QLatin1String("reabre")) {
+        f.CCancelar->click();
+        f.MPagar->trigger();
+      }
+    }
+    QCOMPARE(f.Label8->text(), liquido);
+    QCOMPARE(f.Label10->text(), troco);
+    conclui(f, true);
+    QCOMPARE(totalDoRecibo(), M(qPrintable(liquido)));
+    QCOMPARE(venda(loja, 1).soma, M(qPrintable(liquido)));
+  }
+
   // A discount above the gross total is refused; the sale waits to be mended.
   void aDiscountAboveTheTotalIsRefused_data() {
     QTest::addColumn<QString>("percentual");

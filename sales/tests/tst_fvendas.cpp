@@ -729,8 +729,8 @@ class TstFVendas : public QObject {
     QCOMPARE(f.Label10->text(), QStringLiteral("6,00"));
     f.Text6->clear();
     QCOMPARE(f.Label10->text(), QStringLiteral("-24,00"));
-    f.Text12->setText(QStringLiteral("3"));  // a discount change leaves the IPI out
-    QCOMPARE(f.Label8->text(), QStringLiteral("22,00"));
+    f.Text12->setText(QStringLiteral("3"));  // a discount change keeps the IPI
+    QCOMPARE(f.Label8->text(), QStringLiteral("23,50"));
     QCOMPARE(f.Label10->text(), QStringLiteral("0,00"));
 
     // A card form pays the net total exactly; another form is typed.
@@ -738,15 +738,16 @@ class TstFVendas : public QObject {
     QVERIFY(cartao >= 0);
     f.Combo6->setCurrentIndex(cartao);
     emit f.Combo6->activated(cartao);
-    QCOMPARE(f.Text6->text(), QStringLiteral("22,00"));
+    QCOMPARE(f.Text6->text(), QStringLiteral("23,50"));
     QCOMPARE(f.Label10->text(), QStringLiteral("0,00"));
     const int cheque = f.Combo6->findText(QStringLiteral("CHEQUE"));
     f.Combo6->setCurrentIndex(cheque);
     emit f.Combo6->activated(cheque);
     QCOMPARE(f.Text6->text(), QString());
-    QCOMPARE(f.Label10->text(), QStringLiteral("-22,00"));
+    QCOMPARE(f.Label10->text(), QStringLiteral("-23,50"));
 
-    // Closing and opening again keeps the paid amount and the IPI.
+    // Closing and opening again keeps the paid amount and the IPI, which
+    // stays in the net total.
     digita(f.Text6, QStringLiteral("40"));
     f.CCancelar->click();
     f.MPagar->trigger();
@@ -754,7 +755,8 @@ class TstFVendas : public QObject {
     QCOMPARE(f.Text23->text(), QStringLiteral("1,50"));
     QCOMPARE(f.Text11->text(), QStringLiteral("0"));
     QCOMPARE(f.Text12->text(), QString());
-    QCOMPARE(f.Label8->text(), QStringLiteral("25,00"));
+    QCOMPARE(f.Label8->text(), QStringLiteral("26,50"));
+    QCOMPARE(f.Label10->text(), QStringLiteral("13,50"));
   }
 
   // The payment forms are saved trimmed and in capitals; a name with an

@@ -100,12 +100,54 @@ void umaParcela(dao::Database& fdb) {
                              "VALUES ('JOSÉ', 1, 1, 30, 30, 'DINHEIRO', 'NÃO')"));
 }
 
+// A sale of 11,10 in three instalments of 3,70, the plan just made.
+FVendas& planoDe3Em11e10(LojaVendas& loja) {
+  loja.produtos({{QStringLiteral("LENÇO"), QStringLiteral("555"), M("11,10"), M("5"), M("10")}});
+  FVendas& f = forms::Show<FVendas>();
+  bipa(f, QStringLiteral("555"));
+  f.MPagar->trigger();
+  f.Check2->click();
+  escolhe(f.Combo3, QStringLiteral("3"));
+  return f;
+}
+
+// The amounts of the instalments stored, in order, with two decimals.
+QStringList parcelasGravadas(LojaVendas& loja) {
+  dao::Database fdb = loja.abre(store::Banco::MDBF);
+  QStringList valores;
+  for (dao::Recordset p = fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo ORDER BY NumdaParcela")); !p.Eof(); p.MoveNext())
+    valores << p["ValParc"].toMoney().toText2();
+  return valores;
+}
+
 // Concludes by `conclui`, answering No to the receipt.
 template <class F>
 void semRecibo(F conclui) {
   forms::ScriptedDialogs caixas;
   caixas.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
   conclui();
+}
+
+// The plan's cell open for editing now (closed ones linger until deleted).
+QLineEdit* celulaAberta(FVendas& f) {
+  for (QLineEdit* e : f.DBGrid2->viewport()->findChildren<QLineEdit*>())
+    if (!e->isHidden()) return e;
+  return nullptr;
+}
+
+// Types into a cell of the plan's grid as the cashier does: a double click
+// opens it, the text replaces what it showed, and Enter writes it into the
+// row (the row itself is stored when it is left). False when no cell opened.
+bool digitaNoPlano(FVendas& f, int linha, int coluna, const QString& texto, bool enter) {
+  const QModelIndex celula = f.DBGrid2->model()->index(linha, coluna);
+  f.DBGrid2->setCurrentIndex(celula);
+  f.DBGrid2->edit(celula);
+  QLineEdit* editor = celulaAberta(f);
+  if (!editor) return false;
+  editor->selectAll();
+  forms::test::TypeText(editor, enter ? texto + QLatin1Char('\r') : texto);
+  QCoreApplication::processEvents();  // the view closes an editor on the next turn
+  return true;
 }
 
 void aceitaVale(FVendas& f, const QString& codigo, const QString& valor) {
@@ -573,6 +615,139 @@ class TstPrazo : public QObject {
       soma += p["ValParc"].toMoney();
     }
     QCOMPARE(soma, M(qPrintable(total)));
+  }
+
+  // What the cashier typed into the plan's grid is what the credit sale
+  // stores, the cell typed last included, whether Enter wrote it into its
+  // row (the row not left) or it is still open: amounts that add up to the
+  // total stay as typed, a due date as typed, nothing is asked again, and
+  // closing the counter afterwards finds nothing left over to store.
+  void thePlanStoresWhatWasTypedInItsGrid_data() {
+    QTest::addColumn<int>("coluna");            // 1 "Data", 2 "Valor (R$)"
+    QTest::addColumn<QStringList>("digitado");  // row by row; "" leaves the row as planned
+    QTest::addColumn<bool>("enter");            // Enter pressed in the last cell typed
+    QTest::addColumn<QStringList>("valores");   // stored instalments
+    QTest::addColumn<QString>("ultimaData");    // the last instalment's due date; "" as planned
+    QTest::addColumn<bool>("f5");               // concluded with F5 rather than the plan's button
+    const QStringList digitados{"5", "3", "3,10"};
+    const QStringList gravados{"5,00", "3,00", "3,10"};
+    QTest::newRow("amounts, Enter pressed") << 2 << digitados << true << gravados << "" << false;
+    QTest::newRow("amounts, the last cell open") << 2 << digitados << false << gravados << "" << false;
+    QTest::newRow("amounts, the last cell open, F5") << 2 << digitados << false << gravados << "" << true;
+    QTest::newRow("a due date in the last row") << 1 << QStringList{"", "", "25/12/2030"} << true
+                                                << QStringList{"3,70", "3,70", "3,70"} << "25/12/2030" << false;
+  }
+  void thePlanStoresWhatWasTypedInItsGrid() {
+    QFETCH(int, coluna);
+    QFETCH(QStringList, digitado);
+    QFETCH(bool, enter);
+    QFETCH(QStringList, valores);
+    QFETCH(QString, ultimaData);
+    QFETCH(bool, f5);
+    LojaVendas loja;
+    FVendas& f = planoDe3Em11e10(loja);
+    const QList<QDate> planejadas{plano(loja)[0][1].toDate(), plano(loja)[1][1].toDate(), plano(loja)[2][1].toDate()};
+    for (int i = 0; i < digitado.size(); ++i)
+      if (!digitado[i].isEmpty()) QVERIFY(digitaNoPlano(f, i, coluna, digitado[i], i < digitado.size() - 1 || enter));
+    QCOMPARE(celulaAberta(f) != nullptr, !enter);
+    semRecibo([&] { f5 ? f.MConcluir->trigger() : clica(f.CFinalizarPrazo); });
+    QCOMPARE(f.Label42->text(), QStringLiteral("Cód. da Venda: 1"));
+    {
+      dao::Database fdb = loja.abre(store::Banco::MDBF);
+      dao::Recordset p = fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo ORDER BY NumdaParcela"));
+      QStringList gravados;
+      for (int i = 0; !p.Eof(); p.MoveNext(), ++i) {
+        gravados << p["ValParc"].toMoney().toText2();
+        QCOMPARE(p["Valor"].toMoney(), M("11,10"));
+        QCOMPARE(p["Data"].toDate(), i == 2 && !ultimaData.isEmpty() ? D(qPrintable(ultimaData)) : planejadas[i]);
+      }
+      QCOMPARE(gravados, valores);
+    }
+    forms::ScriptedDialogs nada;  // nothing of the plan is left to store
+    clica(f.CSair);
+  }
+
+  // Amounts typed that do not add up to the total are the cashier's to
+  // mend: concluding says so with both sums, keeps them and stores nothing;
+  // mended, they are stored as typed.
+  void typedAmountsThatDoNotAddUpAreMended() {
+    LojaVendas loja;
+    FVendas& f = planoDe3Em11e10(loja);
+    const QStringList digitados{"5", "3", "3"};
+    for (int i = 0; i < 3; ++i) QVERIFY(digitaNoPlano(f, i, 2, digitados[i], true));
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("A soma das parcelas (R$ 11,00) não confere com o total da venda (R$ 11,10)!!!"));
+      clica(f.CFinalizarPrazo);
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QVERIFY(f.Frame7->isVisibleTo(&f));
+    QVERIFY(f.Check2->isChecked());
+    const auto linhas = plano(loja);
+    for (int i = 0; i < 3; ++i) QCOMPARE(linhas[i][2].toMoney(), M(qPrintable(digitados[i])));
+    QVERIFY(digitaNoPlano(f, 2, 2, QStringLiteral("3,10"), true));
+    semRecibo([&] { clica(f.CFinalizarPrazo); });
+    QCOMPARE(parcelasGravadas(loja), (QStringList{"5,00", "3,00", "3,10"}));
+  }
+
+  // A cell of the plan whose text its row refused holds the credit sale:
+  // concluding tells it again and stores nothing, the cell stays open with
+  // the text; mended, it is stored as typed.
+  void aRefusedCellOfThePlanHoldsTheSale() {
+    LojaVendas loja;
+    FVendas& f = planoDe3Em11e10(loja);
+    QVERIFY(digitaNoPlano(f, 0, 2, QStringLiteral("5"), true));
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("aceita somente números"));
+      QVERIFY(digitaNoPlano(f, 1, 2, QStringLiteral("dois e 40"), true));
+    }
+    {
+      forms::ScriptedDialogs caixas;  // told again as the button takes the focus, and only that
+      caixas.Answer(forms::vbOK, QStringLiteral("aceita somente números"));
+      clica(f.CFinalizarPrazo);
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QVERIFY(f.Frame7->isVisibleTo(&f));
+    QLineEdit* celula = celulaAberta(f);
+    QVERIFY(celula);
+    QCOMPARE(celula->text(), QStringLiteral("dois e 40"));
+    celula->setText(QStringLiteral("2,40"));
+    semRecibo([&] { clica(f.CFinalizarPrazo); });
+    QCOMPARE(parcelasGravadas(loja), (QStringList{"5,00", "2,40", "3,70"}));
+  }
+
+  // What was typed into a plan goes with that plan when it is made again
+  // or the credit sale is given up: the new plan is the one computed, and
+  // nothing typed into the old one turns up later as a box about a row
+  // that is gone, neither then nor on closing the counter.
+  void whatWasTypedGoesWithItsPlan_data() {
+    QTest::addColumn<QString>("como");
+    QTest::addColumn<bool>("enter");  // Enter pressed in the cell, or the cell left open
+    QTest::newRow("the number chosen again") << "numero" << true;
+    QTest::newRow("the number chosen again, the cell open") << "numero" << false;
+    QTest::newRow("Cancelar") << "cancelar" << true;
+    QTest::newRow("the box unticked") << "desmarca" << true;
+  }
+  void whatWasTypedGoesWithItsPlan() {
+    QFETCH(QString, como);
+    QFETCH(bool, enter);
+    LojaVendas loja;
+    FVendas& f = planoDe3Em11e10(loja);
+    QVERIFY(digitaNoPlano(f, 1, 2, QStringLiteral("5"), enter));
+    forms::ScriptedDialogs nada;
+    if (como == QLatin1String("cancelar")) clica(f.CCancPrazo);
+    if (como == QLatin1String("desmarca")) f.Check2->click();
+    if (!f.Check2->isChecked()) {
+      QVERIFY(plano(loja).isEmpty());
+      f.Check2->click();
+    }
+    escolhe(f.Combo3, QStringLiteral("3"));
+    const auto linhas = plano(loja);
+    QCOMPARE(linhas.size(), 3);
+    QCOMPARE(linhas[1][2].toMoney(), M("3,70"));
+    QCOMPARE(f.DBGrid2->CellText(1, 2), QStringLiteral("R$ 3,70"));
+    clica(f.CSair);
   }
 
   // An item scanned while the payment panel is open is in the plan made

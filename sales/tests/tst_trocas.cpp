@@ -22,28 +22,31 @@ using sales::FValeCli;
 
 namespace {
 
-// A shop with one sale line of quantity 3, as the counter stores a cash sale.
+// A sale line as the counter stores a cash sale.
+void linhaVendida(LojaVendas& loja, qint64 codVenda, const QString& produto, dao::Money unit, int qtde) {
+  dao::Database db = loja.abre(store::Banco::MDBEstoque);
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("Vendas"));
+  const qint64 codProd = loja.cod(produto);
+  rs.AddNew();
+  rs["CodVenda"] = codVenda;
+  rs["Produto"] = produto;
+  rs["CodProd"] = codProd;
+  rs["CodBarras"] = QString::number(codProd);
+  rs["ValUnit"] = unit;
+  rs["Qtde"] = qtde;
+  rs["Valor"] = unit * qtde;
+  rs["Data"] = QDate::currentDate();
+  rs["StData"] = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  rs.Update();
+}
+
+// A shop with one sale line of quantity 3.
 struct LojaTrocas : LojaVendas {
   qint64 venda = 7;
   LojaTrocas(const char* devolvido = "30", const char* novo = "25", const QString& nomeNovo = QStringLiteral("CALÇA")) {
     produtos({{QStringLiteral("BERMUDA"), QStringLiteral("111"), M(devolvido), M("10"), M("10")},
               {nomeNovo, QStringLiteral("222"), M(novo), M("10"), M("10")}});
-    linhaVendida(venda, QStringLiteral("BERMUDA"), cod(QStringLiteral("BERMUDA")), M(devolvido), 3);
-  }
-  void linhaVendida(qint64 codVenda, const QString& produto, qint64 codProd, dao::Money unit, int qtde) {
-    dao::Database db = abre(store::Banco::MDBEstoque);
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("Vendas"));
-    rs.AddNew();
-    rs["CodVenda"] = codVenda;
-    rs["Produto"] = produto;
-    rs["CodProd"] = codProd;
-    rs["CodBarras"] = QString::number(codProd);
-    rs["ValUnit"] = unit;
-    rs["Qtde"] = qtde;
-    rs["Valor"] = unit * qtde;
-    rs["Data"] = QDate::currentDate();
-    rs["StData"] = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    rs.Update();
+    linhaVendida(*this, venda, QStringLiteral("BERMUDA"), M(devolvido), 3);
   }
   dao::Recordset linha() const {
     dao::Database db = abre(store::Banco::MDBEstoque);
@@ -146,9 +149,10 @@ class TstTrocas : public QObject {
 
   // A line exchanged before comes back as what the customer took home, at
   // the price it went out for: BERMUDA 30,00 went for a CALÇA 25,00 and a
-  // voucher of 5,00; that CALÇA now goes for a CAMISA 25,00, even. A line
-  // stored before the product handed out was kept with it goes back to its
-  // own product, still valued from its exchange.
+  // voucher of 5,00; that CALÇA now goes for a CAMISA 25,00, even (the
+  // cashier says it is the CALÇA that comes back). A line stored before the
+  // product handed out was kept with it goes back to its own product, still
+  // valued from its exchange.
   void aLineExchangedAgainReturnsWhatWasHandedOut_data() {
     QTest::addColumn<bool>("antiga");     // the first exchange as an older program stored it
     QTest::addColumn<QString>("volta");   // the product whose stock the second exchange raises
@@ -175,6 +179,7 @@ class TstTrocas : public QObject {
       QCOMPARE(loja.linha()["CodProdNovo"].toInt(), loja.cod(QStringLiteral("CALÇA")));
       forms::Show<FTroca2>();  // back from the voucher window
     }
+    caixas.Answer(forms::vbYes, QStringLiteral("Sim = CALÇA (entregue na última troca, R$ 25,00)"));
     escolheTroca(t, loja.venda, QStringLiteral("CAM"));
     QCOMPARE(t.Text5->text(), QStringLiteral("CALÇA"));
     QCOMPARE(t.Text9->text(), QStringLiteral("25,00"));
@@ -195,6 +200,87 @@ class TstTrocas : public QObject {
     QCOMPARE(loja.estoque(QStringLiteral("BERMUDA")).toMoney(), volta == QStringLiteral("BERMUDA") ? M("12") : M("11"));
     QCOMPARE(loja.estoque(QStringLiteral("CALÇA")).toMoney(), volta == QStringLiteral("CALÇA") ? M("10") : M("9"));
     QCOMPARE(loja.estoque(QStringLiteral("CAMISA")).toMoney(), M("9"));
+  }
+
+  // A line of more than one unit exchanged before can give back either
+  // product: the one its last exchange handed out, or one more unit of its
+  // own. Two CAMISA POLO sold at 49,90, one exchanged for a MEIA 12,35; the
+  // customer brings the other POLO for a BONÉ 49,90. The cashier is asked
+  // which comes back, and it is valued and put back in stock as itself. A
+  // line of one unit can only give back what it handed out: nothing asked.
+  void aLineOfSeveralUnitsAsksWhatComesBack_data() {
+    QTest::addColumn<int>("qtde");
+    QTest::addColumn<int>("resposta");  // 0: no question
+    QTest::addColumn<QString>("volta");  // the product taken back; "" none (Cancelar)
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("diferenca");
+    QTest::newRow("two units, the second POLO") << 2 << int(forms::vbNo) << "CAMISA POLO" << "49,90" << "0,00";
+    QTest::newRow("two units, the MEIA") << 2 << int(forms::vbYes) << "MEIA" << "12,35" << "37,55";
+    QTest::newRow("two units, Cancelar") << 2 << int(forms::vbCancel) << "" << "" << "";
+    QTest::newRow("one unit") << 1 << 0 << "MEIA" << "12,35" << "37,55";
+  }
+  void aLineOfSeveralUnitsAsksWhatComesBack() {
+    QFETCH(int, qtde);
+    QFETCH(int, resposta);
+    QFETCH(QString, volta);
+    QFETCH(QString, valor);
+    QFETCH(QString, diferenca);
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("CAMISA POLO"), QStringLiteral("1"), M("49,90"), M("20"), M("10")},
+                   {QStringLiteral("MEIA"), QStringLiteral("2"), M("12,35"), M("5"), M("10")},
+                   {QStringLiteral("BONÉ"), QStringLiteral("3"), M("49,90"), M("20"), M("10")}});
+    const qint64 venda = 5;
+    linhaVendida(loja, venda, QStringLiteral("CAMISA POLO"), M("49,90"), qtde);
+    FTroca2& t = forms::Show<FTroca2>();
+    {
+      forms::ScriptedDialogs caixas;
+      troca(t, venda, QStringLiteral("MEI"));  // a voucher of 37,55
+    }
+    forms::Show<FTroca2>();  // back from the voucher window
+    {
+      forms::ScriptedDialogs caixas;
+      if (resposta) caixas.Answer(resposta, QStringLiteral("Qual produto o cliente está devolvendo?"));
+      forms::test::TypeText(t.Text1, QString::number(venda) + QLatin1Char('\r'));
+      t.CProx1->click();
+      QCOMPARE(caixas.Boxes().size(), resposta ? 1 : 0);
+      if (resposta) {
+        const forms::ShownBox pergunta = caixas.Boxes().first();
+        QCOMPARE(pergunta.buttons, int(forms::vbYesNoCancel));
+        QVERIFY2(pergunta.prompt.contains(QStringLiteral("Sim = MEIA")), qPrintable(pergunta.prompt));
+        QVERIFY2(pergunta.prompt.contains(QStringLiteral("Não = CAMISA POLO")), qPrintable(pergunta.prompt));
+      }
+    }
+    if (volta.isEmpty()) {  // back to the sale lines, nothing taken
+      QVERIFY(t.Frame3->isHidden());
+      QVERIFY(t.Frame1->isEnabled());
+      QCOMPARE(loja.estoque(QStringLiteral("CAMISA POLO")).toMoney(), M("11"));
+      return;
+    }
+    QCOMPARE(t.Text5->text(), volta);
+    QCOMPARE(t.Text9->text(), valor);
+    t.CProdLocalizar->click();
+    t.Text2->setText(QStringLiteral("BON"));
+    t.CLocalizar6->click();
+    t.CProdOk->click();
+    QCOMPARE(t.Text11->text(), diferenca);
+    {
+      forms::ScriptedDialogs caixas;
+      t.CFinalizar->click();
+    }
+    QCOMPARE(t.Frame4->isVisible(), diferenca != QLatin1String("0,00"));
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset l = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE CodVenda = ?"), {venda});
+    QCOMPARE(l["Produto"].toString(), QStringLiteral("BONÉ"));
+    QCOMPARE(l["ProdTroca"].toString(), volta);
+    QCOMPARE(l["ProdTrocaVal"].toMoney(), M(qPrintable(valor)));
+    QCOMPARE(l["ProdTrocaCod"].toInt(), loja.cod(volta));
+    QCOMPARE(l["CodProdNovo"].toInt(), loja.cod(QStringLiteral("BONÉ")));
+    QCOMPARE(l["Diferenca"].toMoney(), M(qPrintable(diferenca)));
+    QCOMPARE(db.OpenRecordset(QStringLiteral("SELECT * FROM DCli")).RecordCount(), diferenca == QLatin1String("0,00") ? 0 : 1);
+    const bool polo = volta == QLatin1String("CAMISA POLO");
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISA POLO")).toMoney(), polo ? M("12") : M("11"));
+    QCOMPARE(loja.estoque(QStringLiteral("MEIA")).toMoney(), polo ? M("9") : M("10"));
+    QCOMPARE(loja.estoque(QStringLiteral("BONÉ")).toMoney(), M("9"));
   }
 
   // The voucher an exchange hands out pays at the counter, and only once.
@@ -315,8 +401,8 @@ class TstTrocas : public QObject {
     LojaTrocas loja;
     loja.produtos({{QStringLiteral("COPO D'ÁGUA*"), QStringLiteral("333"), M("2"), M("1"), M("5")},
                    {QStringLiteral("COPO DUPLO"), QStringLiteral("444"), M("2"), M("1"), M("5")}});
-    loja.linhaVendida(8, QStringLiteral("COPO D'ÁGUA*"), loja.cod(QStringLiteral("COPO D'ÁGUA*")), M("2"), 1);
-    loja.linhaVendida(9, QStringLiteral("COPO DUPLO"), loja.cod(QStringLiteral("COPO DUPLO")), M("2"), 1);
+    linhaVendida(loja, 8, QStringLiteral("COPO D'ÁGUA*"), M("2"), 1);
+    linhaVendida(loja, 9, QStringLiteral("COPO DUPLO"), M("2"), 1);
     forms::ScriptedDialogs caixas;
     FTroca2& t = forms::Show<FTroca2>();
     forms::test::TypeText(t.Text3, QStringLiteral("copo d'água*\r"));
@@ -500,7 +586,7 @@ class TstTrocas : public QObject {
     const int Trocas = 15;
     const qint64 primeira = 100;  // station i exchanges sales primeira + i * Trocas onwards
     for (int i = 0; i < Estacoes * Trocas; ++i)
-      loja.linhaVendida(primeira + i, QStringLiteral("BERMUDA"), loja.cod(QStringLiteral("BERMUDA")), M("30"), 1);
+      linhaVendida(loja, primeira + i, QStringLiteral("BERMUDA"), M("30"), 1);
     const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/sales_troca_estacao");
     QList<QProcess*> estacoes;
     for (int i = 0; i < Estacoes; ++i) {
