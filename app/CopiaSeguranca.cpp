@@ -36,6 +36,19 @@ std::filesystem::path CaminhoDoSistema(const QString& caminho) {
 #endif
 }
 
+// A lock that names no owner was left by a backup killed as it created the
+// lock (a live one writes its name at once, and we waited): it is taken over
+// at once, unless its owner still holds it with a lock of the file system.
+// A lock naming its owner is left to QLockFile, which takes over that of a
+// program of this computer that ended, and that of another computer only
+// after it has aged.
+bool TomaTravaSemDono(QLockFile& trava) {
+  qint64 pid = 0;
+  QString computador, programa;
+  if (trava.error() != QLockFile::LockFailedError || trava.getLockInfo(&pid, &computador, &programa)) return false;
+  return trava.removeStaleLockFile() && trava.tryLock(0);
+}
+
 }  // namespace
 
 ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino) {
@@ -62,7 +75,7 @@ ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino
   // there); whoever holds the lock may clear what a dead backup left.
   QLockFile trava(QDir(destino).filePath(kTrava));
   trava.setStaleLockTime(10 * 60 * 1000);  // a lock of another computer cannot be checked for a live owner
-  if (!trava.tryLock(2000)) {
+  if (!trava.tryLock(2000) && !TomaTravaSemDono(trava)) {
     r.erro = QStringLiteral("Outro Back Up está sendo gravado na pasta %1. Aguarde o seu término e tente novamente.")
                  .arg(QDir::toNativeSeparators(destino));
     return r;

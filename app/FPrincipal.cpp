@@ -21,6 +21,7 @@
 #include "store/Configuracao.h"
 #include "store/CopiaDiaria.h"
 #include "store/FRede.h"
+#include "store/Instalacao.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -190,6 +191,16 @@ void FPrincipal::Form_Load() {
                                 },
                                 [this] { MSair_Click(); }});
   Timer1->start();
+  // A misspelt group or key would leave its delivered value in force unseen.
+  const QStringList desconhecidos = store::NomesDesconhecidos();
+  if (!desconhecidos.isEmpty())
+    MsgBox(QStringLiteral("O arquivo %1 tem nomes que o sistema não conhece, e por isso não valem: %2.")
+                   .arg(QDir::toNativeSeparators(store::ArquivoInstalacao()), desconhecidos.join(QStringLiteral(", "))) +
+               store::QuebraLinha +
+               QStringLiteral("As configurações ficam no grupo [Instalacao], com as chaves escritas exatamente assim: %1. "
+                              "Enquanto o nome não confere, vale o valor entregue com o sistema.")
+                   .arg(store::ChavesInstalacao().join(QStringLiteral(", "))),
+           forms::vbExclamation);
   SequenciaPartida();
 }
 

@@ -7,6 +7,10 @@
 #include <QLockFile>
 #include <QVBoxLayout>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include "platform/dao/Backup.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Dialogs.h"
@@ -55,8 +59,19 @@ static void EncerraAgora() {
 
 void DefineJanelaPrincipal(JanelaPrincipal j) { janela() = std::move(j); }
 
+QString ArquivoTravaInstancia() {
+  // Named after the account itself: USER may be unset (a program started by
+  // a service, or by su) and would make every such account share one lock.
+#ifdef Q_OS_UNIX
+  const QString conta = QString::number(::getuid());
+#else
+  const QString conta = qEnvironmentVariable("USERNAME");
+#endif
+  return QDir::temp().filePath(QStringLiteral("balcora-%1.lock").arg(conta));
+}
+
 void MarcaInstancia() {
-  static QLockFile trava(QDir::temp().filePath(QStringLiteral("balcora-%1.lock").arg(qEnvironmentVariable("USER"))));
+  static QLockFile trava(ArquivoTravaInstancia());
   trava.setStaleLockTime(0);
   outraInstancia = !trava.tryLock(0);
 }

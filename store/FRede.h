@@ -26,6 +26,8 @@ void DefineJanelaPrincipal(JanelaPrincipal janela);
 bool OutraInstanciaEmExecucao();
 // Called once at program start.
 void MarcaInstancia();
+// The one-instance lock's file: one per user account of the computer.
+QString ArquivoTravaInstancia();
 
 // What the user is told about a damaged database file: the repair of this
 // window rebuilds it.

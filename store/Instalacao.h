@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Settings of one installation, read from "Balcora.ini" in the program
-// folder (group "Instalacao"). Each one falls back to the value the system
-// is delivered with when the file, the key or its value is missing, so an
-// installation without the file behaves as delivered. The file is read on
-// every call: it is small and an edit takes effect without a restart.
+// folder (group "Instalacao"), each value as written after its "=". Each one
+// falls back to the value the system is delivered with when the file, the
+// key or its value is missing, so an installation without the file behaves
+// as delivered. The file is read on every call: it is small and an edit
+// takes effect without a restart.
 namespace store {
 
 // The access password the panels store when the password table is empty
@@ -40,5 +42,13 @@ QString SenhaConvidadoWeb();
 
 // The path of the settings file (which need not exist).
 QString ArquivoInstalacao();
+
+// What the file holds that the program does not read, named as written: a
+// group other than "[Instalacao]" (as "[Nome]"), a key of its group that is
+// none of the above (names are told apart by case, as they are read), a key
+// outside any group. Empty when the file is missing or all of it is known.
+QStringList NomesDesconhecidos();
+// The keys of group "[Instalacao]" that the program reads.
+QStringList ChavesInstalacao();
 
 }  // namespace store

@@ -1,3 +1,4 @@
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -169,6 +170,26 @@ class TstBackup : public QObject {
     QCOMPARE(QFileInfo(r.arquivo).permissions() & (kDosOutros | QFileDevice::ReadOwner | QFileDevice::WriteOwner),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QVERIFY(QFile::exists(superJournal));
+  }
+
+  // A lock left empty by a backup killed as it made it does not hold the
+  // folder: the next backup takes it over at once. One naming a live owner
+  // still holds it.
+  void aLockWithoutItsOwnerIsTakenOver() {
+    bancada::Loja loja;
+    QTemporaryDir destino;
+    const QString trava = destino.filePath("BackUp_Balcora.zip.lock");
+    Escreve(trava, "");
+    app::ResultadoBackup r = app::FazBackup(loja.loja.pasta, destino.path());
+    QVERIFY2(r.ok, qPrintable(r.erro));
+    QVERIFY(!QFile::exists(trava));
+
+    QLockFile outro(trava);  // another backup under way (this program's own lock)
+    QVERIFY(outro.tryLock(0));
+    r = app::FazBackup(loja.loja.pasta, destino.path());
+    QVERIFY(!r.ok);
+    QVERIFY2(r.erro.startsWith("Outro Back Up está sendo gravado"), qPrintable(r.erro));
+    QVERIFY(QFile::exists(trava));
   }
 
   void conversionDeletesExactlyTheShopsDatabases() {

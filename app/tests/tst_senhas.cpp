@@ -1,3 +1,5 @@
+#include <QFile>
+#include <QDir>
 #include <sqlite3.h>
 
 #include <QAbstractButton>
@@ -175,6 +177,58 @@ class TstSenhas : public QObject {
     QCOMPARE(Abertas(), QStringList{janela});
     // the default row was written in the hashed form
     QVERIFY(app::SenhaGravada(Tabela(painel)).startsWith("$argon2id$"));
+  }
+
+  // The installation file's password is taken as the technician wrote it,
+  // commas and semicolons included; a group or key the program does not
+  // know is named once at start, and the delivered password stays in force.
+  void theInstallationFileIsReadAsWritten_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("certa");
+    QTest::addColumn<QString>("desconhecidos");  // as the start names them; empty when nothing is told
+    QTest::newRow("comma") << QByteArray("[Instalacao]\r\nSenhaPadrao=CAIXA,2026\r\n") << "CAIXA,2026" << "";
+    QTest::newRow("semicolon") << QByteArray("[Instalacao]\nSenhaPadrao = CAIXA;2026 \n") << "CAIXA;2026" << "";
+    QTest::newRow("comment lines and a quoted value")
+        << QByteArray("\xEF\xBB\xBF; senha da loja\n[Instalacao]\n# nova\nSenhaPadrao=\"#LOJA=1\"\n") << "#LOJA=1" << "";
+    QTest::newRow("accented group") << QByteArray("[Instala\xC3\xA7\xC3\xA3o]\nSenhaPadrao=CAIXA\n") << "PORTEIRAFECHO"
+                                    << QString::fromUtf8("[Instalação]");
+    QTest::newRow("key in another case")
+        << QByteArray("[Instalacao]\nsenhapadrao=CAIXA\nCodigoRede=REDE\nsenhapadrao=OUTRA\n") << "PORTEIRAFECHO"
+        << "senhapadrao";
+  }
+  void theInstallationFileIsReadAsWritten() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, certa);
+    QFETCH(QString, desconhecidos);
+    bancada::Loja loja;
+    QFile arquivo(QDir(loja.loja.pasta).filePath("Balcora.ini"));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(ini);
+    arquivo.close();
+    bancada::RegistraJanela("FRelVendas");
+
+    ScriptedDialogs caixas;
+    if (!desconhecidos.isEmpty()) caixas.Answer(forms::vbOK, "tem nomes que o sistema não conhece");
+    auto& p = bancada::Inicia();
+    if (desconhecidos.isEmpty()) {
+      QVERIFY(caixas.Boxes().isEmpty());
+    } else {
+      QCOMPARE(caixas.Boxes().size(), 1);
+      QVERIFY2(caixas.Boxes().first().prompt.contains(": " + desconhecidos + "."), qPrintable(caixas.Boxes().first().prompt));
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbExclamation));
+    }
+    bancada::Reativa();  // told once, not at every return to the main window
+    Escolhe(p, "MRelVendas");
+    app::PainelSenha* f = Painel(p, "Frame4");
+    if (certa != "PORTEIRAFECHO") {
+      caixas.Answer(forms::vbOK, "Senha inválida!!!");
+      TypeText(f->Senha, "PORTEIRAFECHO");
+      f->COk->click();
+      QVERIFY(Abertas().isEmpty());
+    }
+    f->Senha->setText(certa);
+    f->COk->click();
+    QCOMPARE(Abertas(), QStringList{"FRelVendas"});
   }
 
   // A password stored in one of the older forms opens as before and, once

@@ -1,7 +1,10 @@
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "store/FRede.h"
 #include "store/Instalacao.h"
 #include "store/Pastas.h"
 
@@ -12,6 +15,7 @@ class TstInstalacao : public QObject {
 
  private slots:
   void valores();
+  void travaDaConta();
 };
 
 void TstInstalacao::valores() {
@@ -44,6 +48,17 @@ void TstInstalacao::valores() {
   QCOMPARE(SenhaPadrao(), QStringLiteral("PORTEIRAFECHO"));
   QCOMPARE(CodigoRede(), QStringLiteral("REDE2"));
   QCOMPARE(CodigoConversao(), QStringLiteral("CONV3"));
+}
+
+// The one-instance lock is the user account's, whatever the environment says.
+void TstInstalacao::travaDaConta() {
+  const QByteArray usuario = qgetenv("USER");
+  qunsetenv("USER");
+  const QString semUsuario = ArquivoTravaInstancia();
+  qputenv("USER", "outro");
+  QCOMPARE(ArquivoTravaInstancia(), semUsuario);
+  qputenv("USER", usuario);
+  QCOMPARE(QFileInfo(semUsuario).fileName(), QStringLiteral("balcora-%1.lock").arg(::getuid()));
 }
 
 QTEST_GUILESS_MAIN(TstInstalacao)
