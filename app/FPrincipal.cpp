@@ -247,7 +247,7 @@ void FPrincipal::SequenciaPartida() {
     MQtdeMin_Click();
   } catch (const dao::Error& e) {
     if (repetindo) throw;
-    if (e.number() == dao::err::InvalidPath) forms::Show<store::FRede>();
+    if (e.number() == dao::err::InvalidPath) MostraRede();
     // A damaged stock file (marked damaged by the engine's error) is no
     // reason to skip the daily copy of the sound files, nor to keep quiet:
     // the damage notice below names it, at every start of every station.
@@ -307,6 +307,19 @@ void FPrincipal::SequenciaPartida() {
   });
 }
 
+// The set-up window that the start-up asks for. At the program's start it
+// is loaded at once but shown by the activation that follows the showing of
+// this window: shown before, a window manager would lay the maximised main
+// window over it.
+void FPrincipal::MostraRede() {
+  if (isVisible()) {
+    forms::Show<store::FRede>();
+    return;
+  }
+  forms::Get<store::FRede>();
+  redePendente_ = true;
+}
+
 // Every return to the main window refreshes what the other windows read.
 void FPrincipal::Form_Activate() {
   auto pula = [](auto&& f) {
@@ -340,11 +353,22 @@ void FPrincipal::Form_Activate() {
     dao::Database estoque = store::AbreBancoEntregue(store::Pasta::Dados, store::Banco::MDBEstoque);
     estoque.OpenRecordset(QStringLiteral("Estoque"));
     estoque.OpenRecordset(QStringLiteral("Vendas"));
+    avisouRede_ = false;
   } catch (const dao::Error& e) {
     // A damaged file is named, with its repair, rather than blamed on the
     // path; its message offers the window of the repair.
-    if (e.number() == dao::err::UnrecognizedFormat) MsgBox(e.description(), forms::vbCritical);
-    else MsgBox(QStringLiteral("Você deve configurar o caminho da rede !!!"));
+    // Told once for each opening of the set-up window: a message box takes
+    // the focus from the main window and gives it back as it closes, so
+    // each return of the focus to the main window, while the set-up window
+    // is open, only brings the set-up window forward again.
+    const bool redeAberta = forms::IsLoaded<store::FRede>() && forms::Instance<store::FRede>().isVisible();
+    if (!redeAberta) avisouRede_ = false;
+    if (!avisouRede_) {
+      avisouRede_ = true;
+      if (e.number() == dao::err::UnrecognizedFormat) MsgBox(e.description(), forms::vbCritical);
+      else MsgBox(QStringLiteral("Você deve configurar o caminho da rede !!!"));
+    }
+    redePendente_ = false;
     if (!e.description().contains(store::AvisoConserto())) forms::Show<store::FRede>();
     return;
   }
@@ -363,6 +387,10 @@ void FPrincipal::Form_Activate() {
     if (!hab.isNull()) store::CaixaHabilitado = quint8(hab.toInt());
   });
   MarcaCaixa(store::CaixaHabilitado);
+  if (redePendente_) {
+    redePendente_ = false;
+    if (forms::IsLoaded<store::FRede>()) forms::Show<store::FRede>();
+  }
 }
 
 void FPrincipal::MostraPainelQtdeMinima() {

@@ -213,6 +213,7 @@ class FPrincipal : public forms::Form {
 
  private:
   void SequenciaPartida();
+  void MostraRede();
   void MostraPainelQtdeMinima();
   void CriaMenus();
   void CriaBarraDeFerramentas();
@@ -232,6 +233,8 @@ class FPrincipal : public forms::Form {
   bool caixaHabMarcado_ = false;
   bool caixaDesMarcado_ = true;
   QThread* backup_ = nullptr;
+  bool avisouRede_ = false;  // the user was told why the set-up window, still open, came up
+  bool redePendente_ = false;  // the start-up asked for the set-up window before this one was shown
 };
 
 // The currency symbol of this computer's settings ("R$", "€", "Kz"), or an

@@ -1,0 +1,172 @@
+// The first start of a new network station, on a real display with a window
+// manager (tools/sob_x.sh): the main window finds no data, the user is told
+// to configure the network path, and the set-up window comes up in front of
+// the maximised main window, active, so that the user can type the server's
+// folder and go on. Real message boxes take the focus away and give it back
+// as they close, which is where a window manager decides who comes to the
+// front: the boxes are answered as a person does, once they are in sight.
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Aplicacao.h"
+#include "app/FPrincipal.h"
+#include "platform/shell/Shell.h"
+#include "setup/Instalador.h"
+#include "setup/LojaDeTeste.h"
+#include "store/FRede.h"
+#include "store/Pastas.h"
+
+namespace {
+
+const QString kCaminhoDaRede = QStringLiteral("Você deve configurar o caminho da rede !!!");
+
+// Someone at the screen: reads each message box that comes up, for half a
+// second, then clicks its OK, and remembers what it said. A box that comes
+// back again and again, each time it is answered, leaves no way out but to
+// end the program: the test fails there and then.
+class Pessoa : public QObject {
+ public:
+  QStringList lidas;
+  Pessoa() {
+    connect(&olho_, &QTimer::timeout, this, [this] {
+      auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      const bool emVista = caixa && caixa->windowHandle() && caixa->windowHandle()->isExposed();
+      if (!emVista || caixa != lendo_) {
+        lendo_ = emVista ? caixa : nullptr;
+        desde_.start();
+        return;
+      }
+      if (desde_.elapsed() < 500) return;
+      lidas << caixa->text();
+      if (lidas.count(caixa->text()) > 3) {
+        QTest::qFail(qPrintable(QStringLiteral("the box \"%1\" keeps coming back").arg(caixa->text())), __FILE__,
+                     __LINE__);
+        std::fflush(stdout);
+        std::_Exit(EXIT_FAILURE);
+      }
+      lendo_ = nullptr;
+      QTest::mouseClick(caixa->defaultButton(), Qt::LeftButton);
+    });
+    olho_.start(50);
+  }
+
+ private:
+  QTimer olho_;
+  QPointer<QMessageBox> lendo_;
+  QElapsedTimer desde_;
+};
+
+// The windows that a property of the root window names, as the window
+// manager keeps it (xprop, which tools/sob_x.sh requires).
+QList<WId> JanelasDaRaiz(const QString& propriedade) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), propriedade});
+  if (!xprop.waitForFinished()) return {};
+  QList<WId> ids;
+  static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+  for (const auto& m : id.globalMatch(QString::fromLatin1(xprop.readAllStandardOutput())))
+    ids << WId(m.captured().toULongLong(nullptr, 16));
+  return ids;
+}
+
+// The window the window manager holds active.
+WId AtivaParaOGerenciador() { return JanelasDaRaiz(QStringLiteral("_NET_ACTIVE_WINDOW")).value(0); }
+
+// Whether the window manager stacks `cima` above `baixo`.
+bool PorCima(QWidget* cima, QWidget* baixo) {
+  const QList<WId> pilha = JanelasDaRaiz(QStringLiteral("_NET_CLIENT_LIST_STACKING"));  // bottom first
+  const qsizetype a = pilha.indexOf(cima->winId()), b = pilha.indexOf(baixo->winId());
+  return a >= 0 && b >= 0 && a > b;
+}
+
+}  // namespace
+
+class TstEstacaoX : public QObject {
+  Q_OBJECT
+  QTemporaryDir temporaria_;  // no copy of the program that runs elsewhere on this computer counts
+
+ private slots:
+  void initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a real display (tools/sob_x.sh)");
+    qputenv("TMPDIR", QFile::encodeName(temporaria_.path()));
+    app::Prepara(*qApp);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  }
+  void cleanup() { forms::DestroyAll(); }
+
+  void theSetUpComesUpInFrontAtTheFirstStartOfAStation() {
+    setup::LojaDeTeste servidor;
+    QTemporaryDir estacao;
+    setup::InstalaPastaEstacao(estacao.path());
+    store::DefinePastaPrograma(estacao.path());
+    store::PastaDados = estacao.path();
+    shell::ScopedFixedFolders fixas(QDir(estacao.path()).filePath(QStringLiteral("fixas")));
+    Pessoa pessoa;
+
+    auto& principal = forms::Show<app::FPrincipal>();
+    // The message offers the repair's window; the user takes the offer.
+    QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 5000);
+    auto& rede = forms::Get<store::FRede>();
+    // Told once, and the set-up is the window to work in, above the
+    // maximised main window, for Qt and for the window manager alike.
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&rede), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(AtivaParaOGerenciador(), rede.winId(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 5000);
+    // Nothing comes back by itself while the user reads the window.
+    QTest::qWait(1500);
+    QCOMPARE(pessoa.lidas, QStringList{kCaminhoDaRede});
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&rede));
+    QVERIFY(PorCima(&rede, &principal));
+
+    // The user types the server's folder and the code, and applies.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rede.Text5));
+    rede.Text5->selectAll();
+    QTest::keyClicks(rede.Text5, servidor.pasta);
+    QTest::mouseClick(rede.Text6, Qt::LeftButton);
+    QTest::keyClicks(rede.Text6, QStringLiteral("KIBU"));
+    QTest::mouseClick(rede.CAplicarRede, Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(!forms::IsLoaded<store::FRede>(), qPrintable(pessoa.lidas.join(QStringLiteral(" | "))),
+                              5000);
+    QVERIFY2(pessoa.lidas.last().startsWith(QStringLiteral("Configurado com sucesso!!!")),
+             qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
+
+    // The main window works on the server's data.
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&principal), 5000);
+    QCOMPARE(store::PastaDados, servidor.pasta);
+    QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: REDE LOCAL"));
+    QVERIFY(principal.isMaximized());
+    QCOMPARE(pessoa.lidas.count(kCaminhoDaRede), 1);
+  }
+
+  // Shown by the start-up before the main window is on the screen (here for
+  // a damaged file, which its menu repairs): the main window, maximised
+  // afterwards, does not cover it.
+  void theSetUpShownAtTheStartStaysAboveTheMainWindow() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(QDir(loja.pasta).filePath(QStringLiteral("fixas")));
+    QFile lixo(QDir(loja.pasta).filePath(QStringLiteral("Extra.mdb")));  // not a database
+    QVERIFY(lixo.open(QIODevice::WriteOnly));
+    lixo.write(QByteArray(2048, 'x'));
+    lixo.close();
+    Pessoa pessoa;
+
+    auto& principal = forms::Show<app::FPrincipal>();
+    // The message offers the repair's window; the user takes the offer.
+    QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 5000);
+    auto& rede = forms::Get<store::FRede>();
+    QTRY_VERIFY_WITH_TIMEOUT(principal.isMaximized() && principal.windowHandle()->isExposed(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 5000);
+    QVERIFY(PorCima(&rede, &principal));
+    QVERIFY2(pessoa.lidas.first().startsWith(QStringLiteral("Falha na cópia!!!")), qPrintable(pessoa.lidas.join(" | ")));
+  }
+};
+
+QTEST_MAIN(TstEstacaoX)
+#include "tst_estacao_x.moc"
