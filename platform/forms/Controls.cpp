@@ -30,7 +30,11 @@ RotuloCortavel::RotuloCortavel(const QString& texto, QWidget* parent) : QLabel(t
 
 bool RotuloCortavel::Inteiro() const { return fontMetrics().horizontalAdvance(text()) <= contentsRect().width(); }
 
-void RotuloCortavel::dica() { setToolTip(Inteiro() ? QString() : text()); }
+// Kept as the text stands: a new text repaints the label, a new width resizes it.
+void RotuloCortavel::dica() {
+  const QString dica = Inteiro() ? QString() : text();
+  if (toolTip() != dica) setToolTip(dica);
+}
 
 void RotuloCortavel::resizeEvent(QResizeEvent* e) {
   QLabel::resizeEvent(e);
@@ -38,12 +42,11 @@ void RotuloCortavel::resizeEvent(QResizeEvent* e) {
 }
 
 void RotuloCortavel::paintEvent(QPaintEvent* e) {
+  dica();
   if (Inteiro()) {
     QLabel::paintEvent(e);
-    if (!toolTip().isEmpty()) setToolTip({});
     return;
   }
-  if (toolTip() != text()) setToolTip(text());
   QPainter p(this);
   const QRect r = contentsRect();
   p.setPen(palette().color(foregroundRole()));
