@@ -291,7 +291,7 @@ void FRede::MCons_Click() {
       if (vistos.contains(real)) continue;  // a server's data folder is its program folder
       vistos << real;
       mostrado = QDir::toNativeSeparators(real);
-      const QString guardado = dao::RepairDatabase(real);
+      const QString guardado = dao::RepairDatabase(real).damaged;
       if (!guardado.isEmpty())
         feitos << QStringLiteral("O banco de dados '%1' foi reconstruído; o original danificado ficou guardado em '%2'.")
                       .arg(mostrado, QDir::toNativeSeparators(guardado));

@@ -299,14 +299,15 @@ QStringList DamagedFiles(const QStringList& paths) {
   return found;
 }
 
-QString RepairDatabase(const QString& path) {
+RepairReport RepairDatabase(const QString& path) {
+  RepairReport report;
   QString file;
   {
     Database db = OpenDatabase(path);
     file = db.path();
     if (quickCheck(db.handle()) == QLatin1String("ok")) {
       QFile::remove(markOf(file));
-      return {};
+      return report;
     }
   }
   // A fresh file gets the schema and every row that can be read; its
@@ -345,7 +346,8 @@ QString RepairDatabase(const QString& path) {
   if (!QFile::rename(file, damaged) || !QFile::rename(fresh, file))
     throw Error(err::CannotOpen, QStringLiteral("O arquivo reparado '%1' não pôde ser gravado.").arg(path));
   QFile::remove(markOf(file));
-  return damaged;
+  report.damaged = damaged;
+  return report;
 }
 
 QString CheckDatabase(const QString& path) {

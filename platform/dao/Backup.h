@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include <QList>
 #include <QStringList>
 #include <QString>
@@ -39,13 +41,34 @@ void BackupDatabase(const QString& source, const QString& destination);
 // SQLite's own check of a file: "ok", or what is wrong with it.
 QString CheckDatabase(const QString& path);
 
+// What a repair did to one table: the rows it put back and the rows it
+// knows were there but could not read (they stay in the kept original).
+struct RepairedTable {
+  QString name;
+  qint64 kept = 0;
+  qint64 lost = 0;
+};
+
+// What a repair did to one file. `damaged` is where the damaged original is
+// kept (empty when the file was sound and left alone); `unplaced` counts the
+// rows read from the file whose table could not be told (they too stay in
+// the kept original only).
+struct RepairReport {
+  QString damaged;
+  QList<RepairedTable> tables;
+  qint64 unplaced = 0;
+  bool anythingLost() const {
+    return unplaced > 0 || std::any_of(tables.cbegin(), tables.cend(), [](const RepairedTable& t) { return t.lost > 0; });
+  }
+};
+
 // Repairs what the engine can of a damaged file: when its check fails, the
 // readable rows are written into a fresh file that takes its place, and the
-// damaged file is kept beside it as "<name>.danificado", whose path is
-// returned. A file that passes its check is left alone (an empty path is
-// returned). Either way its damage mark (below) goes. Throws dao::Error
-// when the file cannot be read at all (missing, not a database).
-QString RepairDatabase(const QString& path);
+// damaged file is kept beside it as "<name>.danificado". A file that passes
+// its check is left alone (the report's `damaged` is empty). Either way its
+// damage mark (below) goes. Throws dao::Error when the file cannot be read
+// at all (missing, not a database).
+RepairReport RepairDatabase(const QString& path);
 
 // A file found damaged, by any station, is remembered by a mark beside it
 // ("<name>.consertar"), so that every station sharing the file hears of it

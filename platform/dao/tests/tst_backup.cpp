@@ -63,7 +63,7 @@ class TstBackup : public QObject {
       dao::Recordset master = db.OpenRecordset("SELECT rootpage FROM sqlite_master WHERE name = ?", {pagina});
       root = int(master["rootpage"].toInt());
     }
-    QVERIFY(dao::RepairDatabase(f.path).isEmpty());  // a sound file is left alone
+    QVERIFY(dao::RepairDatabase(f.path).damaged.isEmpty());  // a sound file is left alone
     QVERIFY(!QFile::exists(f.path + ".danificado"));
 
     QFile file(f.path);
@@ -75,7 +75,7 @@ class TstBackup : public QObject {
     dao::MarkDamaged(f.path);
     QString guardado;
     try {
-      guardado = dao::RepairDatabase(f.path);
+      guardado = dao::RepairDatabase(f.path).damaged;
     } catch (const dao::Error& e) {
       QFAIL(qPrintable(e.description()));
     }
