@@ -9,6 +9,7 @@
 #include "platform/dao/Backup.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Paths.h"
+#include "platform/shell/Files.h"
 #include "platform/shell/Shell.h"
 
 namespace app {
@@ -73,7 +74,17 @@ ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino
 
   // One backup at a time into a folder (another computer may be writing
   // there); whoever holds the lock may clear what a dead backup left.
-  QLockFile trava(QDir(destino).filePath(kTrava));
+  // A lock that is not a regular file is never opened (a FIFO would block
+  // the backup until someone opens its other end) nor waited on (a folder
+  // is never freed): it is named, for the user to remove.
+  const QString caminhoTrava = QDir(destino).filePath(kTrava);
+  if (const QString tipo = shell::NotARegularFile(caminhoTrava); !tipo.isEmpty()) {
+    r.erro = QStringLiteral("A trava %1 não é um arquivo comum: é %2. Nenhum Back Up pode ser gravado nesta pasta "
+                            "enquanto ela estiver lá: apague-a e tente novamente.")
+                 .arg(QDir::toNativeSeparators(caminhoTrava), tipo);
+    return r;
+  }
+  QLockFile trava(caminhoTrava);
   trava.setStaleLockTime(10 * 60 * 1000);  // a lock of another computer cannot be checked for a live owner
   if (!trava.tryLock(2000) && !TomaTravaSemDono(trava)) {
     r.erro = QStringLiteral("Outro Back Up está sendo gravado na pasta %1. Aguarde o seu término e tente novamente.")

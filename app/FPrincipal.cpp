@@ -191,16 +191,9 @@ void FPrincipal::Form_Load() {
                                 },
                                 [this] { MSair_Click(); }});
   Timer1->start();
-  // A misspelt group or key would leave its delivered value in force unseen.
-  const QStringList desconhecidos = store::NomesDesconhecidos();
-  if (!desconhecidos.isEmpty())
-    MsgBox(QStringLiteral("O arquivo %1 tem nomes que o sistema não conhece, e por isso não valem: %2.")
-                   .arg(QDir::toNativeSeparators(store::ArquivoInstalacao()), desconhecidos.join(QStringLiteral(", "))) +
-               store::QuebraLinha +
-               QStringLiteral("As configurações ficam no grupo [Instalacao], com as chaves escritas exatamente assim: %1. "
-                              "Enquanto o nome não confere, vale o valor entregue com o sistema.")
-                   .arg(store::ChavesInstalacao().join(QStringLiteral(", "))),
-           forms::vbExclamation);
+  // A misspelt group or key, or a line not understood, would leave its
+  // delivered value in force unseen.
+  if (const QString aviso = store::AvisoInstalacao(); !aviso.isEmpty()) MsgBox(aviso, forms::vbExclamation);
   SequenciaPartida();
 }
 

@@ -43,7 +43,7 @@ namespace {
 // regard to case). The folder may already hold `propriosDaEstacao`, which
 // are kept as they are; any other database file in it is a shop's data and
 // the folder is refused with nothing changed.
-void Instala(const QString& pasta, std::initializer_list<store::Banco> quais,
+QStringList Instala(const QString& pasta, std::initializer_list<store::Banco> quais,
              std::initializer_list<store::Banco> propriosDaEstacao = {}) {
   const QStringList existentes = ArquivosDeBanco(pasta);
   auto existe = [&](store::Banco banco) { return existentes.contains(store::NomeArquivo(banco), Qt::CaseInsensitive); };
@@ -71,6 +71,7 @@ void Instala(const QString& pasta, std::initializer_list<store::Banco> quais,
     for (const QString& caminho : std::as_const(escritos)) QFile::remove(caminho);
     throw;
   }
+  return escritos;
 }
 
 // The files a network station keeps for itself: its settings (and the path
@@ -84,14 +85,14 @@ constexpr std::initializer_list<store::Banco> kArquivosDaEstacao = {store::Banco
 // computer's two setup programs run side by side): its files are the
 // server's program-folder files as delivered, or the station's settings
 // once the program has run there, and are kept.
-void InstalaPastaPrograma(const QString& pasta) {
-  Instala(pasta,
+QStringList InstalaPastaPrograma(const QString& pasta) {
+  return Instala(pasta,
           {store::Banco::MDBAux, store::Banco::MDBEstoque, store::Banco::MDBF, store::Banco::BD25, store::Banco::BD30,
            store::Banco::Relatorios, store::Banco::MDBBusiness, store::Banco::MDBVendas},
           kArquivosDaEstacao);
 }
 
 // A station reads the shop's files from the server.
-void InstalaPastaEstacao(const QString& pasta) { Instala(pasta, kArquivosDaEstacao); }
+QStringList InstalaPastaEstacao(const QString& pasta) { return Instala(pasta, kArquivosDaEstacao); }
 
 }  // namespace setup

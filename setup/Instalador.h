@@ -27,13 +27,14 @@ QStringList ArquivosDeBanco(const QString& pasta);
 // files (as InstalaPastaEstacao writes them) is accepted: they are kept and
 // the others written beside them. Throws PastaOcupada when the folder holds
 // any other database file, and dao::Error when a file cannot be written (the
-// files written so far are removed again).
-void InstalaPastaPrograma(const QString& pasta);
+// files written so far are removed again). Gives the paths of the files it
+// wrote.
+QStringList InstalaPastaPrograma(const QString& pasta);
 
 // Writes a network station's program folder: only MDBAux.mdb and
 // Relatorios.mdb, the files a station keeps for itself (it reads the shop's
 // data from the server). Throws PastaOcupada when the folder holds a
 // database file already, and dao::Error as InstalaPastaPrograma.
-void InstalaPastaEstacao(const QString& pasta);
+QStringList InstalaPastaEstacao(const QString& pasta);
 
 }  // namespace setup

@@ -5,10 +5,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/dao/Error.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Traducoes.h"
+#include "platform/shell/Files.h"
 #include "setup/Instalador.h"
 
 namespace setup {
@@ -20,37 +23,106 @@ QString Titulo(Programa programa) {
                                        : QStringLiteral("Instalação do Balcora - Servidor");
 }
 
-// The program on the disc, copied over an older copy in the folder.
-QString CopiaPrograma(const QString& pasta, const QDir& disco) {
-  for (const QString& nome : {QStringLiteral("Balcora"), QStringLiteral("Balcora.exe")}) {
-    const QString origem = disco.filePath(nome);
-    if (!QFileInfo(origem).isFile()) continue;
-    const QString destino = QDir(pasta).filePath(nome);
-    if (QFileInfo(origem).canonicalFilePath() == QFileInfo(destino).canonicalFilePath()) return {};
-    QFile::remove(destino);
-    if (!QFile::copy(origem, destino)) return QStringLiteral("Não foi possível copiar o programa para %1.").arg(pasta);
-    QFile::setPermissions(destino, QFile(origem).permissions());
-    return {};
+// The program on the disc (the platform's name for it first found).
+QString ProgramaNoDisco(const QDir& disco) {
+  for (const QString& nome : {QStringLiteral("Balcora"), QStringLiteral("Balcora.exe")})
+    if (QFileInfo(disco.filePath(nome)).isFile()) return disco.filePath(nome);
+  return {};
+}
+
+QString Nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho); }
+
+// The nearest folder of `pasta` (itself included) that exists.
+QString PrimeiraExistente(QString pasta) {
+  while (!QFileInfo::exists(pasta) && !QFileInfo(pasta).isRoot()) pasta = QFileInfo(pasta).absolutePath();
+  return pasta;
+}
+
+// Everything the setup will write, looked at before anything is written:
+// the folder (or the nearest one that exists, where it is made) must be a
+// folder this account may write to, and the program's name in it must be
+// free or the program's own file. Empty when all is well, else why not.
+QString ConfereDestino(const QString& pasta, const QString& origem) {
+  const QString existente = PrimeiraExistente(pasta);
+  const QFileInfo info(existente);
+  if (!info.isDir())
+    return QStringLiteral("Não é possível instalar em %1: %2 não é uma pasta. Escolha outra pasta; nada foi gravado.")
+        .arg(Nativo(pasta), Nativo(existente));
+  if (!info.isWritable())
+    return QStringLiteral("Não é possível instalar em %1: não há permissão para gravar em %2. Escolha outra pasta; "
+                          "nada foi gravado.")
+        .arg(Nativo(pasta), Nativo(existente));
+  const QString destino = QDir(pasta).filePath(QFileInfo(origem).fileName());
+  const QFileInfo programa(destino);
+  if (programa.exists() && !programa.isFile()) {
+    QString texto = QStringLiteral("Não é possível instalar em %1: o programa seria gravado como %2, mas ali já há %3 "
+                                   "com esse nome.")
+                        .arg(Nativo(pasta), Nativo(destino), shell::NotARegularFile(destino));
+    if (programa.isDir())
+      texto += QStringLiteral(" Para instalar nessa pasta, escolha-a: %1.").arg(Nativo(destino));
+    return texto + QStringLiteral(" Nada foi gravado.");
   }
-  return QStringLiteral("O programa Balcora não está no disco de instalação (%1).")
-      .arg(QDir::toNativeSeparators(disco.path()));
+  return {};
+}
+
+// The program copied into the folder, over an older copy: written under
+// another name first and then put in place in one step, so that a failed
+// copy leaves the older program whole.
+QString CopiaPrograma(const QString& pasta, const QString& origem) {
+  const QString destino = QDir(pasta).filePath(QFileInfo(origem).fileName());
+  if (QFileInfo(origem).canonicalFilePath() == QFileInfo(destino).canonicalFilePath()) return {};
+  const QString novo = destino + QStringLiteral(".instalando");
+  QFile::remove(novo);
+  QFile copia(origem);
+  if (!copia.copy(novo))
+    return QStringLiteral("Não foi possível copiar o programa para %1: %2").arg(Nativo(pasta), copia.errorString());
+  QFile::setPermissions(novo, QFile(origem).permissions());
+  std::error_code ec;
+  std::filesystem::rename(QFile::encodeName(novo).toStdString(), QFile::encodeName(destino).toStdString(), ec);
+  if (ec) {
+    QFile::remove(novo);
+    return QStringLiteral("Não foi possível copiar o programa para %1: %2")
+        .arg(Nativo(pasta), QString::fromStdString(ec.message()));
+  }
+  return {};
+}
+
+// What a failed setup wrote is taken away again: the database files it
+// wrote and the folders it made, each only when empty (the other setup
+// program may have written there meanwhile).
+void Desfaz(const QString& pasta, const QStringList& escritos, const QString& existente) {
+  for (const QString& arquivo : escritos) QFile::remove(arquivo);
+  for (QString feita = pasta; feita != existente && feita.startsWith(existente); feita = QFileInfo(feita).absolutePath())
+    if (!QDir().rmdir(feita)) break;
 }
 
 QString Instala(Programa programa, const QString& pasta, const QString& disco) {
+  const QString origem = ProgramaNoDisco(QDir(disco));
+  if (origem.isEmpty())
+    return QStringLiteral("O programa Balcora não está no disco de instalação (%1).").arg(Nativo(disco));
+  if (const QString erro = ConfereDestino(pasta, origem); !erro.isEmpty()) return erro;
+  const QString existente = PrimeiraExistente(pasta);
+  QStringList escritos;
   try {
     if (programa == Programa::Estacao) {
       // On the network's first computer the server's setup may have come to
       // this folder first: the station's own files are among the shop's.
-      if (ArquivosDeBanco(pasta).isEmpty()) InstalaPastaEstacao(pasta);
+      if (ArquivosDeBanco(pasta).isEmpty()) escritos = InstalaPastaEstacao(pasta);
     } else {
-      InstalaPastaPrograma(pasta);
+      escritos = InstalaPastaPrograma(pasta);
     }
   } catch (const PastaOcupada& e) {
     return QString::fromStdString(e.what());
   } catch (const dao::Error& e) {
+    Desfaz(pasta, {}, existente);
     return e.description();
   }
-  return CopiaPrograma(pasta, QDir(disco));
+  const QString erro = CopiaPrograma(pasta, origem);
+  if (!erro.isEmpty()) {
+    Desfaz(pasta, escritos, existente);
+    return erro + QStringLiteral(" Nada ficou gravado.");
+  }
+  return {};
 }
 
 // Asks for the folder in Qt's folder dialog, proposing "Balcora" in the
@@ -62,6 +134,19 @@ QString PerguntaPasta(const QString& titulo) {
   const QString proposta = QDir::home().filePath(QStringLiteral("Balcora"));
   QDir().mkpath(proposta);
   return QFileDialog::getExistingDirectory(nullptr, titulo + QStringLiteral(": escolha a pasta do programa"), proposta);
+}
+
+// Where the program now is and how to start it: nothing else on the
+// computer (no menu entry, no icon) points to it.
+QString Concluida(Programa programa, const QString& pasta, const QString& executavel) {
+  QString texto = QStringLiteral("Instalação concluída em %1.").arg(Nativo(pasta)) + QStringLiteral("\r\n\r\n") +
+                  QStringLiteral("O programa é %1: para abrir o sistema, dê um duplo clique nele no gerenciador de "
+                                 "arquivos, ou digite esse caminho num terminal.")
+                      .arg(Nativo(executavel));
+  if (programa == Programa::Estacao)
+    texto += QStringLiteral(" Se esta pasta não tem os dados da loja (um ponto de rede), a primeira abertura pede "
+                            "o caminho da pasta do Servidor, na \"Configuração de Rede\".");
+  return texto;
 }
 
 }  // namespace
@@ -81,7 +166,7 @@ int Executa(Programa programa, const QStringList& argumentos, const QString& dis
     std::fprintf(erro.isEmpty() ? stdout : stderr, "%s\n",
                  qPrintable(erro.isEmpty() ? QStringLiteral("Instalado em %1").arg(pasta) : erro));
   } else if (erro.isEmpty()) {
-    forms::MsgBox(QStringLiteral("Instalação concluída em %1.").arg(QDir::toNativeSeparators(pasta)),
+    forms::MsgBox(Concluida(programa, pasta, QDir(pasta).filePath(QFileInfo(ProgramaNoDisco(QDir(disco))).fileName())),
                   forms::vbInformation, titulo);
   } else {
     forms::MsgBox(erro, forms::vbCritical, titulo);

@@ -7,6 +7,7 @@
 
 #include "platform/dao/Backup.h"
 #include "platform/dao/Error.h"
+#include "platform/shell/Files.h"
 #include "platform/shell/Shell.h"
 #include "store/Pastas.h"
 
@@ -49,7 +50,16 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
   // lock of a long copy still under way: the lock's owner holds it with a
   // lock of the file system as well, so removing it succeeds only when the
   // owner is gone.
-  QLockFile trava(copias.filePath(QStringLiteral("copia_diaria.lock")));
+  // A lock that is not a regular file is never opened nor waited on (see
+  // the backup's lock): the copy is left out and the lock named.
+  const QString caminhoTrava = copias.filePath(QStringLiteral("copia_diaria.lock"));
+  if (const QString tipo = shell::NotARegularFile(caminhoTrava); !tipo.isEmpty()) {
+    resultado.pulada = QStringLiteral("A cópia diária dos bancos de dados não foi feita: a trava %1 não é um arquivo "
+                                      "comum, é %2. Apague-a para que a cópia volte a ser feita.")
+                           .arg(QDir::toNativeSeparators(caminhoTrava), tipo);
+    return resultado;
+  }
+  QLockFile trava(caminhoTrava);
   trava.setStaleLockTime(0);
   if (!trava.tryLock(0) && !(trava.error() == QLockFile::LockFailedError && trava.removeStaleLockFile() &&
                              trava.tryLock(0))) {

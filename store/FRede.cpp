@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLockFile>
 #include <QVBoxLayout>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "platform/dao/Database.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "platform/shell/Files.h"
 #include "store/Catalogo.h"
 #include "store/Funcoes.h"
 #include "store/Instalacao.h"
@@ -33,6 +35,7 @@ JanelaPrincipal& janela() {
 }
 
 bool outraInstancia = false;
+QString avisoTravaInstancia;  // why the lock could not be looked at, when it could not
 
 QLabel* rotulo(QWidget* parent, const char* name, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -70,11 +73,32 @@ QString ArquivoTravaInstancia() {
   return QDir::temp().filePath(QStringLiteral("balcora-%1.lock").arg(conta));
 }
 
+// Anything but a regular file under the lock's name (made by anyone, in a
+// folder every account writes to) is never opened: a FIFO would block the
+// start until someone opens its other end, a folder could never be taken.
+// With such a lock nobody can tell whether another copy runs: the program
+// runs, and says why it cannot tell.
 void MarcaInstancia() {
-  static QLockFile trava(ArquivoTravaInstancia());
-  trava.setStaleLockTime(0);
-  outraInstancia = !trava.tryLock(0);
+  static std::unique_ptr<QLockFile> trava;
+  const QString arquivo = ArquivoTravaInstancia();
+  avisoTravaInstancia.clear();
+  outraInstancia = false;
+  if (trava && trava->fileName() == arquivo && trava->isLocked()) return;
+  trava.reset();
+  if (const QString tipo = shell::NotARegularFile(arquivo); !tipo.isEmpty()) {
+    avisoTravaInstancia =
+        QStringLiteral("A trava %1, que impede abrir o sistema duas vezes neste computador, não é um arquivo comum: é "
+                       "%2. Por isso não há como saber se o sistema já está aberto. Apague-a (ou peça a quem a criou "
+                       "que a apague).")
+            .arg(QDir::toNativeSeparators(arquivo), tipo);
+    return;
+  }
+  trava = std::make_unique<QLockFile>(arquivo);
+  trava->setStaleLockTime(0);
+  outraInstancia = !trava->tryLock(0);
 }
+
+QString AvisoTravaInstancia() { return avisoTravaInstancia; }
 
 bool OutraInstanciaEmExecucao() { return outraInstancia; }
 
@@ -241,6 +265,7 @@ void FRede::CAplicarRede_Click() {
                         AparaEspacos(PastaDados).toUpper() == AparaEspacos(PastaPrograma()).toUpper();
   if (janela().rotuloEstacao)
     janela().rotuloEstacao(servidor ? QStringLiteral("ESTAÇÃO SERVIDOR") : QStringLiteral("TERMINAL DE REDE LOCAL"));
+  if (!AvisoTravaInstancia().isEmpty()) MsgBox(AvisoTravaInstancia(), forms::vbExclamation);
   if (OutraInstanciaEmExecucao()) {
     MsgBox(QStringLiteral("O software já se encontra em execução!!!"), forms::vbCritical);
     EncerraAgora();

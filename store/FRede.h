@@ -24,8 +24,11 @@ void DefineJanelaPrincipal(JanelaPrincipal janela);
 // True when another copy of the program was already running on this
 // computer when this one started (see MarcaInstancia).
 bool OutraInstanciaEmExecucao();
-// Called once at program start.
+// Called once at program start. A lock that is not a regular file (a FIFO,
+// a folder, a link) is never opened nor waited on: the program then counts
+// as the only one, and AvisoTravaInstancia says why it cannot tell.
 void MarcaInstancia();
+QString AvisoTravaInstancia();
 // The one-instance lock's file: one per user account of the computer.
 QString ArquivoTravaInstancia();
 

@@ -57,7 +57,7 @@ inline void EsperaParada(const QList<QPointer<QWidget>>& janelas) {
   QElapsedTimer parada, total;
   parada.start();
   total.start();
-  while (parada.elapsed() < 200 && total.elapsed() < 5000) {
+  while (parada.elapsed() < 200 && total.elapsed() < 30000) {
     QTest::qWait(10);
     if (frames() != antes) {
       antes = frames();

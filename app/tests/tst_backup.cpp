@@ -1,4 +1,5 @@
 #include <QLockFile>
+#include "platform/shell/FifoRescue.h"
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -190,6 +191,39 @@ class TstBackup : public QObject {
     QVERIFY(!r.ok);
     QVERIFY2(r.erro.startsWith("Outro Back Up está sendo gravado"), qPrintable(r.erro));
     QVERIFY(QFile::exists(trava));
+  }
+
+  // A lock that is not a regular file is named as such at once: it is
+  // never opened (a FIFO blocks whoever opens it) nor waited on (a folder
+  // never goes away by itself), and nothing is written.
+  void aLockThatIsNotAFileIsNamedAtOnce_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("FIFO") << "fifo" << "um FIFO (pipe com nome)";
+    QTest::newRow("folder") << "pasta" << "uma pasta";
+    QTest::newRow("link to a file") << "link" << "um link simbólico";
+  }
+  void aLockThatIsNotAFileIsNamedAtOnce() {
+    QFETCH(QString, tipo);
+    QFETCH(QString, nome);
+    bancada::Loja loja;
+    QTemporaryDir destino;
+    const QString trava = destino.filePath("BackUp_Balcora.zip.lock");
+    if (tipo == "fifo") QVERIFY(shell::test::MakeFifo(trava));
+    if (tipo == "pasta") QVERIFY(QDir().mkpath(trava));
+    if (tipo == "link") {
+      Escreve(destino.filePath("alvo"), "");
+      QVERIFY(QFile::link(destino.filePath("alvo"), trava));
+    }
+    const QStringList antes = QDir(destino.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    shell::test::FifoRescue socorro(trava);
+    const app::ResultadoBackup r = app::FazBackup(loja.loja.pasta, destino.path());
+    QVERIFY2(!socorro.rescued(), "the backup blocked on the FIFO");
+    QVERIFY(!r.ok);
+    QCOMPARE(r.erro, QStringLiteral("A trava %1 não é um arquivo comum: é %2. Nenhum Back Up pode ser gravado nesta "
+                                    "pasta enquanto ela estiver lá: apague-a e tente novamente.")
+                         .arg(trava, nome));
+    QCOMPARE(QDir(destino.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), antes);
   }
 
   void conversionDeletesExactlyTheShopsDatabases() {

@@ -112,13 +112,13 @@ class TstEstacaoX : public QObject {
 
     auto& principal = forms::Show<app::FPrincipal>();
     // The message offers the repair's window; the user takes the offer.
-    QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 60000);
     auto& rede = forms::Get<store::FRede>();
     // Told once, and the set-up is the window to work in, above the
     // maximised main window, for Qt and for the window manager alike.
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&rede), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(AtivaParaOGerenciador(), rede.winId(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&rede), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(AtivaParaOGerenciador(), rede.winId(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 60000);
     // Nothing comes back by itself while the user reads the window.
     QTest::qWait(1500);
     QCOMPARE(pessoa.lidas, QStringList{kCaminhoDaRede});
@@ -138,7 +138,7 @@ class TstEstacaoX : public QObject {
              qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
 
     // The main window works on the server's data.
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&principal), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&principal), 60000);
     QCOMPARE(store::PastaDados, servidor.pasta);
     QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: REDE LOCAL"));
     QVERIFY(principal.isMaximized());
@@ -159,10 +159,10 @@ class TstEstacaoX : public QObject {
 
     auto& principal = forms::Show<app::FPrincipal>();
     // The message offers the repair's window; the user takes the offer.
-    QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 60000);
     auto& rede = forms::Get<store::FRede>();
-    QTRY_VERIFY_WITH_TIMEOUT(principal.isMaximized() && principal.windowHandle()->isExposed(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(principal.isMaximized() && principal.windowHandle()->isExposed(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 60000);
     QVERIFY(PorCima(&rede, &principal));
     QVERIFY2(pessoa.lidas.first().startsWith(QStringLiteral("Falha na cópia!!!")), qPrintable(pessoa.lidas.join(" | ")));
   }

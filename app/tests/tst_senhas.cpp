@@ -180,26 +180,34 @@ class TstSenhas : public QObject {
   }
 
   // The installation file's password is taken as the technician wrote it,
-  // commas and semicolons included; a group or key the program does not
-  // know is named once at start, and the delivered password stays in force.
+  // commas and semicolons included, in the encoding the editor saved; a
+  // group or key the program does not know, or a line that does not count,
+  // is named once at start, and the delivered password stays in force.
   void theInstallationFileIsReadAsWritten_data() {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("certa");
-    QTest::addColumn<QString>("desconhecidos");  // as the start names them; empty when nothing is told
+    QTest::addColumn<QString>("aviso");  // what the start's message says; empty when nothing is told
     QTest::newRow("comma") << QByteArray("[Instalacao]\r\nSenhaPadrao=CAIXA,2026\r\n") << "CAIXA,2026" << "";
     QTest::newRow("semicolon") << QByteArray("[Instalacao]\nSenhaPadrao = CAIXA;2026 \n") << "CAIXA;2026" << "";
     QTest::newRow("comment lines and a quoted value")
         << QByteArray("\xEF\xBB\xBF; senha da loja\n[Instalacao]\n# nova\nSenhaPadrao=\"#LOJA=1\"\n") << "#LOJA=1" << "";
     QTest::newRow("accented group") << QByteArray("[Instala\xC3\xA7\xC3\xA3o]\nSenhaPadrao=CAIXA\n") << "PORTEIRAFECHO"
-                                    << QString::fromUtf8("[Instalação]");
+                                    << QString::fromUtf8("não valem: [Instalação].");
     QTest::newRow("key in another case")
         << QByteArray("[Instalacao]\nsenhapadrao=CAIXA\nCodigoRede=REDE\nsenhapadrao=OUTRA\n") << "PORTEIRAFECHO"
-        << "senhapadrao";
+        << "não valem: senhapadrao.";
+    // What a Windows editor saves: the shop is not locked out of its panels.
+    QTest::newRow("Windows-1252, comment after the group")
+        << QByteArray("[Instalacao] ; configuracoes\r\nSenhaPadrao=CORA\xC7\xC3O\r\n") << QString::fromUtf8("CORAÇÃO")
+        << "";
+    QTest::newRow("no equals sign") << QByteArray("[Instalacao]\nSenhaPadrao: CAIXA\n") << "PORTEIRAFECHO"
+                                    << "linha 2 (SenhaPadrao): falta o \"=\" entre o nome e o valor; vale o valor "
+                                       "entregue com o sistema.";
   }
   void theInstallationFileIsReadAsWritten() {
     QFETCH(QByteArray, ini);
     QFETCH(QString, certa);
-    QFETCH(QString, desconhecidos);
+    QFETCH(QString, aviso);
     bancada::Loja loja;
     QFile arquivo(QDir(loja.loja.pasta).filePath("Balcora.ini"));
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
@@ -208,13 +216,12 @@ class TstSenhas : public QObject {
     bancada::RegistraJanela("FRelVendas");
 
     ScriptedDialogs caixas;
-    if (!desconhecidos.isEmpty()) caixas.Answer(forms::vbOK, "tem nomes que o sistema não conhece");
+    if (!aviso.isEmpty()) caixas.Answer(forms::vbOK, aviso);
     auto& p = bancada::Inicia();
-    if (desconhecidos.isEmpty()) {
+    if (aviso.isEmpty()) {
       QVERIFY(caixas.Boxes().isEmpty());
     } else {
       QCOMPARE(caixas.Boxes().size(), 1);
-      QVERIFY2(caixas.Boxes().first().prompt.contains(": " + desconhecidos + "."), qPrintable(caixas.Boxes().first().prompt));
       QCOMPARE(caixas.Boxes().first().icon, int(forms::vbExclamation));
     }
     bancada::Reativa();  // told once, not at every return to the main window

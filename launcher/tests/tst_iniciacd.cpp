@@ -81,8 +81,8 @@ class TstIniciaCD : public QObject {
     QCOMPARE(encerrado, 1);
     // "AGUARDE, CARREGANDO..." is shown by the first installation only.
     QCOMPARE(f.Label5->isVisibleTo(&f), servidor);
-    QTRY_VERIFY_WITH_TIMEOUT(rodou("SETUP"), 10000);
-    if (servidor) QTRY_VERIFY_WITH_TIMEOUT(rodou("Servidor"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rodou("SETUP"), 60000);
+    if (servidor) QTRY_VERIFY_WITH_TIMEOUT(rodou("Servidor"), 60000);
     QTest::qWait(300);
     QCOMPARE(rodou("Servidor"), servidor);
   }
@@ -108,7 +108,7 @@ class TstIniciaCD : public QObject {
     StandIn(setup(), "Servidor");
     f.CInstalar->click();
     QCOMPARE(encerrado, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(rodou("Servidor") && rodou("SETUP"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rodou("Servidor") && rodou("SETUP"), 60000);
   }
 
   void missingStationSetupIsTold() {

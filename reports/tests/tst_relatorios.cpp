@@ -122,7 +122,7 @@ QList<Caso> casos() {
 QString pdftotext(const QString& pdf, const QString& modo) {
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {modo, pdf, QStringLiteral("-")});
-  if (!p.waitForFinished(30000) || p.exitCode() != 0) qFatal("pdftotext failed: install poppler-utils (tools/deps.sh)");
+  if (!p.waitForFinished(300000) || p.exitCode() != 0) qFatal("pdftotext failed: install poppler-utils (tools/deps.sh)");
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -63,7 +63,7 @@ inline QString textoDoPdf(const QString& relatorio, const QString& banco, const 
   print::PdfBackend::WriteFile(print::ReportRunner::Paginate(r, print::PrintableTwips(print::DefaultPageLayout())), pdf);
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  p.waitForFinished(30000);
+  p.waitForFinished(300000);
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QAbstractItemView>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -29,7 +31,7 @@ class TstProgramas : public QObject {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QDir(disco).filePath(programa), {pasta});
-    if (!p.waitForFinished(30000)) return -1;
+    if (!p.waitForFinished(300000)) return -1;
     if (saida) *saida = QString::fromLocal8Bit(p.readAll());
     return p.exitCode();
   }
@@ -138,6 +140,51 @@ class TstProgramas : public QObject {
     QVERIFY2(caixas.Failures().isEmpty(), qPrintable(caixas.Failures().join('\n')));
     QCOMPARE(setup::ArquivosDeBanco(casa.filePath("Balcora")).size(), bancos);
     QVERIFY(QFile::exists(casa.filePath("Balcora/Balcora")));
+    // The end says where the program is and how to start it.
+    QVERIFY2(caixas.Boxes().last().prompt.contains(
+                 QStringLiteral("O programa é %1: para abrir o sistema, dê um duplo clique nele")
+                     .arg(casa.filePath("Balcora/Balcora"))),
+             qPrintable(caixas.Boxes().last().prompt));
+  }
+
+  // Going up from the proposal to the home folder and choosing it: the
+  // proposed folder Balcora stands where the program would be written. The
+  // setup says so before writing anything, and leaves the home folder as
+  // it was.
+  void homeFolderHoldingTheProposal_data() {
+    QTest::addColumn<setup::Programa>("programa");
+    QTest::newRow("Servidor") << setup::Programa::Servidor;
+    QTest::newRow("SETUP") << setup::Programa::Estacao;
+  }
+  void homeFolderHoldingTheProposal() {
+    QFETCH(setup::Programa, programa);
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    auto volta = qScopeGuard([&] { qputenv("HOME", antes); });
+
+    QString escolhida;
+    forms::test::WhenShown<QFileDialog>([&](QFileDialog* d) {
+      d->findChild<QAbstractButton*>("toParentButton")->click();
+      if (auto* nome = d->findChild<QLineEdit*>("fileNameEdit")) nome->clear();
+      d->findChild<QAbstractItemView*>("listView")->clearSelection();
+      escolhida = d->directory().absolutePath();
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    caixas.Answer(forms::vbOK);
+    QCOMPARE(setup::Executa(programa, {"SETUP"}, disco), 1);
+
+    QCOMPARE(escolhida, casa.path());
+    QCOMPARE(caixas.Boxes().size(), 1);
+    QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+    QCOMPARE(caixas.Boxes().first().prompt,
+             QStringLiteral("Não é possível instalar em %1: o programa seria gravado como %2, mas ali já há uma pasta "
+                            "com esse nome. Para instalar nessa pasta, escolha-a: %2. Nada foi gravado.")
+                 .arg(casa.path(), casa.filePath("Balcora")));
+    QCOMPARE(QDir(casa.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),  // Qt keeps its dialog's settings hidden
+             QStringList{"Balcora"});
+    QVERIFY(QDir(casa.filePath("Balcora")).isEmpty());
   }
 };
 

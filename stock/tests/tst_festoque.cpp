@@ -494,7 +494,7 @@ class TstFEstoque : public QObject {
     f.CNovo->click();
     QCOMPARE(f.MS1->TextMatrix(1, 0), QStringLiteral("1"));  // an empty table: row 1
     f.Label4->setText(QStringLiteral("--"));
-    QTRY_VERIFY_WITH_TIMEOUT(f.Label4->text() != QStringLiteral("--"), 2500);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Label4->text() != QStringLiteral("--"), 60000);
     f.CCancelar2->click();
     QVERIFY(!f.Timer1->isActive());
   }

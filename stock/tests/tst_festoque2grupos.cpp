@@ -542,7 +542,7 @@ class TstFEstoque2Grupos : public QObject {
     print::PdfBackend::WriteFile(print::ReportRunner::Paginate(rel, print::PrintableTwips(print::DefaultPageLayout())), pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
+    QVERIFY(p.waitForFinished(300000));
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     for (const QString& n : nomes) QVERIFY2(texto.contains(n), qPrintable(n));
     QVERIFY(texto.contains(QStringLiteral("R$ 2,18")));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include "platform/shell/FifoRescue.h"
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -233,6 +234,31 @@ class TstCopiaDiaria : public QObject {
       outra.unlock();
       QVERIFY(BackupDiarioEm(copias, programa, hoje).copiou);  // the next start copies
     }
+  }
+
+  // A lock that is not a regular file is never opened nor waited on: the
+  // copy is left out at once, the lock named.
+  void aLockThatIsNotAFileIsNamedAtOnce_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("FIFO") << "fifo" << "um FIFO (pipe com nome)";
+    QTest::newRow("folder") << "pasta" << "uma pasta";
+  }
+  void aLockThatIsNotAFileIsNamedAtOnce() {
+    QFETCH(QString, tipo);
+    QFETCH(QString, nome);
+    novoBanco("MDBF.mdb", 1);
+    QVERIFY(QDir().mkpath(copias));
+    const QString arquivoTrava = QDir(copias).filePath("copia_diaria.lock");
+    QVERIFY(tipo == "fifo" ? shell::test::MakeFifo(arquivoTrava) : QDir().mkpath(arquivoTrava));
+    shell::test::FifoRescue socorro(arquivoTrava);
+    const ResultadoCopia r = BackupDiarioEm(copias, programa, hoje);
+    QVERIFY2(!socorro.rescued(), "the daily copy blocked on the FIFO");
+    QVERIFY(!r.copiou);
+    QCOMPARE(r.pulada, QStringLiteral("A cópia diária dos bancos de dados não foi feita: a trava %1 não é um arquivo "
+                                      "comum, é %2. Apague-a para que a cópia volte a ser feita.")
+                           .arg(arquivoTrava, nome));
+    QVERIFY(!QDir(pastaDoDia(0)).exists());
   }
 
   void aFailedCopyKeepsTheOldCopies() {

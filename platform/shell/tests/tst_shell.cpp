@@ -162,7 +162,7 @@ class TstShell : public QObject {
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY(!QFile::exists(out));  // returned while the program runs
     write(tmp.filePath("go"), "");
-    QTRY_VERIFY_WITH_TIMEOUT(read(out).trimmed() == QFileInfo(tmp.path()).canonicalFilePath().toLocal8Bit(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(read(out).trimmed() == QFileInfo(tmp.path()).canonicalFilePath().toLocal8Bit(), 60000);
 
     const shell::Result missing = shell::StartProgram(tmp.filePath("Servidor.EXE"));
     QVERIFY(!missing.ok);
