@@ -1020,7 +1020,10 @@ void FVendas::CCancCompra_Click() {
 // nothing reads it again once, so that products registered since, here or
 // at another station, are found without reopening the counter. A lookup
 // that finds something costs no re-reading.
+// A damaged product file is said as such (with the way to its repair), not
+// as a product that does not exist.
 bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor) {
+  buscaDanificada_ = false;
   for (int vez = 0; vez < 2; ++vez) {
     try {
       if (vez == 1) Data1->Refresh();
@@ -1030,7 +1033,12 @@ bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor) {
         rs.FindFirst(criterio, {valor});
         if (!rs.NoMatch()) return true;
       }
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+      if (e.number() == dao::err::UnrecognizedFormat) {
+        buscaDanificada_ = true;
+        forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+        return false;
+      }
       store::RegistraErro(QStringLiteral("500"));
     }
   }
@@ -1049,7 +1057,7 @@ void FVendas::COk1_Click() {
     } catch (const dao::Error&) {
     }
   }
-  if (!achou) forms::MsgBox(QStringLiteral("Produto não encontrado!!!"), forms::vbCritical, Titulo);
+  if (!achou && !buscaDanificada_) forms::MsgBox(QStringLiteral("Produto não encontrado!!!"), forms::vbCritical, Titulo);
   Text1->clear();
   forms::SetFocus(Text1);
 }
@@ -1115,6 +1123,12 @@ void FVendas::COk2_Click() {
   if (Text7->text().endsWith(QLatin1Char('.'))) Text7->setText(Text7->text().chopped(1));
   const QString codigo = Text7->text().trimmed().toUpper();
   procuraNaGrade(QStringLiteral("CodBarras = ?"), codigo);
+  if (buscaDanificada_) {
+    Text7->clear();
+    forms::SetFocus(Text7);
+    store::FormPronto = true;
+    return;
+  }
   forms::DataRecordset& rs = Data1->Recordset();
   // The row the cursor stands on: the product found, else the row the
   // search started from. A row without a barcode is told apart.
@@ -1123,7 +1137,14 @@ void FVendas::COk2_Click() {
   try {
     achado = rs["CodBarras"].value();
     lido = true;
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
+    if (e.number() == dao::err::UnrecognizedFormat) {
+      forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+      Text7->clear();
+      forms::SetFocus(Text7);
+      store::FormPronto = true;
+      return;
+    }
     store::RegistraErro(QStringLiteral("500"));
   }
   if (!(lido && achado.isNull()) && dao::CompareText(achado.toString().trimmed(), codigo) != 0) {

@@ -258,6 +258,7 @@ class FVendas : public forms::Form {
   void reaplicaVale();
   void limpaPagamento();
   bool procuraNaGrade(const QString& criterio, const QString& valor);
+  bool buscaDanificada_ = false;  // the last lookup met a damaged file (and said so)
 
   // A sale's totals as its boxes settle them when it is concluded.
   struct TotaisVenda {

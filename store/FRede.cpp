@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLocale>
 #include <QLockFile>
+#include <QMutex>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -14,6 +19,7 @@
 
 #include "platform/dao/Backup.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Paths.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/shell/Files.h"
@@ -285,8 +291,83 @@ QString AvisoConserto() {
                         "reconstruí-lo; o arquivo danificado fica guardado ao lado, com a extensão .danificado.");
 }
 
+namespace {
+
+// The damaged files met while working, told once each: many windows catch
+// a failed read and go on (a grid shows the row empty, a lookup finds
+// nothing), and hundreds of rows met the same damage.
+struct AvisosDeDano {
+  QMutex trava;
+  struct Pendente {
+    QString arquivo;
+    quint64 caixasAntes;  // boxes that had offered the repair when the damage was met
+  };
+  QList<Pendente> pendentes;
+  QStringList avisados;
+  int consertando = 0;
+};
+
+AvisosDeDano& avisosDeDano() {
+  static AvisosDeDano a;
+  return a;
+}
+
+// Shown a moment after the damage was met, unless a box that leads to the
+// repair (the window's own message about the failure) was shown meanwhile.
+void MostraAvisosDeDano() {
+  AvisosDeDano& a = avisosDeDano();
+  QStringList avisar;
+  {
+    QMutexLocker l(&a.trava);
+    for (const AvisosDeDano::Pendente& p : std::as_const(a.pendentes)) {
+      if (a.avisados.contains(p.arquivo)) continue;
+      a.avisados << p.arquivo;
+      if (forms::MessageLinksOffered() == p.caixasAntes) avisar << p.arquivo;
+    }
+    a.pendentes.clear();
+  }
+  if (avisar.isEmpty()) return;
+  QStringList linhas;
+  for (const QString& arquivo : std::as_const(avisar))
+    linhas << QStringLiteral("O banco de dados '%1' está danificado.").arg(QDir::toNativeSeparators(arquivo));
+  MsgBox(linhas.join(QuebraLinha) + QuebraLinha + AvisoConserto(), forms::vbCritical);
+}
+
+void NotaDano(const QString& arquivo) {
+  AvisosDeDano& a = avisosDeDano();
+  {
+    QMutexLocker l(&a.trava);
+    if (a.consertando > 0 || a.avisados.contains(arquivo) ||
+        std::any_of(a.pendentes.cbegin(), a.pendentes.cend(), [&](const auto& p) { return p.arquivo == arquivo; }))
+      return;
+    a.pendentes.append({arquivo, forms::MessageLinksOffered()});
+  }
+  // A moment later, in the program's thread: the window that met the
+  // damage may be about to say so itself (and it says it better).
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(
+        app, [app] { QTimer::singleShot(EsperaAvisoDeDano, app, &MostraAvisosDeDano); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+ConsertoEmAndamento::ConsertoEmAndamento() {
+  QMutexLocker l(&avisosDeDano().trava);
+  ++avisosDeDano().consertando;
+}
+
+ConsertoEmAndamento::~ConsertoEmAndamento() {
+  AvisosDeDano& a = avisosDeDano();
+  QMutexLocker l(&a.trava);
+  --a.consertando;
+  // Damage met again after a repair is news again.
+  a.avisados.clear();
+  a.pendentes.clear();
+}
+
 void LigaAvisoConserto() {
   dao::SetDamagedFileAdvice(AvisoConserto());
+  dao::SetDamageListener(NotaDano);
   forms::SetMessageLink(AvisoConserto(), QStringLiteral("Deseja abrir a Configuração de Rede agora?"), AbreConserto);
 }
 
@@ -296,30 +377,106 @@ void AbreConserto() {
   rede.MBDs->setActiveAction(rede.MCons);
 }
 
+namespace {
+
+QString numero(qint64 n) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n); }
+
+// How many tables with unread rows a message lists one by one; the others
+// are summed up, so that the box stays on the screen.
+constexpr int TabelasListadas = 8;
+
+}  // namespace
+
+MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QStringList& falhas) {
+  QStringList linhas;
+  bool perdeu = false;
+  for (const ArquivoConsertado& f : feitos) {
+    const dao::RepairReport& r = f.relatorio;
+    const QString guardado = QDir::toNativeSeparators(r.damaged);
+    linhas << QStringLiteral("O banco de dados '%1' foi reconstruído; o original danificado ficou guardado em '%2'.")
+                  .arg(QDir::toNativeSeparators(f.arquivo), guardado);
+    if (r.tables.isEmpty() && r.unplaced == 0) continue;
+    qint64 mantidas = 0, perdidas = 0;
+    QList<dao::RepairedTable> comPerdas;
+    for (const dao::RepairedTable& t : r.tables) {
+      mantidas += t.kept;
+      perdidas += t.lost;
+      if (t.lost > 0) comPerdas << t;
+    }
+    if (!r.anythingLost()) {
+      linhas << QStringLiteral("Todas as %1 linhas de suas %2 tabelas foram recuperadas.")
+                    .arg(numero(mantidas), numero(r.tables.size()));
+      continue;
+    }
+    perdeu = true;
+    linhas << QStringLiteral("Linhas recuperadas: %1. Linhas que não puderam ser lidas: %2, em %3 de suas %4 tabelas:")
+                  .arg(numero(mantidas), numero(perdidas + r.unplaced), numero(comPerdas.size()),
+                       numero(r.tables.size()));
+    std::stable_sort(comPerdas.begin(), comPerdas.end(),
+                     [](const dao::RepairedTable& a, const dao::RepairedTable& b) { return a.lost > b.lost; });
+    for (qsizetype i = 0; i < comPerdas.size() && i < TabelasListadas; ++i)
+      linhas << QStringLiteral("   %1: %2 recuperadas, %3 não puderam ser lidas")
+                    .arg(comPerdas[i].name, numero(comPerdas[i].kept), numero(comPerdas[i].lost));
+    if (comPerdas.size() > TabelasListadas) {
+      qint64 resto = 0;
+      for (qsizetype i = TabelasListadas; i < comPerdas.size(); ++i) resto += comPerdas[i].lost;
+      linhas << QStringLiteral("   e mais %1 tabelas: %2 não puderam ser lidas")
+                    .arg(numero(comPerdas.size() - TabelasListadas), numero(resto));
+    }
+    if (r.unplaced > 0)
+      linhas << QStringLiteral("   %1 linhas cuja tabela não pôde ser identificada").arg(numero(r.unplaced));
+    linhas << QStringLiteral("As linhas que não puderam ser lidas continuam no original guardado em '%1'.").arg(guardado);
+  }
+  linhas << falhas;
+  return {linhas.join(QuebraLinha), !falhas.isEmpty() ? forms::vbCritical
+                                    : perdeu         ? forms::vbExclamation
+                                                     : forms::vbInformation};
+}
+
 // The stock file is repaired too: it holds the shop's most precious data.
 // On a network station the shop's files lie in the data folder: those that
 // were found damaged (by any station) are repaired from here as well, so
 // that the station that told of the damage can mend it. A file that this
 // station does not keep is passed over; a repaired file's damaged original
-// stays beside it, and the user is told where.
+// stays beside it, and the user is told where and what could not be read.
+//
+// The repair has the files to itself: it holds the write lock of every file
+// it may rebuild and of every file of the shop (a sale writes several at
+// once) for its whole run, so that nothing another station concludes meanwhile
+// goes to a file being rebuilt; the others wait for it, and then go on in the
+// rebuilt file. When another station is writing, nothing is done.
 void FRede::MCons_Click() {
+  const ConsertoEmAndamento andamento;
   QStringList arquivos;
+  auto inclui = [&](const QString& caminho) {
+    const QString real = dao::ResolvePath(dao::NativePath(caminho));
+    if (real.isEmpty()) return;  // a file this station does not keep
+    // A server's data folder is its program folder: each file once.
+    if (std::none_of(arquivos.cbegin(), arquivos.cend(), [&](const QString& a) { return QFileInfo(a) == QFileInfo(real); }))
+      arquivos << real;
+  };
   for (const char* nome : {"MDBBusiness.MDB", "BD25.MDB", "BD30.MDB", "MDBAux.MDB", "MDBF.MDB", "MDBVendas.MDB",
                            "Relatorios.MDB", "MDBEstoque.MDB"})
-    arquivos << CaminhoArquivo(PastaPrograma(), QLatin1String(nome));
-  arquivos << dao::DamagedFiles(ArquivosDosBancos());
-  QStringList vistos, feitos, falhas;
+    inclui(CaminhoArquivo(PastaPrograma(), QLatin1String(nome)));
+  for (const QString& arquivo : dao::DamagedFiles(ArquivosDosBancos())) inclui(arquivo);
+
+  dao::WriteHold trava;
+  try {
+    trava = dao::WriteHold::Take(arquivos + ArquivosDosBancos(), TempoEsperaConserto);
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("O conserto não foi feito: %1 Espere as outras estações concluírem o que estão gravando "
+                          "(ou feche o sistema nelas) e tente novamente. Nada foi alterado.")
+               .arg(e.description()),
+           forms::vbExclamation);
+    return;
+  }
+  QList<ArquivoConsertado> feitos;
+  QStringList falhas;
   for (const QString& arquivo : std::as_const(arquivos)) {
-    QString mostrado = QDir::toNativeSeparators(arquivo);
+    const QString mostrado = QDir::toNativeSeparators(arquivo);
     try {
-      const QString real = dao::OpenDatabase(arquivo).path();
-      if (vistos.contains(real)) continue;  // a server's data folder is its program folder
-      vistos << real;
-      mostrado = QDir::toNativeSeparators(real);
-      const QString guardado = dao::RepairDatabase(real).damaged;
-      if (!guardado.isEmpty())
-        feitos << QStringLiteral("O banco de dados '%1' foi reconstruído; o original danificado ficou guardado em '%2'.")
-                      .arg(mostrado, QDir::toNativeSeparators(guardado));
+      dao::RepairReport relatorio = dao::RepairDatabase(arquivo);
+      if (!relatorio.damaged.isEmpty()) feitos.append({arquivo, std::move(relatorio)});
     } catch (const dao::Error& e) {
       if (e.number() == dao::err::FileNotFound || e.number() == dao::err::InvalidPath) continue;
       falhas << (e.number() == dao::err::UnrecognizedFormat
@@ -329,10 +486,10 @@ void FRede::MCons_Click() {
                      : QStringLiteral("O banco de dados '%1' não pôde ser reconstruído: %2").arg(mostrado, e.description()));
     }
   }
-  if (!falhas.isEmpty())
-    MsgBox((feitos + falhas).join(QuebraLinha), forms::vbCritical);
-  else if (!feitos.isEmpty())
-    MsgBox(feitos.join(QuebraLinha), forms::vbInformation);
+  trava.Release();
+  if (feitos.isEmpty() && falhas.isEmpty()) return;
+  const MensagemConserto m = TextoConserto(feitos, falhas);
+  MsgBox(m.texto, m.icone);
 }
 
 void FRede::Label1_Click() {

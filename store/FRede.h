@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "platform/dao/Backup.h"
 #include "platform/forms/Form.h"
 
 namespace store {
@@ -40,10 +41,41 @@ QString AvisoConserto();
 // window at its "Banco de Dados" menu (see forms::SetMessageLink), and the
 // engine's messages about a damaged file carry that advice. Set once at
 // program start.
+// Damage met while working (a grid's read, a lookup) that the window
+// catches is told too, EsperaAvisoDeDano ms later, once per file until it
+// is repaired.
 void LigaAvisoConserto();
+inline constexpr int EsperaAvisoDeDano = 250;
+
+// While one lives, the damage the repair meets in the files it rebuilds is
+// not told; when it ends, damage met again is told again.
+struct ConsertoEmAndamento {
+  ConsertoEmAndamento();
+  ~ConsertoEmAndamento();
+  ConsertoEmAndamento(const ConsertoEmAndamento&) = delete;
+  ConsertoEmAndamento& operator=(const ConsertoEmAndamento&) = delete;
+};
 
 // Shows this window with its "Banco de Dados" menu open on the repair.
 void AbreConserto();
+
+// How long the repair waits for the other stations' writes to end before
+// it gives up (they hold a file for the few moments of a sale).
+inline constexpr int TempoEsperaConserto = 5000;
+
+// A file the repair rebuilt, as the user names it, and what it did.
+struct ArquivoConsertado {
+  QString arquivo;
+  dao::RepairReport relatorio;
+};
+struct MensagemConserto {
+  QString texto;
+  int icone = 0;  // forms::vbInformation, vbExclamation when rows were lost, vbCritical when a file failed
+};
+// What the repair says: each file rebuilt, where its original is kept and,
+// when rows could not be read, how many, per table (those with the most
+// first, the rest summed up), then the files it could not rebuild.
+MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QStringList& falhas);
 
 // "Configuração de Rede": points this computer at the folder that holds the
 // shop's databases, and repairs damaged database files.

@@ -39,16 +39,19 @@ QString quickCheck(sqlite3* db) {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-Error damaged(const QString& source, const QString& what) {
+// The engine's own words ("*** in database main ***", "malformed") say
+// nothing to a shopkeeper: the file is named, and what to do about it.
+Error damaged(const QString& source) {
   MarkDamaged(source);
-  return Error(err::UnrecognizedFormat, QStringLiteral("O banco de dados '%1' está danificado (%2).")
-                                            .arg(shown(source), what.section(QLatin1Char('\n'), 0, 0)) +
-                                            DamagedFileAdvice());
+  return Error(err::UnrecognizedFormat,
+               QStringLiteral("O banco de dados '%1' está danificado: partes dele não podem ser lidas.").arg(shown(source)) +
+                   DamagedFileAdvice(),
+               source);
 }
 
 Error copyError(const QString& source, int rc, const QString& why) {
   const int primary = rc & 0xFF;
-  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return damaged(source, why);
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return damaged(source);
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     return Error(err::Locked, QStringLiteral("Não foi possível copiar o banco de dados '%1': ele ficou bloqueado por "
                                              "outra estação. Tente novamente em instantes.")
@@ -136,7 +139,7 @@ void checkAndPlace(Source& s) {
   if (problem != QLatin1String("ok")) {
     // The pages were copied as they are: a copy that fails its check comes
     // from a damaged file.
-    s.failure = damaged(s.order.source, problem);
+    s.failure = damaged(s.order.source);
   } else {
     QFile::remove(s.order.destination);
     if (!QFile::rename(s.temp, s.order.destination))
@@ -159,7 +162,7 @@ QList<CopyFailure> BackupDatabases(const QList<CopyOrder>& orders) {
       // the copy lets go of everything and starts again instead.
       sqlite3_busy_timeout(s.db.handle(), 20);
     } catch (const Error& e) {
-      s.failure = e.number() == err::UnrecognizedFormat ? damaged(o.source, e.description()) : e;
+      s.failure = e.number() == err::UnrecognizedFormat ? damaged(o.source) : e;
     }
     sources.push_back(std::move(s));
   }
@@ -273,8 +276,10 @@ void MarkDamaged(const QString& path) {
   const QString file = ResolvePath(NativePath(path));
   if (file.isEmpty()) return;
   QFile mark(markOf(file));
-  if (mark.exists() || !mark.open(QIODevice::WriteOnly)) return;
-  mark.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8());
+  if (!mark.exists() && mark.open(QIODevice::WriteOnly))
+    mark.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8());
+  mark.close();
+  NoteDamagedFile(file);
 }
 
 QStringList DamagedFiles(const QStringList& paths) {
@@ -377,6 +382,64 @@ QStringList superJournalsOf(const QStringList& files) {
 
 }  // namespace
 
+WriteHold::~WriteHold() { Release(); }
+
+void WriteHold::Release() {
+  for (Database& db : held_)
+    if (db.isOpen() && !sqlite3_get_autocommit(db.handle())) sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  held_.clear();
+}
+
+WriteHold WriteHold::Take(const QStringList& files, int waitMs) {
+  WriteHold hold;
+  QStringList seen;
+  for (const QString& path : files) {
+    const QString file = ResolvePath(NativePath(path));
+    if (file.isEmpty() || !QFileInfo(file).isFile()) continue;
+    const QString same = QFileInfo(file).canonicalFilePath();
+    if (seen.contains(same)) continue;
+    seen << same;
+    try {
+      hold.held_.push_back(OpenDatabase(file));
+    } catch (const Error& e) {
+      if (e.number() == err::UnrecognizedFormat) continue;
+      throw;
+    }
+    // Our own short tries below, not the engine's wait.
+    sqlite3_busy_timeout(hold.held_.back().handle(), 0);
+  }
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    QString busy;
+    for (auto it = hold.held_.begin(); it != hold.held_.end();) {
+      const int rc = sqlite3_exec(it->handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      const int primary = rc & 0xFF;
+      if (rc == SQLITE_OK) {
+        ++it;
+      } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        it = hold.held_.erase(it);  // damaged where its lock is kept: no station writes it
+      } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        busy = it->path();
+        break;
+      } else {
+        const Error e = copyError(it->path(), rc, QString::fromUtf8(sqlite3_errmsg(it->handle())));
+        hold.Release();
+        throw e;
+      }
+    }
+    if (busy.isEmpty()) return hold;
+    for (Database& db : hold.held_)
+      if (!sqlite3_get_autocommit(db.handle())) sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (waited.elapsed() >= waitMs) {
+      hold.held_.clear();
+      throw Error(err::Locked, QStringLiteral("O banco de dados '%1' está sendo gravado por outra estação.").arg(shown(busy)),
+                  busy);
+    }
+    QThread::msleep(1 + QRandomGenerator::global()->bounded(10));
+  }
+}
+
 QStringList RemoveStaleSuperJournals(const QStringList& databaseFiles) {
   QStringList files, folders;
   for (const QString& path : databaseFiles) {
@@ -392,26 +455,11 @@ QStringList RemoveStaleSuperJournals(const QStringList& databaseFiles) {
   // each file it writes; holding them all, this station knows that none is
   // under way. Taking a lock also rolls back a file's hot journal, which
   // removes the super-journal it named when nothing else names it.
-  std::vector<Database> held;
-  auto release = [&] {
-    for (Database& db : held)
-      if (!sqlite3_get_autocommit(db.handle())) sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-  };
-  for (const QString& file : std::as_const(files)) {
-    Database db;
-    try {
-      db = OpenDatabase(file);
-    } catch (const Error& e) {
-      if (e.number() == err::UnrecognizedFormat) continue;  // no commit reaches a damaged file
-      release();
-      return {};
-    }
-    sqlite3_busy_timeout(db.handle(), 0);
-    if (sqlite3_exec(db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      release();
-      return {};  // another station is writing: another start will do it
-    }
-    held.push_back(db);
+  WriteHold hold;
+  try {
+    hold = WriteHold::Take(files, 0);
+  } catch (const Error&) {
+    return {};  // another station is writing: another start will do it
   }
 
   QList<QByteArray> journals;
@@ -427,7 +475,6 @@ QStringList RemoveStaleSuperJournals(const QStringList& databaseFiles) {
                                    [&](const QByteArray& j) { return j.contains(name); });
     if (!named && QFile::remove(super)) removed << super;
   }
-  release();
   return removed;
 }
 

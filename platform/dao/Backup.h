@@ -1,10 +1,12 @@
 #pragma once
 #include <algorithm>
+#include <vector>
 
 #include <QList>
 #include <QStringList>
 #include <QString>
 
+#include "Database.h"
 #include "Error.h"
 
 namespace dao {
@@ -79,6 +81,27 @@ void MarkDamaged(const QString& path);
 // The mark of a file that is gone, or that passes its check now (a sound
 // copy was put back), is removed.
 QStringList DamagedFiles(const QStringList& paths);
+
+// The write locks of a set of database files, held together: while held, no
+// other station can commit to any of them (they can still read). Taken all
+// or none: a station that commits to two files may hold one while it waits
+// for another, so a failed try lets go of everything and tries again, up to
+// `waitMs`. Files that are missing, or that no longer read as databases (no
+// station can write those), are passed over. Released when it goes.
+class WriteHold {
+ public:
+  WriteHold() = default;
+  WriteHold(WriteHold&&) = default;
+  WriteHold& operator=(WriteHold&&) = default;
+  ~WriteHold();
+  // Throws dao::Error err::Locked, naming the file another station holds,
+  // when the locks could not all be had in time.
+  static WriteHold Take(const QStringList& files, int waitMs);
+  void Release();
+
+ private:
+  std::vector<Database> held_;
+};
 
 // A commit over several files (ATTACH) writes a super-journal beside its
 // main file ("<name>-mj" and nine hex digits) and removes it at its end; a

@@ -62,10 +62,30 @@ class Connection {
   sqlite3* db;
   QString path;
   QStringList schemas{QStringLiteral("main")};
+  // The attached files' paths as the shop names them (a link stays the
+  // link: its damage mark belongs in the shop's folder, not beside the
+  // file it leads to), by schema.
+  QHash<QString, QString> attachedPaths;
+  // The path of the file that holds `schema`, as the shop names it; empty
+  // for a memory database.
+  QString fileOf(const QString& schema) const;
   int transactionDepth = 0;  // BeginTrans nesting
   int implicitWrites = 0;    // recordsets holding the write lock for Edit/AddNew
   qint64 changes = 0;        // grows with every write made through this connection
   qint64 locksTaken = 0;     // grows each time this station takes the write lock anew
+  // Set once the file (or an attached one) was replaced under this
+  // connection (a repair put a rebuilt file in its place) and a fresh
+  // connection to the path took over: every copy of the Database follows
+  // it; recordsets opened before stay on this one, whose writes fail.
+  std::shared_ptr<Connection> replacedBy;
+
+  // No transaction and no write under way: the connection may be swapped.
+  bool idle() const { return transactionDepth == 0 && implicitWrites == 0 && sqlite3_get_autocommit(db); }
+  // Whether the path of this file or of an attached one now leads to
+  // another file than the one open.
+  bool fileReplaced() const;
+  // A fresh connection to the same path, with the same files attached.
+  std::shared_ptr<Connection> reopen() const;
 
   // Prepared once per connection and kept.
   Stmt cached(const QString& sql);

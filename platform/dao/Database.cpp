@@ -44,8 +44,16 @@ Error mapError(int rc, const QString& msg, const QString& path, const QString& s
                      DamagedFileAdvice(),
                  path);
   }
-  // The file was removed or replaced (a copy put back) while it was open:
-  // what is written now would go nowhere.
+  // The file was replaced (repaired, or a copy put back) while a write was
+  // under way on it: the engine refused the write, the work is undone.
+  if (rc == SQLITE_READONLY_DBMOVED && !path.isEmpty() && QFileInfo::exists(path))
+    return Error(err::FileNotFound,
+                 QStringLiteral("O arquivo '%1' foi substituído (consertado ou recolocado de uma cópia) enquanto estava "
+                                "em uso: nada foi gravado. Tente novamente.")
+                     .arg(path),
+                 path);
+  // The file was removed while it was open: what is written now would go
+  // nowhere.
   if (rc == SQLITE_READONLY_DBMOVED || (fileFailure(rc) && !path.isEmpty() && !QFileInfo::exists(path)))
     return Error(err::FileNotFound,
                  QStringLiteral("Não foi possível localizar o arquivo '%1': ele foi removido ou substituído enquanto "
@@ -181,9 +189,8 @@ QString Connection::failingFile(int rc) const {
   QList<QPair<QByteArray, QString>> attached;
   for (const QString& schema : schemas) {
     if (schema == QLatin1String("main")) continue;
-    const QByteArray name = schema.toUtf8();
-    const char* file = sqlite3_db_filename(db, name.constData());
-    if (file && *file) attached.append({name, QString::fromUtf8(file)});
+    const QString file = fileOf(schema);
+    if (!file.isEmpty()) attached.append({schema.toUtf8(), file});
   }
   for (const auto& [schema, file] : std::as_const(attached)) {
     int moved = 0;
@@ -380,9 +387,18 @@ std::shared_ptr<Connection> openConnection(const QString& file, int flags, const
 
 }  // namespace
 
-std::shared_ptr<Connection> Connection::takeSecond(const QString& schema, QString& file) {
+QString Connection::fileOf(const QString& schema) const {
+  if (schema == QLatin1String("main")) {
+    const char* name = sqlite3_db_filename(db, "main");
+    return name && *name ? path : QString();
+  }
+  if (const auto it = attachedPaths.constFind(schema); it != attachedPaths.cend()) return *it;
   const char* name = sqlite3_db_filename(db, schema.toUtf8().constData());
-  file = name ? QString::fromUtf8(name) : QString();
+  return name ? QString::fromUtf8(name) : QString();
+}
+
+std::shared_ptr<Connection> Connection::takeSecond(const QString& schema, QString& file) {
+  file = fileOf(schema);
   for (auto it = seconds_.begin(); it != seconds_.end(); ++it)
     if ((*it)->path == file) {
       std::shared_ptr<Connection> kept = std::move(*it);
@@ -400,6 +416,39 @@ void Connection::giveBackSecond(std::shared_ptr<Connection> second) {
 
 std::shared_ptr<Connection> Connection::OpenSecond(const QString& file) {
   return openConnection(file, SQLITE_OPEN_READWRITE, file);
+}
+
+bool Connection::fileReplaced() const {
+  for (const QString& schema : schemas) {
+    int moved = 0;
+    const QByteArray name = schema.toUtf8();
+    const char* file = sqlite3_db_filename(db, name.constData());
+    if (!file || !*file) continue;  // a memory database is never replaced
+    if (sqlite3_file_control(db, name.constData(), SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<Connection> Connection::reopen() const {
+  auto fresh = openConnection(path, SQLITE_OPEN_READWRITE, path);
+  for (const QString& schema : schemas) {
+    if (schema == QLatin1String("main")) continue;
+    const QString file = fileOf(schema);
+    if (file.isEmpty()) continue;
+    Stmt s = fresh->prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(schema));
+    s.bind(1, Value(file));
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE) {
+      const int code = sqlite3_extended_errcode(fresh->db) ? sqlite3_extended_errcode(fresh->db) : rc;
+      throw mapError(code, QString::fromUtf8(sqlite3_errmsg(fresh->db)), file, QStringLiteral("ATTACH"));
+    }
+    fresh->schemas.append(schema);
+    fresh->attachedPaths.insert(schema, file);
+  }
+  // Whatever compares these counters sees a change.
+  fresh->changes = changes + 1;
+  fresh->locksTaken = locksTaken + 1;
+  return fresh;
 }
 
 Database OpenDatabase(const QString& path) {
@@ -424,6 +473,16 @@ Database CreateDatabase(const QString& path) {
 
 Connection& Database::conn() const {
   if (!conn_) throw Error(err::ObjectClosed, QStringLiteral("O banco de dados não está aberto."));
+  while (conn_->replacedBy) conn_ = conn_->replacedBy;
+  return *conn_;
+}
+
+Connection& Database::live() {
+  Connection& c = conn();
+  if (!c.idle() || !c.fileReplaced()) return c;
+  auto fresh = c.reopen();
+  c.replacedBy = fresh;
+  conn_ = std::move(fresh);
   return *conn_;
 }
 
@@ -434,7 +493,7 @@ QString Database::path() const { return conn_ ? conn_->path : QString(); }
 void Database::Close() { conn_.reset(); }
 
 int Database::Execute(const QString& sql, const Params& params) {
-  Connection& c = conn();
+  Connection& c = live();
   const Statement st = c.translated(sql);
   // Statements that change rows only leave the tables' definitions known;
   // any other may have changed a table's columns.
@@ -457,7 +516,7 @@ int Database::Execute(const QString& sql, const Params& params) {
 }
 
 void Database::Attach(const QString& path) {
-  Connection& c = conn();
+  Connection& c = live();
   const QString file = resolveExisting(path);
   QString alias = QFileInfo(file).completeBaseName();
   alias.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
@@ -474,18 +533,26 @@ void Database::Attach(const QString& path) {
     c.fail(rc, QStringLiteral("ATTACH"));
   }
   c.schemas.append(alias);
+  c.attachedPaths.insert(alias, file);
   c.forgetTables();
 }
 
 void Database::BeginTrans() {
-  Connection& c = conn();
-  if (c.transactionDepth == 0 && c.implicitWrites == 0) {
-    c.execKept(QStringLiteral("BEGIN IMMEDIATE"));
-    ++c.locksTaken;
+  Connection* c = &live();
+  if (c->transactionDepth == 0 && c->implicitWrites == 0) {
+    c->execKept(QStringLiteral("BEGIN IMMEDIATE"));
+    // The lock may have been waited for while a repair held the file and
+    // put a rebuilt one in its place: the work goes to the file now there.
+    for (int tries = 0; c->fileReplaced() && tries < 3; ++tries) {
+      sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+      c = &live();
+      c->execKept(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ++c->locksTaken;
   } else {
-    c.execKept(QStringLiteral("SAVEPOINT t%1").arg(c.transactionDepth));
+    c->execKept(QStringLiteral("SAVEPOINT t%1").arg(c->transactionDepth));
   }
-  ++c.transactionDepth;
+  ++c->transactionDepth;
 }
 
 void Database::CommitTrans() {
@@ -513,10 +580,10 @@ void Database::Rollback() {
   }
 }
 
-bool Database::TableExists(const QString& table) { return conn().table(table) != nullptr; }
+bool Database::TableExists(const QString& table) { return live().table(table) != nullptr; }
 
 QStringList Database::TableNames() {
-  Connection& c = conn();
+  Connection& c = live();
   QStringList names;
   Stmt s = c.prepare(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
                                     "'sqlite!_%' ESCAPE '!' ORDER BY name COLLATE NOCASE"));
@@ -526,7 +593,7 @@ QStringList Database::TableNames() {
 }
 
 QList<ColumnInfo> Database::Columns(const QString& table) {
-  auto info = conn().table(table);
+  auto info = live().table(table);
   if (!info) throw Error(err::TableNotFound, QStringLiteral("A tabela '%1' não foi encontrada.").arg(table));
   return QList<ColumnInfo>(info->columns.begin(), info->columns.end());
 }

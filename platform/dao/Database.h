@@ -73,7 +73,11 @@ class Database {
   friend RepairReport RepairDatabase(const QString&);
   explicit Database(std::shared_ptr<Connection> c) : conn_(std::move(c)) {}
   Connection& conn() const;
-  std::shared_ptr<Connection> conn_;
+  // The connection, taken over by a fresh one first when its file was
+  // replaced and no transaction is open: the points where a station
+  // starts something new find a repaired file without being restarted.
+  Connection& live();
+  mutable std::shared_ptr<Connection> conn_;
 };
 
 // Opens an existing database file; never creates one. File names match

@@ -20,4 +20,17 @@ QString DamagedFileAdvice() {
   return advice.isEmpty() ? advice : QLatin1Char(' ') + advice;
 }
 
+namespace {
+std::function<void(const QString&)>& damageListener() {
+  static std::function<void(const QString&)> listener;
+  return listener;
+}
+}  // namespace
+
+void SetDamageListener(std::function<void(const QString& file)> listener) { damageListener() = std::move(listener); }
+
+void NoteDamagedFile(const QString& file) {
+  if (const auto& listener = damageListener()) listener(file);
+}
+
 }  // namespace dao

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace dao {
 
@@ -28,6 +29,13 @@ class Error : public std::exception {
 // description of every error that finds one. Set once by the program.
 void SetDamagedFileAdvice(const QString& advice);
 QString DamagedFileAdvice();
+
+// Told of every damaged file met (a read or write that found it damaged,
+// a copy that showed it), from whichever thread met it: the windows catch
+// many failures and go on, and the damage must reach the user all the same.
+// Set once by the program; empty by default.
+void SetDamageListener(std::function<void(const QString& file)> listener);
+void NoteDamagedFile(const QString& file);
 
 // Error numbers the callers may test.
 namespace err {

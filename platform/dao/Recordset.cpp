@@ -776,7 +776,7 @@ Error noCurrent() { return Error(err::NoCurrentRecord, QStringLiteral("Nenhum re
 // ---- opening --------------------------------------------------------------
 
 Recordset Database::OpenRecordset(const QString& source, const Params& params) {
-  Connection& c = conn();
+  Connection& c = live();
   auto d = std::make_unique<Recordset::Impl>();
   d->conn = conn_;
 

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
 
 namespace forms {
 
@@ -117,6 +118,8 @@ MessageLink& messageLink() {
   return link;
 }
 
+std::atomic<quint64> linksOffered{0};
+
 }  // namespace
 
 QString AppTitle() { return appTitle(); }
@@ -144,6 +147,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
   if (link.passage.isEmpty() || !link.go || MsgBoxButtons(buttons) != vbOKOnly || !prompt.contains(link.passage))
     return seam().MsgBox(prompt, buttons, shownTitle);
   const std::function<void()> go = link.go;
+  ++linksOffered;
   const int answer = seam().MsgBox(prompt + QStringLiteral("\n\n") + link.question,
                                    vbYesNo | MsgBoxIcon(buttons), shownTitle);
   if (answer == vbYes) {
@@ -152,6 +156,8 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
   }
   return vbOK;
 }
+
+quint64 MessageLinksOffered() { return linksOffered.load(); }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
   return seam().InputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);

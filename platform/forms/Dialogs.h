@@ -39,6 +39,8 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 // in front of the one that showed the box). Whoever showed the box still
 // gets the OK it asked for. An empty passage ends the link.
 void SetMessageLink(const QString& passage, const QString& question, std::function<void()> go);
+// How many boxes have offered that link so far (readable from any thread).
+quint64 MessageLinksOffered();
 
 // Asks for a line of text; Cancel gives an empty text.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});

@@ -1,7 +1,9 @@
 #pragma once
 // A shop for the counter's tests: a new installation brought up to date,
 // a few products, and the shared state the main window would have set.
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QString>
 
 #include "platform/dao/Database.h"
@@ -142,6 +144,22 @@ inline void listaDaVenda(FVendas& f) {
   bipa(f, QStringLiteral("7891000000028."));  // a reader that ends with a point
   bipa(f, QStringLiteral("7891000000011"));
   adicionaPorNome(f, QStringLiteral("caf"), QStringLiteral("3"));
+}
+
+// Counters at other stations, each a process of its own (the program
+// sales_venda_estacao, in the folder `pastaDoPrograma`) that sells the
+// products "111" and "222" `vendas` times on the shop's folder.
+inline QList<QProcess*> outrosBalcoes(QObject* dono, const QString& pastaDoPrograma, const QString& loja, int estacoes,
+                                      int vendas) {
+  QList<QProcess*> lista;
+  for (int i = 0; i < estacoes; ++i) {
+    auto* p = new QProcess(dono);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(pastaDoPrograma + QStringLiteral("/sales_venda_estacao"),
+             {loja, QStringLiteral("111"), QStringLiteral("222"), QString::number(vendas)});
+    lista << p;
+  }
+  return lista;
 }
 
 }  // namespace sales::test

@@ -26,14 +26,8 @@ class TstEstacoes : public QObject {
     loja.produtos({{QStringLiteral("CAMISETA"), QStringLiteral("111"), M("12,50"), M("6"), M("1000")},
                    {QStringLiteral("BONÉ"), QStringLiteral("222"), M("5"), M("2"), M("1000")},
                    {QStringLiteral("MEIA"), QStringLiteral("333"), M("3"), M("1"), M("50")}});
-    const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/sales_venda_estacao");
-    QList<QProcess*> estacoes;
-    for (int i = 0; i < Estacoes; ++i) {
-      auto* p = new QProcess(this);
-      p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      p->start(worker, {loja.pasta, QStringLiteral("111"), QStringLiteral("222"), QString::number(Vendas)});
-      estacoes << p;
-    }
+    const QList<QProcess*> estacoes =
+        outrosBalcoes(this, QCoreApplication::applicationDirPath(), loja.pasta, Estacoes, Vendas);
     for (QProcess* p : estacoes) {
       QVERIFY(p->waitForFinished(300000));
       QCOMPARE(p->exitStatus(), QProcess::NormalExit);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/dao/Backup.h"
 #include "platform/dao/Database.h"
 #include "store/CopiaDiaria.h"
 
@@ -275,6 +276,34 @@ class TstCopiaDiaria : public QObject {
     QVERIFY(QDir(pastaDoDia(30)).exists());
     QVERIFY(QFile::exists(QDir(pastaDoDia(0)).filePath("MDBF.mdb")));
     QVERIFY(!QFile::exists(QDir(pastaDoDia(0)).filePath("BD25.mdb")));
+  }
+
+  // A file with a damaged page copies page by page all the same: its copy
+  // is checked, told at once in plain words and never put where a sound
+  // copy of it lies; the day stays incomplete, so no older copy goes.
+  void aDamagedFileIsToldAndItsCopyNeverPassesForSound() {
+    novoBanco("MDBEstoque.mdb", 2000);
+    const QString estoque = QDir(programa).filePath("MDBEstoque.mdb");
+    QVERIFY(BackupDiarioEm(copias, programa, hoje.addDays(-1)).falhas.isEmpty());
+    QDir().mkpath(pastaDoDia(30));
+    const QString ontem = QDir(pastaDoDia(1)).filePath("MDBEstoque.mdb");
+    QFile f(estoque);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(f.size() / 2 / 4096 * 4096));
+    f.write(QByteArray(4096, '\x7f'));
+    f.close();
+
+    const ResultadoCopia r = BackupDiarioEm(copias, programa, hoje);
+    QCOMPARE(r.danificados, QStringList{estoque});
+    QCOMPARE(r.falhas.size(), 1);
+    QVERIFY2(r.falhas.first().contains(QDir::toNativeSeparators(estoque)) && r.falhas.first().contains("danificado") &&
+                 !r.falhas.first().contains("***") && !r.falhas.first().contains("database"),
+             qPrintable(r.falhas.first()));
+    QVERIFY(!QFile::exists(QDir(pastaDoDia(0)).filePath("MDBEstoque.mdb")));
+    QVERIFY(!QFile::exists(QDir(pastaDoDia(0)).filePath(".copia_completa")));
+    QCOMPARE(dao::CheckDatabase(ontem), QStringLiteral("ok"));
+    QVERIFY(QDir(pastaDoDia(30)).exists());
+    QVERIFY(QFile::exists(estoque + ".consertar"));
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QtTest>
+#include <functional>
 
 #include "Fixture.h"
 #include "platform/dao/Text.h"
@@ -1013,9 +1014,14 @@ class TstDatabase : public QObject {
     }
     Database db = dao::OpenDatabase(dir.filePath("MDBEstoque.mdb"));
     db.Attach(dir.filePath("MDBF.mdb"));
+    // A file replaced before a sale begins is simply the one the sale
+    // writes (see the stations' tests); replaced while the sale is under
+    // way, it is the one named.
+    std::function<void()> meanwhile;
     auto sale = [&] {
       db.BeginTrans();
       try {
+        if (meanwhile) meanwhile();
         Recordset v = db.OpenRecordset("CodVenda");
         v.AddNew();
         v["Cx"] = 1;
@@ -1037,9 +1043,11 @@ class TstDatabase : public QObject {
     if (dano == "removed") {
       QVERIFY(f.remove());
     } else if (dano == "replaced") {
-      QVERIFY(f.copy(alvo + ".copia"));
-      QVERIFY(f.remove());
-      QVERIFY(QFile::rename(alvo + ".copia", alvo));
+      meanwhile = [&] {
+        QVERIFY(f.copy(alvo + ".copia"));
+        QVERIFY(f.remove());
+        QVERIFY(QFile::rename(alvo + ".copia", alvo));
+      };
     } else {
       QVERIFY(f.open(QIODevice::ReadWrite));
       if (dano == "header") {

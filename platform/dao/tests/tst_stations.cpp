@@ -1,7 +1,30 @@
 #include <QProcess>
+#include <sqlite3.h>
+#include <cstdio>
 #include <QtTest>
 
 #include "Fixture.h"
+#include "platform/dao/Backup.h"
+
+namespace {
+
+// Puts a copy of the file, with one more row in T, in the file's place, as
+// a repair does with the file it rebuilt.
+void replaceWithCopy(const QString& path, const QString& row) {
+  const QString copy = path + ".novo";
+  QFile::remove(copy);
+  QVERIFY(QFile::copy(path, copy));
+  dao::OpenDatabase(copy).Execute("INSERT INTO T (Nome) VALUES (?)", {row});
+  QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
+}
+
+QStringList names(dao::Recordset rs) {
+  QStringList out;
+  for (; !rs.Eof(); rs.MoveNext()) out << rs["Nome"].toString();
+  return out;
+}
+
+}  // namespace
 
 // Several stations share one data folder: each process here is a station.
 class TstStations : public QObject {
@@ -39,6 +62,134 @@ class TstStations : public QObject {
     QCOMPARE(rs["Qtde"].toInt(), 2000);  // the other product is untouched
     rs.MoveNext();
     QCOMPARE(rs["Qtde"].toInt(), 1000);
+  }
+
+  // A station that had a file open when it was replaced (a repair put the
+  // rebuilt file in its place) goes on in the new file from its next
+  // transaction or recordset, for the files attached to it too; every copy
+  // of its Database follows. A write already under way in the old file is
+  // refused, as a failure that says nothing was stored.
+  void aStationFindsTheFileThatReplacedTheOneItHadOpen() {
+    DbFixture f(QStringLiteral("MDBEstoque.mdb"));
+    DbFixture g(QStringLiteral("MDBF.mdb"));
+    for (const DbFixture* x : {&f, &g}) {
+      dao::Database db = x->open();
+      db.Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(50))");
+      db.Execute("INSERT INTO T (Nome) VALUES ('ANTES')");
+    }
+    dao::Database db = f.open();
+    db.Attach(g.path);
+    const dao::Database copia = db;
+    QCOMPARE(names(db.OpenRecordset("SELECT * FROM main.T")), QStringList{"ANTES"});
+
+    // in the middle of a transaction: refused, nothing stored anywhere
+    db.BeginTrans();
+    db.Execute("INSERT INTO MDBF.T (Nome) VALUES ('NA VENDA')");
+    replaceWithCopy(f.path, "CONSERTADO");
+    try {
+      db.Execute("INSERT INTO main.T (Nome) VALUES ('PERDIDA')");
+      db.CommitTrans();
+      QFAIL("a write into the replaced file was taken");
+    } catch (const dao::Error& e) {
+      QVERIFY2(e.description().contains("nada foi gravado") && e.description().contains(f.path),
+               qPrintable(e.description()));
+      db.Rollback();
+    }
+    QCOMPARE(names(g.open().OpenRecordset("T")), QStringList{"ANTES"});
+
+    // the next transaction goes to the new files
+    replaceWithCopy(g.path, "CONSERTADO");
+    db.BeginTrans();
+    db.Execute("INSERT INTO main.T (Nome) VALUES ('DEPOIS')");
+    db.Execute("INSERT INTO MDBF.T (Nome) VALUES ('DEPOIS')");
+    db.CommitTrans();
+    for (const DbFixture* x : {&f, &g})
+      QCOMPARE(names(x->open().OpenRecordset("T")), (QStringList{"ANTES", "CONSERTADO", "DEPOIS"}));
+    dao::Database outra = copia;
+    QCOMPARE(names(outra.OpenRecordset("SELECT * FROM MDBF.T")), (QStringList{"ANTES", "CONSERTADO", "DEPOIS"}));
+
+    // a recordset and a statement on their own find it too
+    replaceWithCopy(f.path, "OUTRA VEZ");
+    QCOMPARE(names(db.OpenRecordset("SELECT * FROM main.T")), (QStringList{"ANTES", "CONSERTADO", "DEPOIS", "OUTRA VEZ"}));
+    replaceWithCopy(f.path, "E MAIS");
+    QCOMPARE(db.Execute("UPDATE main.T SET Nome = 'X' WHERE Nome = 'E MAIS'"), 1);
+  }
+
+  // The repair's hold: every file's write lock at once, or none; a file
+  // that another station is writing is named. Damaged and missing files
+  // are passed over.
+  void aHoldTakesEveryFileOrNone() {
+    DbFixture f(QStringLiteral("MDBEstoque.mdb"));
+    DbFixture g(QStringLiteral("MDBF.mdb"));
+    const QString naoBanco = f.dir.filePath("MDBAux.mdb");
+    {
+      QFile x(naoBanco);
+      QVERIFY(x.open(QIODevice::WriteOnly));
+      x.write(QByteArray(4096, 'x'));
+    }
+    const QStringList files{f.path, g.path, naoBanco, f.dir.filePath("Falta.mdb")};
+    dao::Database outra = g.open();
+    outra.BeginTrans();
+    QElapsedTimer t;
+    t.start();
+    try {
+      dao::WriteHold::Take(files, 300);
+      QFAIL("held a file another station writes");
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), dao::err::Locked);
+      QVERIFY2(e.description().contains(QDir::toNativeSeparators(g.path)), qPrintable(e.description()));
+    }
+    QVERIFY(t.elapsed() >= 300);
+    f.open().Execute("CREATE TABLE T (Nome TEXT(5))");  // nothing was left held
+    outra.Rollback();
+
+    dao::WriteHold hold = dao::WriteHold::Take(files, 0);
+    dao::Database escreve = f.open();
+    QVERIFY(failsWith(dao::err::Locked, [&] {
+      sqlite3_busy_timeout(escreve.handle(), 0);
+      escreve.Execute("INSERT INTO T (Nome) VALUES ('A')");
+    }));
+    hold.Release();
+    escreve.Execute("INSERT INTO T (Nome) VALUES ('A')");
+  }
+
+  // A shop file that is a link to a file elsewhere is marked damaged in the
+  // shop's folder, beside the link, also when the damage is met by a grid's
+  // reading on a second connection, and the mark is read back from there.
+  void aDamagedFileBehindALinkIsMarkedInTheShopsFolder() {
+    const bool anexado = false;
+    DbFixture alvo(QStringLiteral("Longe.mdb"));
+    DbFixture loja(QStringLiteral("MDBEstoque.mdb"));
+    const QString link = loja.dir.filePath("MDBBusiness.mdb");
+    QVERIFY(QFile::link(alvo.path, link));
+    {
+      dao::Database db = alvo.open();
+      db.Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(200))");
+      db.BeginTrans();
+      for (int i = 0; i < 3000; ++i)
+        db.Execute("INSERT INTO T (Nome) VALUES (?)", {QStringLiteral("NOME NUMERO %1 DE UM CLIENTE DA LOJA").arg(i)});
+      db.CommitTrans();
+    }
+    {
+      QFile f(alvo.path);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.seek(f.size() / 2 / 4096 * 4096));
+      f.write(QByteArray(4096, '\x7f'));
+    }
+    dao::SetKeysReadAheadFrom(anexado ? 20000 : 1);
+    try {
+      dao::Database db = dao::OpenDatabase(anexado ? loja.path : link);
+      if (anexado) db.Attach(link);
+      for (dao::Recordset rs = db.OpenRecordset("SELECT * FROM T ORDER BY Nome"); !rs.Eof(); rs.MoveNext()) rs["Nome"].value();
+      QFAIL("the damage was not met");
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), dao::err::UnrecognizedFormat);
+      QVERIFY2(e.file() == link, qPrintable(e.description()));
+    }
+    dao::SetKeysReadAheadFrom(20000);
+    QVERIFY(QFile::exists(link + ".consertar"));
+    QCOMPARE(QDir(alvo.dir.path()).entryList({"*.consertar"}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(dao::DamagedFiles({link}), QStringList{link});
   }
 };
 

@@ -1,0 +1,296 @@
+// The repair of damaged files, and the damage met at work: what the user is
+// told, and that a repair runs alone while the counters go on selling.
+#include <sqlite3.h>
+
+#include <QProcess>
+#include <QtTest>
+
+#include "platform/dao/Backup.h"
+#include "platform/forms/DBGrid.h"
+#include "sales/tests/LojaVendas.h"
+#include "store/FRede.h"
+
+using forms::ScriptedDialogs;
+using sales::test::M;
+
+namespace {
+
+// The pages of a table (its leaves, or its root) in the order the engine
+// reads them, as the file's own page statistics give them.
+QList<int> PaginasDe(const QString& arquivo, const QString& tabela, const char* tipo) {
+  QList<int> paginas;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_busy_timeout(db, 10000);  // stations may be committing
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY path", -1, &s, nullptr);
+  const QByteArray t = tabela.toUtf8();
+  sqlite3_bind_text(s, 1, t.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 2, tipo, -1, SQLITE_STATIC);
+  while (sqlite3_step(s) == SQLITE_ROW) paginas << sqlite3_column_int(s, 0);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return paginas;
+}
+
+// Overwrites one page of a file, as a failing disk would.
+void DanificaPagina(const QString& arquivo, int pagina) {
+  QVERIFY(pagina > 1);
+  QFile f(arquivo);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QVERIFY(f.seek(qint64(pagina - 1) * 4096));
+  f.write(QByteArray(4096, '\x7f'));
+}
+
+// The rows of Estoque (by Cod) that can no longer be read.
+QList<int> Ilegiveis(const QString& arquivo, int produtos) {
+  QList<int> cods;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT Produto FROM Estoque WHERE Cod = ?", -1, &s, nullptr);
+  for (int cod = 1; cod <= produtos; ++cod) {
+    sqlite3_bind_int(s, 1, cod);
+    if ((sqlite3_step(s) & 0xFF) == SQLITE_CORRUPT) cods << cod;
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return cods;
+}
+
+QString CodigoDe(int cod) { return QStringLiteral("789%1").arg(cod, 6, 10, QLatin1Char('0')); }
+
+// Products 1..n, named and coded after their number, in one transaction.
+void MuitosProdutos(sales::test::LojaVendas& loja, int n) {
+  dao::Database db = loja.abre(store::Banco::MDBEstoque);
+  db.BeginTrans();
+  for (int cod = 1; cod <= n; ++cod)
+    db.Execute("INSERT INTO Estoque (Produto, CodBarras, Valor, ValorCompra, Qtde) VALUES (?, ?, ?, ?, ?)",
+               {QStringLiteral("PRODUTO %1 DA LOJA DE TESTE").arg(cod, 4, 10, QLatin1Char('0')), CodigoDe(cod), M("2"),
+                M("1"), M("100")});
+  db.CommitTrans();
+}
+
+dao::RepairReport Relatorio(const QString& guardado, const QList<dao::RepairedTable>& tabelas, qint64 semTabela) {
+  dao::RepairReport r;
+  r.damaged = guardado;
+  r.tables = tabelas;
+  r.unplaced = semTabela;
+  return r;
+}
+
+}  // namespace
+
+class TstConserto : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+  void cleanup() { forms::DestroyAll(); }
+
+  // The counter on a product file with a damaged page: the grid's rows
+  // that cannot be read, and a scan of one of their products, tell the
+  // damage with the question that leads to the repair (once for all the
+  // rows), instead of blank rows and "Produto não encontrado!!!"; the file
+  // is marked for every station. Sound products still sell.
+  void damageMetAtTheCounterIsTold() {
+    sales::test::LojaVendas loja;
+    store::LigaAvisoConserto();
+    MuitosProdutos(loja, 400);
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    const QList<int> folhas = PaginasDe(estoque, "Estoque", "leaf");
+    QVERIFY(folhas.size() >= 4);
+    DanificaPagina(estoque, folhas[folhas.size() / 2]);
+    const QList<int> perdidos = Ilegiveis(estoque, 400);
+    QVERIFY(!perdidos.isEmpty() && perdidos.size() < 100);
+
+    auto confere = [&](const ScriptedDialogs& caixas) {
+      QCOMPARE(caixas.Boxes().size(), 1);
+      const forms::ShownBox& b = caixas.Boxes().first();
+      QVERIFY2(b.prompt.contains(QDir::toNativeSeparators(estoque)) && b.prompt.contains("\"Consertar Banco de Dados\"") &&
+                   b.prompt.endsWith("Deseja abrir a Configuração de Rede agora?") &&
+                   !b.prompt.contains("Produto não encontrado"),
+               qPrintable(b.prompt));
+      QCOMPARE(b.icon, int(forms::vbCritical));
+    };
+    sales::FVendas* vendas = nullptr;
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, "está danificado");
+      vendas = &forms::Show<sales::FVendas>();
+      vendas->resize(1024, 700);
+      QAbstractItemView* grade = vendas->DBGrid1;
+      for (int linha = 0; linha < 400; linha += 10) {  // the user scrolls through the whole list
+        grade->scrollTo(grade->model()->index(linha, 0));
+        grade->viewport()->grab();
+      }
+      QTest::qWait(2 * store::EsperaAvisoDeDano);
+      confere(caixas);
+    }
+    QVERIFY(QFile::exists(estoque + ".consertar"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, "MDBEstoque.mdb");
+      sales::test::bipa(*vendas, CodigoDe(perdidos.first()));
+      QTest::qWait(2 * store::EsperaAvisoDeDano);
+      confere(caixas);
+    }
+    {
+      ScriptedDialogs caixas;  // told once: a sound product sells without a word
+      caixas.Answer(forms::vbNo, "Deseja imprimir recibo?");
+      sales::test::bipa(*vendas, CodigoDe(perdidos.first() > 200 ? 1 : 400));
+      vendas->MConcluir->trigger();
+      QTest::qWait(2 * store::EsperaAvisoDeDano);
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Vendas"), 1);
+  }
+
+  // What the repair says of each file: the rows it could not read, per
+  // table, and that the kept original still holds them; the warning icon
+  // when anything was lost. Many tables do not fill the screen.
+  void theRepairSaysWhatItCouldNotRead_data() {
+    QTest::addColumn<QList<dao::RepairedTable>>("tabelas");
+    QTest::addColumn<qint64>("semTabela");
+    QTest::addColumn<QStringList>("falhas");
+    QTest::addColumn<int>("icone");
+    QTest::addColumn<QStringList>("diz");
+    QTest::addColumn<QStringList>("naoDiz");
+    const QString perdidas = QStringLiteral("continuam no original guardado em '/loja/MDBEstoque.mdb.danificado'");
+    QTest::newRow("nothing lost") << QList<dao::RepairedTable>{{"Estoque", 3000, 0}, {"Vendas", 4000, 0}} << qint64(0)
+                                  << QStringList{} << int(forms::vbInformation)
+                                  << QStringList{"Todas as 7.000 linhas de suas 2 tabelas foram recuperadas."}
+                                  << QStringList{"não puderam ser lidas"};
+    QTest::newRow("one table")
+        << QList<dao::RepairedTable>{{"Estoque", 742, 2258}, {"Vendas", 4000, 0}} << qint64(0) << QStringList{}
+        << int(forms::vbExclamation)
+        << QStringList{"Linhas recuperadas: 4.742. Linhas que não puderam ser lidas: 2.258, em 1 de suas 2 tabelas:",
+                       "   Estoque: 742 recuperadas, 2.258 não puderam ser lidas", perdidas}
+        << QStringList{"Vendas:"};
+    QTest::newRow("rows of no known table")
+        << QList<dao::RepairedTable>{{"Estoque", 10, 0}} << qint64(5) << QStringList{} << int(forms::vbExclamation)
+        << QStringList{"   5 linhas cuja tabela não pôde ser identificada", perdidas} << QStringList{};
+    QList<dao::RepairedTable> muitas;
+    for (int i = 1; i <= 30; ++i) muitas.append({QStringLiteral("Tabela%1").arg(i), 100, i});
+    QTest::newRow("many tables") << muitas << qint64(0) << QStringList{} << int(forms::vbExclamation)
+                                 << QStringList{"   Tabela30: 100 recuperadas, 30 não puderam ser lidas",
+                                                "   e mais 22 tabelas: 253 não puderam ser lidas", perdidas}
+                                 << QStringList{"Tabela22:"};
+    QTest::newRow("and a file beyond repair")
+        << QList<dao::RepairedTable>{{"Estoque", 10, 0}} << qint64(0) << QStringList{"O banco de dados 'x' não pôde"}
+        << int(forms::vbCritical) << QStringList{"O banco de dados 'x' não pôde"} << QStringList{};
+  }
+  void theRepairSaysWhatItCouldNotRead() {
+    QFETCH(QList<dao::RepairedTable>, tabelas);
+    QFETCH(qint64, semTabela);
+    QFETCH(QStringList, falhas);
+    QFETCH(int, icone);
+    QFETCH(QStringList, diz);
+    QFETCH(QStringList, naoDiz);
+    const store::MensagemConserto m = store::TextoConserto(
+        {{"/loja/MDBEstoque.mdb", Relatorio("/loja/MDBEstoque.mdb.danificado", tabelas, semTabela)}}, falhas);
+    QVERIFY2(m.texto.startsWith("O banco de dados '/loja/MDBEstoque.mdb' foi reconstruído; o original danificado "
+                                "ficou guardado em '/loja/MDBEstoque.mdb.danificado'."),
+             qPrintable(m.texto));
+    for (const QString& d : diz) QVERIFY2(m.texto.contains(d), qPrintable(d + "\n---\n" + m.texto));
+    for (const QString& d : naoDiz) QVERIFY2(!m.texto.contains(d), qPrintable(d + "\n---\n" + m.texto));
+    QCOMPARE(m.icone, icone);
+    QVERIFY(m.texto.count(store::QuebraLinha) < 16);  // a box that fits on the screen
+  }
+
+  // While another station is writing the shop's files, the repair changes
+  // nothing and says why; once it is done, the repair runs. A file beyond
+  // repair is named once, as the shop names it.
+  void theRepairRefusesWhileAnotherStationWrites() {
+    sales::test::LojaVendas loja;
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    DanificaPagina(estoque, PaginasDe(estoque, "EstoqueHist", "leaf").value(0));
+    const QString bd30 = loja.caminho(store::Banco::BD30);
+    {
+      QFile f(bd30);  // beyond repair: no longer a database
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      f.write(QByteArray(100, '\x7f'));
+    }
+    dao::MarkDamaged(bd30);
+    const QByteArray antes = [&] {
+      QFile f(estoque);
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    }();
+    auto& rede = forms::Get<store::FRede>();
+    {
+      dao::Database outra = loja.abre(store::Banco::MDBF);  // a sale under way at another station
+      outra.BeginTrans();
+      outra.Execute("INSERT INTO CodVenda (Cod) VALUES (1)");
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, "O conserto não foi feito");
+      rede.MCons_Click();
+      const QString texto = caixas.Boxes().last().prompt;
+      QVERIFY2(texto.contains(QDir::toNativeSeparators(loja.caminho(store::Banco::MDBF))) &&
+                   texto.contains("outra estação") && texto.contains("Nada foi alterado"),
+               qPrintable(texto));
+      QCOMPARE(caixas.Boxes().last().icon, int(forms::vbExclamation));
+      outra.CommitTrans();
+    }
+    QFile f(estoque);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll() == antes);
+    QCOMPARE(QDir(loja.pasta).entryList({"*.danificado*"}), QStringList());
+
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "reconstruído");
+    rede.MCons_Click();
+    const QString texto = caixas.Boxes().last().prompt;
+    QVERIFY2(texto.contains(QStringLiteral("'%1' foi reconstruído").arg(QDir::toNativeSeparators(estoque))), qPrintable(texto));
+    QCOMPARE(texto.count("BD30", Qt::CaseInsensitive), 1);
+    QVERIFY2(texto.contains(QDir::toNativeSeparators(bd30)), qPrintable(texto));
+    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
+    QCOMPARE(dao::CheckDatabase(estoque), QStringLiteral("ok"));
+  }
+
+  // Repairs while two counters sell, each a process of its own that had the
+  // files open before: every sale they conclude lands whole in the files
+  // the repairs leave (its number, its lines, its stock), none is refused.
+  void repairsWhileCountersSellLoseNoSale() {
+    sales::test::LojaVendas loja;
+    loja.produtos({{QStringLiteral("CAMISETA"), QStringLiteral("111"), M("12,50"), M("6"), M("1000")},
+                   {QStringLiteral("BONÉ"), QStringLiteral("222"), M("5"), M("2"), M("1000")}});
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    constexpr int Estacoes = 2, Vendas = 120;
+    const QList<QProcess*> estacoes = sales::test::outrosBalcoes(
+        this, QCoreApplication::applicationDirPath() + QStringLiteral("/../sales"), loja.pasta, Estacoes, Vendas);
+    auto vendidas = [&] {
+      dao::Database f = loja.abre(store::Banco::MDBF);
+      return f.OpenRecordset(QStringLiteral("CodVenda")).RecordCount();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(vendidas() > 0, 60000);
+    auto& rede = forms::Get<store::FRede>();
+    int consertos = 0;
+    auto rodando = [&] {
+      return std::any_of(estacoes.cbegin(), estacoes.cend(), [](QProcess* p) { return p->state() != QProcess::NotRunning; });
+    };
+    while (rodando() && consertos < 6) {
+      DanificaPagina(estoque, PaginasDe(estoque, "EstoqueHist", "leaf").value(0));
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, "foi reconstruído");
+      rede.MCons_Click();
+      QCOMPARE(caixas.Boxes().size(), 1);
+      ++consertos;
+      QTest::qWait(100);
+    }
+    for (QProcess* p : estacoes) {
+      QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(300000));
+      QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p->exitCode(), 0);
+    }
+    QVERIFY(consertos >= 2);
+    const int total = Estacoes * Vendas;
+    QCOMPARE(vendidas(), total);
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Vendas"), 2 * total);
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA")).toMoney(), M("1000") - dao::Money::fromInt(total));
+    QCOMPARE(loja.estoque(QStringLiteral("BONÉ")).toMoney(), M("1000") - dao::Money::fromInt(total));
+    QCOMPARE(dao::CheckDatabase(estoque), QStringLiteral("ok"));
+  }
+};
+
+QTEST_MAIN(TstConserto)
+#include "tst_conserto.moc"
