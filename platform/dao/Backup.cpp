@@ -27,9 +27,11 @@ namespace dao {
 
 namespace {
 
-QString quickCheck(sqlite3* db) {
+// `most`: the check stops at that many problems (0: it tells them all).
+QString quickCheck(sqlite3* db, int most = 0) {
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK)
+  const QByteArray sql = most > 0 ? "PRAGMA quick_check(" + QByteArray::number(most) + ")" : QByteArray("PRAGMA quick_check");
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
     return QString::fromUtf8(sqlite3_errmsg(db));
   QStringList problems;
   int rc;
@@ -383,10 +385,12 @@ class FreshFile {
       case pages::Value::Null: sqlite3_bind_null(s, i); break;
       case pages::Value::Integer: sqlite3_bind_int64(s, i, v.integer); break;
       case pages::Value::Real: sqlite3_bind_double(s, i, v.real); break;
-      case pages::Value::Blob: sqlite3_bind_blob(s, i, v.size ? v.bytes : "", v.size, SQLITE_TRANSIENT); break;
+      // The bytes stay where they are (the file, or the row put together
+      // from its pages) until the row is stored.
+      case pages::Value::Blob: sqlite3_bind_blob(s, i, v.size ? v.bytes : "", v.size, SQLITE_STATIC); break;
       case pages::Value::Text:
         if (encoding_ == 1) {
-          sqlite3_bind_text(s, i, v.size ? v.bytes : "", v.size, SQLITE_TRANSIENT);
+          sqlite3_bind_text(s, i, v.size ? v.bytes : "", v.size, SQLITE_STATIC);
         } else {
           const QString t = pages::TextOf(v, encoding_);
           sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
@@ -522,7 +526,8 @@ RepairReport RepairDatabase(const QString& path) {
   try {
     Database db = OpenDatabase(file.isEmpty() ? path : file);
     file = db.path();
-    if (quickCheck(db.handle()) == QLatin1String("ok")) {
+    // Whether it is damaged, not how: the first problem ends the check.
+    if (quickCheck(db.handle(), 1) == QLatin1String("ok")) {
       QFile::remove(partialOf(file));
       QFile::remove(freshOf(file));
       QFile::remove(markOf(file));

@@ -102,6 +102,14 @@ class TstBackup : public QObject {
   struct Copy {
     QString path;
     std::vector<dao::pages::File::TreePage> estoque, vendas;
+    // Garbles the products' leaf in the middle; its page.
+    qint64 garbleMiddleLeaf() const {
+      std::vector<qint64> leaves;
+      for (const auto& p : estoque)
+        if (p.leaf) leaves.push_back(p.page);
+      writeAt(path, (leaves[leaves.size() / 2] - 1) * 1024, QByteArray(1024, '\x7f'));
+      return leaves[leaves.size() / 2];
+    }
   };
   Copy copyShop(const QString& folder) {
     Copy c{QDir(folder).filePath("Teste.mdb"), {}, {}};
@@ -310,17 +318,14 @@ class TstBackup : public QObject {
   void repairUnderTheCallersWriteLock() {
     QTemporaryDir dir;
     const Copy c = copyShop(dir.path());
-    std::vector<qint64> leaves;
-    for (const auto& p : c.estoque)
-      if (p.leaf) leaves.push_back(p.page);
-    writeAt(c.path, (leaves[leaves.size() / 2] - 1) * 1024, QByteArray(1024, '\x7f'));
+    const qint64 lost = c.garbleMiddleLeaf();
     dao::Database holder = dao::OpenDatabase(c.path);
     QCOMPARE(sqlite3_exec(holder.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     const dao::RepairReport r = dao::RepairDatabase(c.path);
     sqlite3_exec(holder.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     QCOMPARE(r.damaged, c.path + ".danificado");
     QCOMPARE(rowsOf(c.path, "Estoque").size(),
-             qsizetype(onSoundPages(c.estoque, {leaves[leaves.size() / 2]}, 1 << 30).size()));
+             qsizetype(onSoundPages(c.estoque, {lost}, 1 << 30).size()));
   }
 
   // Each repair keeps its own damaged original: a second one never replaces
@@ -359,10 +364,7 @@ class TstBackup : public QObject {
     QFETCH(QString, passo);
     QTemporaryDir dir;
     const Copy c = copyShop(dir.path());
-    std::vector<qint64> leaves;
-    for (const auto& p : c.estoque)
-      if (p.leaf) leaves.push_back(p.page);
-    writeAt(c.path, (leaves[leaves.size() / 2] - 1) * 1024, QByteArray(1024, '\x7f'));
+    const qint64 lost = c.garbleMiddleLeaf();
     const QByteArray original = bytesOf(c.path);
     dao::MarkDamaged(c.path);
 
@@ -376,7 +378,7 @@ class TstBackup : public QObject {
     QCOMPARE(still.isEmpty(), passo == "trocado");
     dao::RepairDatabase(c.path);  // the next "Consertar"
     QCOMPARE(dao::CheckDatabase(c.path), QStringLiteral("ok"));
-    QCOMPARE(rowsOf(c.path, "Estoque").size(), qsizetype(onSoundPages(c.estoque, {leaves[leaves.size() / 2]}, 1 << 30).size()));
+    QCOMPARE(rowsOf(c.path, "Estoque").size(), qsizetype(onSoundPages(c.estoque, {lost}, 1 << 30).size()));
     QCOMPARE(leftovers(dir.path()), QStringList());
     QCOMPARE(QDir(dir.path()).entryList({"*.danificado*"}, QDir::Files), QStringList{"Teste.mdb.danificado"});
     QCOMPARE(bytesOf(c.path + ".danificado"), original);
