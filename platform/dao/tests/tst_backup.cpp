@@ -312,6 +312,41 @@ class TstBackup : public QObject {
     QCOMPARE(db.OpenRecordset("SELECT Cod FROM Estoque WHERE Produto = 'NOVO'")["Cod"].toInt(), Products + 1);
   }
 
+  // Leaves found alone go to the damaged table whose columns they fit; where
+  // two damaged tables fit them alike, they stay in the kept original only,
+  // counted as rows whose table cannot be told.
+  void rowsOfTablesAlike_data() {
+    QTest::addColumn<QStringList>("raizes");
+    QTest::addColumn<int>("semTabela");
+    QTest::newRow("uma raiz perdida") << QStringList{"A"} << 0;
+    QTest::newRow("as duas perdidas") << QStringList{"A", "B"} << 1000;
+  }
+  void rowsOfTablesAlike() {
+    QFETCH(QStringList, raizes);
+    QFETCH(int, semTabela);
+    DbFixture f;
+    {
+      dao::Database db = f.open();
+      db.BeginTrans();
+      for (const QString t : {QStringLiteral("A"), QStringLiteral("B")}) {
+        db.Execute(QStringLiteral("CREATE TABLE %1 (Cod AUTOINCREMENT, Nome TEXT(200))").arg(t));
+        for (int i = 0; i < 500; ++i)
+          db.Execute(QStringLiteral("INSERT INTO %1 (Nome) VALUES (?)").arg(t), {QStringLiteral("%1 %2 ").arg(t).arg(i).repeated(8)});
+      }
+      db.CommitTrans();
+    }
+    for (const QString& t : raizes) writeAt(f.path, (rootOf(f.path, t) - 1) * 4096, QByteArray(4096, '\x7f'));
+    const dao::RepairReport r = dao::RepairDatabase(f.path);
+    QCOMPARE(r.unplaced, semTabela);
+    QCOMPARE(r.tables.size(), 2);
+    for (const dao::RepairedTable& t : r.tables) {
+      const bool perdida = raizes.contains(t.name) && semTabela > 0;
+      QCOMPARE(t.kept, perdida ? 0 : 500);
+      QCOMPARE(t.lost, perdida ? 500 : 0);
+      QCOMPARE(rowsOf(f.path, t.name).size(), perdida ? 0 : 500);
+    }
+  }
+
   // The caller may hold the file's write lock from another connection of
   // this program while it repairs (so that no station writes meanwhile):
   // the repair reads the file's pages and shares that lock.
