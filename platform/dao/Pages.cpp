@@ -295,6 +295,19 @@ bool File::cell(const Head& h, int i, qint64& rowid, std::vector<Value>& values,
   return record(out, p, values);
 }
 
+// Whether any cell of a table leaf has its key within (low, high].
+bool File::keysWithin(const Head& h, qint64 low, qint64 high) const {
+  const uchar* end = h.page + usable_;
+  for (int i = 0; i < h.cells; ++i) {
+    const quint32 at = u16(h.page + h.offset + h.size + 2 * i);
+    if (at < quint32(h.offset + h.size + 2 * h.cells) || qint64(at) >= usable_) continue;
+    quint64 payload = 0, key = 0;
+    const int k = varint(h.page + at, end, payload);
+    if (k > 0 && varint(h.page + at + k, end, key) > 0 && qint64(key) > low && qint64(key) <= high) return true;
+  }
+  return false;
+}
+
 struct File::Walk {
   TableFound& found;
 };
@@ -315,6 +328,12 @@ void File::walk(qint64 root, Walk& w, const std::function<void(qint64, const std
     const bool free = f.page >= 1 && f.page <= pageCount_ && (state_[f.page] == Unseen || state_[f.page] == Free);
     if (!free || !head(f.page, h) || (h.type != TableLeaf && h.type != TableInterior)) {
       if (free) state_[f.page] = Bad;
+      w.found.lostRanges.push_back({f.low, f.high});
+      continue;
+    }
+    if (h.type == TableLeaf && h.cells > 0 && !keysWithin(h, f.low, f.high)) {
+      // A damaged pointer led to a leaf of another tree (or of none): it
+      // is not taken, so that the table it belongs to can still find it.
       w.found.lostRanges.push_back({f.low, f.high});
       continue;
     }

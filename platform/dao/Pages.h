@@ -129,6 +129,7 @@ class File {
   bool head(qint64 page, Head& h) const;
   bool cell(const Head& h, int i, qint64& rowid, std::vector<Value>& values, bool markOverflow,
             qint64* lastPage = nullptr);
+  bool keysWithin(const Head& h, qint64 low, qint64 high) const;
   bool record(const uchar* p, qint64 size, std::vector<Value>& values) const;
   void walk(qint64 root, Walk& w, const std::function<void(qint64, const std::vector<Value>&)>& row);
   void markFreeList();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
 #include <set>
@@ -310,6 +311,32 @@ class TstBackup : public QObject {
              int(estoque.contains(7) && rowsOf(c.path, "Estoque").contains(7)));
     db.Execute("INSERT INTO Estoque (Produto) VALUES ('NOVO')");
     QCOMPARE(db.OpenRecordset("SELECT Cod FROM Estoque WHERE Produto = 'NOVO'")["Cod"].toInt(), Products + 1);
+  }
+
+  // A repair ends whatever the bytes: bytes garbled at random over the pages
+  // (page headers, cell pointers, keys, sizes, overflow pointers) give a
+  // sound file and nothing left behind.
+  void repairEndsWhateverTheBytes_data() {
+    QTest::addColumn<int>("semente");
+    for (int seed = 1; seed <= 8; ++seed) QTest::newRow(qPrintable(QString::number(seed))) << seed;
+  }
+  void repairEndsWhateverTheBytes() {
+    QFETCH(int, semente);
+    QTemporaryDir dir;
+    const Copy c = copyShop(dir.path());
+    QRandomGenerator random{quint32(semente)};
+    const qint64 pages = QFileInfo(c.path).size() / 1024;
+    for (int k = 0; k < 40; ++k) {
+      QByteArray bytes(1 + random.bounded(48), Qt::Uninitialized);
+      for (char& b : bytes) b = char(random.bounded(256));
+      writeAt(c.path, (1 + random.bounded(int(pages) - 1)) * qint64(1024) + random.bounded(1024 - 48), bytes);
+    }
+    dao::MarkDamaged(c.path);
+    const dao::RepairReport r = dao::RepairDatabase(c.path);
+    QVERIFY(!r.damaged.isEmpty());  // the engine found it damaged
+    QCOMPARE(checkOf(c.path), QStringLiteral("ok"));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+    for (const dao::RepairedTable& t : r.tables) QVERIFY(t.kept >= 0 && t.lost >= 0);
   }
 
   // Leaves found alone go to the damaged table whose columns they fit; where
