@@ -1,0 +1,577 @@
+#include "Pages.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <unordered_set>
+
+namespace dao::pages {
+
+namespace {
+
+// What reached a page. A page is taken by one thing at most, so a walk
+// never visits a page twice (a damaged pointer that leads back up a tree,
+// or into another tree, ends there).
+enum State : quint8 { Unseen, Tree, Overflow, Free, Bad };
+
+constexpr quint8 IndexInterior = 0x02, TableInterior = 0x05, IndexLeaf = 0x0A, TableLeaf = 0x0D;
+constexpr qint64 NoLow = std::numeric_limits<qint64>::min();
+constexpr qint64 NoHigh = std::numeric_limits<qint64>::max();
+
+quint32 u16(const uchar* p) { return (quint32(p[0]) << 8) | p[1]; }
+quint32 u32(const uchar* p) { return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3]; }
+
+// A varint of at most nine bytes that must end before `end`; its length,
+// or 0 when it runs past `end`.
+int varint(const uchar* p, const uchar* end, quint64& v) {
+  v = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (p + i >= end) return 0;
+    v = (v << 7) | (p[i] & 0x7f);
+    if (!(p[i] & 0x80)) return i + 1;
+  }
+  if (p + 8 >= end) return 0;
+  v = (v << 8) | p[8];
+  return 9;
+}
+
+qint64 bigEndian(const uchar* p, int n) {
+  quint64 v = (p[0] & 0x80) ? ~quint64(0) : 0;  // sign
+  for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+  return qint64(v);
+}
+
+// Characters of a stored text, for the width of a TEXT(n) column.
+qint64 characters(const Value& v, int encoding) {
+  if (encoding != 1) return v.size / 2;
+  qint64 n = 0;
+  for (int i = 0; i < v.size; ++i)
+    if ((uchar(v.bytes[i]) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+bool isDateText(const Value& v) {
+  // "yyyy-MM-dd", then a time or nothing
+  if (v.size < 10) return false;
+  const char* s = v.bytes;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (s[i] < '0' || s[i] > '9') return false;
+  return s[4] == '-' && s[7] == '-';
+}
+
+bool fits(const std::vector<Value>& values, const Shape& shape, int encoding) {
+  if (values.empty() || values.size() > shape.columns.size()) return false;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const Value& v = values[i];
+    const Column& c = shape.columns[i];
+    if (v.kind == Value::Null) continue;
+    switch (c.holds) {
+      case Holds::Anything: break;
+      case Holds::RowidAlias: return false;
+      case Holds::Text:
+        if (v.kind != Value::Text || (c.width > 0 && characters(v, encoding) > c.width)) return false;
+        break;
+      case Holds::Integer:
+        if (v.kind != Value::Integer) return false;
+        break;
+      case Holds::Number:
+        if (v.kind != Value::Integer && v.kind != Value::Real) return false;
+        break;
+      case Holds::Date:
+        if (v.kind != Value::Text || !isDateText(v)) return false;
+        break;
+    }
+  }
+  return true;
+}
+
+using Ranges = std::vector<std::pair<qint64, qint64>>;
+
+Ranges merged(Ranges r) {
+  std::sort(r.begin(), r.end());
+  Ranges out;
+  for (const auto& x : r) {
+    if (!out.empty() && x.first <= out.back().second) out.back().second = std::max(out.back().second, x.second);
+    else out.push_back(x);
+  }
+  return out;
+}
+
+bool inRanges(const Ranges& r, qint64 key) {
+  auto it = std::upper_bound(r.begin(), r.end(), std::make_pair(key, NoHigh));
+  if (it == r.begin()) return false;
+  --it;
+  return key > it->first && key <= it->second;
+}
+
+}  // namespace
+
+struct File::Head {
+  const uchar* page = nullptr;
+  int offset = 0;  // 100 on page 1, after the file header
+  quint8 type = 0;
+  int cells = 0;
+  int size = 0;  // of the page header: 8 on leaves, 12 on inner pages
+  quint32 right = 0;
+};
+
+File::File(const QString& path) : file_(path) {
+  if (!file_.open(QIODevice::ReadOnly)) return;
+  size_ = file_.size();
+  if (size_ < 512) return;
+  data_ = file_.map(0, size_);
+  if (!data_) return;
+  const qint64 declared = u16(data_ + 16) == 1 ? 65536 : u16(data_ + 16);
+  const bool magic = std::memcmp(data_, "SQLite format 3", 16) == 0;
+  const bool sizeOk = declared >= 512 && declared <= 65536 && (declared & (declared - 1)) == 0;
+  if (magic && sizeOk && declared - data_[20] >= 480) {
+    headerSound_ = true;
+    pageSize_ = declared;
+    usable_ = declared - data_[20];
+    pageCount_ = size_ / pageSize_;
+    const quint32 enc = u32(data_ + 56);
+    encoding_ = enc >= 1 && enc <= 3 ? int(enc) : 1;
+  } else {
+    guessPageSize();
+  }
+  state_.assign(size_t(pageCount_ + 1), Unseen);
+}
+
+File::~File() {
+  if (data_) file_.unmap(const_cast<uchar*>(data_));
+}
+
+// A damaged header: the page size is the one at whose multiples the most
+// pages read as sound b-tree pages (a smaller size cuts pages in the middle,
+// where no page header stands; a larger one finds only every other page).
+void File::guessPageSize() {
+  qint64 best = 0, bestCount = 0;
+  for (qint64 s : {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512}) {
+    if (size_ < s * 2) continue;
+    pageSize_ = usable_ = s;
+    pageCount_ = size_ / s;
+    qint64 count = 0;
+    Head h;
+    for (qint64 p = 2; p <= pageCount_; ++p) {
+      if (!head(p, h)) continue;
+      bool sound = true;
+      for (int i = 0; i < h.cells && sound; ++i) {
+        const quint32 at = u16(h.page + h.size + 2 * i);
+        sound = at >= quint32(h.size + 2 * h.cells) && at < quint32(s);
+      }
+      if (sound) ++count;
+    }
+    if (count > bestCount) {
+      best = s;
+      bestCount = count;
+    }
+  }
+  pageSize_ = usable_ = best;
+  pageCount_ = best ? size_ / best : 0;
+}
+
+bool File::head(qint64 page, Head& h) const {
+  if (page < 1 || page > pageCount_) return false;
+  h.page = data_ + (page - 1) * pageSize_;
+  h.offset = page == 1 ? 100 : 0;
+  const uchar* p = h.page + h.offset;
+  h.type = p[0];
+  if (h.type != TableInterior && h.type != TableLeaf && h.type != IndexInterior && h.type != IndexLeaf) return false;
+  h.size = h.type == TableLeaf || h.type == IndexLeaf ? 8 : 12;
+  h.cells = int(u16(p + 3));
+  qint64 content = u16(p + 5);
+  if (content == 0) content = 65536;
+  const qint64 pointersEnd = h.offset + h.size + 2 * qint64(h.cells);
+  if (pointersEnd > usable_ || content > usable_ || (h.cells > 0 && content < pointersEnd)) return false;
+  h.right = h.size == 12 ? u32(p + 8) : 0;
+  return true;
+}
+
+// Decodes a record (header of serial types, then the values) that must take
+// exactly `size` bytes.
+bool File::record(const uchar* p, qint64 size, std::vector<Value>& values) const {
+  values.clear();
+  const uchar* end = p + size;
+  quint64 headerSize = 0;
+  const int k = varint(p, end, headerSize);
+  if (k == 0 || headerSize < quint64(k) || headerSize > quint64(size)) return false;
+  const uchar* types = p + k;
+  const uchar* typesEnd = p + headerSize;
+  const uchar* body = typesEnd;
+  while (types < typesEnd) {
+    quint64 st = 0;
+    const int m = varint(types, typesEnd, st);
+    if (m == 0) return false;
+    types += m;
+    Value v;
+    qint64 n = 0;
+    switch (st) {
+      case 0: n = 0; break;
+      case 1: n = 1; break;
+      case 2: n = 2; break;
+      case 3: n = 3; break;
+      case 4: n = 4; break;
+      case 5: n = 6; break;
+      case 6:
+      case 7: n = 8; break;
+      case 8:
+      case 9: n = 0; break;
+      case 10:
+      case 11: return false;  // reserved
+      default:
+        if (st > quint64(size) * 2 + 13) return false;
+        n = qint64((st - 12) / 2);
+    }
+    if (n > end - body) return false;
+    if (st == 0) {
+      v.kind = Value::Null;
+    } else if (st <= 6) {
+      v.kind = Value::Integer;
+      v.integer = bigEndian(body, int(n));
+    } else if (st == 7) {
+      v.kind = Value::Real;
+      const quint64 bits = quint64(bigEndian(body, 8));
+      std::memcpy(&v.real, &bits, 8);
+    } else if (st == 8 || st == 9) {
+      v.kind = Value::Integer;
+      v.integer = st == 9 ? 1 : 0;
+    } else {
+      v.kind = st % 2 ? Value::Text : Value::Blob;
+      v.bytes = reinterpret_cast<const char*>(body);
+      v.size = int(n);
+    }
+    body += n;
+    values.push_back(v);
+  }
+  return body == end;
+}
+
+// Decodes cell `i` of a table leaf: its key and its record, its payload put
+// together from its overflow pages where it has some. `markOverflow` takes
+// those pages (a page of a chain already taken ends the chain as damaged).
+bool File::cell(const Head& h, int i, qint64& rowid, std::vector<Value>& values, bool markOverflow, qint64* lastPage) {
+  const quint32 at = u16(h.page + h.offset + h.size + 2 * i);
+  if (at < quint32(h.offset + h.size + 2 * h.cells) || qint64(at) >= usable_) return false;
+  const uchar* c = h.page + at;
+  const uchar* end = h.page + usable_;
+  quint64 payload = 0, key = 0;
+  int k = varint(c, end, payload);
+  if (k == 0) return false;
+  c += k;
+  k = varint(c, end, key);
+  if (k == 0) return false;
+  c += k;
+  rowid = qint64(key);
+  if (payload > quint64(size_)) return false;  // no payload is bigger than the file
+  const qint64 p = qint64(payload);
+  const qint64 maxLocal = usable_ - 35;
+  qint64 local = p;
+  if (p > maxLocal) {
+    const qint64 minLocal = (usable_ - 12) * 32 / 255 - 23;
+    const qint64 k2 = minLocal + (p - minLocal) % (usable_ - 4);
+    local = k2 <= maxLocal ? k2 : minLocal;
+  }
+  if (local > end - c) return false;
+  if (local == p) return record(c, p, values);
+  if (4 > end - c - local) return false;
+  // Put together as the chain is followed: a damaged size costs no more
+  // memory than the pages the chain really has.
+  payload_.assign(c, c + local);
+  qint64 done = local;
+  quint32 next = u32(c + local);
+  // Each page of the chain carries usable - 4 bytes: the chain is as long as
+  // the payload says and no longer, whatever its pointers say.
+  while (done < p) {
+    if (next < 2 || next > pageCount_ || state_[next] != Unseen) return false;
+    if (markOverflow) state_[next] = Overflow;
+    if (lastPage) *lastPage = std::max<qint64>(*lastPage, next);
+    const uchar* page = data_ + (qint64(next) - 1) * pageSize_;
+    const qint64 take = std::min(p - done, usable_ - 4);
+    payload_.insert(payload_.end(), page + 4, page + 4 + take);
+    done += take;
+    next = u32(page);
+  }
+  const uchar* out = payload_.data();
+  return record(out, p, values);
+}
+
+// Whether any cell of a table leaf has its key within (low, high].
+bool File::keysWithin(const Head& h, qint64 low, qint64 high) const {
+  const uchar* end = h.page + usable_;
+  for (int i = 0; i < h.cells; ++i) {
+    const quint32 at = u16(h.page + h.offset + h.size + 2 * i);
+    if (at < quint32(h.offset + h.size + 2 * h.cells) || qint64(at) >= usable_) continue;
+    quint64 payload = 0, key = 0;
+    const int k = varint(h.page + at, end, payload);
+    if (k > 0 && varint(h.page + at + k, end, key) > 0 && qint64(key) > low && qint64(key) <= high) return true;
+  }
+  return false;
+}
+
+struct File::Walk {
+  TableFound& found;
+};
+
+// Walks a table's tree from its root, leftmost leaf first (so keys come in
+// ascending order). A page that cannot be read, or that something else
+// already took, costs the key range its parent gives it.
+void File::walk(qint64 root, Walk& w, const std::function<void(qint64, const std::vector<Value>&)>& row) {
+  struct Frame {
+    qint64 page, low, high;
+  };
+  std::vector<Frame> stack{{root, NoLow, NoHigh}};
+  std::vector<Frame> children;
+  while (!stack.empty()) {
+    const Frame f = stack.back();
+    stack.pop_back();
+    Head h;
+    const bool free = f.page >= 1 && f.page <= pageCount_ && (state_[f.page] == Unseen || state_[f.page] == Free);
+    if (!free || !head(f.page, h) || (h.type != TableLeaf && h.type != TableInterior)) {
+      if (free) state_[f.page] = Bad;
+      w.found.lostRanges.push_back({f.low, f.high});
+      continue;
+    }
+    if (h.type == TableLeaf && h.cells > 0 && !keysWithin(h, f.low, f.high)) {
+      // A damaged pointer led to a leaf of another tree (or of none): it
+      // is not taken, so that the table it belongs to can still find it.
+      w.found.lostRanges.push_back({f.low, f.high});
+      continue;
+    }
+    state_[f.page] = Tree;
+    if (h.type == TableLeaf) {
+      qint64 previous = f.low;
+      for (int i = 0; i < h.cells; ++i) {
+        qint64 rowid = 0;
+        if (!cell(h, i, rowid, values_, true) || rowid <= previous || rowid > f.high) {
+          ++w.found.undecoded;
+          continue;
+        }
+        previous = rowid;
+        w.found.kept.push_back(rowid);
+        row(rowid, values_);
+      }
+      continue;
+    }
+    children.clear();
+    qint64 previous = f.low;
+    const uchar* end = h.page + usable_;
+    for (int i = 0; i < h.cells; ++i) {
+      const quint32 at = u16(h.page + h.offset + h.size + 2 * i);
+      quint64 key = 0;
+      const bool sound = at >= quint32(h.offset + h.size + 2 * h.cells) && qint64(at) + 4 < usable_ &&
+                         varint(h.page + at + 4, end, key) > 0 && qint64(key) > previous && qint64(key) <= f.high;
+      if (!sound) {
+        // The pages after a damaged pointer are unknown: their keys are lost
+        // unless the rightmost child (or a page found alone) holds them.
+        w.found.lostRanges.push_back({previous, f.high});
+        break;
+      }
+      children.push_back({qint64(u32(h.page + at)), previous, qint64(key)});
+      previous = qint64(key);
+    }
+    children.push_back({qint64(h.right), previous, f.high});
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+void File::markFreeList() {
+  if (!headerSound_) return;
+  qint64 trunk = u32(data_ + 32);
+  while (trunk >= 2 && trunk <= pageCount_ && state_[trunk] == Unseen) {
+    state_[trunk] = Free;
+    const uchar* page = data_ + (trunk - 1) * pageSize_;
+    const qint64 leaves = std::min<qint64>(u32(page + 4), usable_ / 4 - 2);
+    for (qint64 i = 0; i < leaves; ++i) {
+      const qint64 leaf = u32(page + 8 + 4 * i);
+      if (leaf >= 2 && leaf <= pageCount_ && state_[leaf] == Unseen) state_[leaf] = Free;
+    }
+    trunk = u32(page);
+  }
+}
+
+namespace {
+
+}  // namespace
+
+QString TextOf(const Value& v, int encoding) {
+  if (v.kind != Value::Text) return {};
+  if (encoding == 1) return QString::fromUtf8(v.bytes, v.size);
+  QString s(v.size / 2, Qt::Uninitialized);
+  const uchar* b = reinterpret_cast<const uchar*>(v.bytes);
+  for (int i = 0; i < v.size / 2; ++i)
+    s[i] = encoding == 2 ? QChar(ushort(b[2 * i] | (b[2 * i + 1] << 8))) : QChar(ushort((b[2 * i] << 8) | b[2 * i + 1]));
+  return s;
+}
+
+namespace {
+
+bool schemaShaped(const std::vector<Value>& v, int encoding) {
+  if (v.size() != 5 || v[0].kind != Value::Text || v[1].kind != Value::Text || v[2].kind != Value::Text ||
+      (v[3].kind != Value::Integer && v[3].kind != Value::Null) || (v[4].kind != Value::Text && v[4].kind != Value::Null))
+    return false;
+  const QString type = TextOf(v[0], encoding);
+  return type == QLatin1String("table") || type == QLatin1String("index") || type == QLatin1String("view") ||
+         type == QLatin1String("trigger");
+}
+
+}  // namespace
+
+std::vector<SchemaEntry> File::schema() {
+  std::vector<SchemaEntry> entries;
+  if (!readable()) return entries;
+  std::unordered_set<qint64> keys;
+  auto take = [&](qint64 rowid, const std::vector<Value>& v) {
+    if (!schemaShaped(v, encoding_) || !keys.insert(rowid).second) return;
+    entries.push_back({TextOf(v[0], encoding_), TextOf(v[1], encoding_), TextOf(v[2], encoding_),
+                       v[3].kind == Value::Integer ? v[3].integer : 0, TextOf(v[4], encoding_)});
+  };
+  TableFound found;
+  Walk w{found};
+  walk(1, w, take);
+  if (!found.damaged()) return entries;
+  // Some of the schema's pages are lost: its other leaves may still be in
+  // the file, recognised by the shape of their rows.
+  markFreeList();
+  Head h;
+  for (qint64 page = 1; page <= pageCount_; ++page) {
+    if (state_[page] != Unseen || !head(page, h) || h.type != TableLeaf) continue;
+    bool all = h.cells > 0;
+    qint64 rowid = 0;
+    for (int i = 0; i < h.cells && all; ++i) all = cell(h, i, rowid, values_, false) && schemaShaped(values_, encoding_);
+    if (!all) continue;
+    state_[page] = Tree;
+    for (int i = 0; i < h.cells; ++i)
+      if (cell(h, i, rowid, values_, true)) take(rowid, values_);
+  }
+  return entries;
+}
+
+File::Result File::read(const std::vector<Shape>& shapes, const Sink& sink) {
+  Result result;
+  result.tables.resize(shapes.size());
+  if (!readable()) return result;
+  for (size_t t = 0; t < shapes.size(); ++t) {
+    if (shapes[t].root <= 0) continue;  // a table the file does not have
+    Walk w{result.tables[t]};
+    const int table = int(t);
+    walk(shapes[t].root, w, [&](qint64 rowid, const std::vector<Value>& v) { sink(table, rowid, v); });
+  }
+  if (std::none_of(result.tables.cbegin(), result.tables.cend(), [](const TableFound& f) { return f.damaged(); }))
+    return result;
+
+  // Leaves no tree reaches: those of a lost root or inner page, and free
+  // pages whose list is lost with the header.
+  markFreeList();
+  std::vector<Ranges> lostRanges;
+  for (const TableFound& f : result.tables) lostRanges.push_back(merged(f.lostRanges));
+  std::vector<std::unordered_set<qint64>> added(shapes.size());
+  auto alreadyKept = [&](size_t t, qint64 rowid) {
+    const auto& k = result.tables[t].kept;
+    return std::binary_search(k.begin(), k.end(), rowid) || added[t].count(rowid) > 0;
+  };
+  std::vector<char> fit(shapes.size()), exact(shapes.size()), inLost(shapes.size());
+  Head h;
+  for (qint64 page = 1; page <= pageCount_; ++page) {
+    if (state_[page] != Unseen || !head(page, h) || h.type != TableLeaf) continue;
+    std::fill(fit.begin(), fit.end(), 1);
+    std::fill(exact.begin(), exact.end(), 1);
+    std::fill(inLost.begin(), inLost.end(), 1);
+    qint64 rows = 0, rowid = 0;
+    for (int i = 0; i < h.cells; ++i) {
+      if (!cell(h, i, rowid, values_, false)) continue;
+      ++rows;
+      for (size_t t = 0; t < shapes.size(); ++t) {
+        if (!fit[t]) continue;
+        fit[t] = fits(values_, shapes[t], encoding_);
+        exact[t] = exact[t] && values_.size() == shapes[t].columns.size();
+        inLost[t] = inLost[t] && inRanges(lostRanges[t], rowid);
+      }
+    }
+    if (rows == 0) continue;
+    // The leaf goes to the table whose columns its rows fit: a damaged one
+    // (a sound table has lost no leaf), best one that lost their keys, best
+    // one whose every column they fill.
+    int best = -1, bestScore = -1, tied = 0;
+    for (size_t t = 0; t < shapes.size(); ++t) {
+      if (!fit[t]) continue;
+      const bool damaged = result.tables[t].damaged();
+      const int score = (damaged && inLost[t] ? 4 : 0) + (damaged ? 2 : 0) + (exact[t] ? 1 : 0);
+      if (score > bestScore) {
+        best = int(t);
+        bestScore = score;
+        tied = 1;
+      } else if (score == bestScore) {
+        ++tied;
+      }
+    }
+    if (best < 0 || tied > 1 || bestScore < 2) {
+      // No table, several, or only a sound one (an old free page): rows
+      // that a table already has are no loss.
+      for (int i = 0; i < h.cells; ++i)
+        if (cell(h, i, rowid, values_, false) && !(best >= 0 && bestScore < 2 && tied == 1 && alreadyKept(size_t(best), rowid)))
+          ++result.unplaced;
+      continue;
+    }
+    state_[page] = Tree;
+    for (int i = 0; i < h.cells; ++i) {
+      if (!cell(h, i, rowid, values_, true) || alreadyKept(size_t(best), rowid)) continue;
+      added[size_t(best)].insert(rowid);
+      sink(best, rowid, values_);
+    }
+  }
+  for (size_t t = 0; t < shapes.size(); ++t) {
+    auto& k = result.tables[t].kept;
+    k.insert(k.end(), added[t].begin(), added[t].end());
+    std::sort(k.begin(), k.end());
+  }
+  return result;
+}
+
+std::vector<File::TreePage> File::tree(qint64 root) {
+  std::vector<TreePage> out;
+  std::vector<std::pair<qint64, int>> stack{{root, 0}};
+  std::vector<quint8> seen(state_.size(), 0);
+  while (!stack.empty()) {
+    const auto [page, depth] = stack.back();
+    stack.pop_back();
+    Head h;
+    if (page < 1 || page > pageCount_ || seen[page] || !head(page, h)) continue;
+    seen[page] = 1;
+    TreePage t{page, depth, h.type == TableLeaf, {}};
+    if (t.leaf) {
+      qint64 rowid = 0;
+      for (int i = 0; i < h.cells; ++i) {
+        qint64 last = page;
+        if (cell(h, i, rowid, values_, false, &last)) t.rows.push_back({rowid, last});
+      }
+    } else if (h.type == TableInterior) {
+      stack.push_back({qint64(h.right), depth + 1});
+      for (int i = h.cells - 1; i >= 0; --i)
+        stack.push_back({qint64(u32(h.page + u16(h.page + h.offset + h.size + 2 * i))), depth + 1});
+    }
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+qint64 File::lost(const TableFound& t, qint64 highestKey) const {
+  if (t.lostRanges.empty()) return t.undecoded;
+  const auto& kept = t.kept;
+  const qint64 lowest = kept.empty() ? 0 : std::min<qint64>(0, kept.front() - 1);
+  const qint64 highest = std::max(highestKey, kept.empty() ? 0 : kept.back());
+  // A page holds a bounded number of cells: a damaged key cannot make a
+  // loss bigger than the file could ever have held.
+  const __int128 most = __int128(pageCount_) * (usable_ / 6);
+  __int128 sum = 0;
+  for (auto [low, high] : merged(t.lostRanges)) {
+    if (low == NoLow) low = lowest;
+    if (high == NoHigh) high = highest;
+    if (high <= low) continue;
+    const auto from = std::upper_bound(kept.begin(), kept.end(), low);
+    const auto to = std::upper_bound(kept.begin(), kept.end(), high);
+    sum += std::max<__int128>(0, __int128(high) - low - (to - from));
+  }
+  return t.undecoded + qint64(std::min(sum, most));
+}
+
+}  // namespace dao::pages

@@ -1,0 +1,151 @@
+#pragma once
+// Reading a database file page by page, by the file format SQLite documents
+// (header, b-tree pages, cells, records, overflow chains, free list), for
+// mending a damaged file: every row that stands on a page that can be read
+// comes back, whatever is lost around it. Nothing here trusts the bytes:
+// every page is visited once at most, every count is bounded by the page
+// size and every chain by the file's length.
+#include <QFile>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <QtGlobal>
+#include <vector>
+
+namespace dao::pages {
+
+// One value of a row as the file stores it. Text and blob bytes live only
+// as long as the call that hands them out.
+struct Value {
+  enum Kind : quint8 { Null, Integer, Real, Text, Blob };
+  Kind kind = Null;
+  qint64 integer = 0;
+  double real = 0;
+  const char* bytes = nullptr;
+  int size = 0;
+};
+
+// A text value as a string, in the file's text encoding (1 UTF-8, 2 UTF-16le,
+// 3 UTF-16be); empty for any other kind.
+QString TextOf(const Value& v, int encoding);
+
+// One row of the file's schema table (sqlite_master).
+struct SchemaEntry {
+  QString type, name, table;
+  qint64 root = 0;
+  QString sql;
+};
+
+// What a column may hold, for telling which table a row found on a page
+// that no table reaches any more belongs to. The shop's columns say it
+// plainly: a TEXT column never holds a number (its affinity turns numbers
+// into text), the program writes only numbers into its number columns and
+// dates as "yyyy-MM-dd HH:mm:ss" text, and the integer key is stored as
+// NULL in the row (the row's key stands for it).
+enum class Holds : quint8 { Anything, RowidAlias, Text, Integer, Number, Date };
+struct Column {
+  Holds holds = Holds::Anything;
+  int width = 0;  // most characters a Text column takes; 0: any
+};
+
+// A table to read: its root page and its columns.
+struct Shape {
+  QString name;
+  qint64 root = 0;
+  std::vector<Column> columns;
+};
+
+// What was found of one table.
+struct TableFound {
+  std::vector<qint64> kept;  // the rows handed out (their keys), ascending
+  // Cells of pages read within the table that could not be decoded: a row
+  // known to have been there each.
+  qint64 undecoded = 0;
+  // Key ranges (low, high] that pages which could not be read held, as the
+  // page above them tells; open ends are the lowest / highest key.
+  std::vector<std::pair<qint64, qint64>> lostRanges;
+  bool damaged() const { return undecoded > 0 || !lostRanges.empty(); }
+};
+
+// Receives each row found: the table (index into the shapes given), its
+// key and its values (fewer than the table's columns for a row written
+// before a column was added).
+using Sink = std::function<void(int table, qint64 rowid, const std::vector<Value>& values)>;
+
+class File {
+ public:
+  explicit File(const QString& path);
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // The file could be mapped and a page size told (from its header or,
+  // when the header is damaged, from the pages themselves).
+  bool readable() const { return data_ != nullptr && pageCount_ > 0; }
+  // 1 UTF-8, 2 UTF-16le, 3 UTF-16be.
+  int textEncoding() const { return encoding_; }
+  qint64 pageSize() const { return pageSize_; }
+  qint64 pageCount() const { return pageCount_; }
+
+  // The schema table's rows: read from its tree on page 1 and, where some
+  // of its pages are lost, from rows of its shape found on pages no tree
+  // reaches. Empty when nothing of it can be read. Call once, before read().
+  std::vector<SchemaEntry> schema();
+
+  struct Result {
+    std::vector<TableFound> tables;  // one for each shape
+    qint64 unplaced = 0;             // rows found whose table cannot be told
+  };
+  // Walks each table's tree from its root and hands every row it reads to
+  // `sink`, then, when some table lost pages, gives the rows of the pages no
+  // tree reaches (a lost root or inner page leaves its leaves unreached) to
+  // the one damaged table whose columns they fit. Free pages never come back;
+  // a key already handed out for a table is not handed out again.
+  Result read(const std::vector<Shape>& shapes, const Sink& sink);
+
+  // The rows of a table known to have been there and not handed out: its
+  // undecoded cells and the keys of its lost ranges that no row handed out
+  // has. `highestKey` closes a range open upwards (the table's counter in
+  // sqlite_sequence; 0 when unknown, then the highest key kept does). For
+  // tables whose keys were given one after the other it is the count of the
+  // rows lost; where rows had been deleted, at most that.
+  qint64 lost(const TableFound& t, qint64 highestKey) const;
+
+  // The pages of a sound table's tree in key order (inner pages before the
+  // pages under them), with the rows of each leaf: their key and the last
+  // page they use (the leaf, or the end of their overflow chain). For
+  // checking a repair against the file before its damage.
+  struct TreePage {
+    qint64 page = 0;
+    int depth = 0;
+    bool leaf = false;
+    std::vector<std::pair<qint64, qint64>> rows;
+  };
+  std::vector<TreePage> tree(qint64 root);
+
+ private:
+  struct Head;
+  struct Walk;
+  bool head(qint64 page, Head& h) const;
+  bool cell(const Head& h, int i, qint64& rowid, std::vector<Value>& values, bool markOverflow,
+            qint64* lastPage = nullptr);
+  bool keysWithin(const Head& h, qint64 low, qint64 high) const;
+  bool record(const uchar* p, qint64 size, std::vector<Value>& values) const;
+  void walk(qint64 root, Walk& w, const std::function<void(qint64, const std::vector<Value>&)>& row);
+  void markFreeList();
+  void guessPageSize();
+
+  QFile file_;
+  const uchar* data_ = nullptr;
+  qint64 size_ = 0;
+  qint64 pageSize_ = 0;
+  qint64 usable_ = 0;
+  qint64 pageCount_ = 0;
+  int encoding_ = 1;
+  bool headerSound_ = false;
+  std::vector<quint8> state_;  // per page: what reached it (see Pages.cpp)
+  std::vector<Value> values_;
+  std::vector<uchar> payload_;  // a row's payload put together from its overflow pages
+};
+
+}  // namespace dao::pages
