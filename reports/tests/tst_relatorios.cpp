@@ -212,7 +212,8 @@ QList<Folha> folhas() {
             QStringLiteral("INSERT INTO RelEstoque (CodProd, Produto, Qtde, QtMinima, QtIdeal, ValorCompra, Valor, "
                            "Validade, CodBarras) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             [](const QString& p) {
-              return dao::Params{"100", p, "12", "1", "20", "R$ 12,50", "R$ 25,00", "31/12/2025", "7891234567890"};
+              return dao::Params{"100000", p, "1612375,5", "100000", "250000", "R$ 1612375,00", "R$ 3224750,00",
+                                 "31/12/2025", "7891234567890"};
             },
             {"31/12/2025", "7891234567890", "Validade"}},
       Folha{"RptComprasCli.rpt", store::Banco::Relatorios,
