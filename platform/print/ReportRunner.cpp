@@ -680,11 +680,11 @@ class ReportPreview : public QWidget {
     QPushButton* print = button(QStringLiteral("CImprimir"), QStringLiteral("&Imprimir"));
     QPushButton* save = button(QStringLiteral("CSalvarPdf"), QStringLiteral("Salvar &PDF..."));
     QPushButton* first = button(QStringLiteral("CPrimeira"), QStringLiteral("|<"), QStringLiteral("Primeira página (Ctrl+Home)"));
-    QPushButton* previous = button(QStringLiteral("CAnterior"), QStringLiteral("<"), QStringLiteral("Página anterior (Page Up)"));
+    QPushButton* previous = button(QStringLiteral("CAnterior"), QStringLiteral("<"), QStringLiteral("Página anterior"));
     page_ = new QLabel(this);
     page_->setObjectName(QStringLiteral("LPagina"));
     bar->addWidget(page_);
-    QPushButton* next = button(QStringLiteral("CProxima"), QStringLiteral(">"), QStringLiteral("Próxima página (Page Down)"));
+    QPushButton* next = button(QStringLiteral("CProxima"), QStringLiteral(">"), QStringLiteral("Próxima página"));
     QPushButton* last = button(QStringLiteral("CUltima"), QStringLiteral(">|"), QStringLiteral("Última página (Ctrl+End)"));
     auto* goLabel = new QLabel(QStringLiteral("Ir pa&ra:"), this);
     goLabel->setObjectName(QStringLiteral("LIrPara"));

@@ -90,8 +90,10 @@ class ReportRunner {
   bool HasLayout(const QString& reportFile) const;
   ReportLayout Layout(const QString& reportFile) const;
 
-  // Reads the rows and opens the preview window, from which the user prints
-  // or saves a PDF. Returns the window (deleted when closed) without waiting.
+  // Reads the rows and opens the preview window over the active window (the
+  // one the report was asked from), from which the user goes through the
+  // pages, zooms, prints or saves a PDF. Returns the window (deleted when
+  // closed) without waiting.
   // `databasePath` empty: the layout's databaseFile beside the report file.
   QWidget* Run(const QString& reportFilePath, const QString& databasePath = {});
 
