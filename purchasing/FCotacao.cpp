@@ -124,6 +124,11 @@ void FCotacao::CreateControls() {
   quadro(Frame3, "Frame3", QStringLiteral(" FORNECEDOR "));
   auto* v3 = new QVBoxLayout(Frame3);
   lista(Frame3, Data3, "Data3", DBGrid3, "DBGrid3", {{QStringLiteral("Fornecedor"), QStringLiteral("Nome"), {}, 300}});
+  // The one column is as wide as the list shows it: a name longer than that
+  // ends in "…" and shows whole in its tool tip.
+  // (A stretched last section would keep its 300 px as its least.)
+  DBGrid3->horizontalHeader()->setStretchLastSection(false);
+  DBGrid3->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   auto* b3 = new QHBoxLayout;
   b3->addWidget(botao(Frame3, CFornDel, "CFornDel", QStringLiteral("Deletar Fornecedor")));
   b3->addWidget(botao(Frame3, CFornAdd, "CFornAdd", QStringLiteral("Adicionar Fornecedor")));

@@ -47,9 +47,12 @@ QString Prefixado(const dao::Value& v) {
   return QStringLiteral("R$ ") + store::FormataValor(t);
 }
 
+// A text the work table's column cannot hold whole ends in "…": the report
+// prints what the table keeps, and must show that it was cut.
 dao::Value Texto(const dao::Value& v, int largura) {
   if (v.isNull()) return {};
-  return v.toString().left(largura);
+  const QString t = v.toString();
+  return t.size() <= largura ? t : t.left(largura - 1) + QChar(0x2026);
 }
 
 dao::Value DataOuNada(QDate d) { return d.isValid() ? dao::Value(d) : dao::Value(); }

@@ -533,7 +533,11 @@ void DBGrid::applyWidths() {
   const QFontMetrics fh(horizontalHeader()->font());
   const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
   for (int i = 0; i < columns_.size(); ++i) {
-    if (columns_[i].Width > 0)
+    // A column the window fits to the view (QHeaderView::Stretch) keeps the
+    // view's width: a fixed one wider than the view would cut its texts
+    // at the view's edge, without the "…" that shows a cell was cut.
+    const bool fitted = i < horizontalHeader()->count() && horizontalHeader()->sectionResizeMode(i) == QHeaderView::Stretch;
+    if (columns_[i].Width > 0 && !fitted)
       setColumnWidth(i, std::max(columns_[i].Width, fh.horizontalAdvance(columns_[i].Caption) + margin));
     setColumnHidden(i, columns_[i].Hidden);
   }

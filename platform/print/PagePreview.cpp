@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <cmath>
 
 namespace print {
 
@@ -52,7 +53,50 @@ PagePreview::PagePreview(QPageLayout layout, Maker make, QWidget* parent)
   sheets_ = new Sheets(this);
   setWidget(sheets_);
   verticalScrollBar()->setSingleStep(Gap * 2);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellPage(); });
   updatePreview();
+}
+
+double PagePreview::step() const { return paperPixels().height() + Gap; }
+
+int PagePreview::currentPage() const {
+  const int n = pageCount();
+  if (n <= 0) return 0;
+  const QScrollBar* bar = verticalScrollBar();
+  if (bar->maximum() > 0 && bar->value() >= bar->maximum()) return n - 1;
+  const double middle = bar->value() + viewport()->height() / 2.0;
+  return qBound(0, int((middle - Gap / 2.0) / step()), n - 1);
+}
+
+void PagePreview::goToPage(int index) {
+  const int n = pageCount();
+  if (n <= 0) return;
+  index = qBound(0, index, n - 1);
+  verticalScrollBar()->setValue(int(std::lround(index * step())));
+  tellPage();
+}
+
+void PagePreview::tellPage() {
+  const int current = currentPage(), count = pageCount();
+  if (current == shown_ && count == shownOf_) return;
+  shown_ = current;
+  shownOf_ = count;
+  emit pageChanged(current, count);
+}
+
+void PagePreview::setFit(Fit fit) {
+  const int page = currentPage();
+  fit_ = fit;
+  setZoom(zoom_);
+  goToPage(page);
+}
+
+void PagePreview::setActualSize() {
+  const int page = currentPage();
+  fit_ = Fit::None;
+  // Pixels per twip at the screen's own resolution.
+  setZoom(logicalDpiX() / TwipsPerInch);
+  goToPage(page);
 }
 
 void PagePreview::updatePreview() {
@@ -67,10 +111,12 @@ QSizeF PagePreview::paperPixels() const {
 
 void PagePreview::setZoom(double zoom) {
   const QSizeF paperTwips = layout_.fullRect(QPageLayout::Point).size() * TwipsPerPoint;
-  if (fitPage_ && paperTwips.width() > 0 && paperTwips.height() > 0) {
+  const double roomW = qMax(1.0, double(viewport()->width() - 2 * Gap));
+  if (fit_ == Fit::Page && paperTwips.width() > 0 && paperTwips.height() > 0) {
     // The whole page in sight, as wide or as tall as the view allows.
-    zoom = qMin(qMax(1.0, double(viewport()->width() - 2 * Gap)) / paperTwips.width(),
-                qMax(1.0, double(viewport()->height() - 2 * Gap)) / paperTwips.height());
+    zoom = qMin(roomW / paperTwips.width(), qMax(1.0, double(viewport()->height() - 2 * Gap)) / paperTwips.height());
+  } else if (fit_ == Fit::Width && paperTwips.width() > 0) {
+    zoom = roomW / paperTwips.width();
   }
   zoom_ = qBound(0.001, zoom, 1.0);
   // Where the view was, as a share of the whole, stays in sight.
@@ -81,15 +127,16 @@ void PagePreview::setZoom(double zoom) {
                   int(std::ceil(Gap + n * (paper.height() + Gap))));
   verticalScrollBar()->setValue(int(at * sheets_->height()));
   sheets_->update();
+  tellPage();
 }
 
 void PagePreview::zoomIn(double factor) {
-  fitPage_ = false;
+  fit_ = Fit::None;
   setZoom(zoom_ * factor);
 }
 
 void PagePreview::zoomOut(double factor) {
-  fitPage_ = false;
+  fit_ = Fit::None;
   setZoom(zoom_ / factor);
 }
 

@@ -161,23 +161,61 @@ void Printer::PrintPart(const QString& text) {
   ensurePage();
   const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
   const double h = LineHeight(font_);
+  const double right = ScaleWidth();
   for (qsizetype i = 0; i < lines.size(); ++i) {
     if (i > 0) newLine();
-    // A line that would cross the bottom of the page starts the next page,
-    // unless it is the first line of its page (a font taller than the page).
-    if (y_ + h > ScaleHeight() && y_ > 0) NewPage();
-    const QString& line = lines[i];
-    const double w = print::TextWidth(font_, line);
-    if (!line.isEmpty()) {
-      Item item;
-      item.kind = Item::Kind::Text;
-      item.rect = QRectF(x_, y_, w, h);
-      item.text = line;
-      item.font = font_;
-      item.colour = colour_;
-      doc_.pages.last().items.append(item);
+    // A line too long for the rest of the page's width goes on over the
+    // next lines, broken at blanks (a word wider than the page anywhere),
+    // from where it started, or from the margin when that leaves too
+    // little room: nothing runs off the paper's edge.
+    const double from = right - x_ >= right / 3 ? x_ : 0;
+    QString rest = lines[i];
+    for (;;) {
+      // A line that would cross the bottom of the page starts the next page,
+      // unless it is the first line of its page (a font taller than the page).
+      if (y_ + h > ScaleHeight() && y_ > 0) {
+        const double x = x_;
+        NewPage();
+        x_ = x;
+      }
+      QString piece = rest;
+      double w = print::TextWidth(font_, piece);
+      if (x_ + w > right + 0.5) {
+        qsizetype cut = -1;  // the longest start that ends before a blank and fits
+        for (qsizetype at = rest.indexOf(QLatin1Char(' '), 1); at > 0; at = rest.indexOf(QLatin1Char(' '), at + 1)) {
+          if (x_ + print::TextWidth(font_, rest.left(at)) > right + 0.5) break;
+          cut = at;
+        }
+        if (cut < 0 && x_ > from) {
+          newLine();
+          x_ = from;
+          rest = rest.trimmed();
+          continue;
+        }
+        if (cut < 0) {
+          // A word wider than the whole line: as much of it as fits.
+          cut = 1;
+          while (cut < rest.size() && x_ + print::TextWidth(font_, rest.left(cut + 1)) <= right + 0.5) ++cut;
+        }
+        piece = rest.left(cut);
+        w = print::TextWidth(font_, piece);
+      }
+      if (!piece.isEmpty()) {
+        Item item;
+        item.kind = Item::Kind::Text;
+        item.rect = QRectF(x_, y_, w, h);
+        item.text = piece;
+        item.font = font_;
+        item.colour = colour_;
+        doc_.pages.last().items.append(item);
+      }
+      x_ += w;
+      if (piece.size() == rest.size()) break;
+      rest = rest.mid(piece.size()).trimmed();
+      if (rest.isEmpty()) break;
+      newLine();
+      x_ = from;
     }
-    x_ += w;
   }
 }
 

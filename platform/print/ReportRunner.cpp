@@ -1,16 +1,26 @@
 #include "ReportRunner.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTimer>
 #include <QSet>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <numeric>
 
@@ -75,8 +85,13 @@ constexpr double CellPadding = 60;  // twips between a cell's text and its colum
 // its columns hold what they must on the page's width.
 constexpr double TableSizes[] = {9, 8.5, 8, 7.5, 7};
 constexpr double FullSize = TableSizes[0];
-// How small a long name may be set, half a point at a time, before it is cut.
+// How small a long name may be set, half a point at a time, before it takes
+// a third line.
 constexpr double SmallestNameSize = 6;
+// The room a name column asks for before the table's size comes down (at
+// the full size, in twips; less when its values are all shorter): a long
+// name gives up lines and size, never the dates and amounts beside it.
+constexpr double NameRoom = 1800;
 
 // The width of texts from the advance of each of their characters in one
 // font, without laying them out: sizing a report's columns reads every cell
@@ -95,24 +110,6 @@ class Advances {
       w += a;
     }
     return w;
-  }
-
-  // The narrowest width that holds the text on two lines broken at a blank
-  // (its whole width when it has none).
-  double twoLines(const QString& text) {
-    bool inTable = true;
-    for (const QChar ch : text) inTable = inTable && of(ch.unicode()) >= 0;
-    const double whole = width(text);
-    double best = whole, before = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      if (text[i] == QLatin1Char(' ')) {
-        const double first = inTable ? before : metrics_.textWidth(font_, text.left(i));
-        const double second = inTable ? whole - before - of(u' ') : metrics_.textWidth(font_, text.mid(i + 1));
-        best = qMin(best, qMax(first, second));
-      }
-      if (inTable) before += of(text[i].unicode());
-    }
-    return best;
   }
 
  private:
@@ -153,9 +150,15 @@ class ReportPages : public PageSource {
   struct Placed {
     enum What : quint8 { Row, NoRows, Totals, Note };
     What what;
-    quint8 lines;  // a row with a name on two lines takes two
     qsizetype index;  // the row or the note
     double y;
+  };
+
+  // A name as it prints in its column: in a size and on as many lines as
+  // it takes.
+  struct NameLines {
+    FontSpec font;
+    QStringList lines;
   };
 
   void sizeColumns();
@@ -165,8 +168,10 @@ class ReportPages : public PageSource {
   void addText(Page& page, double x, double y, const QString& text, const FontSpec& font, double width) const;
   void addLine(Page& page, double x1, double y, double x2) const;
   void cell(Page& page, qsizetype c, double y, const QString& text, const FontSpec& font) const;
-  void nameCell(Page& page, qsizetype c, double y, const QString& text, int lines) const;
-  QStringList brokenInto(const FontSpec& font, const QString& text, double width, int lines, bool cut) const;
+  void nameCell(Page& page, qsizetype c, double y, const QString& text) const;
+  NameLines nameLines(const QString& text, double width) const;
+  QStringList brokenInto(const FontSpec& font, const QString& text, double width) const;
+  double nameHeight(const NameLines& name) const;
   double drawnWidth(const FontSpec& font, const QString& text) const;
 
   RenderedReport report_;
@@ -194,9 +199,7 @@ ReportPages::ReportPages(const RenderedReport& report, QSizeF pageSize) : report
     plan_.append(QList<Placed>());
     y = plan_.size() == 1 ? firstTop : otherTop;
   };
-  auto place = [&](Placed::What what, qsizetype index, quint8 lines = 1) {
-    plan_.last().append(Placed{what, lines, index, y});
-  };
+  auto place = [&](Placed::What what, qsizetype index) { plan_.last().append(Placed{what, index, y}); };
 
   QList<qsizetype> names;
   for (qsizetype c = 0; c < report.columns.size(); ++c)
@@ -205,20 +208,18 @@ ReportPages::ReportPages(const RenderedReport& report, QSizeF pageSize) : report
 
   startPage();
   for (qsizetype r = 0; r < report.rows.size(); ++r) {
-    // A row takes a second line when one of its names is wider than its column.
-    quint8 lines = 1;
+    // A row is as tall as its tallest name; a row of more than one line
+    // keeps a little apart from the next.
+    double height = rowH;
     for (const qsizetype c : names) {
       const QString text = report.rows[r].value(c);
       const double inner = width_[c] - 2 * CellPadding;
-      if (!text.isEmpty() && advances.width(text) > inner && metrics_.textWidth(body_, text) > inner) {
-        lines = 2;
-        break;
-      }
+      if (text.isEmpty() || advances.width(text) <= inner) continue;
+      const NameLines name = nameLines(text, inner);
+      if (name.lines.size() > 1) height = qMax(height, nameHeight(name) + rowH / 4);
     }
-    // A row of two lines keeps a little apart from the next.
-    const double height = lines == 1 ? rowH : 2 * rowH + rowH / 4;
-    if (y + height > bottom) startPage();
-    place(Placed::Row, r, lines);
+    if (y + height > bottom && !plan_.last().isEmpty()) startPage();
+    place(Placed::Row, r);
     y += height;
   }
   if (report.rows.isEmpty()) {
@@ -241,18 +242,20 @@ ReportPages::ReportPages(const RenderedReport& report, QSizeF pageSize) : report
   }
 }
 
-// Each column as wide as what it must hold whole, in the largest size at
-// which that leaves the names room enough on two lines; the names share the
-// rest. Only a page too narrow for the captions themselves squeezes every
-// column.
+// Every column but the names as wide as what it holds (caption, values,
+// total), in the largest size at which that leaves each name its own room;
+// a long name never makes the table smaller. The names share the rest, each
+// as wide as its widest value when the rest holds it, and no column wider
+// than another while one of them is short of room: a value that fits the
+// room the page can give its column is never broken. Only a page too
+// narrow for the captions themselves squeezes every column.
 void ReportPages::sizeColumns() {
   const qsizetype n = report_.columns.size();
   const double pageW = size_.width();
   // Measured at the full size, the other sizes in proportion: what must be
   // on one line (the caption, the total, and every value of a column that
-  // doesn't wrap), the widest value, and the narrowest width that holds
-  // every value on two lines.
-  QList<double> whole(n, 0), oneLine(n, 0), twoLines(n, 0);
+  // isn't a name) and the widest value.
+  QList<double> whole(n, 0), oneLine(n, 0);
   Advances head(metrics_, headFont(FullSize)), body(metrics_, bodyFont(FullSize));
   for (qsizetype c = 0; c < n; ++c) {
     whole[c] = head.width(report_.captions.value(c));
@@ -261,20 +264,23 @@ void ReportPages::sizeColumns() {
   for (const QStringList& row : report_.rows) {
     for (qsizetype c = 0; c < n && c < row.size(); ++c) {
       const QString& text = row.at(c);
-      if (text.isEmpty()) continue;
-      const double w = body.width(text);
-      oneLine[c] = qMax(oneLine[c], w);
-      if (report_.columns[c].wraps && w > twoLines[c]) twoLines[c] = qMax(twoLines[c], body.twoLines(text));
+      if (!text.isEmpty()) oneLine[c] = qMax(oneLine[c], body.width(text));
     }
   }
-  for (qsizetype c = 0; c < n; ++c)
-    if (!report_.columns[c].wraps) whole[c] = qMax(whole[c], oneLine[c]);
+  QList<double> floor(n, 0);  // the least each column takes, at the full size
+  for (qsizetype c = 0; c < n; ++c) {
+    if (report_.columns[c].wraps) {
+      floor[c] = qMax(whole[c], qMin(oneLine[c], NameRoom));
+    } else {
+      whole[c] = qMax(whole[c], oneLine[c]);
+      floor[c] = whole[c];
+    }
+  }
 
   double size = TableSizes[std::size(TableSizes) - 1];
   for (const double s : TableSizes) {
     double need = 0;
-    for (qsizetype c = 0; c < n; ++c)
-      need += qMax(whole[c], report_.columns[c].wraps ? twoLines[c] : 0.0) * s / FullSize + 2 * CellPadding;
+    for (qsizetype c = 0; c < n; ++c) need += floor[c] * s / FullSize + 2 * CellPadding;
     if (need <= pageW) {
       size = s;
       break;
@@ -295,30 +301,35 @@ void ReportPages::sizeColumns() {
       room -= width_[c];
     }
   }
-  // The names: on one line when the room holds them so (sharing what is
-  // left over), else between one line and two, else between two lines and
-  // their captions alone, each in proportion to what it asks.
-  QList<double> floor, lo, hi;
+  QList<double> lo, hi;
   for (const qsizetype c : names) {
-    floor << whole[c] * k + 2 * CellPadding;
-    lo << qMax(whole[c], twoLines[c]) * k + 2 * CellPadding;
-    hi << qMax(whole[c], oneLine[c]) * k + 2 * CellPadding;
+    lo << floor[c] * k + 2 * CellPadding;
+    hi << qMax(floor[c], oneLine[c]) * k + 2 * CellPadding;
   }
   auto sum = [](const QList<double>& l) { return std::accumulate(l.begin(), l.end(), 0.0); };
-  auto between = [&](const QList<double>& from, const QList<double>& to) {
-    const double spare = (room - sum(from)) / (sum(to) - sum(from));
-    for (qsizetype i = 0; i < names.size(); ++i) width_[names[i]] = from[i] + (to[i] - from[i]) * spare;
-  };
   if (sum(hi) <= room) {
+    // All on one line; what is left over goes to them in proportion.
     for (qsizetype i = 0; i < names.size(); ++i) width_[names[i]] = hi[i] + (room - sum(hi)) * hi[i] / sum(hi);
   } else if (sum(lo) <= room) {
-    between(lo, hi);
-  } else if (sum(floor) <= room) {
-    between(floor, lo);
+    // One level for all: a name column is as wide as the level, or as its
+    // widest value when that is less, or as its own least room when that
+    // is more. The level is found by bisection: the sum grows with it.
+    auto at = [&](double level) {
+      double total = 0;
+      for (qsizetype i = 0; i < names.size(); ++i) total += qBound(lo[i], level, hi[i]);
+      return total;
+    };
+    double a = 0, b = *std::max_element(hi.begin(), hi.end());
+    for (int step = 0; step < 60; ++step) {
+      const double m = (a + b) / 2;
+      (at(m) <= room ? a : b) = m;
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) width_[names[i]] = qBound(lo[i], a, hi[i]);
   } else {
-    for (qsizetype i = 0; i < names.size(); ++i) width_[names[i]] = floor[i];
+    for (qsizetype i = 0; i < names.size(); ++i) width_[names[i]] = lo[i];
     const double squeeze = pageW / sum(width_);
-    for (double& w : width_) w *= squeeze;
+    if (squeeze < 1)
+      for (double& w : width_) w *= squeeze;
   }
 
   double x = 0;
@@ -383,30 +394,39 @@ void ReportPages::cell(Page& page, qsizetype c, double y, const QString& text, c
   addText(page, qMax(left_[c], cx), y, shown, font, w);
 }
 
-// A name on the lines its row has: in the table's size or, when that does
-// not hold it, smaller, its first line on the row's baseline; cut at the end
-// of its last line only when the smallest size does not hold it either.
-void ReportPages::nameCell(Page& page, qsizetype c, double y, const QString& text, int lines) const {
+// A name on its row, its first line on the row's baseline.
+void ReportPages::nameCell(Page& page, qsizetype c, double y, const QString& text) const {
   if (text.isEmpty()) return;
-  const double inner = qMax(0.0, width_[c] - 2 * CellPadding);
-  const double smallest = qMin(body_.size, SmallestNameSize);
-  FontSpec font = body_;
-  QStringList shown = brokenInto(font, text, inner, lines, false);
-  while (shown.isEmpty() && font.size > smallest) {
-    font.size = qMax(smallest, font.size - 0.5);
-    shown = brokenInto(font, text, inner, lines, false);
-  }
-  if (shown.isEmpty()) shown = brokenInto(font, text, inner, lines, true);
-  const double lineH = metrics_.lineHeight(font);
-  double ly = y + metrics_.of(body_).ascent() - metrics_.of(font).ascent();
-  for (const QString& line : shown) {
-    const double w = drawnWidth(font, line);
+  const NameLines name = nameLines(text, qMax(0.0, width_[c] - 2 * CellPadding));
+  const double lineH = metrics_.lineHeight(name.font);
+  double ly = y + metrics_.of(body_).ascent() - metrics_.of(name.font).ascent();
+  for (const QString& line : name.lines) {
+    const double w = drawnWidth(name.font, line);
     double cx = left_[c] + CellPadding;
     if (report_.columns[c].align == Align::Right) cx = left_[c] + width_[c] - CellPadding - w;
     if (report_.columns[c].align == Align::Center) cx = left_[c] + (width_[c] - w) / 2;
-    addText(page, qMax(left_[c], cx), ly, line, font, w);
+    addText(page, qMax(left_[c], cx), ly, line, name.font, w);
     ly += lineH;
   }
+}
+
+// A name in the table's size on one line or two; when two do not hold it,
+// smaller, half a point at a time; at the smallest size, on as many lines
+// as it takes. Never cut.
+ReportPages::NameLines ReportPages::nameLines(const QString& text, double width) const {
+  FontSpec font = body_;
+  const double smallest = qMin(body_.size, SmallestNameSize);
+  for (;;) {
+    QStringList lines = brokenInto(font, text, width);
+    if (lines.size() <= 2 || font.size <= smallest) return {font, lines};
+    font.size = qMax(smallest, font.size - 0.5);
+  }
+}
+
+// How far below the row's top the name's last line ends.
+double ReportPages::nameHeight(const NameLines& name) const {
+  return metrics_.of(body_).ascent() - metrics_.of(name.font).ascent() +
+         name.lines.size() * metrics_.lineHeight(name.font);
 }
 
 // A text's width as the shaping it is then drawn from measures it (the same
@@ -416,33 +436,48 @@ double ReportPages::drawnWidth(const FontSpec& font, const QString& text) const 
   return shaped ? shaped->advance : metrics_.textWidth(font, text);
 }
 
-// The text broken at blanks into at most `lines` lines of `width`; empty
-// when it takes more, or a word is wider, unless `cut`: then what does not
-// fit is cut short with an ellipsis.
-QStringList ReportPages::brokenInto(const FontSpec& font, const QString& text, double width, int lines,
-                                    bool cut) const {
+// The text in lines of `width`, broken at blanks; a word wider than a line
+// is broken after a hyphen (or a slash), and where it has none that fits,
+// after the last character that fits. No line is empty, no character lost.
+QStringList ReportPages::brokenInto(const FontSpec& font, const QString& text, double width) const {
   if (drawnWidth(font, text) <= width) return {text};
   QStringList out;
   QString line;
-  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-    if (line.isEmpty() || metrics_.textWidth(font, longer) <= width) {
-      line = longer;
-    } else {
+  auto fits = [&](const QString& t) { return metrics_.textWidth(font, t) <= width; };
+  for (QString word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (!line.isEmpty()) {
+      const QString longer = line + QLatin1Char(' ') + word;
+      if (fits(longer)) {
+        line = longer;
+        continue;
+      }
       out << line;
-      line = word;
+      line.clear();
     }
+    while (!fits(word)) {
+      // The longest start of the word that fits, then the last break
+      // after a hyphen within it.
+      qsizetype lo = 1, hi = word.size() - 1;
+      while (lo < hi) {
+        const qsizetype m = (lo + hi + 1) / 2;
+        if (fits(word.left(m))) lo = m;
+        else hi = m - 1;
+      }
+      qsizetype cut = lo;
+      for (qsizetype i = lo; i > 1; --i) {
+        const QChar ch = word[i - 1];
+        if (ch == QLatin1Char('-') || ch == QLatin1Char('/')) {
+          cut = i;
+          break;
+        }
+      }
+      out << word.left(cut);
+      word = word.mid(cut);
+    }
+    line = word;
   }
   if (!line.isEmpty()) out << line;
-  bool fits = out.size() <= lines;
-  for (const QString& l : out) fits = fits && metrics_.textWidth(font, l) <= width;
-  if (fits) return out;
-  if (!cut) return {};
-  const qsizetype kept = qMax(0, lines - 1);
-  QStringList shown;
-  for (qsizetype i = 0; i < kept && i < out.size(); ++i) shown << metrics_.elided(font, out[i], width);
-  if (out.size() > kept) shown << metrics_.elided(font, out.mid(kept).join(QLatin1Char(' ')), width);
-  return shown;
+  return out;
 }
 
 Page ReportPages::page(qsizetype index) const {
@@ -457,7 +492,7 @@ Page ReportPages::page(qsizetype index) const {
         const QStringList& row = report_.rows.at(p.index);
         for (qsizetype c = 0; c < columns; ++c) {
           if (report_.columns[c].wraps)
-            nameCell(page, c, p.y, row.value(c), p.lines);
+            nameCell(page, c, p.y, row.value(c));
           else
             cell(page, c, p.y, row.value(c), body_);
         }
@@ -587,8 +622,9 @@ RenderedReport ReportRunner::Render(const QString& reportFilePath, const QString
   for (const ReportColumn& c : layout.columns) anyTotal = anyTotal || c.total;
   if (anyTotal) {
     for (qsizetype c = 0; c < layout.columns.size(); ++c) {
+      // An amount with its two decimals; a quantity as its rows print it.
       if (layout.columns[c].total)
-        out.totals << moneyText(sums[c]);
+        out.totals << (layout.columns[c].format == Format::Money ? moneyText(sums[c]) : sums[c].toPlainText());
       else
         out.totals << (c == 0 ? layout.totalsCaption : QString());
     }
@@ -616,14 +652,14 @@ void ReportRunner::Print(const QString& reportFilePath, const QString& databaseP
 namespace {
 
 // The preview window: the report's pages, and buttons to print it on the
-// default printer (or its PDF fallback), save it as a PDF, zoom and close.
+// default printer (or its PDF fallback), save it as a PDF, go through its
+// pages, zoom and close. It stands over the window it was asked from.
 class ReportPreview : public QWidget {
  public:
   explicit ReportPreview(RenderedReport report) : report_(std::move(report)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(report_.title);
-    resize(900, 700);
 
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
@@ -634,18 +670,43 @@ class ReportPreview : public QWidget {
     }
 
     auto* bar = new QHBoxLayout;
-    auto button = [&](const QString& name, const QString& caption) {
+    auto button = [&](const QString& name, const QString& caption, const QString& tip = {}) {
       auto* b = new QPushButton(caption, this);
       b->setObjectName(name);
+      b->setToolTip(tip);
       bar->addWidget(b);
       return b;
     };
     QPushButton* print = button(QStringLiteral("CImprimir"), QStringLiteral("&Imprimir"));
     QPushButton* save = button(QStringLiteral("CSalvarPdf"), QStringLiteral("Salvar &PDF..."));
-    QPushButton* zoomIn = button(QStringLiteral("CAmpliar"), QStringLiteral("&Ampliar"));
-    QPushButton* zoomOut = button(QStringLiteral("CReduzir"), QStringLiteral("&Reduzir"));
+    QPushButton* first = button(QStringLiteral("CPrimeira"), QStringLiteral("|<"), QStringLiteral("Primeira página (Ctrl+Home)"));
+    QPushButton* previous = button(QStringLiteral("CAnterior"), QStringLiteral("<"), QStringLiteral("Página anterior"));
+    page_ = new QLabel(this);
+    page_->setObjectName(QStringLiteral("LPagina"));
+    bar->addWidget(page_);
+    QPushButton* next = button(QStringLiteral("CProxima"), QStringLiteral(">"), QStringLiteral("Próxima página"));
+    QPushButton* last = button(QStringLiteral("CUltima"), QStringLiteral(">|"), QStringLiteral("Última página (Ctrl+End)"));
+    auto* goLabel = new QLabel(QStringLiteral("Ir pa&ra:"), this);
+    goLabel->setObjectName(QStringLiteral("LIrPara"));
+    bar->addWidget(goLabel);
+    goTo_ = new QSpinBox(this);
+    goTo_->setObjectName(QStringLiteral("IrPara"));
+    goTo_->setKeyboardTracking(false);
+    goLabel->setBuddy(goTo_);
+    bar->addWidget(goTo_);
+    zoom_ = new QComboBox(this);
+    zoom_->setObjectName(QStringLiteral("CZoom"));
+    zoom_->addItems({QStringLiteral("Página inteira"), QStringLiteral("Largura da página"), QStringLiteral("100 %")});
+    zoom_->setToolTip(QStringLiteral("Tamanho da página na tela"));
+    bar->addWidget(zoom_);
+    QPushButton* zoomIn = button(QStringLiteral("CAmpliar"), QStringLiteral("+"), QStringLiteral("Ampliar (Ctrl++)"));
+    QPushButton* zoomOut = button(QStringLiteral("CReduzir"), QStringLiteral("−"), QStringLiteral("Reduzir (Ctrl+-)"));
+    zoomIn->setShortcut(QKeySequence::ZoomIn);
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+    for (QPushButton* b : {first, previous, next, last, zoomIn, zoomOut})
+      b->setFixedWidth(qMax(b->sizeHint().height(), b->fontMetrics().horizontalAdvance(b->text()) + 16));
     bar->addStretch();
-    QPushButton* close = button(QStringLiteral("CFechar"), QStringLiteral("&Fechar"));
+    QPushButton* close = button(QStringLiteral("CFechar"), QStringLiteral("&Fechar"), QStringLiteral("Fechar (Esc)"));
 
     // The report laid out on the pages of the printer it would go to; only
     // the pages in sight are put together and drawn.
@@ -659,9 +720,51 @@ class ReportPreview : public QWidget {
 
     connect(print, &QPushButton::clicked, this, [this] { printNow(); });
     connect(save, &QPushButton::clicked, this, [this] { saveAs(); });
-    connect(zoomIn, &QPushButton::clicked, preview_, [this] { preview_->zoomIn(); });
-    connect(zoomOut, &QPushButton::clicked, preview_, [this] { preview_->zoomOut(); });
+    connect(first, &QPushButton::clicked, this, [this] { preview_->goToPage(0); });
+    connect(previous, &QPushButton::clicked, this, [this] { preview_->goToPage(preview_->currentPage() - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { preview_->goToPage(preview_->currentPage() + 1); });
+    connect(last, &QPushButton::clicked, this, [this] { preview_->goToPage(preview_->pageCount() - 1); });
+    connect(goTo_, &QSpinBox::valueChanged, this, [this](int page) {
+      if (page - 1 != preview_->currentPage()) preview_->goToPage(page - 1);
+    });
+    connect(zoom_, &QComboBox::activated, this, [this](int choice) {
+      if (choice == 0) preview_->setFit(PagePreview::Fit::Page);
+      if (choice == 1) preview_->setFit(PagePreview::Fit::Width);
+      if (choice == 2) preview_->setActualSize();
+    });
+    connect(zoomIn, &QPushButton::clicked, this, [this] {
+      preview_->zoomIn(1.25);
+      zoom_->setCurrentIndex(-1);
+    });
+    connect(zoomOut, &QPushButton::clicked, this, [this] {
+      preview_->zoomOut(1.25);
+      zoom_->setCurrentIndex(-1);
+    });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(preview_, &PagePreview::pageChanged, this, [this](int current, int count) { showPage(current, count); });
+    auto key = [this](QKeySequence keys, auto what) {
+      auto* s = new QShortcut(keys, this);
+      connect(s, &QShortcut::activated, this, what);
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { preview_->goToPage(0); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { preview_->goToPage(preview_->pageCount() - 1); });
+    key(QKeySequence(Qt::Key_Escape), [this] { QWidget::close(); });
+    showPage(preview_->currentPage(), preview_->pageCount());
+  }
+
+  // Over the window it came from (the screen's middle when none), as large
+  // as fits the screen up to 900 × 700, frame and all.
+  void placeOver(QWidget* over) {
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    resize(QSize(900, 700).boundedTo(room.size() - frame));
+    QRect r(QPoint(), size() + frame);
+    r.moveCenter(over && over->isVisible() ? over->frameGeometry().center() : room.center());
+    r.moveLeft(qBound(room.left(), r.left(), room.right() + 1 - r.width()));
+    r.moveTop(qBound(room.top(), r.top(), room.bottom() + 1 - r.height()));
+    if (r.topLeft() != frameGeometry().topLeft()) move(r.topLeft());
   }
 
  private:
@@ -686,16 +789,60 @@ class ReportPreview : public QWidget {
     }
   }
 
+  void showPage(int current, int count) {
+    page_->setText(QStringLiteral("Página %1 de %2").arg(count > 0 ? current + 1 : 0).arg(count));
+    const QSignalBlocker quiet(goTo_);
+    goTo_->setRange(count > 0 ? 1 : 0, qMax(count, 0));
+    goTo_->setValue(current + 1);
+  }
+
   RenderedReport report_;
   QPrinter printer_{QPrinter::HighResolution};
   PagePreview* preview_ = nullptr;
+  QLabel* page_ = nullptr;     // "Página n de m"
+  QSpinBox* goTo_ = nullptr;   // a page to go to
+  QComboBox* zoom_ = nullptr;  // whole page, page width, 100 %
+};
+
+// A window manager frames a window, and may place it where it likes, only
+// once it is on the screen: for a moment after showing, the preview is put
+// back over its window.
+class KeepOver : public QObject {
+ public:
+  KeepOver(ReportPreview* preview, QWidget* over) : QObject(preview), preview_(preview), over_(over) {
+    preview->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+      if (preview_) preview_->placeOver(over_);  // framed by now where nothing else frames it
+    });
+    QTimer::singleShot(1500, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) && ++times_ < 8)
+      QTimer::singleShot(0, this, [this] {
+        if (preview_) preview_->placeOver(over_);
+      });
+    return false;
+  }
+
+ private:
+  QPointer<ReportPreview> preview_;
+  QPointer<QWidget> over_;
+  int times_ = 0;
 };
 
 }  // namespace
 
 QWidget* ReportRunner::Run(const QString& reportFilePath, const QString& databasePath) {
-  auto* window = new ReportPreview(Render(reportFilePath, databasePath));
+  RenderedReport report = Render(reportFilePath, databasePath);
+  // The window the report was asked from; a message box answered on the
+  // way hands the activation back to it.
+  QWidget* over = QApplication::activeWindow();
+  auto* window = new ReportPreview(std::move(report));
+  window->placeOver(over);
   window->show();
+  new KeepOver(window, over);
   window->raise();
   window->activateWindow();
   return window;

@@ -22,18 +22,22 @@ enum class Format {
 
 // A column is as wide as what it holds (its caption, its widest value, its
 // total), measured in the font it prints in; the table's size comes down a
-// step at a time when the columns would not fit the page's width.
+// step at a time only when the columns that are not names, with a little
+// room for each name, would not fit the page's width.
 struct ReportColumn {
   QString caption;
   QString field;
   Align align = Align::Left;
   Format format = Format::Text;
-  bool total = false;  // summed (as money) on the totals line
-  // A name or description: when the page is short of width, this column
-  // gives way first, its long values taking a second line, then a smaller
-  // size, and being cut only after that. Every other column (dates, times,
-  // amounts, quantities, codes, payment forms) prints its values whole on
-  // one line, and every caption prints whole.
+  // Summed on the totals line: with two decimals in a Money column, as its
+  // rows print (1000, 2,5) in any other.
+  bool total = false;
+  // A name or description: the only column that gives way when the page is
+  // short of width, its long values taking a second line (broken at blanks,
+  // a word without them at a hyphen or anywhere), then a smaller size, then
+  // more lines; never cut. Every other column (dates, times, amounts,
+  // quantities, codes, payment forms) prints its values whole on one line in
+  // the table's size, whatever the names hold, and every caption prints whole.
   bool wraps = false;
 };
 
@@ -86,8 +90,10 @@ class ReportRunner {
   bool HasLayout(const QString& reportFile) const;
   ReportLayout Layout(const QString& reportFile) const;
 
-  // Reads the rows and opens the preview window, from which the user prints
-  // or saves a PDF. Returns the window (deleted when closed) without waiting.
+  // Reads the rows and opens the preview window over the active window (the
+  // one the report was asked from), from which the user goes through the
+  // pages, zooms, prints or saves a PDF. Returns the window (deleted when
+  // closed) without waiting.
   // `databasePath` empty: the layout's databaseFile beside the report file.
   QWidget* Run(const QString& reportFilePath, const QString& databasePath = {});
 

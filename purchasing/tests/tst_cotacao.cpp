@@ -374,6 +374,37 @@ class TstCotacao : public QObject {
     QCOMPARE(coluna(c.DBGrid3), (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA")}));
   }
 
+  // A supplier's name longer than the list shows is marked cut and shows
+  // whole in its tool tip; a short one is whole, without a tip; the column
+  // stays inside the list at the window's sizes.
+  void nomeLongoDoFornecedorMostraQueFoiCortado() {
+    const QString longo = QStringLiteral("DISTRIBUIDORA DE MATERIAIS DE CONSTRUÇÃO E FERRAGENS SÃO JOÃO BATISTA LTDA ME");
+    dao::Database db = mdbf();
+    const qint64 a = purchasing::CriaCotacao(db);
+    db.Execute(QStringLiteral("INSERT INTO CotacaoForn (CodCotacao, Nome, Aprovado) VALUES (?, ?, 0)"), {a, longo});
+    db.Execute(QStringLiteral("INSERT INTO CotacaoForn (CodCotacao, Nome, Aprovado) VALUES (?, 'ALFA', 0)"), {a});
+    FCotacao& c = abre();
+    c.COrgNome->click();
+    for (const int largura : {1366, 1024, 800}) {
+      c.resize(qMin(largura, c.width()), c.height());
+      QCoreApplication::processEvents();
+
+      const int linhaLonga = linhaDe(c.DBGrid3, longo);
+      QVERIFY(linhaLonga >= 0);
+      const QModelIndex celula = c.DBGrid3->model()->index(linhaLonga, 0);
+      QVERIFY2(c.DBGrid3->visualRect(celula).right() < c.DBGrid3->viewport()->width(),
+               qPrintable(QStringLiteral("%1: %2 > %3")
+                              .arg(largura)
+                              .arg(c.DBGrid3->visualRect(celula).right())
+                              .arg(c.DBGrid3->viewport()->width())));
+      QToolTip::hideText();
+      QTRY_VERIFY(!QToolTip::isVisible());
+      QCOMPARE(forms::test::CellTip(c.DBGrid3, c.DBGrid3->model()->index(linhaDe(c.DBGrid3, QStringLiteral("ALFA")), 0)),
+               QString());
+      QCOMPARE(forms::test::CellTip(c.DBGrid3, celula), longo);
+    }
+  }
+
   void naTela() {
     FCotacao& c = abre();
     ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);

@@ -163,8 +163,8 @@ class TstHistorico : public QObject {
       QVERIFY2(pdf.contains("ARRUELA") && pdf.contains("PARAFUSO") && !pdf.contains("PORCA"), qPrintable(pdf));
       QVERIFY2(pdf.contains("Fornecedor: ALFA D'OURO"), qPrintable(pdf));
       QVERIFY2(pdf.contains("Data Inicial: 01/03/2026") && pdf.contains("Data Final: 31/03/2026"), qPrintable(pdf));
-      // totals: purchase prices 2,00 + 0,25; quantities 5 + 10
-      QVERIFY2(pdf.contains(QRegularExpression("Total\\s+2,25\\s+15,00")), qPrintable(pdf));
+      // totals: purchase prices 2,00 + 0,25 with decimals; quantities 5 + 10 as the rows print them
+      QVERIFY2(pdf.contains(QRegularExpression("Total\\s+2,25\\s+15\\n")), qPrintable(pdf));
 
       // blanks mean all suppliers: "TODOS" on every row
       r.Combo1->setEditText(QStringLiteral("   "));
@@ -172,7 +172,7 @@ class TstHistorico : public QObject {
       QCOMPARE(r.Combo1->currentText(), QStringLiteral("TODOS"));
       const QString todos = texto();
       QVERIFY2(todos.contains("PORCA") && todos.contains("Fornecedor: TODOS"), qPrintable(todos));
-      QVERIFY2(todos.contains(QRegularExpression("Total\\s+3,75\\s+19,00")), qPrintable(todos));
+      QVERIFY2(todos.contains(QRegularExpression("Total\\s+3,75\\s+19\\n")), qPrintable(todos));
       QCOMPARE(linhas(QStringLiteral("SELECT count(*) FROM RelHistCompra WHERE Forn = 'TODOS'")), 3);
       // another case is a supplier's name: nothing matches
       r.Combo1->setEditText(QStringLiteral("todos"));

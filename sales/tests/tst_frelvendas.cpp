@@ -458,7 +458,8 @@ class TstFRelVendas : public QObject {
   }
 
   // The work table gets each line's texts as the report shows them, from
-  // whatever form the line was stored in, in the listing's order.
+  // whatever form the line was stored in, in the listing's order; a text
+  // longer than its column ends in "…", so the paper shows it was cut.
   void copiaParaTabelaDeTrabalho() {
     LojaVendas loja;
     {
@@ -483,7 +484,7 @@ class TstFRelVendas : public QObject {
     const QStringList esperadas = {
         QStringLiteral("Produto=5:|ValPago=3:R$ -0,50|FormaPag=5:|ValDesc=3:R$ 0,99|Data=3:2025-03-09 00:00:00|ValUnit=3:R$ 12,50|Qtde=5:|Total=3:R$ abc,00|Desconto=3:33,3333|TotalLiq=5:|TotalBruto=5:|Dt1=3:2025-03-01 00:00:00|Dt2=5:|Obs=5:|TB=3:R$ 1'2|TL=3:R$ 3"),
         QStringLiteral("Produto=3:CAFÉ D'OURO|ValPago=3:R$ 27,00|FormaPag=3:DINHEIRO|ValDesc=5:|Data=3:2025-03-10 00:00:00|ValUnit=3:R$ 12,50|Qtde=3:2|Total=3:R$ 10,12|Desconto=3:0|TotalLiq=5:|TotalBruto=5:|Dt1=3:2025-03-01 00:00:00|Dt2=5:|Obs=5:|TB=3:R$ 1'2|TL=3:R$ 3"),
-        QStringLiteral("Produto=3:NOME DE PRODUTO COMPRIDO QUE PASSA DE CENTO E CINQUENTA LETRAS NOME DE PRODUTO COMPRIDO QUE PASSA DE CENTO E CINQUENTA LETRAS NOME DE PRODUTO COMPRIDO|ValPago=3:R$ 0,00|FormaPag=3:CARTÃO DE CRÉDITO PARCELA|ValDesc=3:R$ 0,00|Data=5:|ValUnit=3:R$ 7,25|Qtde=3:4|Total=3:R$ 1234,50|Desconto=5:|TotalLiq=5:|TotalBruto=5:|Dt1=3:2025-03-01 00:00:00|Dt2=5:|Obs=5:|TB=3:R$ 1'2|TL=3:R$ 3"),
+        QStringLiteral("Produto=3:NOME DE PRODUTO COMPRIDO QUE PASSA DE CENTO E CINQUENTA LETRAS NOME DE PRODUTO COMPRIDO QUE PASSA DE CENTO E CINQUENTA LETRAS NOME DE PRODUTO COMPRID…|ValPago=3:R$ 0,00|FormaPag=3:CARTÃO DE CRÉDITO PARCEL…|ValDesc=3:R$ 0,00|Data=5:|ValUnit=3:R$ 7,25|Qtde=3:4|Total=3:R$ 1234,50|Desconto=5:|TotalLiq=5:|TotalBruto=5:|Dt1=3:2025-03-01 00:00:00|Dt2=5:|Obs=5:|TB=3:R$ 1'2|TL=3:R$ 3"),
         QStringLiteral("Produto=3:|ValPago=3:R$ 12345,67|FormaPag=3:|ValDesc=3:R$ 1,00|Data=5:|ValUnit=3:R$ 922337203685477,58|Qtde=3:1000000000000|Total=3:R$ 0,00|Desconto=3:|TotalLiq=5:|TotalBruto=5:|Dt1=3:2025-03-01 00:00:00|Dt2=5:|Obs=5:|TB=3:R$ 1'2|TL=3:R$ 3")};
     QCOMPARE(linhas, esperadas);
   }

@@ -169,6 +169,54 @@ class TstPrinter : public QObject {
       for (const Item& i : page.items) QVERIFY(i.rect.bottom() <= 1500);
   }
 
+  // A line wider than the rest of the page goes on over the next lines,
+  // broken at blanks (a word wider than the page anywhere), from where it
+  // started, or from the margin when that leaves too little room; nothing
+  // crosses the paper's edge and no character is lost.
+  void aLineWiderThanThePageGoesOnOverTheNextLines_data() {
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("continuesAt");
+    const QString bill = QStringLiteral("Data de Vencimento 31/12/2024 :  Conta FORNECEDOR DE PRODUTOS DE "
+                                        "MATERIAL DE LIMPEZA DA LOJA CENTRO E FILIAL NORTE");
+    QTest::newRow("a bill, from the margin") << 0.0 << bill << 0.0;
+    QTest::newRow("from a column") << 2000.0 << bill << 2000.0;
+    QTest::newRow("near the edge") << 5000.0 << bill << 0.0;
+    QTest::newRow("a word wider than the page") << 0.0 << QString(90, QLatin1Char('W')) << 0.0;
+    QTest::newRow("starting with blanks") << 0.0 << QStringLiteral("   ") + bill << 0.0;
+  }
+  void aLineWiderThanThePageGoesOnOverTheNextLines() {
+    QFETCH(double, x);
+    QFETCH(QString, text);
+    QFETCH(double, continuesAt);
+    const double width = 6000;
+    print::ScopedRecording rec(QSizeF(width, 15000));
+    auto& p = print::Printer();
+    p.Print(QStringLiteral("CONTAS A PAGAR"));
+    p.SetCurrentX(x);
+    p.Print(text);
+    p.Print(QStringLiteral("Valor R$ 50,00"));
+    p.EndDoc();
+
+    const QList<Item> t = rec.pages().at(0).ofKind(Kind::Text);
+    QVERIFY(t.size() >= 4);
+    QCOMPARE(t.first().text, QStringLiteral("CONTAS A PAGAR"));
+    QCOMPARE(t.last().text, QStringLiteral("Valor R$ 50,00"));
+    QCOMPARE(t.last().rect.left(), 0.0);
+    QStringList pieces;
+    for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+      pieces << t[i].text;
+      QVERIFY2(t[i].rect.right() <= width + 0.5, qPrintable(t[i].text));
+      QCOMPARE(t[i].rect.top(), t[i - 1].rect.bottom());  // one line under the other
+      QCOMPARE(t[i].rect.left(), i == 1 ? x : continuesAt);
+      QVERIFY(!t[i].text.trimmed().isEmpty());
+    }
+    QCOMPARE(t.last().rect.top(), t[t.size() - 2].rect.bottom());
+    QVERIFY(pieces.size() >= 2);
+    const QString joined = pieces.join(text.contains(QLatin1Char(' ')) ? QStringLiteral(" ") : QString());
+    QCOMPARE(joined.simplified(), text.simplified());
+  }
+
   void killedFailedAndEmptyDocuments() {
     print::ScopedRecording rec;
     auto& p = print::Printer();
