@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "Form.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -16,6 +18,16 @@ QString& appTitle() {
   return title;
 }
 
+quint64 boxesShown = 0;
+
+// A box belongs to the window being opened when it asks or tells while it
+// opens (so that the box lifts that window with it and hands the focus back
+// to it as it closes), else to the active window.
+QWidget* boxOwner() {
+  if (Form* f = OpeningForm()) return f;
+  return QApplication::activeWindow();
+}
+
 // Qt's own dialogs with the Portuguese button texts set here, so they do
 // not depend on a translation being installed.
 class RealDialogs final : public DialogSeam {
@@ -29,7 +41,7 @@ class RealDialogs final : public DialogSeam {
       case vbInformation: icon = QMessageBox::Information; break;
       default: break;
     }
-    QMessageBox box(icon, title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(icon, title, prompt, QMessageBox::NoButton, boxOwner());
     struct Choice {
       const char* text;
       int result;
@@ -64,7 +76,7 @@ class RealDialogs final : public DialogSeam {
   }
 
   QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
-    QInputDialog dlg(QApplication::activeWindow());
+    QInputDialog dlg(boxOwner());
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);
@@ -121,6 +133,8 @@ MessageLink& messageLink() {
 
 QString AppTitle() { return appTitle(); }
 
+quint64 detail::BoxesShown() { return boxesShown; }
+
 SaveFileChoice SaveFileName(const SaveFileRequest& request) {
   SaveFileRequest r = request;
   if (r.title.isEmpty()) r.title = AppTitle();
@@ -139,6 +153,7 @@ void SetMessageLink(const QString& passage, const QString& question, std::functi
 }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
+  ++boxesShown;
   const QString shownTitle = title.isEmpty() ? AppTitle() : title;
   const MessageLink& link = messageLink();
   if (link.passage.isEmpty() || !link.go || MsgBoxButtons(buttons) != vbOKOnly || !prompt.contains(link.passage))
@@ -154,6 +169,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  ++boxesShown;
   return seam().InputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
 }
 
