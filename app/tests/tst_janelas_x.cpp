@@ -41,34 +41,7 @@ class TstJanelasX : public QObject {
   std::unique_ptr<bancada::Loja> loja;
   app::FPrincipal* p = nullptr;
 
-  // What the user does in the main window to open a window.
-  void abre(const QString& entrada, const QString& senha) {
-    if (auto* a = p->findChild<QAction*>(entrada)) {
-      QVERIFY2(a->isEnabled(), qPrintable(entrada));
-      a->trigger();
-    } else {
-      auto* b = p->findChild<QAbstractButton*>(entrada);
-      QVERIFY2(b && b->isEnabled(), qPrintable(entrada));
-      QTest::mouseClick(b, Qt::LeftButton);
-    }
-    if (senha.isEmpty()) return;
-    const bool acesso = senha == QLatin1String("I");
-    QVERIFY(acesso ? p->Frame4->isVisible() : p->Frame3->isVisible());
-    forms::test::TypeText(acesso ? p->Text1 : p->Text6, QStringLiteral("porteirafecho"));
-    QTest::mouseClick(acesso ? p->COK : p->COk2, Qt::LeftButton);
-  }
-
-  // The register open, as the counter needs it.
-  void abreCaixa() {
-    dao::Database f = loja->loja.abre(store::Banco::MDBF);
-    f.Execute(QStringLiteral("DELETE FROM Cx"));
-    f.Execute(QStringLiteral("DELETE FROM CxAux"));
-    f.Execute(QStringLiteral("INSERT INTO CxAux (Data, Hab) VALUES (?, 1)"), {QDate::currentDate()});
-    f.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (1, 'ANA', 0)"));
-    store::CaixaHabilitado = 1;
-    store::CodCaixa = 1;
-    store::NomeCaixa = QStringLiteral("ANA");
-  }
+  void abre(const QString& entrada, const QString& senha) { bancada::Abre(p, entrada, senha); }
 
   // The user back at the main window, in front and active.
   void voltaAPrincipal() {
@@ -85,7 +58,7 @@ class TstJanelasX : public QObject {
     app::Prepara(*qApp);
     loja = std::make_unique<bancada::Loja>();
     store::VerificaVersao();
-    abreCaixa();
+    bancada::DefineCaixa(loja->loja, bancada::Caixa::Aberto);
     p = &bancada::Inicia();
     QVERIFY(bancada::EsperaColocada(p));
   }

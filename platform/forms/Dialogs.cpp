@@ -18,8 +18,6 @@ QString& appTitle() {
   return title;
 }
 
-quint64 boxesShown = 0;
-
 // A box belongs to the window being opened when it asks or tells while it
 // opens (so that the box lifts that window with it and hands the focus back
 // to it as it closes), else to the active window.
@@ -133,8 +131,6 @@ MessageLink& messageLink() {
 
 QString AppTitle() { return appTitle(); }
 
-quint64 detail::BoxesShown() { return boxesShown; }
-
 SaveFileChoice SaveFileName(const SaveFileRequest& request) {
   SaveFileRequest r = request;
   if (r.title.isEmpty()) r.title = AppTitle();
@@ -153,7 +149,6 @@ void SetMessageLink(const QString& passage, const QString& question, std::functi
 }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
-  ++boxesShown;
   const QString shownTitle = title.isEmpty() ? AppTitle() : title;
   const MessageLink& link = messageLink();
   if (link.passage.isEmpty() || !link.go || MsgBoxButtons(buttons) != vbOKOnly || !prompt.contains(link.passage))
@@ -169,7 +164,6 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-  ++boxesShown;
   return seam().InputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
 }
 

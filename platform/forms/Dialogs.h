@@ -81,9 +81,4 @@ class DialogSeam {
 // dialogs back.
 DialogSeam* SetDialogSeam(DialogSeam* seam);
 
-namespace detail {
-// How many message and input boxes were put to the user so far in this run.
-quint64 BoxesShown();
-}  // namespace detail
-
 }  // namespace forms

@@ -13,7 +13,6 @@
 #include <map>
 
 #include "DataControl.h"
-#include "Dialogs.h"
 #include "Events.h"
 
 namespace forms {
@@ -32,12 +31,7 @@ QPointer<Form>& lastActive() {
 
 bool forcingUnload = false;
 
-// The window the user asked for last, and the windows whose Show() is
-// under way, innermost last.
-QPointer<Form>& askedFor() {
-  static QPointer<Form> form;
-  return form;
-}
+// The windows whose Show() is under way, innermost last.
 QList<QPointer<Form>>& opening() {
   static QList<QPointer<Form>> forms;
   return forms;
@@ -210,8 +204,6 @@ void Form::Maximize() {
 }
 
 void Form::Show() {
-  askedFor() = this;
-  const quint64 boxes = detail::BoxesShown();
   opening().append(this);
   const auto opened = qScopeGuard([] { opening().removeLast(); });
   Load();
@@ -239,14 +231,6 @@ void Form::Show() {
   raise();
   activateWindow();
   NoteActivated(this);
-  // A box answered on the way gave the focus back to the window it came
-  // from, and a window manager raises a box's window with the box: the
-  // window asked for comes forward again, unless the user was sent on to
-  // another window meanwhile, or it closed itself.
-  if (detail::BoxesShown() != boxes && askedFor() == this && loaded_ && isVisible()) {
-    raise();
-    activateWindow();
-  }
 }
 
 void Form::CentreOnScreen(QSize como) {
