@@ -210,6 +210,8 @@ class FPrincipal : public forms::Form {
   void Form_Activate() override;
   void Form_Unload(int& Cancel) override;
   void resizeEvent(QResizeEvent* e) override;
+  // The close box of the frame ends the program, as "Sair" does.
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void SequenciaPartida();

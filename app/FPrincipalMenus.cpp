@@ -1,6 +1,7 @@
 // The main window as the hub: its menus and tool bar, the two password
 // panels with what they open, the two switches and the about message.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QThread>
@@ -549,6 +550,16 @@ void FPrincipal::MSair_Click() {
     QApplication::restoreOverrideCursor();
   }
   EncerraPrograma()();
+}
+
+// The main window stays loaded for as long as the program runs: closing it
+// alone would leave the other windows open, and once they close, a process
+// without a window still marked as running, which refuses the next start.
+// Closed from its frame (or Alt+F4, through the window manager), it ends
+// the program the way "Sair" does.
+void FPrincipal::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  if (Loaded()) MSair_Click();
 }
 
 // ---- the switches ------------------------------------------------------------

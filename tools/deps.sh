@@ -10,7 +10,7 @@ if [ "${1:-}" = "--testes" ]; then
     # readers we did not write: barcodes, printed PDFs, written images
     zbar-tools poppler-utils imagemagick
     # the windows on a real X display with a window manager placing them (tools/sob_x.sh)
-    xvfb openbox x11-utils
+    xvfb openbox x11-utils libxcb1-dev
     # not used by the program: another desktop's fonts beside its own, which the layout test shows change nothing
     fonts-noto-core)
 fi

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "TelaX.h"
 #include "app/Aplicacao.h"
 #include "app/FPrincipal.h"
 #include "platform/shell/Shell.h"
@@ -27,64 +28,9 @@ namespace {
 
 const QString kCaminhoDaRede = QStringLiteral("Você deve configurar o caminho da rede !!!");
 
-// Someone at the screen: reads each message box that comes up, for half a
-// second, then clicks its OK, and remembers what it said. A box that comes
-// back again and again, each time it is answered, leaves no way out but to
-// end the program: the test fails there and then.
-class Pessoa : public QObject {
- public:
-  QStringList lidas;
-  Pessoa() {
-    connect(&olho_, &QTimer::timeout, this, [this] {
-      auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      const bool emVista = caixa && caixa->windowHandle() && caixa->windowHandle()->isExposed();
-      if (!emVista || caixa != lendo_) {
-        lendo_ = emVista ? caixa : nullptr;
-        desde_.start();
-        return;
-      }
-      if (desde_.elapsed() < 500) return;
-      lidas << caixa->text();
-      if (lidas.count(caixa->text()) > 3) {
-        QTest::qFail(qPrintable(QStringLiteral("the box \"%1\" keeps coming back").arg(caixa->text())), __FILE__,
-                     __LINE__);
-        std::fflush(stdout);
-        std::_Exit(EXIT_FAILURE);
-      }
-      lendo_ = nullptr;
-      QTest::mouseClick(caixa->defaultButton(), Qt::LeftButton);
-    });
-    olho_.start(50);
-  }
-
- private:
-  QTimer olho_;
-  QPointer<QMessageBox> lendo_;
-  QElapsedTimer desde_;
-};
-
-// The windows that a property of the root window names, as the window
-// manager keeps it (xprop, which tools/sob_x.sh requires).
-QList<WId> JanelasDaRaiz(const QString& propriedade) {
-  QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), propriedade});
-  if (!xprop.waitForFinished()) return {};
-  QList<WId> ids;
-  static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
-  for (const auto& m : id.globalMatch(QString::fromLatin1(xprop.readAllStandardOutput())))
-    ids << WId(m.captured().toULongLong(nullptr, 16));
-  return ids;
-}
-
-// The window the window manager holds active.
-WId AtivaParaOGerenciador() { return JanelasDaRaiz(QStringLiteral("_NET_ACTIVE_WINDOW")).value(0); }
-
-// Whether the window manager stacks `cima` above `baixo`.
-bool PorCima(QWidget* cima, QWidget* baixo) {
-  const QList<WId> pilha = JanelasDaRaiz(QStringLiteral("_NET_CLIENT_LIST_STACKING"));  // bottom first
-  const qsizetype a = pilha.indexOf(cima->winId()), b = pilha.indexOf(baixo->winId());
-  return a >= 0 && b >= 0 && a > b;
-}
+using telax::AtivaParaOGerenciador;
+using telax::PorCima;
+using telax::Pessoa;
 
 }  // namespace
 

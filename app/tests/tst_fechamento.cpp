@@ -21,12 +21,7 @@
 
 namespace {
 
-// The state of the shop's cash register when the window is opened.
-enum class Caixa {
-  Aberto,   // its use on, register 1 open
-  Fechado,  // its use on, register 1 closed and none open
-  Nenhum,   // its use on, no register ever opened
-};
+using bancada::Caixa;
 
 // How the window is left.
 enum class Saida {
@@ -139,36 +134,8 @@ class TstFechamento : public QObject {
   std::unique_ptr<bancada::Loja> loja;
   app::FPrincipal* p = nullptr;
 
-  void defineCaixa(Caixa caixa) {
-    dao::Database f = loja->loja.abre(store::Banco::MDBF);
-    f.Execute(QStringLiteral("DELETE FROM Cx"));
-    f.Execute(QStringLiteral("DELETE FROM CxAux"));
-    f.Execute(QStringLiteral("INSERT INTO CxAux (Data, Hab) VALUES (?, 1)"), {QDate::currentDate()});
-    if (caixa != Caixa::Nenhum)
-      f.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (1, 'ANA', ?)"),
-                {caixa == Caixa::Fechado ? 1 : 0});
-    // What the main window reads from these at its next activation.
-    store::CaixaHabilitado = 1;
-    store::CodCaixa = caixa == Caixa::Aberto ? 1 : 0;
-    store::NomeCaixa = caixa == Caixa::Aberto ? QStringLiteral("ANA") : QString();
-  }
-
-  // What the user does in the main window to open a window.
-  void abre(const QString& entrada, const QString& senha) {
-    if (auto* a = p->findChild<QAction*>(entrada)) {
-      QVERIFY2(a->isEnabled(), qPrintable(entrada));
-      a->trigger();
-    } else {
-      auto* b = p->findChild<QAbstractButton*>(entrada);
-      QVERIFY2(b && b->isEnabled(), qPrintable(entrada));
-      QTest::mouseClick(b, Qt::LeftButton);
-    }
-    if (senha.isEmpty()) return;
-    const bool acesso = senha == QLatin1String("I");
-    QVERIFY(acesso ? p->Frame4->isVisible() : p->Frame3->isVisible());
-    forms::test::TypeText(acesso ? p->Text1 : p->Text6, QStringLiteral("porteirafecho"));
-    QTest::mouseClick(acesso ? p->COK : p->COk2, Qt::LeftButton);
-  }
+  void defineCaixa(Caixa caixa) { bancada::DefineCaixa(loja->loja, caixa); }
+  void abre(const QString& entrada, const QString& senha) { bancada::Abre(p, entrada, senha); }
 
   static QWidget* naTela(const QString& nome) {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "Form.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -17,6 +19,14 @@ QString& appTitle() {
   return title;
 }
 
+// A box belongs to the window being opened when it asks or tells while it
+// opens (so that the box lifts that window with it and hands the focus back
+// to it as it closes), else to the active window.
+QWidget* boxOwner() {
+  if (Form* f = OpeningForm()) return f;
+  return QApplication::activeWindow();
+}
+
 // Qt's own dialogs with the Portuguese button texts set here, so they do
 // not depend on a translation being installed.
 class RealDialogs final : public DialogSeam {
@@ -30,7 +40,7 @@ class RealDialogs final : public DialogSeam {
       case vbInformation: icon = QMessageBox::Information; break;
       default: break;
     }
-    QMessageBox box(icon, title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(icon, title, prompt, QMessageBox::NoButton, boxOwner());
     struct Choice {
       const char* text;
       int result;
@@ -65,7 +75,7 @@ class RealDialogs final : public DialogSeam {
   }
 
   QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
-    QInputDialog dlg(QApplication::activeWindow());
+    QInputDialog dlg(boxOwner());
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
 #include <map>
 
 #include "DataControl.h"
@@ -29,6 +31,12 @@ QPointer<Form>& lastActive() {
 
 bool forcingUnload = false;
 
+// The windows whose Show() is under way, innermost last.
+QList<QPointer<Form>>& opening() {
+  static QList<QPointer<Form>> forms;
+  return forms;
+}
+
 // Puts a window's frame in the middle of its screen's free area; with
 // `como`, where the frame of a window of that size would stand (a window
 // that grows step by step keeps its corner where its last step is centred).
@@ -41,35 +49,63 @@ void centra(QWidget* w, QSize como = {}) {
   if (r.topLeft() != w->frameGeometry().topLeft()) w->move(r.topLeft());
 }
 
-// A window manager frames a window, and may place it where it likes, only
-// once the window is on the screen, after it was centred at its bare size.
-// For a short while after showing, such a change puts it back in the middle.
-class Centrador : public QObject {
+// Puts a window that is not maximised inside its screen's free area, frame
+// and all, made smaller where it is larger than the area.
+void encaixa(QWidget* w) {
+  QScreen* screen = w->screen();
+  if (!screen || !w->isVisible() ||
+      (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+    return;
+  const QRect livre = screen->availableGeometry();
+  const QRect moldura = w->frameGeometry();
+  if (livre.contains(moldura)) return;
+  const QSize margens = moldura.size() - w->size();
+  const QSize tamanho = w->size().boundedTo(livre.size() - margens).expandedTo(w->minimumSize());
+  if (tamanho != w->size()) w->resize(tamanho);
+  QRect r(moldura.topLeft(), tamanho + margens);
+  r.moveLeft(qMax(livre.left(), qMin(r.left(), livre.left() + livre.width() - r.width())));
+  r.moveTop(qMax(livre.top(), qMin(r.top(), livre.top() + livre.height() - r.height())));
+  if (r.topLeft() != moldura.topLeft()) w->move(r.topLeft());
+}
+
+// A window manager frames a window, and may place and size it as it likes,
+// only once the window is on the screen or has changed its state: for a
+// short while after that, each such change is followed by `ajusta` (putting
+// the window back in the middle, or back inside the screen).
+class Acompanha : public QObject {
  public:
-  Centrador(QWidget* janela, QSize como) : QObject(janela), janela_(janela), como_(como) {
+  Acompanha(QWidget* janela, std::function<void(QWidget*)> ajusta)
+      : QObject(janela), janela_(janela), ajusta_(std::move(ajusta)) {
     janela->installEventFilter(this);
     QTimer::singleShot(2000, this, [this] { deleteLater(); });
   }
+  // Adjusts once at the next turn of the event loop as well.
+  void AjustaJa() { agenda(); }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     const auto t = e->type();
-    if (o == janela_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) && vezes_ < 8) {
-      ++vezes_;
-      QTimer::singleShot(0, this, [this] {
-        if (janela_) centra(janela_, como_);
-      });
-    }
+    if (o == janela_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show)) agenda();
     return false;
   }
 
  private:
+  void agenda() {
+    if (vezes_ >= 8) return;  // a window manager that keeps its own place is not fought for ever
+    ++vezes_;
+    QTimer::singleShot(0, this, [this] {
+      if (janela_) ajusta_(janela_);
+    });
+  }
   // Unloading the window detaches this from it, and the window may go first.
   QPointer<QWidget> janela_;
-  QSize como_;
-  int vezes_ = 0;  // a window manager that keeps its own place is not fought for ever
+  std::function<void(QWidget*)> ajusta_;
+  int vezes_ = 0;
 };
 
+void centraDepois(QWidget* janela, QSize como) {
+  new Acompanha(janela, [como](QWidget* w) { centra(w, como); });
+}
 
 }  // namespace
 
@@ -168,6 +204,8 @@ void Form::Maximize() {
 }
 
 void Form::Show() {
+  opening().append(this);
+  const auto opened = qScopeGuard([] { opening().removeLast(); });
   Load();
   if (!loaded_) return;  // it closed itself while loading (handing over to another window)
   if (style_.state == vbMaximized) {
@@ -188,7 +226,7 @@ void Form::Show() {
       centra(this, centradaComo_);
     }
     show();
-    if (centrar) new Centrador(this, centradaComo_);
+    if (centrar) centraDepois(this, centradaComo_);
   }
   raise();
   activateWindow();
@@ -201,7 +239,7 @@ void Form::CentreOnScreen(QSize como) {
   placed_ = isVisible();
   if (!placed_) return;  // the next Show centres it, once framed
   centra(this, como);
-  new Centrador(this, como);
+  centraDepois(this, como);
 }
 
 void Form::Hide() { hide(); }
@@ -209,6 +247,16 @@ void Form::Hide() { hide(); }
 bool Form::event(QEvent* e) {
   switch (e->type()) {
     case QEvent::WindowActivate: NoteActivated(this); break;
+    // Taken out of maximised (by the window manager's menu, a double click
+    // on the title bar), a window gets back the size it had before, which
+    // for a window maximised by Maximize() is the whole free area: with its
+    // frame around it, the title bar would stand off the screen.
+    case QEvent::WindowStateChange:
+      if (loaded_ && isVisible() &&
+          (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized) &&
+          !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        (new Acompanha(this, encaixa))->AjustaJa();
+      break;
     // A window manager still moves and sizes a window after it has left the
     // screen (restoring a maximised window's own size as it lets it go), and
     // the window system may send a window its geometry while its controls are
@@ -246,6 +294,14 @@ void Form::closeEvent(QCloseEvent* e) {
 }
 
 Form* ActiveForm() { return lastActive(); }
+
+Form* OpeningForm() {
+  for (qsizetype i = opening().size() - 1; i >= 0; --i) {
+    Form* f = opening()[i];
+    if (f && f->loaded_ && f->isVisible()) return f;
+  }
+  return nullptr;
+}
 
 void NoteActivated(Form* f) {
   if (!f || !f->loaded_ || lastActive() == f) return;

@@ -82,6 +82,7 @@ class Form : public QWidget {
 
  private:
   friend void NoteActivated(Form*);
+  friend Form* OpeningForm();
   void destroyControls();
   void applyFlags();
   WindowStyle style_;
@@ -95,6 +96,11 @@ class Form : public QWidget {
 // The window the user last moved to among ours (message boxes and other
 // programs do not count), nullptr when none.
 Form* ActiveForm();
+
+// The window being opened (the innermost Show() under way) while it is on
+// the screen, nullptr otherwise: a box that it asks or tells while it opens
+// belongs to it, not to the window it was opened from.
+Form* OpeningForm();
 
 // Runs Form_Deactivate on the window left and Form_Activate on `f` when `f`
 // is not already the active one. Qt's window activation ends here too.

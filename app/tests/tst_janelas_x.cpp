@@ -1,0 +1,248 @@
+// The program's windows on a real display with a window manager
+// (tools/sob_x.sh), as a user drives them: a window asked for from the main
+// window comes up in front and active though a message box was answered on
+// its way; closing the main window from its frame ends the program whatever
+// else is open; a window taken out of maximised fits the screen, frame and
+// all. What the window manager holds (the active window, the stacking, the
+// frames) is read from it, not from Qt.
+#include <QAbstractButton>
+#include <QAction>
+#include <QLockFile>
+#include <QScreen>
+#include <QWindow>
+#include <QtTest>
+
+#include "Bancada.h"
+#include "TelaX.h"
+#include "app/Aplicacao.h"
+#include "app/PainelSenha.h"
+#include "platform/dao/Database.h"
+#include "platform/forms/TestSupport.h"
+#include "store/FRede.h"
+#include "store/Modulo.h"
+#include "store/Versao.h"
+
+namespace {
+
+const QString kSemFornecedor = QStringLiteral("Não há nenhum fornecedor cadastrado. Deseja cadastrá-los agora?");
+const QString kClientesIlegiveis = QStringLiteral("Não foi possível abrir o cadastro de clientes!!!");
+
+QWidget* naTela(const QString& nome) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == nome && w->isVisible()) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+class TstJanelasX : public QObject {
+  Q_OBJECT
+  QTemporaryDir temporaria_;  // no copy of the program that runs elsewhere on this computer counts
+  std::unique_ptr<bancada::Loja> loja;
+  app::FPrincipal* p = nullptr;
+
+  void abre(const QString& entrada, const QString& senha) { bancada::Abre(p, entrada, senha); }
+
+  // The user back at the main window, in front and active.
+  void voltaAPrincipal() {
+    p->activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), p->winId(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(p), 5000);
+  }
+
+ private slots:
+  void initTestCase() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs a real display (tools/sob_x.sh)");
+    qputenv("TMPDIR", QFile::encodeName(temporaria_.path()));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    app::Prepara(*qApp);
+    loja = std::make_unique<bancada::Loja>();
+    store::VerificaVersao();
+    bancada::DefineCaixa(loja->loja, bancada::Caixa::Aberto);
+    p = &bancada::Inicia();
+    QVERIFY(bancada::EsperaColocada(p));
+  }
+  void cleanupTestCase() {
+    forms::DestroyAll();
+    loja.reset();
+  }
+
+  // Opened from the main window through a question or a notice that the
+  // window asks or tells while it opens: the box belongs to no window yet,
+  // and as it closes the window manager gives the focus back to the main
+  // window. The window the user ends up asking for is the one to work in,
+  // above the main window, each time it is opened.
+  void aWindowAskedForComesUpInFront_data() {
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("danifica");  // an SQL statement on the customers' file, undone afterwards
+    QTest::addColumn<QString>("resposta");  // the button clicked on the boxes
+    QTest::addColumn<QString>("aviso");     // what the first box says
+    QTest::addColumn<QStringList>("janelas");  // the windows on the screen, the one to work in first
+
+    QTest::newRow("purchases, no supplier, not now")
+        << "CRepEstoque" << "I" << "" << "Não" << kSemFornecedor << QStringList{"FCompras"};
+    QTest::newRow("purchases, no supplier, register them")
+        << "MCompras" << "I" << "" << "Sim" << kSemFornecedor << QStringList{"FCadForn", "FCompras"};
+    QTest::newRow("customers, their file unreadable")
+        << "Command4" << "" << "ALTER TABLE CadPacientes RENAME TO CadPacientesGuardada" << "OK"
+        << kClientesIlegiveis << QStringList{"FListaClientes"};
+  }
+  void aWindowAskedForComesUpInFront() {
+    QFETCH(QString, entrada);
+    QFETCH(QString, senha);
+    QFETCH(QString, danifica);
+    QFETCH(QString, resposta);
+    QFETCH(QString, aviso);
+    QFETCH(QStringList, janelas);
+    // Straight to the engine: the program's own SQL renames no table.
+    auto clientes = [this](const QString& sql) {
+      dao::Database db = loja->loja.abre(store::Banco::MDBBusiness);
+      QCOMPARE(sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    if (!danifica.isEmpty()) clientes(danifica);
+    auto conserta = qScopeGuard([&] {
+      if (!danifica.isEmpty()) clientes(QStringLiteral("ALTER TABLE CadPacientesGuardada RENAME TO CadPacientes"));
+    });
+
+    for (int vez = 1; vez <= 2; ++vez) {
+      voltaAPrincipal();
+      telax::Pessoa pessoa({{aviso.left(20), resposta}});
+      abre(entrada, senha);
+      QTRY_VERIFY_WITH_TIMEOUT(naTela(janelas.first()), 10000);
+      QWidget* frente = naTela(janelas.first());
+      QVERIFY(QTest::qWaitForWindowExposed(frente));
+      bancada::EsperaParada({frente, p});
+      QTest::qWait(500);  // the window manager's last word on the focus
+      QVERIFY2(!pessoa.lidas.isEmpty() && pessoa.lidas.first().startsWith(aviso),
+               qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
+      const QString vista = QStringLiteral("time %1: %2").arg(vez).arg(janelas.first());
+      QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), frente, 5000);
+      QVERIFY2(telax::AtivaParaOGerenciador() == frente->winId(), qPrintable(vista + " is not active"));
+      QVERIFY2(telax::PorCima(frente, p), qPrintable(vista + " is beneath the main window"));
+      for (const QString& outra : janelas.mid(1)) {
+        QWidget* w = naTela(outra);
+        QVERIFY2(w && telax::PorCima(frente, w), qPrintable(vista + " is beneath " + outra));
+      }
+      // Nothing comes back by itself while the user reads the window.
+      QTest::qWait(1000);
+      QCOMPARE(QApplication::activeWindow(), frente);
+      QVERIFY(telax::PorCima(frente, p));
+
+      // The way out: each window's own exit, the front one first, and the
+      // main window is where the user is left.
+      for (const QString& nome : janelas) {
+        QWidget* w = naTela(nome);
+        QVERIFY2(w, qPrintable(nome));
+        auto* sair = w->findChild<QAbstractButton*>(QStringLiteral("CSair"));
+        QVERIFY2(sair && sair->isVisible(), qPrintable(nome));
+        QTest::mouseClick(sair, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!naTela(nome), 5000);
+      }
+      QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(p), 5000);
+      QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), p->winId(), 5000);
+    }
+  }
+
+  // Taken out of maximised by the window manager (its menu, a double click
+  // on the title bar), the main window and the counter stand on the screen
+  // whole, title bar and all, and go back to maximised when asked.
+  void aWindowOutOfMaximisedFitsTheScreen_data() {
+    QTest::addColumn<QString>("entrada");
+    QTest::newRow("main window") << "";
+    QTest::newRow("counter") << "MVendas";
+  }
+  void aWindowOutOfMaximisedFitsTheScreen() {
+    QFETCH(QString, entrada);
+    voltaAPrincipal();
+    QWidget* janela = p;
+    if (!entrada.isEmpty()) {
+      telax::Pessoa pessoa;
+      abre(entrada, QString());
+      QTRY_VERIFY_WITH_TIMEOUT(naTela(QStringLiteral("FVendas")), 5000);
+      janela = naTela(QStringLiteral("FVendas"));
+      QVERIFY(bancada::EsperaColocada(janela));
+      QVERIFY2(pessoa.lidas.isEmpty(), qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(janela->isMaximized(), 5000);
+    const QRect tela = janela->screen()->availableGeometry();
+
+    telax::DesmaximizaPeloGerenciador(janela->winId());
+    QTRY_VERIFY_WITH_TIMEOUT(!janela->isMaximized(), 5000);
+    bancada::EsperaParada({janela});
+    QTest::qWait(300);
+    bancada::EsperaParada({janela});
+    const QRect moldura = telax::MolduraNaTela(janela->winId());
+    QVERIFY2(tela.contains(moldura), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on a screen of %5x%6")
+                                                     .arg(moldura.x())
+                                                     .arg(moldura.y())
+                                                     .arg(moldura.width())
+                                                     .arg(moldura.height())
+                                                     .arg(tela.width())
+                                                     .arg(tela.height())));
+    QVERIFY(janela->isVisible());
+
+    if (janela == p) {
+      forms::Show(*p);  // the next activation shows it as designed again
+      QTRY_VERIFY_WITH_TIMEOUT(p->isMaximized(), 5000);
+      bancada::EsperaParada({janela});
+    } else {
+      auto* sair = janela->findChild<QAbstractButton*>(QStringLiteral("CSair"));
+      QVERIFY(sair);
+      QTest::mouseClick(sair, Qt::LeftButton);
+      QTRY_VERIFY_WITH_TIMEOUT(!janela->isVisible(), 5000);
+    }
+  }
+
+  // The program on a process of its own with the counter or the stock grid
+  // open: the main window's close box ends it, as "Sair" does, and its mark
+  // that it runs goes with it, so the next start is not refused.
+  void closingTheMainWindowFromItsFrameEndsTheProgram_data() {
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("janela");
+    QTest::newRow("counter") << "MVendas" << "FVendas";
+    QTest::newRow("stock grid") << "MEstoque2" << "FEstoque2";
+  }
+  void closingTheMainWindowFromItsFrameEndsTheProgram() {
+    QFETCH(QString, entrada);
+    QFETCH(QString, janela);
+    QTemporaryDir tmp;
+    QProcess programa;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    programa.setProcessEnvironment(env);
+    programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    programa.start(QStringLiteral(PROGRAMA_FILHO), {loja->loja.pasta, entrada, janela});
+    auto mata = qScopeGuard([&] {
+      if (programa.state() != QProcess::NotRunning) {
+        programa.kill();
+        programa.waitForFinished();
+      }
+    });
+    // It says which windows are its main window and the other one, once
+    // both are on the screen.
+    QByteArray saida;
+    QElapsedTimer t;
+    t.start();
+    while (!saida.contains('\n') && t.elapsed() < 20000) {
+      programa.waitForReadyRead(200);
+      saida += programa.readAllStandardOutput();
+    }
+    const QList<QByteArray> ids = saida.trimmed().split(' ');
+    QVERIFY2(ids.size() == 2, saida.constData());
+    const WId principal = ids[0].toULongLong(), outra = ids[1].toULongLong();
+    QTRY_VERIFY_WITH_TIMEOUT(telax::JanelasDaRaiz(QStringLiteral("_NET_CLIENT_LIST")).contains(outra), 5000);
+    QTest::qWait(500);
+
+    telax::FechaPelaMoldura(principal);
+    QVERIFY2(programa.waitForFinished(10000), "the program runs on after its main window was closed");
+    QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programa.exitCode(), 0);
+    QVERIFY(!telax::JanelasDaRaiz(QStringLiteral("_NET_CLIENT_LIST")).contains(outra));
+    QLockFile trava(QDir(tmp.path()).filePath(QFileInfo(store::ArquivoTravaInstancia()).fileName()));
+    QVERIFY2(trava.tryLock(0), "the next start would be refused");
+  }
+};
+
+QTEST_MAIN(TstJanelasX)
+#include "tst_janelas_x.moc"
