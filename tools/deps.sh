@@ -4,13 +4,15 @@
 # there.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-translations-l10n libqt6svg6 libsqlite3-dev libzip-dev
-  qt6-webengine-dev libsodium-dev fonts-dejavu-core fonts-liberation2 breeze-icon-theme)
+  qt6-webengine-dev libsodium-dev
+  # the window tests, built with the program, read the X server's own view of the windows
+  libxcb1-dev fonts-dejavu-core fonts-liberation2 breeze-icon-theme)
 if [ "${1:-}" = "--testes" ]; then
   pkgs+=(
     # readers we did not write: barcodes, printed PDFs, written images
     zbar-tools poppler-utils imagemagick
     # the windows on a real X display with a window manager placing them (tools/sob_x.sh)
-    xvfb openbox x11-utils libxcb1-dev
+    xvfb openbox x11-utils
     # not used by the program: another desktop's fonts beside its own, which the layout test shows change nothing
     fonts-noto-core)
 fi
