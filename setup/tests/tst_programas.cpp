@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileSystemModel>
+#include <QMessageBox>
 #include <QAbstractItemView>
 #include <QProcess>
 #include <QPushButton>
@@ -145,6 +147,52 @@ class TstProgramas : public QObject {
                  QStringLiteral("O programa é %1: para abrir o sistema, dê um duplo clique nele")
                      .arg(casa.filePath("Balcora/Balcora"))),
              qPrintable(caixas.Boxes().last().prompt));
+  }
+
+  // A folder typed by hand is the one chosen, even when a folder its path
+  // passed through is still selected in the dialog's list (as typing
+  // leaves it when the name field does not have the focus yet, as on a
+  // loaded computer). A typed folder that does not exist is refused by the
+  // dialog, and nothing is installed.
+  void typedFolderIsTheChoice_data() {
+    QTest::addColumn<bool>("existe");
+    QTest::newRow("existing folder") << true;
+    QTest::newRow("new folder") << false;
+  }
+  void typedFolderIsTheChoice() {
+    QFETCH(bool, existe);
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    auto volta = qScopeGuard([&] { qputenv("HOME", antes); });
+    const QString digitada = casa.filePath("Loja");
+    if (existe) QVERIFY(QDir().mkpath(digitada));
+
+    QString aviso;
+    forms::test::WhenShown<QFileDialog>([&](QFileDialog* d) {
+      auto* lista = d->findChild<QAbstractItemView*>("listView");
+      auto* modelo = qobject_cast<QFileSystemModel*>(lista->model());
+      QVERIFY(modelo);
+      lista->setFocus();
+      lista->selectionModel()->select(modelo->index(casa.path()),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      d->findChild<QLineEdit*>("fileNameEdit")->setText(digitada);
+      if (!existe)
+        forms::test::WhenShown<QMessageBox>([&aviso, d](QMessageBox* m) {
+          aviso = m->text();
+          m->accept();
+          QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+        });
+      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    });
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    if (existe) caixas.Answer(forms::vbOK, "Instalação concluída em " + digitada);
+    QCOMPARE(setup::Executa(setup::Programa::Estacao, {"SETUP"}, disco), existe ? 0 : 1);
+
+    QVERIFY2(caixas.Failures().isEmpty(), qPrintable(caixas.Failures().join('\n')));
+    QCOMPARE(setup::ArquivosDeBanco(casa.path()), QStringList());
+    QCOMPARE(setup::ArquivosDeBanco(digitada).size(), existe ? 2 : 0);
+    if (!existe) QVERIFY2(aviso.contains("Loja"), qPrintable(aviso));
   }
 
   // Going up from the proposal to the home folder and choosing it: the
