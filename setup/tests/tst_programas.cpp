@@ -96,6 +96,19 @@ class TstProgramas : public QObject {
     QCOMPARE(programa.readAll(), QByteArray("o programa"));
   }
 
+  // A failure once the database files are written (here the program's
+  // copy, first made under a name of its own, cannot be written) takes
+  // them away again and says why.
+  void aFailedCopyLeavesNothingBehind() {
+    const QString pasta = tmp.filePath("copia-falha");
+    QVERIFY(QDir().mkpath(pasta + "/Balcora.instalando"));
+    QString saida;
+    QCOMPARE(roda("Servidor", pasta, &saida), 1);
+    QVERIFY2(saida.contains("Não foi possível copiar o programa para " + pasta + ": "), qPrintable(saida));
+    QVERIFY2(saida.trimmed().endsWith("Nada ficou gravado."), qPrintable(saida));
+    QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Balcora.instalando"});
+  }
+
   // Started without a folder, a setup program asks for one in Qt's own
   // folder dialog: in Portuguese, and proposing a folder that can be
   // chosen as it is.
