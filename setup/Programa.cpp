@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -125,6 +128,31 @@ QString Instala(Programa programa, const QString& pasta, const QString& disco) {
   return {};
 }
 
+// Qt's folder dialog, where a folder typed by hand is the one chosen. As a
+// path is typed ("/home/ana/Loja"), the dialog selects in its list each
+// folder the text passes through ("/home/ana"), and unselects it again only
+// when its name field has the keyboard focus at that moment, which a
+// loaded computer may not have given it yet: the folder left selected
+// would then be taken in place of the one typed. With a name in the field,
+// the field is the choice; a typed folder that does not exist is refused
+// by the dialog, as it always is.
+class DialogoPasta : public QFileDialog {
+ public:
+  DialogoPasta(const QString& titulo, const QString& pasta) : QFileDialog(nullptr, titulo, pasta) {
+    setFileMode(QFileDialog::Directory);
+    setOption(QFileDialog::ShowDirsOnly);
+  }
+
+ protected:
+  void accept() override {
+    const auto* nome = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* lista = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (nome && lista && lista->selectionModel() && !nome->text().trimmed().isEmpty())
+      lista->selectionModel()->clearSelection();
+    QFileDialog::accept();
+  }
+};
+
 // Asks for the folder in Qt's folder dialog, proposing "Balcora" in the
 // home folder. The dialog chooses only a folder that exists, so the
 // proposal is made when missing and can be taken as it is; it stays when
@@ -133,7 +161,9 @@ QString Instala(Programa programa, const QString& pasta, const QString& disco) {
 QString PerguntaPasta(const QString& titulo) {
   const QString proposta = QDir::home().filePath(QStringLiteral("Balcora"));
   QDir().mkpath(proposta);
-  return QFileDialog::getExistingDirectory(nullptr, titulo + QStringLiteral(": escolha a pasta do programa"), proposta);
+  DialogoPasta dialogo(titulo + QStringLiteral(": escolha a pasta do programa"), proposta);
+  if (dialogo.exec() != QDialog::Accepted) return {};
+  return dialogo.selectedFiles().value(0);
 }
 
 // Where the program now is and how to start it: nothing else on the

@@ -30,8 +30,8 @@ const QStringList kChaves{QStringLiteral("SenhaPadrao"),       QStringLiteral("C
 constexpr qint64 kTamanhoMaximo = 64 * 1024;
 // How much of what the file holds wrong the start's message names: what
 // fits on a screen, then "e mais N".
-constexpr int kNomesNaMensagem = 20;
-constexpr int kLinhasNaMensagem = 10;
+constexpr int kNomesNaMensagem = 10;
+constexpr int kLinhasNaMensagem = 5;
 constexpr int kLarguraNome = 40;
 
 // One line of the file as the technician wrote it: a group, a key with its

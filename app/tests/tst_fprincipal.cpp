@@ -1,5 +1,7 @@
 #include <QDir>
+#include <QScopeGuard>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/FPrincipal.h"
@@ -155,6 +157,43 @@ class TstFPrincipal : public QObject {
     QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: REDE LOCAL"));
     dao::Database aux = estacao.abre(store::Banco::MDBAux);
     QCOMPARE(store::LeConfiguracao(aux, "Caminho", "Caminho", "").toString(), servidor.pasta);
+  }
+
+  // A one-instance lock that is a folder (anyone may make one in the
+  // temporary folder) does not end the station as if the program already
+  // ran: the set-up says it cannot tell, and the start goes on.
+  void aLockThatIsNotAFileDoesNotEndTheStation() {
+    setup::LojaDeTeste servidor;
+    setup::LojaDeTeste estacao;
+    shell::ScopedFixedFolders fixas(estacao.dir.filePath("fixas"));
+    guardaCaminho(estacao, estacao.dir.filePath("servidor-desligado"));
+    QTemporaryDir depois, temporaria;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    auto volta = qScopeGuard([&] {
+      qputenv("TMPDIR", QFile::encodeName(depois.path()));  // a sound lock again for the tests that follow
+      store::MarcaInstancia();
+      qputenv("TMPDIR", tmpdir);
+    });
+    qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+    QVERIFY(QDir().mkpath(store::ArquivoTravaInstancia()));
+    store::MarcaInstancia();
+
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "Você deve configurar o caminho da rede !!!");
+    auto& principal = forms::Show<app::FPrincipal>();
+    auto& rede = forms::Get<store::FRede>();
+    rede.Text5->setText(servidor.pasta);
+    rede.Text6->setText("KIBU");
+    caixas.Answer(forms::vbOK, "Configurado com sucesso!!!");
+    caixas.Answer(forms::vbOK, QStringLiteral("A trava %1, que impede abrir o sistema duas vezes neste computador, não "
+                                              "é um arquivo comum: é uma pasta. Por isso não há como saber se o "
+                                              "sistema já está aberto.")
+                                   .arg(store::ArquivoTravaInstancia()));
+    rede.CAplicarRede->click();
+    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbExclamation));
+    QVERIFY(!forms::IsLoaded<store::FRede>());
+    QCOMPARE(store::PastaDados, servidor.pasta);
+    QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: REDE LOCAL"));
   }
 
   void computerCurrencySymbol_data() {

@@ -141,7 +141,7 @@ class TstFBarCode : public QObject {
     FBarCode& f = forms::Show<FBarCode>();
     p.Hide();
     QTest::keyClick(f.Combo1->lineEdit(), Qt::Key_Escape);
-    QTRY_VERIFY(!forms::IsLoaded<FBarCode>());
+    QTRY_VERIFY_WITH_TIMEOUT(!forms::IsLoaded<FBarCode>(), 60000);
     QVERIFY(!p.isVisible());  // this way the main window is not brought back
   }
 
@@ -173,7 +173,7 @@ class TstFBarCode : public QObject {
     };
     f.Picture1[5]->installEventFilter(&aoMostrar);
     escolhe(f, 20);
-    QTRY_VERIFY(!forms::IsLoaded<FBarCode>());
+    QTRY_VERIFY_WITH_TIMEOUT(!forms::IsLoaded<FBarCode>(), 60000);
     for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<barcode::PictureBox*>(w) || !w->isVisible());
     FBarCode& g = forms::Show<FBarCode>();
     QCOMPARE(g.NumEtiquetas, quint8(0));

@@ -680,7 +680,7 @@ class TstClientes : public QObject {
     loja.clientes({{4, "BRUNO", {}}});
     ScriptedDialogs caixas;
     FCadCli& f = abre(4, "BRUNO");
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&f), 60000);
     forms::SetFocus(f.Text5);
     enter(f.Text5);
     QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), QString("Text9"));

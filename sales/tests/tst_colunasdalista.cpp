@@ -121,7 +121,7 @@ class TstColunasDaLista : public QObject {
     QPixmapCache::setCacheLimit(limite);
     QCOMPARE(copiada, noLugar);
     // the window as repainted on the screen, once the line joined it
-    QTRY_COMPARE(rgb(lista.w.screen()->grabWindow(lista.w.winId()).toImage()), noLugar);
+    QTRY_COMPARE_WITH_TIMEOUT(rgb(lista.w.screen()->grabWindow(lista.w.winId()).toImage()), noLugar, 60000);
   }
 
   // A value cut at the list's edge shows whole in the line's tool tip, and

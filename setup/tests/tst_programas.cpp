@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileSystemModel>
+#include <QMessageBox>
 #include <QAbstractItemView>
 #include <QProcess>
 #include <QPushButton>
@@ -94,6 +96,19 @@ class TstProgramas : public QObject {
     QCOMPARE(programa.readAll(), QByteArray("o programa"));
   }
 
+  // A failure once the database files are written (here the program's
+  // copy, first made under a name of its own, cannot be written) takes
+  // them away again and says why.
+  void aFailedCopyLeavesNothingBehind() {
+    const QString pasta = tmp.filePath("copia-falha");
+    QVERIFY(QDir().mkpath(pasta + "/Balcora.instalando"));
+    QString saida;
+    QCOMPARE(roda("Servidor", pasta, &saida), 1);
+    QVERIFY2(saida.contains("Não foi possível copiar o programa para " + pasta + ": "), qPrintable(saida));
+    QVERIFY2(saida.trimmed().endsWith("Nada ficou gravado."), qPrintable(saida));
+    QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Balcora.instalando"});
+  }
+
   // Started without a folder, a setup program asks for one in Qt's own
   // folder dialog: in Portuguese, and proposing a folder that can be
   // chosen as it is.
@@ -145,6 +160,52 @@ class TstProgramas : public QObject {
                  QStringLiteral("O programa é %1: para abrir o sistema, dê um duplo clique nele")
                      .arg(casa.filePath("Balcora/Balcora"))),
              qPrintable(caixas.Boxes().last().prompt));
+  }
+
+  // A folder typed by hand is the one chosen, even when a folder its path
+  // passed through is still selected in the dialog's list (as typing
+  // leaves it when the name field does not have the focus yet, as on a
+  // loaded computer). A typed folder that does not exist is refused by the
+  // dialog, and nothing is installed.
+  void typedFolderIsTheChoice_data() {
+    QTest::addColumn<bool>("existe");
+    QTest::newRow("existing folder") << true;
+    QTest::newRow("new folder") << false;
+  }
+  void typedFolderIsTheChoice() {
+    QFETCH(bool, existe);
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    auto volta = qScopeGuard([&] { qputenv("HOME", antes); });
+    const QString digitada = casa.filePath("Loja");
+    if (existe) QVERIFY(QDir().mkpath(digitada));
+
+    QString aviso;
+    forms::test::WhenShown<QFileDialog>([&](QFileDialog* d) {
+      auto* lista = d->findChild<QAbstractItemView*>("listView");
+      auto* modelo = qobject_cast<QFileSystemModel*>(lista->model());
+      QVERIFY(modelo);
+      lista->setFocus();
+      lista->selectionModel()->select(modelo->index(casa.path()),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      d->findChild<QLineEdit*>("fileNameEdit")->setText(digitada);
+      if (!existe)
+        forms::test::WhenShown<QMessageBox>([&aviso, d](QMessageBox* m) {
+          aviso = m->text();
+          m->accept();
+          QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+        });
+      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    });
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    if (existe) caixas.Answer(forms::vbOK, "Instalação concluída em " + digitada);
+    QCOMPARE(setup::Executa(setup::Programa::Estacao, {"SETUP"}, disco), existe ? 0 : 1);
+
+    QVERIFY2(caixas.Failures().isEmpty(), qPrintable(caixas.Failures().join('\n')));
+    QCOMPARE(setup::ArquivosDeBanco(casa.path()), QStringList());
+    QCOMPARE(setup::ArquivosDeBanco(digitada).size(), existe ? 2 : 0);
+    if (!existe) QVERIFY2(aviso.contains("Loja"), qPrintable(aviso));
   }
 
   // Going up from the proposal to the home folder and choosing it: the

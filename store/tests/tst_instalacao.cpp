@@ -178,10 +178,10 @@ void TstInstalacao::mensagemCabeNaTela() {
 
   const QString mensagem = AvisoInstalacao();
   QVERIFY2(mensagem.contains(QStringLiteral(": %1…, Chave0, ").arg(QString(39, QLatin1Char('X')))), qPrintable(mensagem));
-  QVERIFY2(mensagem.contains(QStringLiteral(", Chave18, e mais 4981.")), qPrintable(mensagem));
-  QVERIFY2(!mensagem.contains(QStringLiteral("Chave19")), qPrintable(mensagem));
-  QCOMPARE(mensagem.count(QStringLiteral("(SenhaPadrao): falta o \"=\"")), 10);
-  QVERIFY2(mensagem.contains(QStringLiteral(";\r\ne mais 20.")), qPrintable(mensagem));
+  QVERIFY2(mensagem.contains(QStringLiteral(", Chave8, e mais 4991.")), qPrintable(mensagem));
+  QVERIFY2(!mensagem.contains(QStringLiteral("Chave9")), qPrintable(mensagem));
+  QCOMPARE(mensagem.count(QStringLiteral("(SenhaPadrao): falta o \"=\"")), 5);
+  QVERIFY2(mensagem.contains(QStringLiteral(";\r\ne mais 25.")), qPrintable(mensagem));
   QVERIFY2(mensagem.size() < 2000, qPrintable(mensagem));
 }
 

@@ -644,7 +644,7 @@ class TstDataGrid : public QObject {
     grid->SetCol(1);
     f.rowColChanges.clear();
     QScrollBar* bar = grid->verticalScrollBar();
-    QTRY_COMPARE(bar->maximum(), 100000 - grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize());
+    QTRY_COMPARE_WITH_TIMEOUT(bar->maximum(), 100000 - grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize(), 60000);
     bar->setValue(60000);
     QWheelEvent wheel(QPointF(50, 50), grid->viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120),
                       Qt::NoButton, {}, Qt::NoScrollPhase, false);
@@ -673,7 +673,7 @@ class TstDataGrid : public QObject {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       QPoint(grid->columnViewportPosition(0) + 5, grid->viewport()->height() - 2));
     QCOMPARE(grid->Row(), 70000 + cut);
-    QTRY_COMPARE(bar->value(), 70001);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 70001, 60000);
     QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
   }
 

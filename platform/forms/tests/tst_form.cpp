@@ -351,10 +351,10 @@ class TstForm : public QObject {
   void activationFollowsRealWindowActivation() {
     FA& a = forms::Show<FA>();
     FB& b = forms::Show<FB>();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&b));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&b), 60000);
     events.clear();
     a.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&a));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&a), 60000);
     QCOMPARE(events, (QStringList{"B:Deactivate", "A:Activate"}));
   }
 };

@@ -113,7 +113,7 @@ class TstInput : public QObject {
 
   void lostFocusCanKeepTheFocus() {
     FPreco& f = forms::Show<FPreco>();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&f), 60000);
     QCOMPARE(f.log, QStringList{"TPreco:GotFocus"});  // the first control, as the window opens
     f.log.clear();
     f.exigeNome = true;

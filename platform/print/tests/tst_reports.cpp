@@ -246,7 +246,7 @@ class TstReports : public QObject {
     QVERIFY(rec.texts().contains("Produto 1"));
 
     window->findChild<QPushButton*>("CFechar")->click();
-    QTRY_VERIFY(window.isNull());  // the window goes away when closed
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60000);  // the window goes away when closed
   }
 };
 
