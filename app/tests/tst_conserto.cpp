@@ -206,9 +206,9 @@ class TstConserto : public QObject {
     DanificaPagina(estoque, PaginasDe(estoque, "EstoqueHist", "leaf").value(0));
     const QString bd30 = loja.caminho(store::Banco::BD30);
     {
-      QFile f(bd30);  // beyond repair: no longer a database
+      QFile f(bd30);  // beyond repair: not a page of it can be read
       QVERIFY(f.open(QIODevice::ReadWrite));
-      f.write(QByteArray(100, '\x7f'));
+      f.write(QByteArray(f.size(), '\x7f'));
     }
     dao::MarkDamaged(bd30);
     const QByteArray antes = [&] {

@@ -62,8 +62,9 @@ void ConfereConsertoAberto() {
 }
 
 // The user takes the repair (from the open menu, or from the menu bar); it
-// says what it rebuilt and where the damaged original is kept.
-void Conserta(const QString& arquivo) {
+// says what it rebuilt and where the damaged original is kept, with a
+// warning when rows could not be read.
+void Conserta(const QString& arquivo, int icone = forms::vbInformation) {
   auto& rede = forms::Get<store::FRede>();
   ScriptedDialogs caixas;
   caixas.Answer(forms::vbOK, "reconstruído");
@@ -74,7 +75,7 @@ void Conserta(const QString& arquivo) {
   QVERIFY2(texto.contains(QStringLiteral("'%1' foi reconstruído").arg(QDir::toNativeSeparators(arquivo))) &&
                texto.contains(QStringLiteral("guardado em '%1'").arg(QDir::toNativeSeparators(arquivo + ".danificado"))),
            qPrintable(texto));
-  QCOMPARE(caixas.Boxes().last().icon, int(forms::vbInformation));
+  QCOMPARE(caixas.Boxes().last().icon, icone);
   QVERIFY(QFile::exists(arquivo + ".danificado"));
   QCOMPARE(dao::CheckDatabase(arquivo), QStringLiteral("ok"));
 }
@@ -173,8 +174,9 @@ class TstDanificado : public QObject {
     QCOMPARE(loja.estoque("CANETA").toMoney(), M("99"));
   }
 
-  // A file that no longer reads as a database at all: the main window names
-  // it rather than blaming the path to the server.
+  // A file whose header no longer reads as a database's: the main window
+  // names it rather than blaming the path to the server, and the repair
+  // rebuilds it from its pages, which are sound.
   void theMainWindowNamesAFileThatNoLongerOpens() {
     sales::test::LojaVendas loja;
     shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
@@ -183,6 +185,8 @@ class TstDanificado : public QObject {
       forms::Show<app::FPrincipal>();
     }
     const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    const int produtos = loja.linhas(store::Banco::MDBEstoque, "Estoque");
+    QVERIFY(produtos > 0);
     QFile f(estoque);
     QVERIFY(f.open(QIODevice::ReadWrite));
     f.write(QByteArray(100, '\x7f'));
@@ -195,13 +199,8 @@ class TstDanificado : public QObject {
       ConfereAviso(caixas, "MDBEstoque.mdb");
     }
     ConfereConsertoAberto();
-    ScriptedDialogs caixas;  // beyond repair: said so
-    caixas.Answer(forms::vbOK, "não pôde ser reconstruído");
-    QTest::keyClick(forms::Get<store::FRede>().MBDs, Qt::Key_Return);
-    QVERIFY2(caixas.Boxes().last().prompt.contains(QDir::toNativeSeparators(estoque)) &&
-                 caixas.Boxes().last().prompt.contains("Recoloque nele a cópia mais recente"),
-             qPrintable(caixas.Boxes().last().prompt));
-    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
+    Conserta(estoque);
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Estoque"), produtos);
   }
 
   // The counter's sale file is attached to the stock file: when it is the
@@ -309,11 +308,13 @@ class TstDanificado : public QObject {
   // and leaves nothing more to tell.
   void aDamagedStockFileIsToldAtEveryStart_data() {
     QTest::addColumn<QString>("pagina");
-    QTest::newRow("root of the product index") << "IEstoqueProduto";
-    QTest::newRow("page of the products") << "Estoque";
+    QTest::addColumn<int>("icone");  // rows on the lost page of the products can't come back
+    QTest::newRow("root of the product index") << "IEstoqueProduto" << int(forms::vbInformation);
+    QTest::newRow("page of the products") << "Estoque" << int(forms::vbExclamation);
   }
   void aDamagedStockFileIsToldAtEveryStart() {
     QFETCH(QString, pagina);
+    QFETCH(int, icone);
     sales::test::LojaVendas loja;
     loja.produtos({{"CANETA", "111", M("2"), M("1"), M("100")}});
     Estacao estacao(loja.pasta);
@@ -340,7 +341,7 @@ class TstDanificado : public QObject {
 
     inicia(estacao.pasta, forms::vbYes);
     ConfereConsertoAberto();
-    Conserta(estoque);
+    Conserta(estoque, icone);
     SemMarcas(loja.pasta);
     SemMarcas(estacao.pasta);
     forms::DestroyAll();
