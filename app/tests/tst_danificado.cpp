@@ -185,8 +185,9 @@ class TstDanificado : public QObject {
       forms::Show<app::FPrincipal>();
     }
     const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    loja.produtos({{"CANETA", "111", M("2"), M("1"), M("100")}});
     const int produtos = loja.linhas(store::Banco::MDBEstoque, "Estoque");
-    QVERIFY(produtos > 0);
+    QCOMPARE(produtos, 1);
     QFile f(estoque);
     QVERIFY(f.open(QIODevice::ReadWrite));
     f.write(QByteArray(100, '\x7f'));
