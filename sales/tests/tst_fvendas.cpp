@@ -235,9 +235,9 @@ class TstFVendas : public QObject {
     const QString emoji = QString(49, QLatin1Char('a')) + QString::fromUtf8("😀") + QStringLiteral("b");
     QTest::newRow("emoji na largura") << emoji << 1 << "" << "DINHEIRO" << QString(49, QLatin1Char('A')) << "DINHEIRO"
                                       << "9";
-    // Capitals longer than the letters still fit.
+    // In capitals as the register keeps names, one letter for one: ß stays.
     const QString esse = QString(49, QLatin1Char('a')) + QString::fromUtf8("ß");
-    QTest::newRow("ß em maiúsculas") << esse << 1 << "" << "DINHEIRO" << QString(49, QLatin1Char('A')) + "S"
+    QTest::newRow("ß em maiúsculas") << esse << 1 << "" << "DINHEIRO" << QString(49, QLatin1Char('A')) + QString::fromUtf8("ß")
                                      << "DINHEIRO" << "9";
     QTest::newRow("estoque negativo") << "PILHA AA" << 3 << "1" << "DINHEIRO" << "PILHA AA" << "DINHEIRO" << "-2";
     QTest::newRow("forma em branco") << "PILHA AA" << 1 << "" << "  " << "PILHA AA" << "DINHEIRO" << "9";
@@ -665,6 +665,36 @@ class TstFVendas : public QObject {
     QCOMPARE(f.Data1->Recordset()["Produto"].toString(), QStringLiteral("ARROZ* INTEGRAL"));
     QCOMPARE(f.Text7->text(), QStringLiteral("7890"));
     QCOMPARE(f.ProximoItem, qint16(2));
+  }
+
+  // A name with letters whose capital is not one letter (ß, ﬁ, ı) is stored
+  // by the stock grid as typed: the counter finds it by the name typed, and
+  // the sale line keeps it as the register does, one name for one product.
+  void namesWithLettersWithoutOneCapital_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("digitado");
+    QTest::newRow("ß") << "MEIA ßPORT" << "meia ßp";
+    QTest::newRow("ﬁ") << "ﬁLTRO DE CAFÉ" << "ﬁltro";
+    QTest::newRow("ı") << "KıLıM" << "kıl";
+  }
+  void namesWithLettersWithoutOneCapital() {
+    QFETCH(QString, nome);
+    QFETCH(QString, digitado);
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("AAA"), QStringLiteral("1"), M("1"), M("1"), M("10")},
+                   {nome, QStringLiteral("2"), M("7,50"), M("3"), M("10")}});
+    FVendas& f = forms::Show<FVendas>();
+    forms::test::TypeText(f.Text1, digitado + QLatin1Char('\r'));
+    QCOMPARE(f.Data1->Recordset()["Produto"].toString(), nome);
+    bipa(f, QStringLiteral("2"));
+    QCOMPARE(f.ItemProduto[1], nome);
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      f.MConcluir->trigger();
+    }
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    QCOMPARE(db.OpenRecordset(QStringLiteral("SELECT Produto FROM Vendas")).value(0).toString(), nome);
   }
 
   // A code that finds no product, read while the first product in name
