@@ -3,14 +3,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "LojaVendas.h"
+#include "Ocr.h"
 #include "platform/print/Backend.h"
 #include "sales/FRecibo.h"
 
@@ -69,31 +68,16 @@ QImage imprimeTela(FRecibo& r) {
   return paginas.isEmpty() ? QImage() : paginas.first();
 }
 
-// The text a reader we did not write (tesseract) finds in the strip of the
-// printed pages between `esquerda` and `direita` (pixels of the window),
-// page after page, blanks made single.
+// The text tesseract finds in the strip of the printed pages between
+// `esquerda` and `direita` (pixels of the window), page after page.
 QString leNoPapel(const QList<QImage>& paginas, int esquerda, int direita, const char* psm = "6") {
-  QTemporaryDir pasta;
   QString texto;
-  for (int i = 0; i < paginas.size(); ++i) {
-    // Three times the size: tesseract reads screen-sized letters poorly.
-    const QImage faixa = paginas[i].copy(esquerda, 0, direita - esquerda, paginas[i].height());
-    const QString arquivo = pasta.filePath(QStringLiteral("p%1.png").arg(i));
-    faixa.scaled(faixa.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(arquivo);
-    QProcess ocr;
-    // One thread: its threads only wait for each other on a busy machine.
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-    ocr.setProcessEnvironment(ambiente);
-    ocr.start(QStringLiteral("tesseract"), {arquivo, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("por"),
-                                            QStringLiteral("--psm"), QString::fromLatin1(psm)});
-    if (!ocr.waitForFinished(300000) || ocr.exitCode() != 0) return QStringLiteral("<tesseract falhou>");
-    texto += QString::fromUtf8(ocr.readAllStandardOutput()) + QLatin1Char('\n');
-  }
+  for (const QImage& pagina : paginas)
+    texto += Ocr(pagina.copy(esquerda, 0, direita - esquerda, pagina.height()), psm) + QLatin1Char('\n');
   return texto;
 }
 
-QString simples(QString t) { return t.replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" ")); }
+QString simples(const QString& t) { return Simples(t); }
 
 }  // namespace
 

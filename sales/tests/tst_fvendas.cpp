@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "LojaVendas.h"
+#include "Ocr.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Events.h"
 #include "platform/print/Backend.h"
@@ -665,6 +666,34 @@ class TstFVendas : public QObject {
     QCOMPARE(f.Data1->Recordset()["Produto"].toString(), QStringLiteral("ARROZ* INTEGRAL"));
     QCOMPARE(f.Text7->text(), QStringLiteral("7890"));
     QCOMPARE(f.ProximoItem, qint16(2));
+  }
+
+  // The payment panel's totals stand whole for any total the counter
+  // takes, on a screen of 1024 pixels too: read back from the panel's image.
+  void thePanelsTotalsStandWhole_data() {
+    QTest::addColumn<QString>("preco");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("cem milhões") << "100000000" << "100000000,00";
+    QTest::newRow("o maior") << "922337203685477" << "922337203685477,00";
+  }
+  void thePanelsTotalsStandWhole() {
+    QFETCH(QString, preco);
+    QFETCH(QString, total);
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("TRATOR"), QStringLiteral("1"), M(qPrintable(preco)), M("1"), M("10")}});
+    FVendas& f = forms::Show<FVendas>();
+    f.resize(1024, 740);
+    bipa(f, QStringLiteral("1"));
+    f.MPagar->trigger();
+    QVERIFY(f.Frame4->isVisibleTo(&f));
+    for (QLabel* l : {f.Label23, f.Label8}) {
+      QCOMPARE(l->text(), total);
+      const QImage imagem = l->grab().toImage();
+      QCOMPARE(Simples(Ocr(imagem, "7")).trimmed(), total);
+      // no ink on the label's edges: nothing cut
+      for (int y = 0; y < imagem.height(); ++y)
+        for (int x : {0, imagem.width() - 1}) QVERIFY(qGray(imagem.pixel(x, y)) > 96);
+    }
   }
 
   // A name with letters whose capital is not one letter (ß, ﬁ, ı) is stored
