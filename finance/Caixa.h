@@ -17,6 +17,12 @@ dao::Database AbreCaixaComVendas();
 // cut without rounding (what FormataValor makes of the amount's text).
 QString TextoValor(dao::Money valor);
 dao::Money Centavos(dao::Money valor);
+// A total as these windows show it, after `prefixo`; a sum that went past
+// what money holds shows "Estouro de capacidade" instead (alone).
+QString TextoTotal(const QString& prefixo, dao::Money valor, bool estouro);
+// The difference of two totals, marked as overflowing when either is, or
+// when it is itself past what money holds.
+dao::Money Diferenca(dao::Money a, bool estouroA, dao::Money b, bool estouroB, bool& estouro);
 
 // The amount of a movement row, stored as text with a decimal comma.
 // Empty when the text is no amount.
@@ -25,12 +31,16 @@ std::optional<dao::Money> LeValorMovimento(const dao::Value& valor);
 // Money that entered a register by sales: its cash-sale lines and the
 // instalments received while it was open. `f` reaches `Vendas` and
 // `VPrazo` (AbreCaixaComVendas). The sum is exact; the windows cut it.
-dao::Money SomaEntradas(dao::Database& f, qint32 caixa);
+// With `estouro`, a sum past what money holds marks it instead of throwing.
+dao::Money SomaEntradas(dao::Database& f, qint32 caixa, bool* estouro = nullptr);
 
 // Withdrawals and deposits added up row by row.
 struct Movimentos {
   dao::Money retirado;
   dao::Money colocado;
+  // A sum past what money holds: marked, the row still counted.
+  bool estouroRetirado = false;
+  bool estouroColocado = false;
   // Rows whose amount was counted (or that carry none): a closing deletes
   // these and only these.
   QList<qint64> contados;

@@ -129,9 +129,11 @@ void FAbrirCaixa::CAbrir_Click() {
     forms::SetFocus(Text1);
     return;
   }
-  const std::optional<dao::Money> valor = store::LeValor(texto);
+  bool alemDoLimite = false;
+  const std::optional<dao::Money> valor = store::LeValor(texto, &alemDoLimite);
   if (!valor) {
-    MsgBox(QStringLiteral("Insira um valor numérico de abertura do caixa!!!"), forms::vbCritical);
+    MsgBox(alemDoLimite ? store::MsgValorAlemDoLimite : QStringLiteral("Insira um valor numérico de abertura do caixa!!!"),
+           forms::vbCritical);
     forms::SetFocus(Text1);
     return;
   }

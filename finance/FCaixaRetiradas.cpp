@@ -169,8 +169,8 @@ void FCaixaRetiradas::Form_Activate() {
 
 void FCaixaRetiradas::CalculaTotal() {
   const Movimentos m = Data1->IsOpen() ? SomaMovimentos(Data1->Recordset()) : Movimentos();
-  Label5->setText(TextoValor(m.retirado));
-  Label7->setText(TextoValor(m.colocado));
+  Label5->setText(TextoTotal(QString(), m.retirado, m.estouroRetirado));
+  Label7->setText(TextoTotal(QString(), m.colocado, m.estouroColocado));
 }
 
 void FCaixaRetiradas::Escolhe(const QString& titulo, quint8 tipo) {

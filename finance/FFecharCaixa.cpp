@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "finance/Caixa.h"
 #include "finance/FCaixaRetiradas.h"
@@ -22,12 +23,31 @@ namespace {
 const QString kCaixas = QStringLiteral("SELECT * FROM CX ORDER BY Cod");
 const QString kOrdemMovimentos = QStringLiteral("SELECT * FROM Cxr ORDER BY Retirada, Data,Hora DESC");
 
-dao::Money LeRotulo(const QLabel* l) { return store::LeValor(l->text()).value_or(dao::Money()); }
-
-// The figures of one closing, each cut to cents as the window shows it.
+// The figures of one closing, each cut to cents as the window shows it. A
+// sum past what money holds is marked and kept empty; the others, and the
+// closing itself, go on: a register opened at the largest amount still
+// closes after a sale.
 struct Fechamento {
   dao::Money abertura, entradas, retirado, colocado, total;
+  bool estouroEntradas = false, estouroRetirado = false, estouroColocado = false, estouroTotal = false;
   QList<qint64> movimentos;  // the Cxr rows counted
+
+  void Le(dao::Database& f, qint32 caixa, const dao::Value& valorAbertura, const Movimentos& m) {
+    abertura = valorAbertura.isNull() ? dao::Money() : Centavos(valorAbertura.toMoney());
+    entradas = Centavos(SomaEntradas(f, caixa, &estouroEntradas));
+    retirado = Centavos(m.retirado);
+    colocado = Centavos(m.colocado);
+    estouroRetirado = m.estouroRetirado;
+    estouroColocado = m.estouroColocado;
+    movimentos = m.contados;
+    // Worked out exactly, so that a sum past the bound on the way that
+    // comes back within it at the end is still a total.
+    const __int128 u = __int128(abertura.units()) + entradas.units() + colocado.units() - retirado.units();
+    estouroTotal = estouroEntradas || estouroRetirado || estouroColocado || u > std::numeric_limits<qint64>::max() ||
+                   u < std::numeric_limits<qint64>::min();
+    total = estouroTotal ? dao::Money() : Centavos(dao::Money::fromUnits(qint64(u)));
+  }
+  static dao::Value Guardado(dao::Money valor, bool estouro) { return estouro ? dao::Value() : dao::Value(valor); }
 };
 
 }  // namespace
@@ -143,30 +163,29 @@ void FFecharCaixa::Form_Activate() {
     const dao::Value abertura = cx.value(QStringLiteral("Val1"));
     if (!abertura.isNull()) Label8->setText(TextoValor(abertura.toMoney()));
     caixaMostrado_ = qint32(cx.value(QStringLiteral("Cod")).toInt());
-    Label10->setText(Acumulado(caixaMostrado_));
 
     Data2->RecordSource = kOrdemMovimentos;
     Data2->Refresh();
-    CalculaRetiradas();
+    const Movimentos m = Data2->IsOpen() ? SomaMovimentos(Data2->Recordset()) : Movimentos();
+    dao::Database f = AbreCaixaComVendas();
+    Fechamento r;
+    r.Le(f, caixaMostrado_, abertura, m);
+    Mostra(r.entradas, r.estouroEntradas, r.retirado, r.estouroRetirado, r.colocado, r.estouroColocado, r.total,
+           r.estouroTotal);
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
     Unload();
     return;
   }
-  Label17->setText(
-      TextoValor(LeRotulo(Label8) + LeRotulo(Label10) + LeRotulo(Label14) - LeRotulo(Label15)));
   Label20->setText(store::CompletaZeros(caixaMostrado_, 5));
 }
 
-QString FFecharCaixa::Acumulado(const qint32& caixa) {
-  dao::Database f = AbreCaixaComVendas();
-  return TextoValor(SomaEntradas(f, caixa));
-}
-
-void FFecharCaixa::CalculaRetiradas() {
-  const Movimentos m = Data2->IsOpen() ? SomaMovimentos(Data2->Recordset()) : Movimentos();
-  Label15->setText(TextoValor(m.retirado));
-  Label14->setText(TextoValor(m.colocado));
+void FFecharCaixa::Mostra(dao::Money entradas, bool estouroEntradas, dao::Money retirado, bool estouroRetirado,
+                          dao::Money colocado, bool estouroColocado, dao::Money total, bool estouroTotal) {
+  Label10->setText(TextoTotal(QString(), entradas, estouroEntradas));
+  Label15->setText(TextoTotal(QString(), retirado, estouroRetirado));
+  Label14->setText(TextoTotal(QString(), colocado, estouroColocado));
+  Label17->setText(TextoTotal(QString(), total, estouroTotal));
 }
 
 void FFecharCaixa::CFechar_Click() {
@@ -191,23 +210,18 @@ void FFecharCaixa::CFechar_Click() {
         // closed meanwhile; the newer one is not closed unseen.
         jaFechado = cx["Fechou"].toInt() == 1 || cod != caixaMostrado_;
         if (!jaFechado) {
-          r.abertura = Centavos(cx["Val1"].toMoney());
-          r.entradas = Centavos(SomaEntradas(f, cod));
           Movimentos m;
           dao::Recordset mov = f.OpenRecordset(QStringLiteral("SELECT * FROM Cxr ORDER BY Cod"));
           for (; !mov.Eof(); mov.MoveNext()) m.Soma(mov["Cod"].toInt(), mov["Valor"], mov["Retirada"]);
-          r.retirado = Centavos(m.retirado);
-          r.colocado = Centavos(m.colocado);
-          r.total = Centavos(r.abertura + r.entradas + r.colocado - r.retirado);
-          r.movimentos = m.contados;
+          r.Le(f, cod, cx["Val1"].value(), m);
 
           const QDateTime agora = QDateTime::currentDateTime();
           cx.Edit();
           cx["Fechou"] = 1;
-          cx["ValAc"] = r.entradas;
-          cx["ValRet"] = r.retirado;
-          cx["ValCol"] = r.colocado;
-          cx["ValCx"] = r.total;
+          cx["ValAc"] = Fechamento::Guardado(r.entradas, r.estouroEntradas);
+          cx["ValRet"] = Fechamento::Guardado(r.retirado, r.estouroRetirado);
+          cx["ValCol"] = Fechamento::Guardado(r.colocado, r.estouroColocado);
+          cx["ValCx"] = Fechamento::Guardado(r.total, r.estouroTotal);
           cx["Data2"] = agora.date();
           cx["Hora2"] = agora.time().toString(QStringLiteral("hh:mm:ss"));
           cx.Update();
@@ -235,10 +249,8 @@ void FFecharCaixa::CFechar_Click() {
   store::CodCaixa = 0;
   // The window shows what was stored while the message is up.
   Label8->setText(TextoValor(r.abertura));
-  Label10->setText(TextoValor(r.entradas));
-  Label15->setText(TextoValor(r.retirado));
-  Label14->setText(TextoValor(r.colocado));
-  Label17->setText(TextoValor(r.total));
+  Mostra(r.entradas, r.estouroEntradas, r.retirado, r.estouroRetirado, r.colocado, r.estouroColocado, r.total,
+         r.estouroTotal);
   try {
     Data2->Refresh();
   } catch (const dao::Error&) {

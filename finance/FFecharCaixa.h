@@ -41,10 +41,9 @@ class FFecharCaixa : public forms::Form {
   forms::DataControl* Data1 = nullptr;  // the registers
   forms::DataControl* Data2 = nullptr;  // the movements
 
-  // Totals the movements of Data2 into Label15 and Label14.
-  void CalculaRetiradas();
-  // What entered the register by sales, as money text.
-  QString Acumulado(const qint32& caixa);
+  // The sums in their boxes; one past what money holds says so.
+  void Mostra(dao::Money entradas, bool estouroEntradas, dao::Money retirado, bool estouroRetirado, dao::Money colocado,
+              bool estouroColocado, dao::Money total, bool estouroTotal);
 
   void CFechar_Click();
   void CSair_Click();

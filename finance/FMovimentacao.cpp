@@ -232,6 +232,7 @@ void FMovimentacao::CVerMov_Click() {
   const QDate depois = fim.addDays(1);
 
   dao::Money pago, recebido;
+  bool estouroPago = false, estouroRecebido = false;
   QColor corLinha(Qt::black);
   int row = 1;
   try {
@@ -301,7 +302,9 @@ void FMovimentacao::CVerMov_Click() {
         textoStatus = pagamento ? QStringLiteral("PAGAMENTO") : QStringLiteral("RECEBIMENTO");
       }
       const dao::Value valor = lidos["Valor"].value();
-      if (!valor.isNull()) (pagamento ? pago : recebido) += valor.toMoney();
+      if (!valor.isNull())
+        store::SomaSemEstouro(pagamento ? pago : recebido, pagamento ? estouroPago : estouroRecebido,
+                              [&valor] { return valor.toMoney(); });
       const dao::Value data = lidos["Data"].value();
       Linha(row, data.isNull() ? QString() : TextoData(data.toDate()), lidos["NomeCli"].toString(),
             valor.isNull() ? QString() : dinheiro(valor), lidos["Hora"].toString(), textoStatus, corLinha);
@@ -310,7 +313,7 @@ void FMovimentacao::CVerMov_Click() {
     for (; !vendas.Eof(); vendas.MoveNext(), ++row) {
       corLinha = kVerde;
       const dao::Value valor = vendas["Valor"].value();
-      if (!valor.isNull()) recebido += valor.toMoney();
+      if (!valor.isNull()) store::SomaSemEstouro(recebido, estouroRecebido, [&valor] { return valor.toMoney(); });
       const dao::Value data = vendas["Data"].value();
       Linha(row, data.isNull() ? QString() : TextoData(data.toDate()), vendas["Produto"].toString(),
             valor.isNull() ? QString() : dinheiro(valor), vendas["Hora"].toString(), QStringLiteral("RECEBIMENTO"),
@@ -325,14 +328,17 @@ void FMovimentacao::CVerMov_Click() {
   }
   movimentos_ = row - 1;
 
-  const dao::Money saldo = recebido - pago;
-  Label9->setText(store::SimboloMoeda + QLatin1Char(' ') + TextoValor(pago));
-  Label10->setText(store::SimboloMoeda + QLatin1Char(' ') + TextoValor(recebido));
-  Label11->setText(store::SimboloMoeda + QLatin1Char(' ') + TextoValor(saldo));
-  if (saldo > dao::Money()) {
+  // Each total on its own: one that goes past what money holds says so.
+  bool estouroSaldo = false;
+  const dao::Money saldo = Diferenca(recebido, estouroRecebido, pago, estouroPago, estouroSaldo);
+  const QString moeda = store::SimboloMoeda + QLatin1Char(' ');
+  Label9->setText(TextoTotal(moeda, pago, estouroPago));
+  Label10->setText(TextoTotal(moeda, recebido, estouroRecebido));
+  Label11->setText(TextoTotal(moeda, saldo, estouroSaldo));
+  if (!estouroSaldo && saldo > dao::Money()) {
     cor(Label11, kVerde);
     cor(Label8, kVerde);
-  } else if (saldo < dao::Money()) {
+  } else if (!estouroSaldo && saldo < dao::Money()) {
     cor(Label11, kVermelho);
     cor(Label8, kVermelho);
   }

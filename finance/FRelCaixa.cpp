@@ -205,22 +205,21 @@ void FRelCaixa::CMostrar_Click() {
   for (QLabel* l : {Label4, Label6, Label8, Label10}) l->setText(QStringLiteral("R$ 0,00"));
   forms::DataRecordset& rs = Data1->Recordset();
   if (rs.RecordCount() == 0) return;
-  dao::Money vendas, retirado, colocado, total;
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-    auto soma = [&rs](const char* campo, dao::Money& s) {
-      const dao::Value v = rs.value(QLatin1String(campo));
-      if (!v.isNull()) s += v.toMoney();
-    };
-    soma("ValAc", vendas);
-    soma("ValRet", retirado);
-    soma("ValCol", colocado);
-    soma("ValCx", total);
-  }
+  // Each total on its own: one that goes past what money holds says so,
+  // the others are still shown.
+  struct Total {
+    const char* campo;
+    QLabel* rotulo;
+    dao::Money soma;
+    bool estouro = false;
+  } totais[] = {{"ValAc", Label4, {}}, {"ValRet", Label6, {}}, {"ValCol", Label8, {}}, {"ValCx", Label10, {}}};
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+    for (Total& t : totais) {
+      const dao::Value v = rs.value(QLatin1String(t.campo));
+      if (!v.isNull()) store::SomaSemEstouro(t.soma, t.estouro, [&v] { return v.toMoney(); });
+    }
   rs.MoveFirst();
-  Label4->setText(QStringLiteral("R$ ") + TextoValor(vendas));
-  Label6->setText(QStringLiteral("R$ ") + TextoValor(retirado));
-  Label8->setText(QStringLiteral("R$ ") + TextoValor(colocado));
-  Label10->setText(QStringLiteral("R$ ") + TextoValor(total));
+  for (const Total& t : totais) t.rotulo->setText(TextoTotal(QStringLiteral("R$ "), t.soma, t.estouro));
 }
 
 void FRelCaixa::CEditar_Click() {

@@ -366,7 +366,7 @@ void FCompras::CAddProd_Click() {
 }
 
 void FCompras::CProdOk_Click() {
-  const QString nome = store::AparaEspacos(Text1->text()).toUpper();
+  const QString nome = store::MaiusculasDoNome(store::AparaEspacos(Text1->text()));
   Text1->setText(nome);
   if (nome.isEmpty()) {
     MsgBox(QStringLiteral("Digite o nome do produto!!!"), forms::vbCritical);
@@ -507,7 +507,9 @@ void FCompras::CFinalizar_Click() {
   };
   for (const auto& p : precos) {
     if (store::AparaEspacos(p.caixa->text()).isEmpty()) continue;
-    *p.valor = store::LeValor(p.caixa->text());
+    bool alemDoLimite = false;
+    *p.valor = store::LeValor(p.caixa->text(), &alemDoLimite);
+    if (alemDoLimite) return recusa(store::MsgValorAlemDoLimite, p.caixa);
     if (!*p.valor || **p.valor < dao::Money()) return recusa(p.erro, p.caixa);
   }
   const QString minima = store::AparaEspacos(Text5->text());

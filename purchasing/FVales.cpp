@@ -104,9 +104,10 @@ void FVales::COk_Click() {
     forms::SetFocus(Combo1);
     return;
   }
-  const std::optional<dao::Money> lido = store::LeValor(Text1->text());
+  bool alemDoLimite = false;
+  const std::optional<dao::Money> lido = store::LeValor(Text1->text(), &alemDoLimite);
   if (!lido) {
-    MsgBox(QStringLiteral("Valor inválido!!!"), forms::vbCritical);
+    MsgBox(alemDoLimite ? store::MsgValorAlemDoLimite : QStringLiteral("Valor inválido!!!"), forms::vbCritical);
     forms::SetFocus(Text1);
     return;
   }

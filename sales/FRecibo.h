@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+
 #include "platform/forms/Form.h"
 
 class QComboBox;
@@ -18,16 +20,17 @@ class FRecibo : public forms::Form {
   Q_OBJECT
  public:
   FRecibo();
+  QWidget* Folha = nullptr;          // the receipt's paper: every control printed stands on it
   QLabel* Label1 = nullptr;          // title "RECIBO DE VENDA"
   QPlainTextEdit* Text1 = nullptr;   // header: shop's name, address, telephone, date and customer
   QLabel* Label3 = nullptr;          // column heading "PRODUTO"
   QLabel* Label4 = nullptr;          // column heading "QTDE"
   QLabel* Label5 = nullptr;          // column heading "UNID." with the currency symbol
   QLabel* Label6 = nullptr;          // column heading "TOTAL" with the currency symbol
-  QPlainTextEdit* TProduto = nullptr;  // the items' names, one per line
-  QPlainTextEdit* TQtde = nullptr;     // the items' quantities
-  QPlainTextEdit* TValor = nullptr;    // the items' unit prices
-  QPlainTextEdit* TTotal = nullptr;    // the items' line totals
+  QPlainTextEdit* TProduto = nullptr;  // the items' names, one per item, wrapped when long
+  QPlainTextEdit* TQtde = nullptr;     // the items' quantities, each on its item's first line
+  QPlainTextEdit* TValor = nullptr;    // the items' unit prices, likewise
+  QPlainTextEdit* TTotal = nullptr;    // the items' line totals, likewise; its scroll bar scrolls the four
   QLabel* Label8 = nullptr;          // discount banner (percentage or amount), shown when the sale had one
   QLabel* Label7 = nullptr;          // "TOTAL FINAL: R$ " and the sale's net total
   QGroupBox* Frame2 = nullptr;       // IPI line, its caption the IPI amount; shown when the sale had IPI
@@ -53,10 +56,22 @@ class FRecibo : public forms::Form {
   // Fits the total's label to the total it shows (see the .cpp).
   void AjustaTotal();
 
+  // The sale's items, as the counter writes them: each amount stands on
+  // its item's line, a long name wraps and the amounts below follow it.
+  void LimpaItens();
+  void AcrescentaItem(const QString& produto, const QString& qtde, const QString& valor, const QString& total);
+
  protected:
   void CreateControls() override;
   void Form_Activate() override;
   void Form_Unload(int& Cancel) override;
+
+ private:
+  struct Item {
+    QString produto, qtde, valor, total;
+  };
+  QList<Item> itens_;
+  void mostraItens();
 };
 
 // Appends a line to a multi-line box of the receipt.

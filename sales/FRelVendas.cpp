@@ -341,8 +341,8 @@ void FRelVendas::CalculaTotal() {
   } catch (const dao::Error&) {
     t = TotaisVendas();
   }
-  Label5->setText(store::SimboloMoeda + QLatin1Char(' ') + t.bruto.toText2());
-  Label6->setText(store::SimboloMoeda + QLatin1Char(' ') + (t.bruto - t.custo).toText2());
+  Label5->setText(t.TextoBruto());
+  Label6->setText(t.TextoLiquido());
   DBGrid1->SetCol(0);
   forms::SetFocus(CSair);
   EscondeAguarde();

@@ -51,6 +51,27 @@ bool trocadaAntes(forms::DataRecordset& rs) {
   return !rs["Troca"].isNull() && rs["Troca"].toInt() == 1 && !rs["ProdTrocaVal"].isNull();
 }
 
+// A line gives back at most the units it sold. The units of its own product
+// that exchanges took back are counted on the line; a line exchanged before
+// that count was kept gave back at least the one of its first exchange. A
+// line without a quantity sold one unit.
+template <class Linha>
+qint64 unidadesVendidas(Linha& rs) {
+  return rs["Qtde"].isNull() ? 1 : rs["Qtde"].toInt();
+}
+template <class Linha>
+qint64 unidadesDevolvidas(Linha& rs, bool trocadaAntes) {
+  const int campo = rs.FieldIndex(QStringLiteral("QtdeDevolvida"));
+  if (campo >= 0 && !rs[campo].isNull()) return rs[campo].toInt();
+  return trocadaAntes ? 1 : 0;
+}
+QString semUnidades(qint64 vendidas) {
+  if (vendidas <= 0) return QStringLiteral("Este item da venda não tem unidades vendidas para trocar!!!");
+  return QStringLiteral("Todas as %1 unidades vendidas neste item já foram devolvidas em trocas!!! Não há mais unidades "
+                        "deste produto para devolver.")
+      .arg(vendidas);
+}
+
 // The product sold on the line, at the price charged; empty when the line
 // holds no price.
 std::optional<dao::Money> valorVendido(forms::DataRecordset& rs) {
@@ -264,7 +285,7 @@ void FTroca2::CreateControls() {
   enter(Text3, &FTroca2::CLocalizar2_Click);
   enter(Text4, &FTroca2::CLocalizar3_Click);
   enter(Text2, &FTroca2::CLocalizar6_Click);
-  forms::OnLostFocus(Text2, [this] { Text2->setText(Text2->text().trimmed().toUpper()); });
+  forms::OnLostFocus(Text2, [this] { Text2->setText(store::MaiusculasDoNome(Text2->text().trimmed())); });
   connect(CProx1, &QPushButton::clicked, this, [this] { CProx1_Click(); });
   connect(CProdLocalizar, &QPushButton::clicked, this, [this] { CProdLocalizar_Click(); });
   connect(CLocalizar6, &QPushButton::clicked, this, [this] { CLocalizar6_Click(); });
@@ -363,6 +384,13 @@ void FTroca2::CProx1_Click() {
     }
     QString devolvido = rs["Produto"].toString();
     std::optional<dao::Money> valor = valorDevolvido(rs);
+    const qint64 vendidas = unidadesVendidas(rs);
+    const bool restaVendida = unidadesDevolvidas(rs, trocadaAntes(rs)) < vendidas;
+    // A line never exchanged gives back one of its own units.
+    if (!trocadaAntes(rs) && !restaVendida) {
+      forms::MsgBox(semUnidades(vendidas), forms::vbCritical, Titulo);
+      return;
+    }
     // A line of more than one unit exchanged before may still hold units of
     // its own product: the cashier says which of the two comes back.
     devolveVendido_ = false;
@@ -379,6 +407,12 @@ void FTroca2::CProx1_Click() {
       const int resposta = forms::MsgBox(pergunta, forms::vbYesNoCancel + forms::vbQuestion, Titulo);
       if (resposta == forms::vbCancel) return;
       if (resposta == forms::vbNo) {
+        if (!restaVendida) {
+          forms::MsgBox(semUnidades(vendidas) + store::QuebraLinha +
+                            QStringLiteral("Só %1, entregue na última troca, pode voltar.").arg(devolvido),
+                        forms::vbCritical, Titulo);
+          return;
+        }
         devolveVendido_ = true;
         devolvido = vendido;
         valor = valorVendido(rs);
@@ -483,7 +517,16 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
     const dao::Value devolvido = !devolveVendido_ && novo >= 0 && !venda[novo].isNull() ? venda[novo].value()
                                                                                           : venda["CodProd"].value();
     const qint64 entregue = Text8->text().trimmed().toLongLong();
+    // A unit of the product sold comes back: one the line still holds, also
+    // when another station exchanged the line meanwhile.
+    const bool trocada = !venda["Troca"].isNull() && venda["Troca"].toInt() == 1 && !venda["ProdTrocaVal"].isNull();
+    const bool voltaVendido = devolveVendido_ || !trocada;
+    const qint64 devolvidas = unidadesDevolvidas(venda, trocada);
+    if (voltaVendido && devolvidas >= unidadesVendidas(venda))
+      throw dao::Error(dao::err::Generic, semUnidades(unidadesVendidas(venda)));
+    const int contagem = venda.FieldIndex(QStringLiteral("QtdeDevolvida"));
     venda.Edit();
+    if (contagem >= 0) venda[contagem] = devolvidas + (voltaVendido ? 1 : 0);
     venda["Troca"] = 1;
     venda["Vale"] = ValorVale;
     venda["Diferenca"] = ValorDiferenca;

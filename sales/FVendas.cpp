@@ -1,5 +1,6 @@
 #include "FVendas.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QtMath>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +65,32 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, int lef
   auto* l = make<QLabel>(parent, name);
   l->setText(caption);
   place(l, left, top, width, height);
+  return l;
+}
+
+// A figure of the payment panel: whatever total the counter takes, it
+// stands whole in its room, its lettering coming down as far as it must.
+class FiguraInteira : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QFont f = font();
+    const QRect r = contentsRect();
+    while (QFontMetrics(f).horizontalAdvance(text()) > r.width() && f.pointSizeF() > 4) f.setPointSizeF(f.pointSizeF() - 0.25);
+    p.setFont(f);
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(r, int(alignment()), text());
+  }
+};
+
+QLabel* figura(QWidget* parent, const char* name, int left, int top) {
+  auto* l = new FiguraInteira(parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setText(QStringLiteral("0,00"));
+  place(l, left, top, 1215, 255);
   return l;
 }
 
@@ -359,6 +387,8 @@ void FVendas::dispoe() {
     if (!w->property("xDesenho").isValid()) w->setProperty("xDesenho", w->x());
     w->move(w->property("xDesenho").toInt() + dx, w->y());
   }
+  // The totals and the change take the room up to the panel's edge.
+  for (QLabel* l : {Label23, Label8, Label10}) l->resize(D - margem - l->x(), l->height());
   // The payment-form editor opens over the panel's lower part, within it.
   Frame12->move(xD + dx, qMin(Px(5880), Frame4->geometry().bottom() + 1 - Frame12->height()));
 
@@ -387,7 +417,7 @@ void FVendas::criaPainelPagamento(QWidget* parent) {
   Frame4->setAutoFillBackground(true);
   Label22 = label(Frame4, "Label22", QStringLiteral("Total S/ Desc.: "), 225, 360, 1575);
   Label21 = label(Frame4, "Label21", QStringLiteral("R$"), 1800, 360, 495);
-  Label23 = label(Frame4, "Label23", QStringLiteral("0,00"), 2400, 360);
+  Label23 = figura(Frame4, "Label23", 2400, 360);
   Label11 = label(Frame4, "Label11", QStringLiteral("Valor Pago: "), 600, 840, 1335);
   Label11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label16 = label(Frame4, "Label16", QStringLiteral("R$"), 2040, 840, 375);
@@ -409,10 +439,10 @@ void FVendas::criaPainelPagamento(QWidget* parent) {
   Text23->hide();
   Label9 = label(Frame4, "Label9", QStringLiteral("Total C/ Desc.: "), 480, 2280, 1575);
   Label14 = label(Frame4, "Label14", QStringLiteral("R$"), 2040, 2280, 375);
-  Label8 = label(Frame4, "Label8", QStringLiteral("0,00"), 2400, 2280);
+  Label8 = figura(Frame4, "Label8", 2400, 2280);
   Label12 = label(Frame4, "Label12", QStringLiteral("Troco: "), 1320, 2640, 735);
   Label15 = label(Frame4, "Label15", QStringLiteral("R$"), 2040, 2640, 375);
-  Label10 = label(Frame4, "Label10", QStringLiteral("0,00"), 2400, 2640);
+  Label10 = figura(Frame4, "Label10", 2400, 2640);
   CValeCli = button(Frame4, "CValeCli", QStringLiteral("Pagar com Vale"), 120, 3000, 1200, 495);
   CValeCli->hide();
   CCancelar = button(Frame4, "CCancelar", QStringLiteral("Ca&ncelar"), 1320, 3000, 1095, 495);
@@ -1046,7 +1076,7 @@ bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor) {
 }
 
 void FVendas::COk1_Click() {
-  Text1->setText(Text1->text().trimmed().toUpper());
+  Text1->setText(store::MaiusculasDoNome(Text1->text().trimmed()));
   if (!store::FormPronto) return;
   const QString texto = Text1->text();
   bool achou = false;
@@ -1114,14 +1144,14 @@ void FVendas::COk2_Click() {
   if (Text7->text().trimmed().isEmpty()) return;
   Text16->clear();
   if (ModoCodBarras == 1) {
-    procuraNaGrade(QStringLiteral("CodBarras LIKE ?"), dao::LikeLiteral(Text7->text().trimmed().toUpper()) + QLatin1Char('*'));
+    procuraNaGrade(QStringLiteral("CodBarras LIKE ?"), dao::LikeLiteral(store::MaiusculasDoNome(Text7->text().trimmed())) + QLatin1Char('*'));
     QCoreApplication::processEvents();
     store::FormPronto = true;
     return;
   }
   store::FormPronto = false;
   if (Text7->text().endsWith(QLatin1Char('.'))) Text7->setText(Text7->text().chopped(1));
-  const QString codigo = Text7->text().trimmed().toUpper();
+  const QString codigo = store::MaiusculasDoNome(Text7->text().trimmed());
   procuraNaGrade(QStringLiteral("CodBarras = ?"), codigo);
   if (buscaDanificada_) {
     Text7->clear();
@@ -1459,8 +1489,10 @@ void FVendas::CConcluir_Click() {
   if (Frame4->isVisibleTo(this)) forms::SetFocus(CConcluir);
   if (Check2->isChecked() && !gravaPlanoDigitado()) return;
   if (!Text6->text().trimmed().isEmpty()) {
-    if (!store::LeValor(Text6->text())) {
-      forms::MsgBox(QStringLiteral("O valor pago não é um valor válido!!! Digite o valor pago em números!!!"),
+    bool alemDoLimite = false;
+    if (!store::LeValor(Text6->text(), &alemDoLimite)) {
+      forms::MsgBox(alemDoLimite ? store::MsgValorAlemDoLimite
+                                 : QStringLiteral("O valor pago não é um valor válido!!! Digite o valor pago em números!!!"),
                     forms::vbCritical, Titulo);
       if (Frame4->isVisibleTo(this)) forms::SetFocus(Text6);
       return;
@@ -1496,8 +1528,9 @@ void FVendas::CConcluir_Click() {
   std::optional<TotaisVenda> totais;
   try {
     totais = totaisDosCampos();
-  } catch (const dao::Error&) {
-    forms::MsgBox(MsgValorAlto, forms::vbCritical, Titulo);
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description() == store::MsgValorAlemDoLimite ? e.description() : MsgValorAlto, forms::vbCritical,
+                  Titulo);
     return;
   }
   // Below zero either would charge more than the items.
@@ -1578,6 +1611,13 @@ FVendas::TotaisVenda FVendas::totaisDosCampos() const {
   TotaisVenda t;
   for (int i = 1; i < ProximoItem; ++i)
     if (!ItemProduto[size_t(i)].trimmed().isEmpty()) t.bruto += ItemValUnit[size_t(i)] * ItemQtde[size_t(i)];
+  // A discount or IPI typed past what money holds is no 0: the sale is
+  // refused as for any amount too large (MsgValorAlto).
+  for (const QLineEdit* caixa : {Text12, Text23}) {
+    bool alemDoLimite = false;
+    store::LeValor(caixa->text(), &alemDoLimite);
+    if (alemDoLimite) throw dao::Error(dao::err::Overflow, store::MsgValorAlemDoLimite);
+  }
   t.desconto = le(Text12->text());
   t.ipi = le(Text23->text());
   t.liquido = t.bruto - t.desconto + t.ipi;
@@ -1684,6 +1724,21 @@ bool FVendas::VendaPrazo(qint32& CodigoVenda) {
     forms::SetFocus(DBGrid2);
     return false;
   }
+  // Amounts that add up may still hold one below zero (or a zero on a sale
+  // that costs something): such an instalment would have the customer paid
+  // back, or owe nothing on a due date. Refused as a negative discount is.
+  const bool parcelaRuim = std::any_of(plano.begin(), plano.end(), [&total](const ParcelaVenda& p) {
+    return p.valor < dao::Money() || (p.valor == dao::Money() && total > dao::Money());
+  });
+  if (soma == total && parcelaRuim) {
+    forms::MsgBox(QStringLiteral("O valor de cada parcela deve ser maior que zero!!! Corrija os valores das parcelas e "
+                                 "conclua a venda novamente!!!"),
+                  forms::vbCritical, Titulo);
+    Frame7->show();
+    Frame7->raise();
+    forms::SetFocus(DBGrid2);
+    return false;
+  }
   if (soma != total) {
     if (refazValoresDoPlano(total))
       forms::MsgBox(QStringLiteral("O total da venda mudou depois que as parcelas foram calculadas!!! As parcelas foram "
@@ -1712,7 +1767,9 @@ void FVendas::CValeOk_Click() {
     forms::SetFocus(foco);
   };
   if (Text22->text().trimmed().isEmpty()) return recusa(QStringLiteral("Preencha o valor!!!"), Text22);
-  const std::optional<dao::Money> valor = store::LeValor(Text22->text());
+  bool alemDoLimite = false;
+  const std::optional<dao::Money> valor = store::LeValor(Text22->text(), &alemDoLimite);
+  if (alemDoLimite) return recusa(store::MsgValorAlemDoLimite, Text22);
   if (!valor || *valor < dao::Money())
     return recusa(QStringLiteral("O valor do vale não é um valor válido!!! Digite o valor em números!!!"), Text22);
   if (*valor > le(Label8->text()))
@@ -1864,8 +1921,9 @@ void FVendas::Combo3_Click() {
   try {
     if (!totaisAtuais_) recalculaTotais();
     total = totaisDosCampos().liquido;
-  } catch (const dao::Error&) {
-    forms::MsgBox(MsgValorAlto, forms::vbCritical, Titulo);
+  } catch (const dao::Error& e) {
+    forms::MsgBox(e.description() == store::MsgValorAlemDoLimite ? e.description() : MsgValorAlto, forms::vbCritical,
+                  Titulo);
     return;
   }
   const QString forma = dao::CutToWidth(Combo4->currentText(), 50);
@@ -2051,15 +2109,12 @@ void FVendas::preencheRecibo(qint32 numero) {
                           QLatin1Char('\n') + QStringLiteral("Data: ") + hoje + QLatin1Char('\n'));
     AcrescentaLinha(r.Text1, QStringLiteral("Cliente: ") + Combo1->currentText());
   }
-  for (QPlainTextEdit* b : {r.TProduto, r.TQtde, r.TValor, r.TTotal}) b->clear();
+  r.LimpaItens();
   r.LProduto->clear();
   for (int i = 1; i < ProximoItem; ++i) {
     const size_t s = size_t(i);
     if (ItemProduto[s].trimmed().isEmpty()) continue;
-    AcrescentaLinha(r.TProduto, ItemProduto[s]);
-    AcrescentaLinha(r.TQtde, QString::number(ItemQtde[s]));
-    AcrescentaLinha(r.TValor, fv(ItemValUnit[s]));
-    AcrescentaLinha(r.TTotal, fv(ItemValUnit[s] * ItemQtde[s]));
+    r.AcrescentaItem(ItemProduto[s], QString::number(ItemQtde[s]), fv(ItemValUnit[s]), fv(ItemValUnit[s] * ItemQtde[s]));
   }
   r.Label7->setText(QStringLiteral("TOTAL FINAL: R$ ") + Label8->text());
   const QString perc = Text11->text().trimmed();

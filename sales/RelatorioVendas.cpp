@@ -65,7 +65,7 @@ QDate DataDasCaixas(const QString& dia, const QString& mes, const QString& ano) 
 }
 
 Consulta ConsultaVendas(const QString& produto, const QString& pagamento, QDate inicio, QDate fim) {
-  const QString p = produto.trimmed().toUpper();
+  const QString p = store::MaiusculasDoNome(produto.trimmed());
   const QString f = pagamento.trimmed().toUpper();
   Consulta c;
   c.sql = QStringLiteral("SELECT * FROM Vendas WHERE ");
@@ -90,17 +90,37 @@ TotaisVendas SomaVendas(dao::Database& estoque, const Consulta& consulta) {
   TotaisVendas t;
   dao::Recordset rs = estoque.OpenRecordset(sql, consulta.params);
   for (; !rs.Eof(); rs.MoveNext()) {
-    if (const auto v = Numero(rs.value(0))) t.bruto += CentavoPar(*v);
-    if (const auto l = Numero(rs.value(1))) t.custo += *l;
+    if (const auto v = Numero(rs.value(0)); v && !t.estouroBruto)
+      store::SomaSemEstouro(t.bruto, t.estouroBruto, [&] { return CentavoPar(*v); });
+    if (const auto l = Numero(rs.value(1)); l && !t.estouroCusto)
+      store::SomaSemEstouro(t.custo, t.estouroCusto, [&] { return *l; });
   }
   return t;
+}
+
+QString TotaisVendas::TextoBruto() const {
+  if (estouroBruto) return store::MsgEstouro;
+  try {
+    return store::SimboloMoeda + QLatin1Char(' ') + bruto.toText2();
+  } catch (const dao::Error&) {
+    return store::MsgEstouro;
+  }
+}
+
+QString TotaisVendas::TextoLiquido() const {
+  if (estouroBruto || estouroCusto) return store::MsgEstouro;
+  try {
+    return store::SimboloMoeda + QLatin1Char(' ') + (bruto - custo).toText2();
+  } catch (const dao::Error&) {
+    return store::MsgEstouro;
+  }
 }
 
 Consulta ConsultaRevisao(bool todas, const QString& produto) {
   if (todas) return {QStringLiteral("SELECT * FROM Vendas"), {}};
   return {QStringLiteral("SELECT * FROM Vendas WHERE Produto = ? AND ValUnit IS NOT NULL AND Qtde > 1 AND "
                          "(Revisado IS NULL OR Revisado <> 1) ORDER BY Produto"),
-          {produto.trimmed().toUpper()}};
+          {store::MaiusculasDoNome(produto.trimmed())}};
 }
 
 Revisao RevisaValores(dao::Database& estoque, const Consulta& escolhidas, const std::function<bool()>& continua) {

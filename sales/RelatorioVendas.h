@@ -33,10 +33,17 @@ struct Consulta {
 Consulta ConsultaVendas(const QString& produto, const QString& pagamento, QDate inicio, QDate fim);
 
 // The gross (amounts paid, each rounded to the cent) and the cost of the
-// lines a query lists.
+// lines a query lists. A sum past what money holds is marked as such, the
+// other sum still summed.
 struct TotaisVendas {
   dao::Money bruto;
   dao::Money custo;
+  bool estouroBruto = false;
+  bool estouroCusto = false;
+  // What the report shows for the gross and for the gross less the cost:
+  // the currency symbol and the amount, or "Estouro de capacidade".
+  QString TextoBruto() const;
+  QString TextoLiquido() const;
 };
 TotaisVendas SomaVendas(dao::Database& estoque, const Consulta& consulta);
 

@@ -161,8 +161,8 @@ void escreveVista(dao::Database& db, qint32 numero, const Venda& v) {
     baixaEstoque(db, item, &cod);
     const dao::Money total = item.valUnit * item.qtde;
     vendas.AddNew();
-    // Capitals may be longer than the letters ("ß" gives "SS"): cut again.
-    vendas["Produto"] = corta(corta(item.produto, 50).trimmed().toUpper(), 50);
+    // In capitals as the product register keeps the name, one letter for one.
+    vendas["Produto"] = store::MaiusculasDoNome(corta(item.produto, 50).trimmed());
     vendas["CodProd"] = cod ? dao::Value(*cod) : dao::Value();
     dao::Money valor;
     if (i == ultima)

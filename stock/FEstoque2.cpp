@@ -586,7 +586,7 @@ void FEstoque2::DBGrid1_KeyPress(int& KeyAscii) {
     KeyAscii = 0;
     return;
   }
-  if ((KeyAscii >= 97 && KeyAscii <= 122) || (KeyAscii >= 225 && KeyAscii <= 251)) KeyAscii -= 32;
+  KeyAscii = store::MaiusculaDoNome(KeyAscii);
   if (coluna == ColCodBarras) {
     KeyAscii = 0;
     AbreBarras();

@@ -144,6 +144,7 @@ constexpr Coluna vendas[] = {
     A(u"CodProd", u"LONG", proc::Trocas),
     A(u"ValeObs", u"TEXT(150)", proc::Trocas),
     A(u"CodProdNovo", u"LONG", proc::Trocas),  // the product the line's last exchange handed out
+    A(u"QtdeDevolvida", u"LONG", proc::Trocas),  // units of the product sold that exchanges took back
 };
 constexpr Coluna vCli[] = {Cod(),
                            C(u"Data", u"DATE"),

@@ -1,5 +1,6 @@
 #include "store/Funcoes.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "platform/dao/Paths.h"
@@ -43,10 +44,27 @@ QString SemMilhares(const QString& texto) {
 
 }  // namespace
 
-std::optional<dao::Money> LeValor(const QString& texto) {
+const QString MsgEstouro = QStringLiteral("Estouro de capacidade");
+
+const QString MsgValorAlemDoLimite = QStringLiteral(
+    "O valor digitado passa do maior valor que o sistema pode guardar (922.337.203.685.477,00)!!! Corrija o valor!!!");
+
+std::optional<dao::Money> LeValor(const QString& texto, bool* alemDoLimite) {
+  if (alemDoLimite) *alemDoLimite = false;
   const QString t = SemMilhares(texto.trimmed());
   if (t.isEmpty()) return std::nullopt;
-  return dao::Money::parse(t);
+  const std::optional<dao::Money> m = dao::Money::parse(t);
+  // At the very end of the 64 bits an amount overflows as soon as it is
+  // rounded for showing or added to: held to the bound of a currency column.
+  const dao::Money limite = dao::Money::fromInt(dao::Money::MaxWhole);
+  // A number too long for the 64 bits is past it as well.
+  static const QRegularExpression numero(QStringLiteral("^[+-]?\\d+([.,]\\d*)?$"));
+  const bool alem = m ? (*m > limite || *m < -limite) : numero.match(t).hasMatch();
+  if (alem) {
+    if (alemDoLimite) *alemDoLimite = true;
+    return std::nullopt;
+  }
+  return m;
 }
 
 int MaiusculaDoNome(int caractere) {

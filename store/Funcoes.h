@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "platform/dao/Error.h"
 #include "platform/dao/Money.h"
 
 // Small text helpers that every window uses: money text, decimals, zero
@@ -30,7 +31,29 @@ QString MaiusculasDoNome(const QString& nome);
 // commas before the last one when each leads three digits ("1,234,56", as
 // the counter's boxes show a typed "1.234,56"). Every window reads typed
 // amounts through this one function.
-std::optional<dao::Money> LeValor(const QString& texto);
+// An amount beyond what a currency column takes (922.337.203.685.477 in
+// either sign) is refused too: `alemDoLimite`, when given, tells that case
+// apart, for the box to say so (MsgValorAlemDoLimite).
+std::optional<dao::Money> LeValor(const QString& texto, bool* alemDoLimite = nullptr);
+extern const QString MsgValorAlemDoLimite;
+
+// What a total shows when its sum went past what money holds.
+extern const QString MsgEstouro;  // "Estouro de capacidade"
+
+// Adds `valor()` to a running total, unless the total already went past what
+// money holds; a sum (or an amount worked out) that goes past it marks the
+// total `estouro` and leaves it. Each total of a report keeps its own mark:
+// one that overflows says so, the others are still summed.
+template <class Valor>
+void SomaSemEstouro(dao::Money& total, bool& estouro, Valor valor) {
+  if (estouro) return;
+  try {
+    total += valor();
+  } catch (const dao::Error& e) {
+    if (e.number() != dao::err::Overflow) throw;
+    estouro = true;
+  }
+}
 
 // The shop's money text: a decimal comma and exactly two decimals, further
 // decimals cut without rounding ("12,345" -> "12,34", "" -> "0,00").

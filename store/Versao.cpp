@@ -358,6 +358,9 @@ void AtualizaTrocas(Cadeia& c) {
   // The product each exchange handed out, so that a line exchanged again
   // takes that product back.
   c.adiciona("Vendas", {"CodProdNovo LONG"});
+  // How many units of the product sold exchanges took back, so that a line
+  // never gives back more than it sold.
+  c.adiciona("Vendas", {"QtdeDevolvida LONG"});
   c.cria("VCli", "Data DATE, CB TEXT(255), Valor CURRENCY");
   c.adiciona("VCli", {"Ut BYTE", "Cliente TEXT(150)", "Cx LONG", "CxNome TEXT(100)"});
   c.cria("DCli", "Data DATE, CB TEXT(255), Valor CURRENCY");

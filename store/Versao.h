@@ -53,7 +53,7 @@ struct FalhaAtualizacao {
 // in its own user_version, so that a file put back from an older copy is
 // brought up to date (its text indexes rebuilt) at the next start.
 // Raise it with every such addition.
-constexpr int RevisaoEsquema = 2;  // 2: the column of the product an exchange hands out; text indexes rebuilt for accent-sensitive names
+constexpr int RevisaoEsquema = 3;  // 2: the column of the product an exchange hands out; text indexes rebuilt for accent-sensitive names; 3: the units of a line exchanges took back
 
 struct Verificacao {
   int versaoGuardada = VersaoNuncaAtualizada;  // as found before this start

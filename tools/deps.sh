@@ -11,6 +11,8 @@ if [ "${1:-}" = "--testes" ]; then
   pkgs+=(
     # readers we did not write: barcodes, printed PDFs, written images
     zbar-tools poppler-utils imagemagick
+    # printed window images read back as text (the receipt)
+    tesseract-ocr tesseract-ocr-por
     # the windows on a real X display with a window manager placing them (tools/sob_x.sh)
     xvfb openbox x11-utils
     # not used by the program: another desktop's fonts beside its own, which the layout test shows change nothing

@@ -207,6 +207,46 @@ class TstCaixa : public QObject {
     QCOMPARE(texto(cx["ValCx"]), QStringLiteral("350,00"));
   }
 
+  // A sum past what money holds is told, and only that sum; the register
+  // still closes, the sums that hold stored, the one that overflows left
+  // empty. Opened at the largest amount, a sale of 1,00 overflows the total.
+  void fechamentoComEstouro_data() {
+    QTest::addColumn<QString>("abertura");
+    QTest::addColumn<QStringList>("vendas");
+    QTest::addColumn<QString>("entradas");
+    QTest::addColumn<QString>("total");
+    const QString estouro = QStringLiteral("Estouro de capacidade");
+    QTest::newRow("aberto no maior valor") << "922337203685477" << QStringList{"1"} << "1,00" << estouro;
+    QTest::newRow("vendas que estouram") << "10" << QStringList{"900000000000000", "900000000000000"} << estouro
+                                         << estouro;
+    QTest::newRow("volta ao limite") << "922337203685477" << QStringList{"1", "-30"} << "-29,00"
+                                     << "922337203685468,00";
+  }
+  void fechamentoComEstouro() {
+    QFETCH(QString, abertura);
+    QFETCH(QStringList, vendas);
+    QFETCH(QString, entradas);
+    QFETCH(QString, total);
+    LojaCaixa l;
+    const qint32 cod = l.caixa(qPrintable(abertura));
+    for (const QString& v : vendas) l.venda(cod, qPrintable(v));
+    l.movimento(QStringLiteral("20,00"), 0);
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("Caixa Fechado com Sucesso!!!"));
+    auto& fechar = forms::Show<FFecharCaixa>();
+    QVERIFY(fechar.Loaded());
+    QCOMPARE(fechar.Label10->text(), entradas);
+    QCOMPARE(fechar.Label14->text(), QStringLiteral("20,00"));
+    QCOMPARE(fechar.Label17->text(), total);
+    clica(fechar.CFechar);
+    QVERIFY(!fechar.Loaded());
+    dao::Recordset cx = ultimoCaixa(l);
+    QCOMPARE(cx["Fechou"].toInt(), 1);
+    QCOMPARE(cx["ValAc"].isNull() ? QStringLiteral("Estouro de capacidade") : texto(cx["ValAc"]), entradas);
+    QCOMPARE(texto(cx["ValCol"]), QStringLiteral("20,00"));
+    QCOMPARE(cx["ValCx"].isNull() ? QStringLiteral("Estouro de capacidade") : texto(cx["ValCx"]), total);
+  }
+
   // The figures stored are those of the moment of the click: what another
   // station sold or recorded while the window stood open is counted, and
   // only what was counted leaves the table of movements.
@@ -315,6 +355,10 @@ class TstCaixa : public QObject {
     QTest::newRow("zero") << "0" << "0,00" << "Efetuado com Sucesso!!!" << "0,00";
     QTest::newRow("vazio") << "" << "" << "Insira o valor de abertura do caixa!!!" << "";
     QTest::newRow("texto") << "abc" << "abc,00" << "Insira um valor numérico de abertura do caixa!!!" << "";
+    QTest::newRow("o maior") << "922337203685477" << "922337203685477,00" << "Efetuado com Sucesso!!!"
+                             << "922337203685477,00";
+    QTest::newRow("além do limite") << "922337203685477,58" << "922337203685477,58"
+                                    << "passa do maior valor que o sistema pode guardar" << "";
   }
   void valorDeAbertura() {
     QFETCH(QString, digitado);

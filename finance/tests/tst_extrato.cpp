@@ -167,6 +167,23 @@ class TstExtrato : public QObject {
     QCOMPARE(w.Label11->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));  // colour of before
   }
 
+  // A total past what money holds says so, and only that total: the
+  // payments still add up; the balance of an overflowed total is none.
+  void estouroSoNoTotalQueEstoura() {
+    LojaExtrato l;
+    const QDate d = QDate(2014, 3, 1);
+    l.hist(d.addDays(1), "12,5", QStringLiteral("LUZ"), true);
+    l.vendaEm(d, "900000000000000", QStringLiteral("TRATOR"));
+    l.vendaEm(d, "900000000000000", QStringLiteral("TRATOR"));
+    auto& w = forms::Show<FMovimentacao>();
+    periodo(w, "1", QStringLiteral("Março"), "2014", "31", QStringLiteral("março"), "2014");
+    clica(w.CVerMov);
+    QCOMPARE(w.Label9->text(), QStringLiteral("R$ 12,50"));
+    QCOMPARE(w.Label10->text(), QStringLiteral("Estouro de capacidade"));
+    QCOMPARE(w.Label11->text(), QStringLiteral("Estouro de capacidade"));
+    QCOMPARE(w.Movimentos(), 3);
+  }
+
   void fimDeFevereiro_data() {
     QTest::addColumn<QString>("ano");
     QTest::addColumn<QString>("dia");

@@ -134,6 +134,16 @@ class TstRelCaixa : public QObject {
     QVERIFY(w.CSalvar->isVisible());
   }
 
+  // A total past what money holds says so, and only that total.
+  void estouroSoNoTotalQueEstoura() {
+    LojaCaixa l;
+    fechado(l, hoje, "900000000000000", "1", "2", "900000000000000");
+    fechado(l, hoje, "900000000000000", "3", "4", "5");
+    auto& w = forms::Show<FRelCaixa>();
+    QCOMPARE(totais(w), QStringList({QStringLiteral("Estouro de capacidade"), QStringLiteral("R$ 4,00"),
+                                     QStringLiteral("R$ 6,00"), QStringLiteral("R$ 900000000000005,00")}));
+  }
+
   void senhaGuardadaComHash() {
     LojaCaixa l;
     {

@@ -205,8 +205,12 @@ void RecordsetModel::resync() const {
       [this] {
         auto* self = const_cast<RecordsetModel*>(this);
         self->resyncQueued_ = false;
+        // The same list caught up with: the cursor keeps its column, the one
+        // the window may have chosen meanwhile (a row added, the cursor put
+        // in its name).
+        const int col = self->grid_->lastCol_;
         self->Reset();
-        self->grid_->followControl();
+        self->grid_->followControlKeeping(col);
       },
       Qt::QueuedConnection);
 }
@@ -543,13 +547,13 @@ void DBGrid::applyWidths() {
   }
 }
 
-void DBGrid::followControl() {
+void DBGrid::followControlKeeping(int keep) {
   if (!data_ || !data_->IsOpen() || model_->columnCount() == 0) return;
   model_->Recount();
   const int row = data_->CurrentRow();
   if (row < 0 || row >= model_->rowCount()) return;  // past either end: the grid keeps its cell
   const QModelIndex current = currentIndex();
-  const int col = current.isValid() ? current.column() : windowed_ ? keptCol() : 0;
+  const int col = current.isValid() ? current.column() : keep >= 0 ? keep : windowed_ ? keptCol() : 0;
   if (windowed_ && !current.isValid() && row == lastRow_ && !cellDropped_) {
     // still the current row, scrolled out of sight: the rows shown stay
     syncCurrent(row, col);

@@ -171,7 +171,10 @@ class DBGrid : public QTableView {
   // A recordset row in the view, and back: the window moves to show it.
   QModelIndex shownIndex(int row, int col);
   int shownRow(const QModelIndex& index) const;
-  void followControl();
+  void followControl() { followControlKeeping(-1); }
+  // As followControl; a current cell lost meanwhile comes back in column
+  // `col` (when not -1) rather than the one the grid would take.
+  void followControlKeeping(int col);
   void noteCurrent(int row, int col);
   void rebuild();
   void applyWidths();

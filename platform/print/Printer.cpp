@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -320,6 +321,70 @@ void Printer::PrintForm(QWidget* window, const QList<QPair<QWidget*, QImage>>& f
                        place.width() * TwipsPerScreenPixel * fit, place.height() * TwipsPerScreenPixel * fit);
     over.image = picture;
     doc.pages.last().items.append(over);
+  }
+  send(doc);
+}
+
+namespace {
+
+// The rows of the image where some text of a text box or label stands: dark
+// pixels inside its content area.
+QList<bool> RowsWithText(QWidget* window, const QRect& content, const QImage& image) {
+  QList<bool> text(image.height(), false);
+  QList<QRect> areas;
+  for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>())
+    if (box->isVisibleTo(window)) areas.append(QRect(box->viewport()->mapTo(window, QPoint(0, 0)), box->viewport()->size()));
+  for (QLabel* label : window->findChildren<QLabel*>())
+    if (label->isVisibleTo(window)) areas.append(label->contentsRect().translated(label->mapTo(window, QPoint(0, 0))));
+  for (QRect area : areas) {
+    area = area.translated(-content.topLeft()).intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      if (text[y]) continue;
+      const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (qGray(row[x]) < 160) {
+          text[y] = true;
+          break;
+        }
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void Printer::PrintFormPages(QWidget* window) {
+  if (!window) throw PrintError(QStringLiteral("Não há janela para imprimir."));
+  const QRect content = ContentOf(window);
+  QImage image;
+  {
+    CleanSheet sheet(window->window());  // the focus is the whole window's
+    image = window->grab(content).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  if (image.isNull()) throw PrintError(QStringLiteral("Não foi possível obter a imagem da janela."));
+  Document doc;
+  doc.title = window->window()->windowTitle().isEmpty() ? QStringLiteral("Balcora") : window->window()->windowTitle();
+  doc.pageSize = backend_->pageSize();
+  const double fit = qMin(1.0, doc.pageSize.width() / (image.width() * TwipsPerScreenPixel));
+  const double twips = TwipsPerScreenPixel * fit;  // one image row on paper
+  const int rowsPerPage = qMax(1, int(doc.pageSize.height() / twips));
+  const QList<bool> text = RowsWithText(window, content, image);
+  for (int top = 0; top < image.height();) {
+    int end = qMin(image.height(), top + rowsPerPage);
+    if (end < image.height()) {
+      // The next page starts on a row without text, found going back never
+      // more than half a page.
+      int cut = end;
+      while (cut > top + rowsPerPage / 2 && text[cut]) --cut;
+      if (cut > top + rowsPerPage / 2) end = cut;
+    }
+    Item item;
+    item.kind = Item::Kind::Picture;
+    item.image = image.copy(0, top, image.width(), end - top);
+    item.rect = QRectF(0, 0, image.width() * twips, (end - top) * twips);
+    doc.pages.append(print::Page());
+    doc.pages.last().items.append(item);
+    top = end;
   }
   send(doc);
 }

@@ -89,6 +89,11 @@ class Printer {
   // `finer` pictures are put over the places of their widgets at their own
   // resolution (a barcode drawn finer than the screen keeps exact bars).
   void PrintForm(QWidget* window, const QList<QPair<QWidget*, QImage>>& finer = {});
+  // As PrintForm, for a window (or a part of one) that may be taller than a
+  // page: the image is made smaller only to fit the page's width and goes on
+  // to further pages, each page ending on a row where no text of its text
+  // boxes and labels stands, so that no line is cut in two.
+  void PrintFormPages(QWidget* window);
 
   // Sends a document laid out elsewhere (a report) as its own job,
   // independent of any document in progress. Throws PrintError.

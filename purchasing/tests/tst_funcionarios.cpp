@@ -433,6 +433,8 @@ class TstFuncionarios : public QObject {
     QTest::newRow("vazio") << true << "  " << "Valor inválido!!!";
     QTest::newRow("texto") << true << "dez" << "Valor inválido!!!";
     QTest::newRow("duas vírgulas") << true << "1,2,3" << "Valor inválido!!!";
+    QTest::newRow("além do limite") << true << "922.337.203.685.477,58"
+                                    << "O valor digitado passa do maior valor que o sistema pode guardar";
   }
   void valeRecusado() {
     QFETCH(bool, escolher);

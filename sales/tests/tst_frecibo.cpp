@@ -2,10 +2,14 @@
 // the printed image of the window.
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "LojaVendas.h"
+#include "Ocr.h"
 #include "platform/print/Backend.h"
 #include "sales/FRecibo.h"
 
@@ -44,16 +48,36 @@ QString inteiroNaImagem(const QImage& imagem, QLabel* l) {
   return {};
 }
 
-// "Imprimir Tela", one copy: the image printed.
-QImage imprimeTela(FRecibo& r) {
+// "Imprimir Tela", one copy: the image of each page printed.
+QList<QImage> imprimeTelaPaginas(FRecibo& r) {
   print::ScopedRecording impressora;
   QTest::mouseClick(r.CImprimir, Qt::LeftButton);
   r.Combo1->setEditText(QStringLiteral("1"));
   QTest::mouseClick(r.CImprimir2, Qt::LeftButton);
   if (impressora.documents().size() != 1) return {};
-  const QList<print::Item> figuras = impressora.pages().first().ofKind(print::Item::Kind::Picture);
-  return figuras.isEmpty() ? QImage() : figuras.first().image.convertToFormat(QImage::Format_RGB32);
+  QList<QImage> paginas;
+  for (const print::Page& pagina : impressora.pages()) {
+    const QList<print::Item> figuras = pagina.ofKind(print::Item::Kind::Picture);
+    if (figuras.size() != 1) return {};
+    paginas.append(figuras.first().image.convertToFormat(QImage::Format_RGB32));
+  }
+  return paginas;
 }
+QImage imprimeTela(FRecibo& r) {
+  const QList<QImage> paginas = imprimeTelaPaginas(r);
+  return paginas.isEmpty() ? QImage() : paginas.first();
+}
+
+// The text tesseract finds in the strip of the printed pages between
+// `esquerda` and `direita` (pixels of the window), page after page.
+QString leNoPapel(const QList<QImage>& paginas, int esquerda, int direita, const char* psm = "6") {
+  QString texto;
+  for (const QImage& pagina : paginas)
+    texto += Ocr(pagina.copy(esquerda, 0, direita - esquerda, pagina.height()), psm) + QLatin1Char('\n');
+  return texto;
+}
+
+QString simples(const QString& t) { return Simples(t); }
 
 }  // namespace
 
@@ -116,6 +140,90 @@ class TstFRecibo : public QObject {
       desconto.clear();
     }
     QCOMPARE(forms::Instance<FRecibo>().Label7->width(), 2415 / 15);
+  }
+
+  // Every instalment of a credit sale, 1 to 50, is on the paper, on the
+  // pages it takes, with its amount and its due date; on the screen the
+  // details box scrolls to each one. Read back from the printed image.
+  void todasAsParcelasNoPapel_data() {
+    QTest::addColumn<int>("parcelas");
+    QTest::newRow("12") << 12;
+    QTest::newRow("24") << 24;
+    QTest::newRow("50") << 50;
+  }
+  void todasAsParcelasNoPapel() {
+    QFETCH(int, parcelas);
+    LojaVendas loja;
+    FRecibo& r = forms::Get<FRecibo>();
+    QString detalhes = QStringLiteral("Forma de Pagamento: CARNÊ\nVendedor: ANA\n");
+    QStringList esperadas;
+    const QDate primeira(2031, 1, 10);
+    for (int i = 1; i <= parcelas; ++i) {
+      const QString valor = QStringLiteral("%1,%2").arg(1000 + i).arg(i % 100, 2, 10, QLatin1Char('0'));
+      const QString linha = QStringLiteral("Parcela: %1 - Valor: R$ %2 Venc.: %3")
+                                .arg(i)
+                                .arg(valor, primeira.addMonths(i - 1).toString(QStringLiteral("dd/MM/yyyy")));
+      detalhes += linha + QLatin1Char('\n');
+      esperadas << linha;
+    }
+    r.Text3->setPlainText(detalhes);
+    r.LimpaItens();
+    r.AcrescentaItem(QStringLiteral("CADERNO"), QStringLiteral("2"), QStringLiteral("10,00"), QStringLiteral("20,00"));
+    forms::Show<FRecibo>();
+    // On the screen: the box scrolls down to the last instalment.
+    QVERIFY(r.Text3->verticalScrollBar()->maximum() > 0);
+    const QList<QImage> paginas = imprimeTelaPaginas(r);
+    QVERIFY(!paginas.isEmpty());
+    if (parcelas == 12) QCOMPARE(paginas.size(), 1);
+    if (parcelas == 50) QVERIFY(paginas.size() > 1);
+    const QRect caixa(r.Text3->mapTo(&r, QPoint(0, 0)), r.Text3->size());
+    const QString lido = simples(leNoPapel(paginas, caixa.left(), caixa.right()));
+    // Each instalment wraps over two lines, which the reader joins with a line break.
+    const QString corrido = simples(QString(lido).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    QStringList faltam;
+    for (const QString& e : esperadas)
+      if (!corrido.contains(e)) faltam << e;
+    QVERIFY2(faltam.isEmpty(), qPrintable(faltam.join(QLatin1Char('\n')) + QStringLiteral("\n--- lido:\n") + lido));
+    // The screen is as it was: the box keeps its size and its scroll bar.
+    QCOMPARE(r.Text3->height(), 5535 / 15);
+    QCOMPARE(r.Folha->height(), 9000 / 15);
+  }
+
+  // Amounts in the millions stand whole on their own item's line, beside
+  // the right product; a name too long for its column is whole, wrapped,
+  // and the amounts under it stay with their items. Read back from the
+  // printed image.
+  void cadaValorNaLinhaDoSeuItem() {
+    LojaVendas loja;
+    FRecibo& r = forms::Get<FRecibo>();
+    const QString longo = QStringLiteral("PARAFUSO SEXTAVADO M12 ACO INOX DIN933 COM PORCA E ARRUELA PACOTE COM CEM UNIDADES");
+    r.LimpaItens();
+    r.AcrescentaItem(QStringLiteral("CADERNO"), QStringLiteral("9"), QStringLiteral("1234567,89"), QStringLiteral("11111111,01"));
+    r.AcrescentaItem(longo, QStringLiteral("3"), QStringLiteral("4,25"), QStringLiteral("12,75"));
+    r.AcrescentaItem(QStringLiteral("BORRACHA"), QStringLiteral("1"), QStringLiteral("12,50"), QStringLiteral("12,50"));
+    r.AcrescentaItem(QStringLiteral("TRATOR"), QStringLiteral("1"), QStringLiteral("922337203685477,58"),
+                     QStringLiteral("922337203685477,58"));
+    forms::Show<FRecibo>();
+    const QList<QImage> paginas = imprimeTelaPaginas(r);
+    QCOMPARE(paginas.size(), 1);
+    const int esquerda = r.TProduto->mapTo(&r, QPoint(0, 0)).x(), direita = r.TTotal->mapTo(&r, QPoint(r.TTotal->width(), 0)).x();
+    QCOMPARE(direita, (5640 + 1215) / 15);
+    // Read as columns of text, so a lone digit in its column is kept.
+    const QString lido = simples(leNoPapel(paginas, esquerda, direita, "4"));
+    const QStringList linhas = lido.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const auto linhaCom = [&linhas](const QString& inicio) {
+      for (const QString& l : linhas)
+        if (l.trimmed().startsWith(inicio)) return l.trimmed();
+      return QString();
+    };
+    QCOMPARE(linhaCom(QStringLiteral("CADERNO")), QStringLiteral("CADERNO 9 1234567,89 11111111,01"));
+    QCOMPARE(linhaCom(QStringLiteral("BORRACHA")), QStringLiteral("BORRACHA 1 12,50 12,50"));
+    QCOMPARE(linhaCom(QStringLiteral("TRATOR")), QStringLiteral("TRATOR 1 922337203685477,58 922337203685477,58"));
+    QVERIFY2(linhaCom(QStringLiteral("PARAFUSO")).endsWith(QStringLiteral(" 3 4,25 12,75")), qPrintable(lido));
+    // every word of the long name, in order, over the lines it takes
+    QString corrido = QString(lido).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    corrido.remove(QRegularExpression(QStringLiteral(" 3 4,25 12,75")));
+    QVERIFY2(simples(corrido).contains(longo), qPrintable(lido));
   }
 };
 

@@ -245,6 +245,43 @@ class TstFRelVendas : public QObject {
     QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 3);
   }
 
+  // A sum past what money holds says so, and only that sum: the other is
+  // still summed.
+  void estouroSoNaSomaQueEstoura_data() {
+    QTest::addColumn<QString>("valorA");
+    QTest::addColumn<QString>("custoA");
+    QTest::addColumn<QString>("custoB");
+    QTest::addColumn<QString>("bruto");
+    QTest::addColumn<QString>("liquido");
+    QTest::newRow("as vendas") << "900000000000000" << "1" << "1" << "Estouro de capacidade" << "Estouro de capacidade";
+    QTest::newRow("os custos") << "1" << "900000000000000" << "900000000000000" << "R$ 100000000000001,00"
+                               << "Estouro de capacidade";
+    QTest::newRow("o lucro") << "100000000000000" << "-800000000000000" << "0" << "R$ 200000000000000,00"
+                             << "Estouro de capacidade";
+    QTest::newRow("nenhuma") << "100000000000000" << "50000000000000" << "0" << "R$ 200000000000000,00"
+                             << "R$ 150000000000000,00";
+  }
+  void estouroSoNaSomaQueEstoura() {
+    QFETCH(QString, valorA);
+    QFETCH(QString, custoA);
+    QFETCH(QString, custoB);
+    QFETCH(QString, bruto);
+    QFETCH(QString, liquido);
+    LojaVendas loja;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      db.Execute(QStringLiteral("INSERT INTO Vendas (Produto, Data, StData, Valor, Liquido) VALUES "
+                                "('A', ?, '10/03/2025', ?, ?), ('B', ?, '10/03/2025', ?, ?)"),
+                 {QDate(2025, 3, 10), M(qPrintable(valorA)), M(qPrintable(custoA)), QDate(2025, 3, 11),
+                  M("100000000000000"), M(qPrintable(custoB))});
+    }
+    FRelVendas& f = forms::Show<FRelVendas>();
+    periodo(f, Marco, QDate(2025, 3, 31));
+    f.CVisualizar->click();
+    QCOMPARE(f.Label5->text(), bruto);
+    QCOMPARE(f.Label6->text(), liquido);
+  }
+
   // "Tem Certeza?" deletes the selected line; the totals wait for the next
   // listing.
   void deletaLinha() {

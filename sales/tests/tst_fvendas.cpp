@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "LojaVendas.h"
+#include "Ocr.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Events.h"
 #include "platform/print/Backend.h"
@@ -235,9 +236,9 @@ class TstFVendas : public QObject {
     const QString emoji = QString(49, QLatin1Char('a')) + QString::fromUtf8("😀") + QStringLiteral("b");
     QTest::newRow("emoji na largura") << emoji << 1 << "" << "DINHEIRO" << QString(49, QLatin1Char('A')) << "DINHEIRO"
                                       << "9";
-    // Capitals longer than the letters still fit.
+    // In capitals as the register keeps names, one letter for one: ß stays.
     const QString esse = QString(49, QLatin1Char('a')) + QString::fromUtf8("ß");
-    QTest::newRow("ß em maiúsculas") << esse << 1 << "" << "DINHEIRO" << QString(49, QLatin1Char('A')) + "S"
+    QTest::newRow("ß em maiúsculas") << esse << 1 << "" << "DINHEIRO" << QString(49, QLatin1Char('A')) + QString::fromUtf8("ß")
                                      << "DINHEIRO" << "9";
     QTest::newRow("estoque negativo") << "PILHA AA" << 3 << "1" << "DINHEIRO" << "PILHA AA" << "DINHEIRO" << "-2";
     QTest::newRow("forma em branco") << "PILHA AA" << 1 << "" << "  " << "PILHA AA" << "DINHEIRO" << "9";
@@ -665,6 +666,64 @@ class TstFVendas : public QObject {
     QCOMPARE(f.Data1->Recordset()["Produto"].toString(), QStringLiteral("ARROZ* INTEGRAL"));
     QCOMPARE(f.Text7->text(), QStringLiteral("7890"));
     QCOMPARE(f.ProximoItem, qint16(2));
+  }
+
+  // The payment panel's totals stand whole for any total the counter
+  // takes, on a screen of 1024 pixels too: read back from the panel's image.
+  void thePanelsTotalsStandWhole_data() {
+    QTest::addColumn<QString>("preco");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("cem milhões") << "100000000" << "100000000,00";
+    QTest::newRow("o maior") << "922337203685477" << "922337203685477,00";
+  }
+  void thePanelsTotalsStandWhole() {
+    QFETCH(QString, preco);
+    QFETCH(QString, total);
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("TRATOR"), QStringLiteral("1"), M(qPrintable(preco)), M("1"), M("10")}});
+    FVendas& f = forms::Show<FVendas>();
+    f.resize(1024, 740);
+    bipa(f, QStringLiteral("1"));
+    f.MPagar->trigger();
+    QVERIFY(f.Frame4->isVisibleTo(&f));
+    for (QLabel* l : {f.Label23, f.Label8}) {
+      QCOMPARE(l->text(), total);
+      const QImage imagem = l->grab().toImage();
+      QCOMPARE(Simples(Ocr(imagem, "7")).trimmed(), total);
+      // no ink on the label's edges: nothing cut
+      for (int y = 0; y < imagem.height(); ++y)
+        for (int x : {0, imagem.width() - 1}) QVERIFY(qGray(imagem.pixel(x, y)) > 96);
+    }
+  }
+
+  // A name with letters whose capital is not one letter (ß, ﬁ, ı) is stored
+  // by the stock grid as typed: the counter finds it by the name typed, and
+  // the sale line keeps it as the register does, one name for one product.
+  void namesWithLettersWithoutOneCapital_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("digitado");
+    QTest::newRow("ß") << "MEIA ßPORT" << "meia ßp";
+    QTest::newRow("ﬁ") << "ﬁLTRO DE CAFÉ" << "ﬁltro";
+    QTest::newRow("ı") << "KıLıM" << "kıl";
+  }
+  void namesWithLettersWithoutOneCapital() {
+    QFETCH(QString, nome);
+    QFETCH(QString, digitado);
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("AAA"), QStringLiteral("1"), M("1"), M("1"), M("10")},
+                   {nome, QStringLiteral("2"), M("7,50"), M("3"), M("10")}});
+    FVendas& f = forms::Show<FVendas>();
+    forms::test::TypeText(f.Text1, digitado + QLatin1Char('\r'));
+    QCOMPARE(f.Data1->Recordset()["Produto"].toString(), nome);
+    bipa(f, QStringLiteral("2"));
+    QCOMPARE(f.ItemProduto[1], nome);
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      f.MConcluir->trigger();
+    }
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    QCOMPARE(db.OpenRecordset(QStringLiteral("SELECT Produto FROM Vendas")).value(0).toString(), nome);
   }
 
   // A code that finds no product, read while the first product in name

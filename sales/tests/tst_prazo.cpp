@@ -690,6 +690,31 @@ class TstPrazo : public QObject {
     QCOMPARE(parcelasGravadas(loja), (QStringList{"5,00", "3,00", "3,10"}));
   }
 
+  // Typed amounts that add up to the total but hold one below zero or a
+  // zero are refused at concluding, nothing stored; mended, the sale goes.
+  void anInstalmentBelowOrAtZeroIsRefused_data() {
+    QTest::addColumn<QStringList>("digitados");
+    QTest::newRow("a negative one") << QStringList{"-10", "11,10", "10"};
+    QTest::newRow("two zeros") << QStringList{"11,10", "0", "0"};
+  }
+  void anInstalmentBelowOrAtZeroIsRefused() {
+    QFETCH(QStringList, digitados);
+    LojaVendas loja;
+    FVendas& f = planoDe3Em11e10(loja);
+    for (int i = 0; i < 3; ++i) QVERIFY(digitaNoPlano(f, i, 2, digitados[i], true));
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("O valor de cada parcela deve ser maior que zero!!!"));
+      clica(f.CFinalizarPrazo);
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 0);
+    QVERIFY(f.Frame7->isVisibleTo(&f));
+    for (int i = 0; i < 3; ++i) QVERIFY(digitaNoPlano(f, i, 2, QStringLiteral("3,70"), true));
+    semRecibo([&] { clica(f.CFinalizarPrazo); });
+    QCOMPARE(parcelasGravadas(loja), (QStringList{"3,70", "3,70", "3,70"}));
+  }
+
   // A cell of the plan whose text its row refused holds the credit sale:
   // concluding tells it again and stores nothing, the cell stays open with
   // the text; mended, it is stored as typed.

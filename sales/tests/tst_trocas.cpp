@@ -283,6 +283,62 @@ class TstTrocas : public QObject {
     QCOMPARE(loja.estoque(QStringLiteral("BONÉ")).toMoney(), M("9"));
   }
 
+  // A line gives back at most the units it sold, counting its earlier
+  // exchanges. Three BERMUDA sold: the first exchange and two "Não" give
+  // the three back (a "Sim" between them gives back what was handed out);
+  // a fourth "Não" is refused with a message and nothing stored. A line of
+  // no unit is refused at once.
+  void aLineNeverGivesBackMoreThanItSold() {
+    LojaTrocas loja("30", "25");
+    FTroca2& t = forms::Show<FTroca2>();
+    const auto passo = [&](int resposta) {
+      forms::Show<FTroca2>();  // back from the voucher window
+      t.Text1->clear();
+      forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+      if (resposta) caixas.Answer(resposta, QStringLiteral("Qual produto o cliente está devolvendo?"));
+      forms::test::TypeText(t.Text1, QString::number(loja.venda) + QLatin1Char('\r'));
+      t.CProx1->click();
+      if (t.Frame3->isHidden()) return caixas.Boxes();
+      t.CProdLocalizar->click();
+      t.Text2->setText(QStringLiteral("CAL"));
+      t.CLocalizar6->click();
+      t.CProdOk->click();
+      t.CFinalizar->click();
+      return caixas.Boxes();
+    };
+    passo(0);
+    passo(forms::vbNo);
+    passo(forms::vbYes);
+    passo(forms::vbNo);
+    QCOMPARE(loja.estoque(QStringLiteral("BERMUDA")).toMoney(), M("13"));
+    QCOMPARE(loja.estoque(QStringLiteral("CALÇA")).toMoney(), M("7"));
+    const int vales = loja.tabela(QStringLiteral("VCli")).RecordCount();
+    const QList<forms::ShownBox> caixas = passo(forms::vbNo);
+    QCOMPARE(caixas.size(), 2);
+    QVERIFY2(caixas.last().prompt.contains(QStringLiteral("Todas as 3 unidades vendidas neste item já foram devolvidas")),
+             qPrintable(caixas.last().prompt));
+    QCOMPARE(caixas.last().icon, int(forms::vbCritical));
+    QVERIFY(t.Frame3->isHidden());
+    QCOMPARE(loja.estoque(QStringLiteral("BERMUDA")).toMoney(), M("13"));
+    QCOMPARE(loja.tabela(QStringLiteral("VCli")).RecordCount(), vales);
+    QCOMPARE(loja.linha()["QtdeDevolvida"].toInt(), 3);
+    // What was handed out last can still come back.
+    QCOMPARE(passo(forms::vbYes).size(), 1);
+    QCOMPARE(loja.estoque(QStringLiteral("CALÇA")).toMoney(), M("7"));
+    QCOMPARE(loja.estoque(QStringLiteral("BERMUDA")).toMoney(), M("13"));
+  }
+  void aLineOfNoUnitGivesNothingBack() {
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("MEIA"), QStringLiteral("2"), M("12,35"), M("5"), M("10")}});
+    linhaVendida(loja, 9, QStringLiteral("MEIA"), M("12,35"), 0);
+    FTroca2& t = forms::Show<FTroca2>();
+    forms::ScriptedDialogs caixa;
+    caixa.Answer(forms::vbOK, QStringLiteral("não tem unidades vendidas para trocar"));
+    forms::test::TypeText(t.Text1, QStringLiteral("9\r"));
+    t.CProx1->click();
+    QVERIFY(t.Frame3->isHidden());
+  }
+
   // The voucher an exchange hands out pays at the counter, and only once.
   void theVoucherPaysAtTheCounter() {
     LojaTrocas loja("30", "25");

@@ -443,14 +443,26 @@ class TstFEstoque2Grupos : public QObject {
   // a big shop.
   void adicionarMostraOProdutoNovo_data() {
     QTest::addColumn<bool>("emJanela");
-    QTest::newRow("lista inteira") << false;
-    QTest::newRow("grade em janela") << true;
+    QTest::addColumn<int>("outros");  // more products, after these two in name order
+    QTest::newRow("lista inteira") << false << 0;
+    QTest::newRow("grade em janela") << true << 0;
+    QTest::newRow("lista inteira, muitos produtos") << false << 30000;
+    QTest::newRow("grade em janela, muitos produtos") << true << 30000;
   }
   void adicionarMostraOProdutoNovo() {
     QFETCH(bool, emJanela);
+    QFETCH(int, outros);
     GradeEmJanela janela(emJanela);
     const qint64 a = insere(QStringLiteral("ITEM 000001"), M("4"), {}, QStringLiteral("PAR"), QStringLiteral("A"));
     insere(QStringLiteral("ITEM 000002"), M("5"), {}, QStringLiteral("IMPAR"));
+    if (outros > 0) {
+      dao::Database db = estoque();
+      db.BeginTrans();
+      for (int i = 0; i < outros; ++i)
+        db.Execute(QStringLiteral("INSERT INTO Estoque (Produto, Valor) VALUES (?, ?)"),
+                   {QStringLiteral("OUTRO %1").arg(i, 6, 10, QLatin1Char('0')), M("1")});
+      db.CommitTrans();
+    }
     FEstoque2& f = forms::Show<FEstoque2>();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QCOMPARE(f.DBGrid1->model() != f.DBGrid1->Model(), emJanela);
@@ -460,6 +472,9 @@ class TstFEstoque2Grupos : public QObject {
     QCOMPARE(f.Label3->text(), QStringLiteral(" ITEM 000001"));
     QCOMPARE(f.Combo1->currentText(), QStringLiteral("PAR"));
     f.CAdd->click();
+    // What the window and the grid do once the click is over (the rows read
+    // again, counted) keeps the cursor in the name.
+    QTest::qWait(100);
     const qint64 novo = f.Data2->Recordset()["Cod"].toInt();
     QVERIFY(novo != a);
     QCOMPARE(f.DBGrid1->Row(), 0);

@@ -85,13 +85,24 @@ void TstFuncoes::leValor_data() {
   QTest::newRow("letras") << "12a" << "";
   QTest::newRow("vazio") << "  " << "";
   QTest::newRow("maior que a moeda") << "922337203685478" << "";
+  // A currency column takes up to 922.337.203.685.477 in either sign; the
+  // last cents of the 64 bits are past it.
+  QTest::newRow("o maior") << "922.337.203.685.477,00" << "922337203685477";
+  QTest::newRow("o maior negativo") << "-922337203685477,00" << "-922337203685477";
+  QTest::newRow("centavos além do limite") << "922.337.203.685.477,58" << "";
+  QTest::newRow("negativo além do limite") << "-922337203685477,01" << "";
+  QTest::newRow("longo demais") << "99999999999999999999,5" << "";
 }
 
 void TstFuncoes::leValor() {
   QFETCH(QString, texto);
   QFETCH(QString, valor);
-  const std::optional<dao::Money> lido = LeValor(texto);
+  bool alem = true;
+  const std::optional<dao::Money> lido = LeValor(texto, &alem);
   QCOMPARE(lido ? lido->toPlainText() : QString(), valor);
+  // Refused for its size, and only then, so the box can say so.
+  QCOMPARE(alem, QByteArray(QTest::currentDataTag()).contains("lim") || QByteArray(QTest::currentDataTag()).contains("longo") ||
+                     QByteArray(QTest::currentDataTag()).contains("maior que a moeda"));
 }
 
 void TstFuncoes::truncaDecimais_data() {

@@ -216,17 +216,25 @@ class TstVersao : public QObject {
   }
 
   // An installation already at this version, whose files a build before the
-  // exchanged product's code was kept brought up to date, receives the
-  // column at its next start; its sale lines stay, and the start after that
-  // runs nothing.
+  // exchanged product's code (or before the units an exchange took back) was
+  // kept brought up to date, receives the columns at its next start; its
+  // sale lines stay, and the start after that runs nothing.
+  void acrescimoChegaAInstalacaoNaVersaoAtual_data() {
+    QTest::addColumn<QStringList>("faltam");
+    QTest::addColumn<int>("revisao");
+    QTest::newRow("antes do produto trocado") << QStringList{"QtdeDevolvida", "CodProdNovo"} << 1;
+    QTest::newRow("antes das unidades devolvidas") << QStringList{"QtdeDevolvida"} << 2;
+  }
   void acrescimoChegaAInstalacaoNaVersaoAtual() {
+    QFETCH(QStringList, faltam);
+    QFETCH(int, revisao);
     LojaDeTeste loja;
     QVERIFY(VerificaVersao().versaoGravada);
     {
       dao::Database est = loja.abre(Banco::MDBEstoque);
       est.Execute(QStringLiteral("INSERT INTO Vendas (Produto, CodProd) VALUES ('BERMUDA', 1)"));
-      est.Execute(QStringLiteral("ALTER TABLE Vendas DROP COLUMN CodProdNovo"));
-      loja.abre(Banco::MDBAux).Execute(QStringLiteral("PRAGMA main.user_version = 1"));
+      for (const QString& coluna : faltam) est.Execute(QStringLiteral("ALTER TABLE Vendas DROP COLUMN ") + coluna);
+      loja.abre(Banco::MDBAux).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(revisao));
     }
     const Verificacao v = VerificaVersao();
     QVERIFY(v.rodouCadeia);
@@ -235,7 +243,7 @@ class TstVersao : public QObject {
     dao::Database est = loja.abre(Banco::MDBEstoque);
     dao::Recordset rs = est.OpenRecordset(QStringLiteral("Vendas"));
     QCOMPARE(rs["Produto"].toString(), QStringLiteral("BERMUDA"));
-    QVERIFY(rs["CodProdNovo"].isNull());
+    for (const QString& coluna : faltam) QVERIFY(rs[coluna].isNull());
     QVERIFY(!VerificaVersao().rodouCadeia);
   }
 
