@@ -355,6 +355,39 @@ int main(int argc, char** argv) {
   });
   out << "\n100,000-row recordset: peak " << l4.peakKb << " KB" << Qt::endl;
 
+  // 6. How often a station looks whether a file it has open was replaced
+  // by a repair (a stat of each file: a round trip on a network share).
+  {
+    dao::Database d = dao::OpenDatabase(path);
+    qint64 before = dao::ReplacedFileLooks();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 1000; ++i)
+      sink += d.OpenRecordset("SELECT Valor FROM Estoque WHERE CodBarras = ?", {dao::Value(codes[i % Finds])}).Eof();
+    const double loopMs = double(t.nsecsElapsed()) / 1e6;
+    const qint64 loopLooks = dao::ReplacedFileLooks() - before;
+    // A sale's writes: one transaction lowering three stocks through a
+    // recordset and adding three lines.
+    before = dao::ReplacedFileLooks();
+    constexpr int Sales = 100;
+    for (int v = 0; v < Sales; ++v) {
+      d.BeginTrans();
+      for (int k = 0; k < 3; ++k) {
+        dao::Recordset p = d.OpenRecordset("SELECT * FROM Estoque WHERE CodBarras = ?", {dao::Value(codes[(v * 3 + k) % Finds])});
+        if (p.Eof()) continue;
+        p.Edit();
+        p["Qtde"] = p["Qtde"].toInt() - 1;
+        p.Update();
+        d.Execute("INSERT INTO Trabalho (Produto, Qtde) VALUES (?, 1)", {p["Produto"].value()});
+      }
+      d.CommitTrans();
+    }
+    const qint64 saleLooks = dao::ReplacedFileLooks() - before;
+    out << "\nlooks for a replaced file (one stat each): " << loopLooks << " in a 1,000-step lookup loop ("
+        << QString::number(loopMs, 'f', 1) << " ms), " << QString::number(double(saleLooks) / Sales, 'f', 2)
+        << " per three-item sale transaction" << Qt::endl;
+  }
+
   bigRecordset(folder);
   return sink == 42 ? 1 : 0;
 }

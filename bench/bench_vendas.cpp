@@ -386,8 +386,12 @@ int main(int argc, char** argv) {
     }
   };
   QList<double> sales10, sales10Grid, bareSales, plans, credit10, bareCredit;
+  qint64 looks = dao::ReplacedFileLooks();
   inTurns(appSale, bareSale, sales10, sales10Grid, bareSales);
+  const double cashLooks = double(dao::ReplacedFileLooks() - looks) / (3 + sales10.size() + 5);
+  looks = dao::ReplacedFileLooks();
   inTurns(appCredit, bareCreditSale, plans, credit10, bareCredit);
+  const double creditLooks = double(dao::ReplacedFileLooks() - looks) / (3 + credit10.size() + 5);
   for (sqlite3_stmt* st : {num, stock, row, parc, price, item}) sqlite3_finalize(st);
   forms::SetDialogSeam(nullptr);
   forms::DestroyAll();
@@ -409,6 +413,9 @@ int main(int argc, char** argv) {
   line(QStringLiteral("ten-item credit sale of three instalments concluded, receipt No (%1)").arg(credit10.size()),
        stats(credit10));
   line(QStringLiteral("same writes, one bare SQLite transaction (%1)").arg(bareCredit.size()), stats(bareCredit));
+  out << "looks for a replaced file (one stat of a file each), scans included: "
+      << QString::number(cashLooks, 'f', 1) << " per ten-item cash sale, " << QString::number(creditLooks, 'f', 1)
+      << " per ten-item credit sale" << Qt::endl;
   if (respostas.outras) out << respostas.outras << " unexpected boxes" << Qt::endl;
   return 0;
 }

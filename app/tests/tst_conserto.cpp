@@ -145,6 +145,64 @@ class TstConserto : public QObject {
     QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Vendas"), 1);
   }
 
+  // A counter that had the product file open while another station
+  // repaired it sells on in the rebuilt file, three items a sale, with no
+  // box but the receipt's question; a product the repair could not keep is
+  // simply not found; nothing read from the kept original marks the
+  // rebuilt file damaged. Stations sold after the damage, so the counter's
+  // own view of the old file is stale and must be read again.
+  void aCounterOpenDuringTheRepairSellsOn() {
+    sales::test::LojaVendas loja;
+    store::LigaAvisoConserto();
+    constexpr int Produtos = 600;
+    MuitosProdutos(loja, Produtos);
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    sales::FVendas* vendas = nullptr;
+    {
+      ScriptedDialogs caixas;
+      vendas = &forms::Show<sales::FVendas>();
+      vendas->resize(1024, 700);
+    }
+    auto vende = [&](const QList<int>& cods) {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, "Deseja imprimir recibo?");
+      for (int cod : cods) sales::test::bipa(*vendas, CodigoDe(cod));
+      vendas->MConcluir->trigger();
+      QTest::qWait(2 * store::EsperaAvisoDeDano);
+      QStringList vistas;
+      for (const forms::ShownBox& b : caixas.Boxes()) vistas << b.prompt;
+      QVERIFY2(vistas == QStringList{"Deseja imprimir recibo?"}, qPrintable(vistas.join("\n---\n")));
+    };
+    for (int i = 0; i < 4; ++i) vende({1 + i, 300 + i, Produtos - i});  // the shop's history
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Vendas"), 12);
+
+    const QList<int> folhas = PaginasDe(estoque, "Estoque", "leaf");
+    QVERIFY(folhas.size() >= 8);
+    DanificaPagina(estoque, folhas[folhas.size() / 2]);
+    const QList<int> perdidos = Ilegiveis(estoque, Produtos);
+    QVERIFY(!perdidos.isEmpty() && perdidos.size() < 100);
+    for (int cod : {2, 10, Produtos - 10}) QVERIFY(!perdidos.contains(cod));
+    loja.abre(store::Banco::MDBEstoque).Execute("UPDATE Estoque SET Qtde = Qtde WHERE Cod = 1");  // another station sold
+    dao::RepairDatabase(estoque);  // and another one repaired the file
+
+    vende({2, 10, Produtos - 10});
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Vendas"), 15);
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      QCOMPARE(db.OpenRecordset("SELECT Qtde FROM Estoque WHERE Cod = 2")["Qtde"].toMoney(), M("98"));
+      QCOMPARE(db.OpenRecordset("SELECT Qtde FROM Estoque WHERE Cod = 10")["Qtde"].toMoney(), M("99"));
+    }
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, "Produto não encontrado!!!");
+      sales::test::bipa(*vendas, CodigoDe(perdidos.first()));
+      QTest::qWait(2 * store::EsperaAvisoDeDano);
+      QCOMPARE(caixas.Boxes().size(), 1);
+    }
+    QVERIFY(!QFile::exists(estoque + ".consertar"));
+    QCOMPARE(dao::CheckDatabase(estoque), QStringLiteral("ok"));
+  }
+
   // What the repair says of each file: the rows it could not read, per
   // table, and that the kept original still holds them; the warning icon
   // when anything was lost. Many tables do not fill the screen.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Database.h"
 #include "Dialect.h"
 #include "Error.h"
 #include "Field.h"
@@ -82,10 +83,19 @@ class Connection {
   // No transaction and no write under way: the connection may be swapped.
   bool idle() const { return transactionDepth == 0 && implicitWrites == 0 && sqlite3_get_autocommit(db); }
   // Whether the path of this file or of an attached one now leads to
-  // another file than the one open.
-  bool fileReplaced() const;
+  // another file than the one open (a stat of each file); the path of the
+  // first such file, empty when none.
+  QString replacedFile() const;
+  bool fileReplaced() const { return !replacedFile().isEmpty(); }
+  // The same, looked at no more often than ReplacedFileLookMs while no
+  // write is under way (see there).
+  bool fileReplacedByNow();
   // A fresh connection to the same path, with the same files attached.
   std::shared_ptr<Connection> reopen() const;
+  // The connection now in use in place of `c`: the one that took its place,
+  // or a fresh one when `c` is idle and its file was replaced (looked at
+  // now with `force`, else as fileReplacedByNow). `c` itself when neither.
+  static std::shared_ptr<Connection> Successor(const std::shared_ptr<Connection>& c, bool force);
 
   // Prepared once per connection and kept.
   Stmt cached(const QString& sql);
@@ -106,7 +116,10 @@ class Connection {
   std::shared_ptr<TableInfo> table(const QString& name);  // null when missing
   void forgetTables() { tables_.clear(); }
 
-  // Takes and releases this station's write lock around one change.
+  // Takes and releases this station's write lock around one change. The
+  // lock may have been waited for while a repair held the file and put a
+  // rebuilt one in its place: then nothing is begun and ReplacedFileError
+  // is thrown, for the work to be begun again on the new file.
   void beginWrite();
   void endWrite(bool commit);
 
@@ -129,12 +142,27 @@ class Connection {
  private:
   Stmt keep(QHash<QString, sqlite3_stmt*>& kept, const QString& sql);
   std::chrono::steady_clock::time_point busySince_;  // when the current wait for a lock began
+  std::chrono::steady_clock::time_point lookedAt_{};  // when the files were last looked at (fileReplacedByNow)
   QHash<QString, sqlite3_stmt*> stmts_;
   QHash<QString, sqlite3_stmt*> reusable_;
   QHash<QString, Statement> translations_;
   QHash<QString, std::shared_ptr<TableInfo>> tables_;
   std::vector<std::shared_ptr<Connection>> seconds_;
 };
+
+template <class F>
+auto Database::again(F&& work) {
+  Connection* c = &live();
+  const bool idle = c->idle();
+  try {
+    return work(*c);
+  } catch (const ReplacedFileError&) {
+    if (!idle) throw;
+    Connection* fresh = &live(true);
+    if (fresh == c) throw;
+    return work(*fresh);
+  }
+}
 
 // The function through which a recordset reads a window of rows (see
 // Recordset.cpp), registered on every connection.

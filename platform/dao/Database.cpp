@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -162,9 +163,27 @@ Connection::~Connection() {
   sqlite3_close_v2(db);
 }
 
+namespace {
+ReplacedFileError replacedError(const QString& file) {
+  return ReplacedFileError(err::FileNotFound,
+                           QStringLiteral("O arquivo '%1' foi substituído (consertado ou recolocado de uma cópia) "
+                                          "enquanto estava em uso: nada foi gravado. Tente novamente.")
+                               .arg(file),
+                           file);
+}
+}  // namespace
+
 void Connection::fail(int rc, const QString& sql) const {
   const int code = sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc;
   const QString msg = QString::fromUtf8(sqlite3_errmsg(db));  // before the file checks run statements
+  // A file replaced under the connection (a repair swapped in the rebuilt
+  // one) is read on as it was: damage met in it is the old file's, never
+  // the new one's, and what failed is to be done again on the new file.
+  if (fileFailure(code) || code == SQLITE_READONLY_DBMOVED) {
+    const QString moved = replacedFile();
+    if (!moved.isEmpty() && QFileInfo::exists(moved))
+      throw replacedError(moved);
+  }
   throw mapError(code, msg, fileFailure(code) ? failingFile(code) : path, sql);
 }
 
@@ -283,6 +302,10 @@ void Connection::execKept(const QString& sql) {
 void Connection::beginWrite() {
   if (transactionDepth == 0 && implicitWrites == 0) {
     execKept(QStringLiteral("BEGIN IMMEDIATE"));
+    if (const QString moved = replacedFile(); !moved.isEmpty()) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw replacedError(moved);
+    }
     ++locksTaken;
   }
   ++implicitWrites;
@@ -418,15 +441,43 @@ std::shared_ptr<Connection> Connection::OpenSecond(const QString& file) {
   return openConnection(file, SQLITE_OPEN_READWRITE, file);
 }
 
-bool Connection::fileReplaced() const {
+namespace {
+std::atomic<int> lookInterval{ReplacedFileLookMs};
+std::atomic<qint64> looks{0};
+}  // namespace
+
+void SetReplacedFileLookInterval(int ms) { lookInterval = ms; }
+qint64 ReplacedFileLooks() { return looks; }
+
+QString Connection::replacedFile() const {
   for (const QString& schema : schemas) {
     int moved = 0;
     const QByteArray name = schema.toUtf8();
     const char* file = sqlite3_db_filename(db, name.constData());
     if (!file || !*file) continue;  // a memory database is never replaced
-    if (sqlite3_file_control(db, name.constData(), SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return true;
+    looks.fetch_add(1, std::memory_order_relaxed);
+    if (sqlite3_file_control(db, name.constData(), SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+      return fileOf(schema);
   }
-  return false;
+  return {};
+}
+
+bool Connection::fileReplacedByNow() {
+  const auto now = std::chrono::steady_clock::now();
+  if (lookedAt_ != std::chrono::steady_clock::time_point{} &&
+      now - lookedAt_ < std::chrono::milliseconds(lookInterval.load(std::memory_order_relaxed)))
+    return false;
+  lookedAt_ = now;
+  return fileReplaced();
+}
+
+std::shared_ptr<Connection> Connection::Successor(const std::shared_ptr<Connection>& c, bool force) {
+  std::shared_ptr<Connection> now = c;
+  while (now->replacedBy) now = now->replacedBy;
+  if (!now->idle() || !(force ? now->fileReplaced() : now->fileReplacedByNow())) return now;
+  auto fresh = now->reopen();
+  now->replacedBy = fresh;
+  return fresh;
 }
 
 std::shared_ptr<Connection> Connection::reopen() const {
@@ -477,12 +528,9 @@ Connection& Database::conn() const {
   return *conn_;
 }
 
-Connection& Database::live() {
-  Connection& c = conn();
-  if (!c.idle() || !c.fileReplaced()) return c;
-  auto fresh = c.reopen();
-  c.replacedBy = fresh;
-  conn_ = std::move(fresh);
+Connection& Database::live(bool force) {
+  conn();
+  conn_ = Connection::Successor(conn_, force);
   return *conn_;
 }
 
@@ -493,7 +541,10 @@ QString Database::path() const { return conn_ ? conn_->path : QString(); }
 void Database::Close() { conn_.reset(); }
 
 int Database::Execute(const QString& sql, const Params& params) {
-  Connection& c = live();
+  return again([&](Connection& c) { return execute(c, sql, params); });
+}
+
+int Database::execute(Connection& c, const QString& sql, const Params& params) {
   const Statement st = c.translated(sql);
   // Statements that change rows only leave the tables' definitions known;
   // any other may have changed a table's columns.
@@ -545,7 +596,7 @@ void Database::BeginTrans() {
     // put a rebuilt one in its place: the work goes to the file now there.
     for (int tries = 0; c->fileReplaced() && tries < 3; ++tries) {
       sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
-      c = &live();
+      c = &live(true);
       c->execKept(QStringLiteral("BEGIN IMMEDIATE"));
     }
     ++c->locksTaken;

@@ -76,7 +76,15 @@ class Database {
   // The connection, taken over by a fresh one first when its file was
   // replaced and no transaction is open: the points where a station
   // starts something new find a repaired file without being restarted.
-  Connection& live();
+  // `force` looks at the file now, whenever it was looked at last.
+  Connection& live(bool force = false);
+  // Runs `work` on the live connection; when a file turns out replaced
+  // under it and no transaction of this station's was open, runs it once
+  // more on the fresh connection (nothing was written the first time).
+  template <class F>
+  auto again(F&& work);
+  int execute(Connection& c, const QString& sql, const Params& params);
+  Recordset openRecordset(Connection& c, const QString& source, const Params& params);
   mutable std::shared_ptr<Connection> conn_;
 };
 
@@ -89,6 +97,20 @@ Database OpenDatabase(const QString& path);
 // Creates a new empty database file (for the setup programs and tests);
 // fails when the file exists.
 Database CreateDatabase(const QString& path);
+
+// Between its writes, how long a station reads on in a file it has open
+// before it looks again whether the file was replaced (a repair put a
+// rebuilt one in its place, a copy was put back): one look costs a stat of
+// each file, a round trip on a network share. What it reads meanwhile is
+// the shop as it was a moment before. Every write looks under its lock, and
+// a failure of a file looks at once, so nothing is written into a replaced
+// file and nothing read from one is taken for damage of the new one.
+inline constexpr int ReplacedFileLookMs = 250;
+// For tests that replace a file and look at once: 0 looks every time.
+void SetReplacedFileLookInterval(int ms);
+// How many of these looks the program has made (one per file each): for
+// the benchmarks.
+qint64 ReplacedFileLooks();
 
 // How long a station waits for another station's lock before it reports
 // the file as locked.

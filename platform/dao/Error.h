@@ -25,6 +25,14 @@ class Error : public std::exception {
   QByteArray what_;
 };
 
+// A file was replaced (a repair put a rebuilt file in its place, a copy was
+// put back) under work that had begun in the file it replaced: nothing of
+// that work was stored. Work begun anew goes to the file now there.
+class ReplacedFileError : public Error {
+ public:
+  using Error::Error;
+};
+
 // What the user is to do about a damaged database file, added to the
 // description of every error that finds one. Set once by the program.
 void SetDamagedFileAdvice(const QString& advice);

@@ -532,6 +532,39 @@ struct Recordset::Impl {
     return true;
   }
 
+  // A recordset opened before its file was replaced (a repair put the
+  // rebuilt file in its place) goes on in the new file, on the connection
+  // that took the old one's place, at its next read or change: its keys
+  // are the rows' own (a repair keeps them), so the cursor stays where it
+  // was, and a row the repair could not keep reads as gone. Not while it
+  // is changing a row: that change is refused instead. True when it moved.
+  bool follow(bool force) {
+    if (!table || mode != Mode::None || holdsWrite) return false;
+    std::shared_ptr<Connection> now = Connection::Successor(conn, force);
+    if (now == conn) return false;
+    std::shared_ptr<TableInfo> there = now->table(table->name);
+    if (!there) throw Error(err::TableNotFound, QStringLiteral("A tabela '%1' não foi encontrada.").arg(table->name));
+    allKeys();  // the keys still being read come from the old file's reading
+    conn = std::move(now);
+    table = std::move(there);
+    fetchStmt = rangeStmt = listStmt = nullptr;
+    nextKey = 0;
+    forgetWindow();
+    return true;
+  }
+  // Runs `work`, which reads or changes the file; when the file turns out
+  // replaced under it, once more in the new file (nothing was written).
+  template <class F>
+  auto followed(F&& work) {
+    follow(false);
+    try {
+      return work();
+    } catch (const ReplacedFileError&) {
+      if (!follow(true)) throw;
+      return work();
+    }
+  }
+
   void requireCurrent() {
     if (Q_UNLIKELY(!hasCurrent())) failCurrent();
   }
@@ -716,7 +749,7 @@ struct Recordset::Impl {
     if (!table) return rows[size_t(pos)][size_t(column)];
     const bool inWindow = windowStart >= 0 && pos >= windowStart && pos < windowStart + windowRows &&
                           windowChanges == conn->changes;
-    if (!inWindow) fetchWindow(pos);
+    if (!inWindow) followed([&] { fetchWindow(pos); });
     const size_t r = size_t(pos - windowStart);
     if (Q_UNLIKELY(!present[r])) failGone();
     const Cell& cell = cells[r * columns.size() + size_t(column)];
@@ -776,7 +809,10 @@ Error noCurrent() { return Error(err::NoCurrentRecord, QStringLiteral("Nenhum re
 // ---- opening --------------------------------------------------------------
 
 Recordset Database::OpenRecordset(const QString& source, const Params& params) {
-  Connection& c = live();
+  return again([&](Connection& c) { return openRecordset(c, source, params); });
+}
+
+Recordset Database::openRecordset(Connection& c, const QString& source, const Params& params) {
   auto d = std::make_unique<Recordset::Impl>();
   d->conn = conn_;
 
@@ -971,20 +1007,23 @@ void Recordset::FindFirst(const QString& criteria, const QList<Value>& params) {
     r.lastCriteriaSql = QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(r.table->qualified(), TranslateCondition(criteria));
     r.lastCriteria = criteria;
   }
-  Stmt s = r.conn->cached(r.lastCriteriaSql);
-  s.bindAll(params);
-  qint64 found = -1;
-  int rc;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    const qint64 p = r.positionOf(sqlite3_column_int64(s.get(), 0));
-    if (p >= 0 && (found < 0 || p < found)) {
-      found = p;
-      // The row is read while the search still reads the file: one look
-      // at the file for both, as a search that reads whole rows makes.
-      r.readWindow(p, p + 1);
+  const qint64 found = r.followed([&] {
+    Stmt s = r.conn->cached(r.lastCriteriaSql);
+    s.bindAll(params);
+    qint64 at = -1;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      const qint64 p = r.positionOf(sqlite3_column_int64(s.get(), 0));
+      if (p >= 0 && (at < 0 || p < at)) {
+        at = p;
+        // The row is read while the search still reads the file: one look
+        // at the file for both, as a search that reads whole rows makes.
+        r.readWindow(p, p + 1);
+      }
     }
-  }
-  if (rc != SQLITE_DONE) r.conn->fail(rc, criteria);
+    if (rc != SQLITE_DONE) r.conn->fail(rc, criteria);
+    return at;
+  });
   r.noMatch = found < 0;
   if (found >= 0) r.moveTo(found);
 }
@@ -1087,7 +1126,7 @@ void Recordset::AddNew() {
   auto& r = impl(d);
   r.requireUpdatable();
   r.cancel();
-  r.conn->beginWrite();
+  r.followed([&] { r.conn->beginWrite(); });
   r.holdsWrite = true;
   r.buffer.assign(r.columns.size(), Value());
   r.dirty.assign(r.columns.size(), false);
@@ -1122,17 +1161,18 @@ void Recordset::Edit() {
   r.needKeys(r.pos + 1);
   const qint64 key = r.keys[size_t(r.pos)];
   std::vector<Value> fresh;
-  if (r.lockEdits) {
-    r.conn->beginWrite();
-    r.holdsWrite = true;
-  }
-  bool exists = false;
-  try {
-    exists = r.fetch(key, fresh);
-  } catch (...) {
-    r.releaseWrite(false);
-    throw;
-  }
+  const bool exists = r.followed([&] {
+    if (r.lockEdits) {
+      r.conn->beginWrite();
+      r.holdsWrite = true;
+    }
+    try {
+      return r.fetch(key, fresh);
+    } catch (...) {
+      r.releaseWrite(false);
+      throw;
+    }
+  });
   if (!exists) {
     r.releaseWrite(false);
     throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
@@ -1235,10 +1275,12 @@ void Recordset::Delete() {
   r.requireCurrent();
   r.allKeys();
   const qint64 key = r.keys[size_t(r.pos)];
-  Stmt s = r.conn->cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(r.table->qualified()));
-  sqlite3_bind_int64(s.get(), 1, key);
-  const int rc = sqlite3_step(s.get());
-  if (rc != SQLITE_DONE) r.conn->fail(rc, QStringLiteral("Delete"));
+  r.followed([&] {
+    Stmt s = r.conn->cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(r.table->qualified()));
+    sqlite3_bind_int64(s.get(), 1, key);
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE) r.conn->fail(rc, QStringLiteral("Delete"));
+  });
   if (sqlite3_changes(r.conn->db) == 0) throw Error(err::RecordDeleted, QStringLiteral("O registro foi excluído."));
   ++r.conn->changes;
   r.keys.erase(r.keys.begin() + r.pos);

@@ -108,11 +108,105 @@ class TstStations : public QObject {
     dao::Database outra = copia;
     QCOMPARE(names(outra.OpenRecordset("SELECT * FROM MDBF.T")), (QStringList{"ANTES", "CONSERTADO", "DEPOIS"}));
 
-    // a recordset and a statement on their own find it too
+    // a recordset on its own finds it a moment later (reading on in the
+    // old file meanwhile); a write on its own finds it at once
     replaceWithCopy(f.path, "OUTRA VEZ");
+    QTest::qWait(dao::ReplacedFileLookMs + 50);
     QCOMPARE(names(db.OpenRecordset("SELECT * FROM main.T")), (QStringList{"ANTES", "CONSERTADO", "DEPOIS", "OUTRA VEZ"}));
     replaceWithCopy(f.path, "E MAIS");
     QCOMPARE(db.Execute("UPDATE main.T SET Nome = 'X' WHERE Nome = 'E MAIS'"), 1);
+    // and so does a change through a recordset opened before
+    dao::Recordset rs = db.OpenRecordset("T");
+    rs.MoveLast();
+    replaceWithCopy(f.path, "E OUTRA");
+    rs.Edit();
+    rs["Nome"] = "Y";
+    rs.Update();
+    QCOMPARE(names(f.open().OpenRecordset("T")).mid(3), (QStringList{"OUTRA VEZ", "Y", "E OUTRA"}));
+  }
+
+  // A cursor opened before its file was repaired (a grid's, kept open for
+  // the window's life) goes on in the rebuilt file: a search for a row the
+  // repair could not keep finds nothing, other rows are found and changed
+  // in the new file, and the damage left in the kept original is never
+  // taken for damage of the new file (no mark, no damage told).
+  void aCursorOpenBeforeARepairGoesOnInTheRebuiltFile() {
+    DbFixture f(QStringLiteral("MDBEstoque.mdb"));
+    constexpr int Rows = 600;
+    {
+      dao::Database db = f.open();
+      db.Execute("CREATE TABLE Estoque (Cod AUTOINCREMENT, Produto TEXT(50), CodBarras TEXT(20), Qtde LONG, "
+                 "CONSTRAINT ICod UNIQUE (Cod))");
+      db.Execute("CREATE INDEX IProduto ON Estoque (Produto)");
+      db.BeginTrans();
+      for (int i = 1; i <= Rows; ++i)
+        db.Execute("INSERT INTO Estoque (Produto, CodBarras, Qtde) VALUES (?, ?, 100)",
+                   {QStringLiteral("PRODUTO %1 COM UM NOME LONGO O BASTANTE").arg(i, 4, 10, QLatin1Char('0')),
+                    QStringLiteral("789%1").arg(i, 6, 10, QLatin1Char('0'))});
+      db.CommitTrans();
+    }
+    // A leaf in the middle of the table's rows, garbled.
+    QList<int> leaves;
+    {
+      sqlite3* raw = nullptr;
+      sqlite3_open_v2(QFile::encodeName(f.path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(raw, "SELECT pageno FROM dbstat WHERE name = 'Estoque' AND pagetype = 'leaf' ORDER BY path", -1,
+                         &s, nullptr);
+      while (sqlite3_step(s) == SQLITE_ROW) leaves << sqlite3_column_int(s, 0);
+      sqlite3_finalize(s);
+      sqlite3_close(raw);
+    }
+    QVERIFY(leaves.size() >= 5);
+    QStringList told;
+    dao::SetDamageListener([&](const QString& file) { told << file; });
+    dao::Database station = f.open();
+    dao::Recordset grid = station.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    QCOMPARE(grid.RecordCount(), Rows);
+    QCOMPARE(grid["Cod"].toInt(), 1);
+    {
+      QFile file(f.path);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.seek(qint64(leaves[leaves.size() / 2] - 1) * 4096));
+      file.write(QByteArray(4096, '\x7f'));
+    }
+    const dao::RepairReport report = dao::RepairDatabase(f.path);  // at another station
+    // The station reads on in the file it has open for a moment at most
+    // (what it read there was the shop a moment before); then it looks.
+    QTest::qWait(dao::ReplacedFileLookMs + 50);
+    QList<int> lost;
+    {
+      dao::Database after = f.open();
+      for (int cod = 1; cod <= Rows; ++cod)
+        if (after.OpenRecordset("SELECT Cod FROM Estoque WHERE Cod = ?", {cod}).Eof()) lost << cod;
+    }
+    QVERIFY(!lost.isEmpty() && lost.size() < 100);
+    const int kept = lost.first() > 300 ? 1 : Rows;
+
+    grid.FindFirst("CodBarras = ?", {QStringLiteral("789%1").arg(lost.first(), 6, 10, QLatin1Char('0'))});
+    QVERIFY(grid.NoMatch());
+    grid.FindFirst("CodBarras = ?", {QStringLiteral("789%1").arg(kept, 6, 10, QLatin1Char('0'))});
+    QVERIFY(!grid.NoMatch());
+    QCOMPARE(grid["Cod"].toInt(), kept);
+    station.BeginTrans();  // a sale lowering the stock through the grid's cursor
+    grid.Edit();
+    grid["Qtde"] = grid["Qtde"].toInt() - 3;
+    grid.Update();
+    station.CommitTrans();
+    QCOMPARE(f.open().OpenRecordset("SELECT Qtde FROM Estoque WHERE Cod = ?", {kept})["Qtde"].toInt(), 97);
+    int gone = 0;  // the grid walks on: the rows the repair lost read as gone
+    for (grid.MoveFirst(); !grid.Eof(); grid.MoveNext()) try {
+        grid["Produto"].toString();
+      } catch (const dao::Error& e) {
+        QCOMPARE(e.number(), dao::err::RecordDeleted);
+        ++gone;
+      }
+    QCOMPARE(gone, lost.size());
+    dao::SetDamageListener({});
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(", ")));
+    QVERIFY(!QFile::exists(f.path + ".consertar"));
+    QCOMPARE(dao::CheckDatabase(f.path), QStringLiteral("ok"));
+    QVERIFY(QFile::exists(report.damaged));
   }
 
   // The repair's hold: every file's write lock at once, or none; a file
