@@ -41,10 +41,33 @@ QString PrimeiraExistente(QString pasta) {
   return pasta;
 }
 
+}  // namespace
+
+// The main window's caption, as the program holds it (UTF-16, as its texts
+// are compiled in): every version of the program carries it.
+QByteArray MarcaDoPrograma() {
+  static const QString titulo = QStringLiteral("Balcora - Gestão de Lojas e Controle de Estoque");
+  return QByteArray(reinterpret_cast<const char*>(titulo.utf16()), titulo.size() * qsizetype(sizeof(char16_t)));
+}
+
+namespace {
+
+// Whether the regular file `caminho` is an earlier copy of the program,
+// which an update writes over: a file this account can run that carries the
+// program's mark. Anything else under that name is the user's own and is
+// never written over.
+bool CopiaDoPrograma(const QString& caminho) {
+  QFile arquivo(caminho);
+  if (!QFileInfo(caminho).isExecutable() || !arquivo.open(QIODevice::ReadOnly) || arquivo.size() == 0) return false;
+  const uchar* dados = arquivo.map(0, arquivo.size());
+  return dados && QByteArrayView(dados, arquivo.size()).indexOf(MarcaDoPrograma()) >= 0;
+}
+
 // Everything the setup will write, looked at before anything is written:
 // the folder (or the nearest one that exists, where it is made) must be a
 // folder this account may write to, and the program's name in it must be
-// free or the program's own file. Empty when all is well, else why not.
+// free or an earlier copy of the program (a link there is not followed nor
+// replaced). Empty when all is well, else why not.
 QString ConfereDestino(const QString& pasta, const QString& origem) {
   const QString existente = PrimeiraExistente(pasta);
   const QFileInfo info(existente);
@@ -57,15 +80,19 @@ QString ConfereDestino(const QString& pasta, const QString& origem) {
         .arg(Nativo(pasta), Nativo(existente));
   const QString destino = QDir(pasta).filePath(QFileInfo(origem).fileName());
   const QFileInfo programa(destino);
-  if (programa.exists() && !programa.isFile()) {
-    QString texto = QStringLiteral("Não é possível instalar em %1: o programa seria gravado como %2, mas ali já há %3 "
-                                   "com esse nome.")
-                        .arg(Nativo(pasta), Nativo(destino), shell::NotARegularFile(destino));
-    if (programa.isDir())
-      texto += QStringLiteral(" Para instalar nessa pasta, escolha-a: %1.").arg(Nativo(destino));
-    return texto + QStringLiteral(" Nada foi gravado.");
-  }
-  return {};
+  QString oQueHa = shell::NotARegularFile(destino);
+  if (oQueHa.isEmpty() && programa.exists() && !CopiaDoPrograma(destino))
+    oQueHa = QStringLiteral("um arquivo com esse nome que não é o programa Balcora");
+  else if (!oQueHa.isEmpty())
+    oQueHa += QStringLiteral(" com esse nome");
+  if (oQueHa.isEmpty()) return {};
+  QString texto = QStringLiteral("Não é possível instalar em %1: o programa seria gravado como %2, mas ali já há %3.")
+                      .arg(Nativo(pasta), Nativo(destino), oQueHa);
+  if (programa.isDir() && !programa.isSymLink())
+    texto += QStringLiteral(" Para instalar nessa pasta, escolha-a: %1.").arg(Nativo(destino));
+  else
+    texto += QStringLiteral(" Mova-o ou renomeie-o, ou escolha outra pasta.");
+  return texto + QStringLiteral(" Nada foi gravado.");
 }
 
 // The program copied into the folder, over an older copy: written under

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QStringList>
 
 // The installation disc's two setup programs: "Servidor" lays out the
@@ -15,5 +16,10 @@ enum class Programa { Servidor, Estacao };
 // folder of the disc that holds the program to install (the setup
 // program's own folder).
 int Executa(Programa programa, const QStringList& argumentos, const QString& disco);
+
+// What an earlier copy of the program, which a setup writes over, is known
+// by: an executable file that carries these bytes. Any other file under the
+// program's name is the user's and is never written over.
+QByteArray MarcaDoPrograma();
 
 }  // namespace setup

@@ -44,6 +44,7 @@ struct Linha {
   QString valor;
   bool entendida = true;  // false: no "=" (or text after a group's "]" that is no comment)
   QString nome;       // for a line not understood: the name it starts with
+  bool foraDoUtf8 = false;  // its name or value holds bytes that are not UTF-8, in a file marked as UTF-8
 };
 
 struct Arquivo {
@@ -67,11 +68,34 @@ QString DeWindows1252(const QByteArray& bytes) {
   return texto;
 }
 
+// The file's text in lines, any line end counting (CR LF, LF, or CR
+// alone); and, in a file marked as UTF-8, the lines that hold bytes that
+// are not UTF-8.
+struct Texto {
+  QStringList linhas;
+  QSet<int> foraDoUtf8;  // line numbers, from 1
+};
+
 // The encodings editors save a settings file in: UTF-16 ("Unicode") and
 // UTF-8 marked by their byte-order mark, UTF-8 without it, and what is not
 // valid UTF-8 is taken as Windows-1252 (the "ANSI" of a Brazilian Windows,
-// Latin-1 included), so "CORAÇÃO" is read as written either way.
-QString Decodifica(const QByteArray& bytes) {
+// Latin-1 included), so "CORAÇÃO" is read as written either way. A file
+// marked as UTF-8 is UTF-8 however it goes on: a stray byte spoils its own
+// line only (line ends are single bytes that no UTF-8 letter holds, so the
+// lines can be told apart before they are decoded).
+Texto Decodifica(const QByteArray& bytes) {
+  Texto t;
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    QByteArray resto = bytes.mid(3);
+    resto.replace("\r\n", "\n");
+    resto.replace('\r', '\n');
+    for (const QByteArray& linha : resto.split('\n')) {
+      QStringDecoder utf8(QStringDecoder::Utf8);
+      t.linhas << utf8(linha);
+      if (utf8.hasError()) t.foraDoUtf8.insert(int(t.linhas.size()));
+    }
+    return t;
+  }
   QString texto;
   if (bytes.startsWith("\xFF\xFE")) {
     texto = QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
@@ -83,7 +107,10 @@ QString Decodifica(const QByteArray& bytes) {
     if (utf8.hasError()) texto = DeWindows1252(bytes);
   }
   if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
-  return texto;
+  texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  t.linhas = texto.split(QLatin1Char('\n'));
+  return t;
 }
 
 bool ComecaComentario(QStringView texto) {
@@ -111,12 +138,15 @@ Arquivo LeArquivo() {
   const shell::SmallFile lido = shell::ReadSmallFile(caminho, kTamanhoMaximo);
   if (!lido.error.isEmpty()) arquivo.erro = lido.error;
   if (lido.missing || !lido.error.isEmpty()) return arquivo;
-  QString texto = Decodifica(lido.content);
-  texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const Texto texto = Decodifica(lido.content);
+  // A byte that is not UTF-8 in a file marked as UTF-8 counts where it
+  // spoils a name or a value (it reads as U+FFFD there), not in a comment.
+  auto estraga = [&](int numero, QStringView parte) {
+    return texto.foraDoUtf8.contains(numero) && parte.contains(QChar(QChar::ReplacementCharacter));
+  };
   QString grupo;
   int numero = 0;
-  for (QStringView linha : QStringView(texto).split(QLatin1Char('\n'))) {
+  for (QStringView linha : texto.linhas) {
     ++numero;
     linha = linha.trimmed();
     if (linha.isEmpty() || ComecaComentario(linha)) continue;
@@ -125,7 +155,9 @@ Arquivo LeArquivo() {
       const QStringView resto = fecha < 0 ? QStringView() : linha.mid(fecha + 1).trimmed();
       if (fecha > 0 && (resto.isEmpty() || ComecaComentario(resto))) {
         grupo = linha.mid(1, fecha - 1).trimmed().toString();
-        arquivo.linhas.append({numero, grupo, {}, {}});
+        Linha l{numero, grupo, {}, {}};
+        l.foraDoUtf8 = estraga(numero, grupo);
+        arquivo.linhas.append(l);
         continue;
       }
     }
@@ -141,13 +173,15 @@ Arquivo LeArquivo() {
     // A value in double quotes is taken without them, as before.
     if (valor.size() >= 2 && valor.startsWith(QLatin1Char('"')) && valor.endsWith(QLatin1Char('"')))
       valor = valor.mid(1, valor.size() - 2);
-    arquivo.linhas.append({numero, grupo, linha.left(igual).trimmed().toString(), valor});
+    Linha l{numero, grupo, linha.left(igual).trimmed().toString(), valor};
+    l.foraDoUtf8 = estraga(numero, l.chave) || estraga(numero, l.valor);
+    arquivo.linhas.append(l);
   }
   return arquivo;
 }
 
 bool Valida(const Linha& l, const QString& chave) {
-  return l.entendida && l.grupo == kGrupo && l.chave == chave && !AparaEspacos(l.valor).isEmpty();
+  return l.entendida && !l.foraDoUtf8 && l.grupo == kGrupo && l.chave == chave && !AparaEspacos(l.valor).isEmpty();
 }
 
 // A blank value counts as missing: a blank default password would let
@@ -178,7 +212,7 @@ QStringList Desconhecidos(const Arquivo& arquivo) {
   QStringList nomes;
   QSet<QString> vistos;
   for (const Linha& l : arquivo.linhas) {
-    if (!l.entendida) continue;
+    if (!l.entendida || l.foraDoUtf8) continue;  // named among the lines that do not count
     QString nome;
     if (l.chave.isEmpty()) {
       if (l.grupo != kGrupo) nome = QLatin1Char('[') + l.grupo + QLatin1Char(']');
@@ -216,6 +250,11 @@ QStringList LinhasQueNaoValem(const Arquivo& arquivo) {
                                   .arg(l.nome, emVez(l.nome))
                             : QStringLiteral("linha %1: falta o \"=\" entre o nome e o valor; a linha não vale")
                                   .arg(l.numero));
+    } else if (l.foraDoUtf8) {
+      const QString porque = QStringLiteral("tem bytes que não são UTF-8, embora o arquivo esteja marcado como UTF-8");
+      linhas << (nossa && kChaves.contains(l.chave)
+                     ? QStringLiteral("linha %1 (%2): %3; %4").arg(l.numero).arg(l.chave, porque, emVez(l.chave))
+                     : QStringLiteral("linha %1: %2; a linha não vale").arg(l.numero).arg(porque));
     } else if (nossa && kChaves.contains(l.chave) && AparaEspacos(l.valor).isEmpty()) {
       linhas << QStringLiteral("linha %1 (%2): o valor está vazio; %3").arg(l.numero).arg(l.chave, emVez(l.chave));
     }

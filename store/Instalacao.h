@@ -5,7 +5,8 @@
 // Settings of one installation, read from "Balcora.ini" in the program
 // folder (group "Instalacao"), each value as written after its "=". The file
 // may be saved as UTF-8, UTF-16 with its mark, or Windows-1252 / Latin-1,
-// with any line ends; only a regular file of a settings file's size is read. Each one
+// with any line ends (a file marked as UTF-8 is read as UTF-8, and a line
+// spoilt by bytes of another encoding does not count); only a regular file of a settings file's size is read. Each one
 // falls back to the value the system is delivered with when the file, the
 // key or its value is missing, so an installation without the file behaves
 // as delivered. The file is read on every call: it is small and an edit
@@ -56,7 +57,8 @@ QStringList ChavesInstalacao();
 // What the start tells about the file, empty when there is nothing to tell:
 // that it was not read and why (not a regular file, larger than a settings
 // file can be), or the names it holds that the program does not know and
-// the lines that do not count (no "=", an empty value of one of our keys)
+// the lines that do not count (no "=", an empty value of one of our keys,
+// bytes that are not UTF-8 in a file marked as UTF-8)
 // with what holds in their place. Values are never shown. Long lists are
 // cut to what fits on a screen ("e mais N").
 QString AvisoInstalacao();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
@@ -651,6 +652,47 @@ void ReportRunner::Print(const QString& reportFilePath, const QString& databaseP
 
 namespace {
 
+// "Ir para:", the page to go to. A number past the last page goes to the
+// last one (before the first, to the first) rather than being cut off as
+// it is typed; and the keys that go to the first and the last page act on
+// the preview as everywhere in the window, not on the cursor in the box.
+class PageBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+
+ protected:
+  QValidator::State validate(QString& text, int& pos) const override {
+    const QValidator::State state = QSpinBox::validate(text, pos);
+    return state == QValidator::Invalid && allDigits(text) ? QValidator::Intermediate : state;
+  }
+
+  void fixup(QString& text) const override {
+    QSpinBox::fixup(text);
+    if (!allDigits(text)) return;
+    bool ok = false;
+    const qlonglong page = text.trimmed().toLongLong(&ok);
+    text = textFromValue(ok ? int(qBound(qlonglong(minimum()), page, qlonglong(maximum()))) : maximum());
+  }
+
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      const QKeyCombination keys = static_cast<QKeyEvent*>(e)->keyCombination();
+      if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_Home) ||
+          keys == QKeyCombination(Qt::ControlModifier, Qt::Key_End)) {
+        e->ignore();
+        return true;
+      }
+    }
+    return QSpinBox::event(e);
+  }
+
+ private:
+  static bool allDigits(const QString& text) {
+    const QString t = text.trimmed();
+    return !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  }
+};
+
 // The preview window: the report's pages, and buttons to print it on the
 // default printer (or its PDF fallback), save it as a PDF, go through its
 // pages, zoom and close. It stands over the window it was asked from.
@@ -689,7 +731,7 @@ class ReportPreview : public QWidget {
     auto* goLabel = new QLabel(QStringLiteral("Ir pa&ra:"), this);
     goLabel->setObjectName(QStringLiteral("LIrPara"));
     bar->addWidget(goLabel);
-    goTo_ = new QSpinBox(this);
+    goTo_ = new PageBox(this);
     goTo_->setObjectName(QStringLiteral("IrPara"));
     goTo_->setKeyboardTracking(false);
     goLabel->setBuddy(goTo_);

@@ -29,6 +29,9 @@ class TstProgramas : public QObject {
   QTemporaryDir tmp;
   QString disco;
 
+  // The program on the disc: a stand-in that bears the program's mark.
+  static QByteArray kPrograma() { return "o programa " + setup::MarcaDoPrograma(); }
+
   int roda(const QString& programa, const QString& pasta, QString* saida = nullptr) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -48,7 +51,9 @@ class TstProgramas : public QObject {
       QVERIFY(QFile::copy(de, QDir(disco).filePath(para)));
     QFile programa(QDir(disco).filePath("Balcora"));
     QVERIFY(programa.open(QIODevice::WriteOnly));
-    programa.write("o programa");
+    programa.write(kPrograma());
+    programa.close();
+    QVERIFY(programa.setPermissions(programa.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
   }
 
   // The first computer: the launcher starts both setup programs at once and
@@ -93,7 +98,77 @@ class TstProgramas : public QObject {
     QCOMPARE(setup::ArquivosDeBanco(pasta), QStringList({"MDBAux.mdb", "Relatorios.mdb"}));
     QFile programa(QDir(pasta).filePath("Balcora"));
     QVERIFY(programa.open(QIODevice::ReadOnly));
-    QCOMPARE(programa.readAll(), QByteArray("o programa"));
+    QCOMPARE(programa.readAll(), kPrograma());
+  }
+
+  // What lies under the program's name and is not an earlier copy of it
+  // (the user's own file, a link, a script) is never written over: the
+  // setup says why and writes nothing at all.
+  void notAnEarlierCopyOfTheProgram_data() {
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<QString>("oQue");
+    QTest::addColumn<QString>("haAli");  // as the message names it
+    const QString arquivo = "um arquivo com esse nome que não é o programa Balcora";
+    const QString link = "um link simbólico com esse nome";
+    for (const QString programa : {"Servidor", "SETUP"}) {
+      QTest::addRow("%s, a text file", qPrintable(programa)) << programa << "texto" << arquivo;
+      QTest::addRow("%s, an executable script", qPrintable(programa)) << programa << "script" << arquivo;
+      QTest::addRow("%s, a link to a text file", qPrintable(programa)) << programa << "link" << link;
+      QTest::addRow("%s, a link to the program", qPrintable(programa)) << programa << "link ao programa" << link;
+    }
+  }
+  void notAnEarlierCopyOfTheProgram() {
+    QFETCH(QString, programa);
+    QFETCH(QString, oQue);
+    QFETCH(QString, haAli);
+    QTemporaryDir fora;
+    const QString pasta = tmp.filePath("ocupada-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(QDir().mkpath(pasta));
+    const QString nome = QDir(pasta).filePath("Balcora");
+    const QString alvo = oQue == "link ao programa" ? QDir(disco).filePath("Balcora") : fora.filePath("notas.txt");
+    const QByteArray conteudo = oQue == "script" ? QByteArray("#!/bin/sh\necho minhas notas\n") : QByteArray("minhas notas\n");
+    if (oQue != "link ao programa") {
+      QFile f(oQue == "link" ? alvo : nome);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(conteudo);
+      f.close();
+      if (oQue == "script") QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner));
+    }
+    if (oQue.startsWith("link")) QVERIFY(QFile::link(alvo, nome));
+    const QFileInfo antes(nome);
+    const QByteArray lidoAntes = [&] {
+      QFile f(nome);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    QString saida;
+    QCOMPARE(roda(programa, pasta, &saida), 1);
+    QCOMPARE(saida.trimmed().split('\n').last(),  // after what Qt may have to say about the session
+             QStringLiteral("Não é possível instalar em %1: o programa seria gravado como %2, mas ali já há %3. "
+                            "Mova-o ou renomeie-o, ou escolha outra pasta. Nada foi gravado.")
+                 .arg(pasta, nome, haAli));
+    QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"Balcora"});
+    const QFileInfo depois(nome);
+    QCOMPARE(depois.isSymLink(), antes.isSymLink());
+    QCOMPARE(depois.symLinkTarget(), antes.symLinkTarget());
+    QCOMPARE(depois.permissions(), antes.permissions());
+    QFile f(nome);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), lidoAntes);
+  }
+
+  // An earlier copy of the real program (an installation made before) is
+  // updated: the setup knows it for the program and writes the new one over it.
+  void anEarlierInstallIsUpdated() {
+    const QString pasta = tmp.filePath("anterior");
+    QVERIFY(QDir().mkpath(pasta));
+    QVERIFY(QFile::copy(QStringLiteral(BALCORA_PROGRAMA), QDir(pasta).filePath("Balcora")));
+    QString saida;
+    QVERIFY2(roda("SETUP", pasta, &saida) == 0, qPrintable(saida));
+    QFile programa(QDir(pasta).filePath("Balcora"));
+    QVERIFY(programa.open(QIODevice::ReadOnly));
+    QCOMPARE(programa.readAll(), kPrograma());
   }
 
   // A failure once the database files are written (here the program's

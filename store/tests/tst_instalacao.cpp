@@ -108,6 +108,28 @@ void TstInstalacao::comoAsPessoasEscrevem_data() {
   QTest::newRow("a line of nothing we know")
       << QByteArray("[Instalacao]\nSenhaPadrao=LOJA\nCAIXA\n") << "LOJA"
       << QStringList{"linha 3: falta o \"=\" entre o nome e o valor; a linha não vale"};
+
+  // Marked as UTF-8, with bytes of another encoding in it (a line typed in
+  // an "ANSI" editor and pasted in): read as UTF-8 all the same; the spoilt
+  // line alone does not count, and the others hold.
+  const QByteArray marca("\xEF\xBB\xBF");
+  const QString foraDoUtf8 = "tem bytes que não são UTF-8, embora o arquivo esteja marcado como UTF-8; ";
+  QTest::newRow("UTF-8 mark, a stray byte in a value")
+      << marca + "[Instalacao]\r\nSenhaPadrao=CAIXA\r\nCodigoRede=R\xC9\x44\x45\r\n" << "CAIXA"
+      << QStringList{"linha 3 (CodigoRede): " + foraDoUtf8 + "vale o valor entregue com o sistema"};
+  QTest::newRow("UTF-8 mark, a stray byte, a good line after it")
+      << marca + "[Instalacao]\nSenhaPadrao=CORA\xC7\xC3O\nSenhaPadrao=CAIXA\n" << "CAIXA"
+      << QStringList{"linha 2 (SenhaPadrao): " + foraDoUtf8 + "vale o valor da linha 3"};
+  QTest::newRow("UTF-8 mark, UTF-8 letters beside a stray byte")
+      << marca + "[Instalacao]\nSenhaPadrao=CORA\xC3\x87\xC3\x83O\nCodigoRede=R\xC9\x44\x45\n"
+      << QString::fromUtf8("CORAÇÃO")
+      << QStringList{"linha 3 (CodigoRede): " + foraDoUtf8 + "vale o valor entregue com o sistema"};
+  QTest::newRow("UTF-8 mark, a stray byte in a key we do not read")
+      << marca + "[Instalacao]\rSenhaPadrao=CAIXA\rObserva\xE7\xE3o=loja nova\rCodigoRede=REDE\r" << "CAIXA"
+      << QStringList{"linha 3: " + foraDoUtf8 + "a linha não vale"};
+  QTest::newRow("UTF-8 mark, stray bytes in comments")
+      << marca + "; configura\xE7\xF5" "es\n[Instalacao] ; s\xF3 da loja\nSenhaPadrao=CAIXA\n" << "CAIXA"
+      << QStringList{};
 }
 
 void TstInstalacao::comoAsPessoasEscrevem() {
@@ -125,6 +147,7 @@ void TstInstalacao::comoAsPessoasEscrevem() {
   if (aviso.isEmpty()) QCOMPARE(mensagem, QString());
   for (const QString& parte : aviso) QVERIFY2(mensagem.contains(parte), qPrintable(mensagem));
   QVERIFY2(!mensagem.contains(QStringLiteral("CAIXA")), qPrintable(mensagem));  // a password is never shown
+  QCOMPARE(NomesDesconhecidos(), QStringList());  // every name is read as written
 }
 
 // Only a regular file of a settings file's size is read; anything else is

@@ -144,6 +144,51 @@ class TstPrevia : public QObject {
     QTRY_VERIFY(w.isNull());
   }
 
+  // In "Ir para:", a page past the last (a number typed too large) goes to
+  // the last page and one before the first to the first; Ctrl+End and
+  // Ctrl+Home go to the last and the first page with the cursor in the box,
+  // as they do elsewhere in the window.
+  void theBoxOfThePageToGoTo_data() {
+    QTest::addColumn<QString>("digitado");  // typed and ended with Enter, or a key
+    QTest::addColumn<int>("destino");       // where it lands; 0: the last page
+    QTest::newRow("99999") << "99999" << 0;
+    QTest::newRow("0") << "0" << 1;
+    QTest::newRow("Ctrl+End") << "Ctrl+End" << 0;
+    QTest::newRow("Ctrl+Home") << "Ctrl+Home" << 1;
+  }
+  void theBoxOfThePageToGoTo() {
+    QFETCH(QString, digitado);
+    QFETCH(int, destino);
+    QPointer<QWidget> w = abre();
+    QVERIFY(w);
+    auto* previa = w->findChild<print::PagePreview*>(QStringLiteral("Preview"));
+    auto* irPara = w->findChild<QSpinBox*>(QStringLiteral("IrPara"));
+    const int n = previa->pageCount();
+    if (destino == 0) destino = n;
+    clica(w, "CProxima");
+    clica(w, "CProxima");
+    QCOMPARE(previa->currentPage(), 2);
+
+    irPara->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), irPara);
+    irPara->selectAll();
+    if (digitado == QLatin1String("Ctrl+End")) {
+      QTest::keyClick(irPara, Qt::Key_End, Qt::ControlModifier);
+    } else if (digitado == QLatin1String("Ctrl+Home")) {
+      QTest::keyClick(irPara, Qt::Key_Home, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(irPara, digitado);
+      QTest::keyClick(irPara, Qt::Key_Return);
+    }
+    QCOMPARE(pagina(w), QStringLiteral("Página %1 de %2").arg(destino).arg(n));
+    QCOMPARE(previa->currentPage(), destino - 1);
+    QCOMPARE(irPara->value(), destino);
+    QCOMPARE(irPara->text(), QString::number(destino));
+    QVERIFY(w->isVisible());
+    w->close();
+    QTRY_VERIFY(w.isNull());
+  }
+
   // The zoom choices: the page's width filling the view, the paper at its
   // own size, the whole page again; the page in sight stays in sight.
   void zoomChoices() {
