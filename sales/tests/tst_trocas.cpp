@@ -680,13 +680,12 @@ class TstTrocas : public QObject {
     const int vales = loja.tabela(QStringLiteral("VCli")).RecordCount();
     QCOMPARE(produtoB, QStringLiteral("MEIA"));
 
+    QList<forms::ShownBox> mostradas;
     {
-      forms::ScriptedDialogs caixas;
+      forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
       caixas.Answer(forms::vbOK, QStringLiteral("foi alterado em outra estação"));
       t.CFinalizar->click();
-      QCOMPARE(caixas.Boxes().size(), 1);
-      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
-      QVERIFY(caixas.Boxes().first().prompt.contains(QStringLiteral("Nada foi gravado")));
+      mostradas = caixas.Boxes();
     }
     QCOMPARE(loja.tabela(QStringLiteral("VCli")).RecordCount(), vales);
     QCOMPARE(loja.tabela(QStringLiteral("DCli")).RecordCount(), 0);
@@ -696,6 +695,9 @@ class TstTrocas : public QObject {
     dao::Recordset l = linha();
     QCOMPARE(l["Produto"].toString(), produtoB);
     QCOMPARE(l["QtdeDevolvida"].toInt(), devolvidasB);
+    QCOMPARE(mostradas.size(), 1);
+    QCOMPARE(mostradas.first().icon, int(forms::vbCritical));
+    QVERIFY(mostradas.first().prompt.contains(QStringLiteral("Nada foi gravado")));
     // Back at step one, the search kept: the list shows the line as B left it.
     QVERIFY(t.Frame3->isHidden());
     QVERIFY(t.Frame1->isEnabled());
