@@ -12,7 +12,7 @@
 
 namespace purchasing {
 
-void MaiusculaNaTecla(int& KeyAscii) { KeyAscii = store::MaiusculaDoNome(KeyAscii); }
+void MaiusculaNaTecla(int& KeyAscii) { KeyAscii = store::MaiusculaDaTecla(KeyAscii); }
 
 DelegadoDeTeclas::DelegadoDeTeclas(QObject* pai, std::function<void(int& KeyAscii)> teclas, QHash<int, int> limites)
     : QStyledItemDelegate(pai), teclas_(std::move(teclas)), limites_(std::move(limites)) {}

@@ -10,7 +10,7 @@ class QPlainTextEdit;
 namespace purchasing {
 
 // Names are kept in capitals: each key typed goes through
-// store::MaiusculaDoNome (a..z and á..û become capitals; à, ü..ÿ and ß are
+// store::MaiusculaDaTecla (a..z and á..û become capitals; à, ü..ÿ and ß are
 // left as typed).
 void MaiusculaNaTecla(int& KeyAscii);
 

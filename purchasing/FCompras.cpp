@@ -366,7 +366,7 @@ void FCompras::CAddProd_Click() {
 }
 
 void FCompras::CProdOk_Click() {
-  const QString nome = store::MaiusculasDoNome(store::AparaEspacos(Text1->text()));
+  const QString nome = store::Maiusculas(store::AparaEspacos(Text1->text()));
   Text1->setText(nome);
   if (nome.isEmpty()) {
     MsgBox(QStringLiteral("Digite o nome do produto!!!"), forms::vbCritical);

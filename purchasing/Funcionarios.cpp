@@ -31,9 +31,10 @@ bool LancaVale(const QString& nome, dao::Money valor, const QDateTime& quando) {
     bool achou = false;
     {
       // Names are compared without the blanks around them, which the list
-      // shows as stored ("MARIA "): such a name is still that person's. It
-      // is put in capitals as the register puts the names it stores.
-      const QString procurado = store::MaiusculasDoNome(store::AparaEspacos(nome));
+      // shows as stored ("MARIA "): such a name is still that person's. Put
+      // in capitals, it is still the name that the register put in capitals
+      // key by key ("ZüRICH"), as the comparison of names takes it.
+      const QString procurado = store::Maiusculas(store::AparaEspacos(nome));
       qint64 cod = -1;
       dao::Recordset rs =
           vendas.OpenRecordset(QStringLiteral("SELECT Cod, Nome FROM CadFuncionarios WHERE Nome Is Not Null ORDER BY Cod"));

@@ -241,7 +241,7 @@ void FHistCompra::Form_Activate() {
 }
 
 void FHistCompra::Procura(QLineEdit* caixa, forms::DataControl* data) {
-  const QString texto = store::MaiusculasDoNome(caixa->text().trimmed());
+  const QString texto = store::Maiusculas(caixa->text().trimmed());
   caixa->setText(texto);
   try {
     forms::DataRecordset& rs = data->Recordset();

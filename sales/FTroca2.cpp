@@ -72,6 +72,26 @@ QString semUnidades(qint64 vendidas) {
       .arg(vendidas);
 }
 
+// What an exchange reads of a sale line: the products it sold and handed
+// out, its units, the units already back and the amounts of its last
+// exchange. A column an older file lacks reads as empty.
+template <class Linha>
+QList<dao::Value> estadoDaLinha(Linha& rs) {
+  static const char* const campos[] = {"Produto", "CodProd",     "ValUnit",      "Qtde",         "Troca",
+                                       "Vale",    "Diferenca",   "ProdTroca",    "ProdTrocaVal", "ProdTrocaCod",
+                                       "CodProdNovo", "QtdeDevolvida"};
+  QList<dao::Value> estado;
+  for (const char* campo : campos) {
+    const int i = rs.FieldIndex(QLatin1String(campo));
+    estado << (i >= 0 ? rs[i].value() : dao::Value());
+  }
+  return estado;
+}
+
+const QString LinhaAlterada =
+    QStringLiteral("Este item da venda foi alterado em outra estação enquanto esta troca estava na tela!!! Nada foi "
+                   "gravado. Confira o item na lista e faça a troca de novo.");
+
 // The product sold on the line, at the price charged; empty when the line
 // holds no price.
 std::optional<dao::Money> valorVendido(forms::DataRecordset& rs) {
@@ -285,7 +305,7 @@ void FTroca2::CreateControls() {
   enter(Text3, &FTroca2::CLocalizar2_Click);
   enter(Text4, &FTroca2::CLocalizar3_Click);
   enter(Text2, &FTroca2::CLocalizar6_Click);
-  forms::OnLostFocus(Text2, [this] { Text2->setText(store::MaiusculasDoNome(Text2->text().trimmed())); });
+  forms::OnLostFocus(Text2, [this] { Text2->setText(store::Maiusculas(Text2->text().trimmed())); });
   connect(CProx1, &QPushButton::clicked, this, [this] { CProx1_Click(); });
   connect(CProdLocalizar, &QPushButton::clicked, this, [this] { CProdLocalizar_Click(); });
   connect(CLocalizar6, &QPushButton::clicked, this, [this] { CLocalizar6_Click(); });
@@ -325,13 +345,20 @@ void FTroca2::Form_Activate() {
 }
 
 void FTroca2::ZeraTudo() {
-  for (QLineEdit* t : {Text1, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12}) t->clear();
+  for (QLineEdit* t : {Text1, Text3, Text4}) t->clear();
+  largaTroca();
+  listaVendas(NenhumaLinha, {});
+}
+
+// Step two emptied and hidden, step one enabled, no exchange in progress.
+void FTroca2::largaTroca() {
+  for (QLineEdit* t : {Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12}) t->clear();
   Frame3->hide();
   Frame1->setEnabled(true);
   ValorVale = dao::Money();
   ValorDiferenca = dao::Money();
   devolveVendido_ = false;
-  listaVendas(NenhumaLinha, {});
+  linhaMostrada_.clear();
 }
 
 // A search replaces the list of sale lines; a search that cannot run shows
@@ -418,6 +445,7 @@ void FTroca2::CProx1_Click() {
         valor = valorVendido(rs);
       }
     }
+    linhaMostrada_ = estadoDaLinha(rs);
     Text5->setText(devolvido);
     Text6->setText(rs["CodVenda"].isNull() ? QStringLiteral("0") : rs["CodVenda"].toString());
     Text9->setText(valor ? textoValor(*valor) : QStringLiteral("0,00"));
@@ -494,7 +522,9 @@ void FTroca2::CProdCanc_Click() { Frame2->hide(); }
 
 // The sale line, both stock moves and the voucher or the amount owed are
 // one transaction: a failure leaves none of them. The voucher's code is
-// taken inside it, so two stations never hand out the same one.
+// taken inside it, so two stations never hand out the same one. A line that
+// another station changed since step two showed it (exchanged it, most
+// often) is left alone and nothing is stored: false.
 bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
   dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
   db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
@@ -509,6 +539,10 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
     dao::Recordset venda = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cod = ?"), {linha});
     if (venda.Eof())
       throw dao::Error(dao::err::Generic, QStringLiteral("A venda escolhida não existe mais!!!"));
+    if (estadoDaLinha(venda) != linhaMostrada_) {
+      db.Rollback();
+      return false;
+    }
     // The product coming back: one more unit of the product sold when the
     // cashier said so, else the one the line's last exchange handed out; a
     // line stored before that was kept, or never exchanged, holds only the
@@ -588,15 +622,21 @@ void FTroca2::CFinalizar_Click() {
     return;
   }
   QString codigo;
+  bool gravada = false;
   try {
     forms::DataRecordset& rs = Data1->Recordset();
     if (rs.RecordCount() == 0 || rs.Eof() || rs.Bof()) return;
     const qint64 linha = rs["Cod"].toInt();
-    gravaTroca(linha, codigo);
+    gravada = gravaTroca(linha, codigo);
   } catch (const dao::Error& e) {
     forms::MsgBox(QStringLiteral("Não foi possível gravar a troca!!! ") + e.description() +
                       QStringLiteral(" Nada foi gravado."),
                   forms::vbCritical, Titulo);
+    return;
+  }
+  if (!gravada) {
+    forms::MsgBox(LinhaAlterada, forms::vbCritical, Titulo);
+    mostraLinhaComoEsta();
     return;
   }
   Frame1->setEnabled(true);
@@ -615,6 +655,18 @@ void FTroca2::CFinalizar_Click() {
     forms::SetFocus(Text13);
   }
   ZeraTudo();
+}
+
+// Back to step one with the search kept: the list shows the sale line as
+// it stands now, for the clerk to take it again.
+void FTroca2::mostraLinhaComoEsta() {
+  largaTroca();
+  try {
+    Data1->Refresh();
+  } catch (const dao::Error&) {
+    listaVendas(NenhumaLinha, {});
+  }
+  forms::SetFocus(DBGrid1);
 }
 
 void FTroca2::CCancelar_Click() {

@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 
 #include "platform/dao/Money.h"
@@ -92,10 +93,15 @@ class FTroca2 : public forms::Form {
  private:
   void listaVendas(const QString& sql, const dao::Params& params);
   bool gravaTroca(qint64 linha, QString& codigo);
+  void largaTroca();
+  void mostraLinhaComoEsta();
 
   // The customer brings back one more unit of the product the line sold,
   // not the product its last exchange handed out.
   bool devolveVendido_ = false;
+  // The sale line as step two showed it: its product, units and earlier
+  // exchanges. The write goes ahead only on the line as it was shown.
+  QList<dao::Value> linhaMostrada_;
 };
 
 }  // namespace sales

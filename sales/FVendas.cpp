@@ -1076,7 +1076,7 @@ bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor) {
 }
 
 void FVendas::COk1_Click() {
-  Text1->setText(store::MaiusculasDoNome(Text1->text().trimmed()));
+  Text1->setText(store::Maiusculas(Text1->text().trimmed()));
   if (!store::FormPronto) return;
   const QString texto = Text1->text();
   bool achou = false;
@@ -1144,14 +1144,14 @@ void FVendas::COk2_Click() {
   if (Text7->text().trimmed().isEmpty()) return;
   Text16->clear();
   if (ModoCodBarras == 1) {
-    procuraNaGrade(QStringLiteral("CodBarras LIKE ?"), dao::LikeLiteral(store::MaiusculasDoNome(Text7->text().trimmed())) + QLatin1Char('*'));
+    procuraNaGrade(QStringLiteral("CodBarras LIKE ?"), dao::LikeLiteral(store::Maiusculas(Text7->text().trimmed())) + QLatin1Char('*'));
     QCoreApplication::processEvents();
     store::FormPronto = true;
     return;
   }
   store::FormPronto = false;
   if (Text7->text().endsWith(QLatin1Char('.'))) Text7->setText(Text7->text().chopped(1));
-  const QString codigo = store::MaiusculasDoNome(Text7->text().trimmed());
+  const QString codigo = store::Maiusculas(Text7->text().trimmed());
   procuraNaGrade(QStringLiteral("CodBarras = ?"), codigo);
   if (buscaDanificada_) {
     Text7->clear();

@@ -65,7 +65,7 @@ QDate DataDasCaixas(const QString& dia, const QString& mes, const QString& ano) 
 }
 
 Consulta ConsultaVendas(const QString& produto, const QString& pagamento, QDate inicio, QDate fim) {
-  const QString p = store::MaiusculasDoNome(produto.trimmed());
+  const QString p = store::Maiusculas(produto.trimmed());
   const QString f = pagamento.trimmed().toUpper();
   Consulta c;
   c.sql = QStringLiteral("SELECT * FROM Vendas WHERE ");
@@ -120,7 +120,7 @@ Consulta ConsultaRevisao(bool todas, const QString& produto) {
   if (todas) return {QStringLiteral("SELECT * FROM Vendas"), {}};
   return {QStringLiteral("SELECT * FROM Vendas WHERE Produto = ? AND ValUnit IS NOT NULL AND Qtde > 1 AND "
                          "(Revisado IS NULL OR Revisado <> 1) ORDER BY Produto"),
-          {store::MaiusculasDoNome(produto.trimmed())}};
+          {store::Maiusculas(produto.trimmed())}};
 }
 
 Revisao RevisaValores(dao::Database& estoque, const Consulta& escolhidas, const std::function<bool()>& continua) {

@@ -161,8 +161,9 @@ void escreveVista(dao::Database& db, qint32 numero, const Venda& v) {
     baixaEstoque(db, item, &cod);
     const dao::Money total = item.valUnit * item.qtde;
     vendas.AddNew();
-    // In capitals as the product register keeps the name, one letter for one.
-    vendas["Produto"] = store::MaiusculasDoNome(corta(item.produto, 50).trimmed());
+    // In capitals, one letter for one: to every lookup the same name as the
+    // product's, whichever window stored that.
+    vendas["Produto"] = store::Maiusculas(corta(item.produto, 50).trimmed());
     vendas["CodProd"] = cod ? dao::Value(*cod) : dao::Value();
     dao::Money valor;
     if (i == ultima)

@@ -336,7 +336,7 @@ void FEstoque::CreateControls() {
     });
 
   for (QLineEdit* maiusculas : {Text1, Text9})
-    forms::OnLostFocus(maiusculas, [maiusculas] { maiusculas->setText(store::MaiusculasDoNome(maiusculas->text().trimmed())); });
+    forms::OnLostFocus(maiusculas, [maiusculas] { maiusculas->setText(store::Maiusculas(maiusculas->text().trimmed())); });
   forms::OnLostFocus(Text2, [this] {
     if (!Text2->text().trimmed().isEmpty() && !inteiro16(Text2->text())) Text2->setText(QStringLiteral("32767"));
   });
@@ -605,7 +605,7 @@ void FEstoque::Lucro() {
 }
 
 void FEstoque::ConfereCodBarras() {
-  const QString codigo = store::MaiusculasDoNome(Text7->text().trimmed());
+  const QString codigo = store::Maiusculas(Text7->text().trimmed());
   // A blank box means no barcode (or, for a stored product, the one it has).
   if (codigo.isEmpty()) return;
   QList<qint64> outros;
@@ -691,7 +691,7 @@ bool FEstoque::SalvaVisualizacao(Botao botao) {
 }
 
 bool FEstoque::SalvaNovo() {
-  const QString nome = store::MaiusculasDoNome(Text1->text().trimmed());
+  const QString nome = store::Maiusculas(Text1->text().trimmed());
   Relato relato{QStringLiteral("217")};
   try {
     // The name check and the new row are one step, so two stations cannot

@@ -586,7 +586,7 @@ void FEstoque2::DBGrid1_KeyPress(int& KeyAscii) {
     KeyAscii = 0;
     return;
   }
-  KeyAscii = store::MaiusculaDoNome(KeyAscii);
+  KeyAscii = store::MaiusculaDaTecla(KeyAscii);
   if (coluna == ColCodBarras) {
     KeyAscii = 0;
     AbreBarras();

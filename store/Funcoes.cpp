@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/dao/Paths.h"
+#include "platform/dao/Text.h"
 
 namespace store {
 
@@ -67,15 +68,21 @@ std::optional<dao::Money> LeValor(const QString& texto, bool* alemDoLimite) {
   return m;
 }
 
-int MaiusculaDoNome(int caractere) {
+int MaiusculaDaTecla(int caractere) {
   if ((caractere >= 97 && caractere <= 122) || (caractere >= 225 && caractere <= 251)) return caractere - 32;
   return caractere;
 }
 
-QString MaiusculasDoNome(const QString& nome) {
-  QString r = nome;
-  for (QChar& c : r) c = QChar(char16_t(MaiusculaDoNome(c.unicode())));
-  return r;
+QString Maiusculas(const QString& texto) {
+  QList<uint> letras = texto.normalized(QString::NormalizationForm_C).toUcs4();
+  for (uint& c : letras) {
+    const char32_t maiuscula = QChar::toUpper(char32_t(c));
+    // Only a capital that the comparisons of names take for the same letter.
+    if (maiuscula != c && QChar::toCaseFolded(maiuscula) == QChar::toCaseFolded(char32_t(c)) &&
+        dao::FoldChar(maiuscula) == dao::FoldChar(c))
+      c = maiuscula;
+  }
+  return QString::fromUcs4(letras.constData(), letras.size()).normalized(QString::NormalizationForm_C);
 }
 
 QString AparaEspacos(const QString& texto) {

@@ -17,13 +17,23 @@ namespace store {
 // Removes the spaces (only spaces: tabs stay) at both ends of a text.
 QString AparaEspacos(const QString& texto);
 
-// Names are kept in capitals the way the registers make them, key by key:
-// a..z and á..û (Windows-1252 codes 225 to 251, ÷ included) become their
-// capitals; every other character stays as typed (à, ü..ÿ, and ß, whose
-// capital would be two letters), so a name keeps its length. A name looked
-// up goes through the same function as the name stored, so the two meet.
-int MaiusculaDoNome(int caractere);
-QString MaiusculasDoNome(const QString& nome);
+// A text in capitals: the upper case of every letter, accented letters
+// included ("ç" -> "Ç", "à" -> "À", "ÿ" -> "Ÿ", "œ" -> "Œ"), in one Unicode
+// form (NFC: an "e" typed with a combining accent is one "É"). One character
+// for one: a letter whose capital is two letters (ß) or is another letter's
+// capital (ı, whose I is the capital of i) stays as typed, and a sign stays a
+// sign (÷). What it gives is the same name to the comparisons of names
+// (dao::CompareText, and "=" and LIKE on the text columns), so a name stored
+// in capitals is found by the name typed, and by the same name as a grid put
+// it in capitals key by key ("PÃO à MODA").
+QString Maiusculas(const QString& texto);
+
+// The key typed into a grid column that puts names in capitals key by key:
+// a..z and á..û (Windows-1252 codes 225 to 251) become their capitals, and
+// so 247, the division sign, becomes 215, the multiplication sign; every
+// other key stays as typed (à, ü..ÿ, ß). Only such grids use it: a name
+// typed into a box goes through Maiusculas.
+int MaiusculaDaTecla(int caractere);
 
 // An amount typed into a box, or nothing when the text is empty or no
 // amount. A point or a comma is the decimal separator ("12,5", "12.5");

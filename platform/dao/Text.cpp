@@ -52,15 +52,23 @@ inline char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
   return cp;
 }
 
+// A search ignores accents, also one typed or stored apart from its letter
+// (an "e" followed by a combining acute is an "é"): such marks are left out.
+inline bool combiningMark(char32_t c) { return c >= 0x300 && QChar::combiningClass(c) != 0; }
+
 void foldUtf8(const unsigned char* p, int n, std::u32string& out) {
   out.clear();
   const unsigned char* end = p + n;
-  while (p < end) out.push_back(FoldChar(decodeUtf8(p, end)));
+  while (p < end) {
+    const char32_t c = decodeUtf8(p, end);
+    if (!combiningMark(c)) out.push_back(FoldChar(c));
+  }
 }
 
 void foldQString(QStringView s, std::u32string& out) {
   out.clear();
-  for (char32_t c : s.toUcs4()) out.push_back(FoldChar(c));
+  for (char32_t c : s.toUcs4())
+    if (!combiningMark(c)) out.push_back(FoldChar(c));
 }
 
 // A compiled LIKE pattern.

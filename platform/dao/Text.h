@@ -14,7 +14,8 @@ namespace dao {
 //   one whose name differs by an accent;
 // - the order (<, ORDER BY) ignores case and accents first ("ÁGUA" sorts
 //   among the A's, next to "AGUA"), the accents only parting such names;
-// - a search (LIKE, a name's beginning) ignores case and accents.
+// - a search (LIKE, a name's beginning) ignores case and accents, an
+//   accent written as a combining mark after its letter included.
 inline constexpr const char* TextCollation = "PTBR";
 
 // The base letter of a character, lower case and without its accent.

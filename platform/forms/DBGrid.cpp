@@ -323,7 +323,9 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
   const int field = FieldOf(index.column());
   try {
     if (index.row() != data_->CurrentRow()) data_->MoveTo(index.row());
-    dao::Value v(value.toString());
+    // Text typed in one Unicode form (NFC): an accent typed or pasted apart
+    // from its letter is stored with it, as the same text typed at once.
+    dao::Value v(value.toString().normalized(QString::NormalizationForm_C));
     const dao::FieldType type = data_->Recordset().Column(field).type;
     if (value.toString().isEmpty() && type != dao::FieldType::Text && type != dao::FieldType::Memo) v = dao::Value();
     data_->SetPending(field, v);

@@ -314,6 +314,49 @@ class TstCompras : public QObject {
     QCOMPARE(campo("SAL", "ValorCompra").toMoney(), *dao::Money::parse(mostrado));
   }
 
+  // A new product's name is stored in capitals, every letter, accented ones
+  // included, one character for one and in one Unicode form; a name already
+  // stored in any such form is refused and no second product made.
+  void produtoNovoEmMaiusculas_data() {
+    QTest::addColumn<QString>("existente");  // stored before; "" none
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");    // "" refused
+    QTest::newRow("à e ü") << "" << "pão à moda über" << "PÃO À MODA ÜBER";
+    QTest::newRow("sinais ficam") << "" << "pizza 1÷2 ÿ œ" << "PIZZA 1÷2 Ÿ Œ";
+    QTest::newRow("acento combinado") << "" << QString::fromUtf8(" cafe\u0301 ") << "CAFÉ";
+    QTest::newRow("existe em maiúsculas de grade") << "PÃO à MODA üBER" << "pão à moda über" << "";
+    QTest::newRow("existe com acento composto") << "CAFÉ" << QString::fromUtf8("cafe\u0301") << "";
+  }
+  void produtoNovoEmMaiusculas() {
+    QFETCH(QString, existente);
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+    if (!existente.isEmpty()) produto(existente, M("1"));
+    produto(QStringLiteral("SAL"), M("1"), {QStringLiteral("F")});
+    fornecedor(QStringLiteral("F"));
+    const int produtos = estoque().OpenRecordset(QStringLiteral("Estoque")).RecordCount();
+    FCompras& f = abre();
+    escolhe(f.List1, QStringLiteral("F"));
+    f.CPros1->click();
+    f.CAddProd->click();
+    {
+      ScriptedDialogs caixas;
+      if (gravado.isEmpty()) caixas.Answer(forms::vbOK, QStringLiteral("Este produto já está cadastrado!!!"));
+      f.Text1->setText(digitado);
+      f.CProdOk->click();
+    }
+    dao::Database db = estoque();
+    if (gravado.isEmpty()) {
+      QVERIFY(f.Frame3->isVisible());
+      QCOMPARE(db.OpenRecordset(QStringLiteral("Estoque")).RecordCount(), produtos);
+      return;
+    }
+    QCOMPARE(db.OpenRecordset(QStringLiteral("Estoque")).RecordCount(), produtos + 1);
+    QCOMPARE(db.OpenRecordset(QStringLiteral("SELECT Produto FROM Estoque ORDER BY Cod DESC")).value(0).toString(),
+             gravado);
+    QCOMPARE(f.List2->currentItem()->text(), gravado);
+  }
+
   // A bad quantity, price or minimum is refused before anything is written.
   void recusados_data() {
     QTest::addColumn<QString>("quantidade");

@@ -170,17 +170,25 @@ class TstFRelVendas : public QObject {
   }
 
   // The report of a product lists that product only: a name that differs
-  // by an accent is another product.
+  // by an accent, or by a sign (÷ is not ×), is another product. The name
+  // chosen or typed meets the lines in whichever form the windows stored it:
+  // in capitals key by key ("PÃO à MODA üBER", the stock grid's), of every
+  // letter, with an accent composed or combined.
   void soOProprioProduto_data() {
-    QTest::addColumn<QString>("produto");
-    QTest::addColumn<QString>("outro");
-    QTest::newRow("CAFE") << "CAFE" << "CAFÉ";
-    QTest::newRow("CAFÉ") << "CAFÉ" << "CAFE";
-    QTest::newRow("AGUA") << "AGUA" << "ÁGUA";
+    QTest::addColumn<QString>("produto");   // the lines of the product
+    QTest::addColumn<QString>("outro");     // the lines of another one
+    QTest::addColumn<QString>("escolhido");  // the product box's text
+    QTest::newRow("CAFE") << "CAFE" << "CAFÉ" << "cafe";
+    QTest::newRow("CAFÉ") << "CAFÉ" << "CAFE" << "café";
+    QTest::newRow("AGUA") << "AGUA" << "ÁGUA" << "agua";
+    QTest::newRow("÷") << "1÷2 PIZZA" << "1×2 PIZZA" << "1÷2 PIZZA";
+    QTest::newRow("maiúsculas de grade") << "PÃO À MODA ÜBER" << "PAO A MODA UBER" << "PÃO à MODA üBER";
+    QTest::newRow("acento combinado") << "CAFÉ" << "CAFE" << QString::fromUtf8("cafe\u0301");
   }
   void soOProprioProduto() {
     QFETCH(QString, produto);
     QFETCH(QString, outro);
+    QFETCH(QString, escolhido);
     LojaVendas loja;
     {
       dao::Database db = loja.abre(store::Banco::MDBEstoque);
@@ -189,7 +197,7 @@ class TstFRelVendas : public QObject {
     }
     FRelVendas& f = forms::Show<FRelVendas>();
     periodo(f, Marco, QDate(2025, 3, 31));
-    f.Combo1->setEditText(produto.toLower());
+    f.Combo1->setEditText(escolhido);
     f.Combo8->setEditText(QStringLiteral("TODOS"));
     f.CVisualizar->click();
     QCOMPARE(f.DBGrid1->Model()->rowCount(), 1);

@@ -696,23 +696,33 @@ class TstFVendas : public QObject {
     }
   }
 
-  // A name with letters whose capital is not one letter (ß, ﬁ, ı) is stored
-  // by the stock grid as typed: the counter finds it by the name typed, and
-  // the sale line keeps it as the register does, one name for one product.
-  void namesWithLettersWithoutOneCapital_data() {
+  // A product is found by its name typed, in whichever form a window stored
+  // it: the stock grid's capitals key by key ("PÃO à MODA üBER", ß, ﬁ and ı
+  // as typed), the capitals of every letter, a sign such as ÷, an accent
+  // composed or combined. The sale line keeps the name in capitals of every
+  // letter, one letter for one, in one Unicode form.
+  void namesFoundAsTypedAndSold_data() {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("digitado");
-    QTest::newRow("ß") << "MEIA ßPORT" << "meia ßp";
-    QTest::newRow("ﬁ") << "ﬁLTRO DE CAFÉ" << "ﬁltro";
-    QTest::newRow("ı") << "KıLıM" << "kıl";
+    QTest::addColumn<QString>("vendido");  // Vendas.Produto
+    QTest::newRow("ß") << "MEIA ßPORT" << "meia ßp" << "MEIA ßPORT";
+    QTest::newRow("ﬁ") << "ﬁLTRO DE CAFÉ" << "ﬁltro" << "ﬁLTRO DE CAFÉ";
+    QTest::newRow("ı") << "KıLıM" << "kıl" << "KıLıM";
+    QTest::newRow("÷") << "1÷2 PIZZA" << "1÷2 piz" << "1÷2 PIZZA";
+    QTest::newRow("maiúsculas de grade") << "PÃO à MODA üBER" << "pão à moda ü" << "PÃO À MODA ÜBER";
+    QTest::newRow("todas maiúsculas") << "PÃO À MODA ÜBER" << "pão à moda ü" << "PÃO À MODA ÜBER";
+    QTest::newRow("acento combinado digitado") << "CAFÉ" << QString::fromUtf8("cafe\u0301") << "CAFÉ";
+    QTest::newRow("acento combinado guardado") << QString::fromUtf8("CAFE\u0301") << "café" << "CAFÉ";
   }
-  void namesWithLettersWithoutOneCapital() {
+  void namesFoundAsTypedAndSold() {
     QFETCH(QString, nome);
     QFETCH(QString, digitado);
+    QFETCH(QString, vendido);
     LojaVendas loja;
     loja.produtos({{QStringLiteral("AAA"), QStringLiteral("1"), M("1"), M("1"), M("10")},
                    {nome, QStringLiteral("2"), M("7,50"), M("3"), M("10")}});
     FVendas& f = forms::Show<FVendas>();
+    forms::ScriptedDialogs semCaixas;  // "Produto não encontrado!!!" fails
     forms::test::TypeText(f.Text1, digitado + QLatin1Char('\r'));
     QCOMPARE(f.Data1->Recordset()["Produto"].toString(), nome);
     bipa(f, QStringLiteral("2"));
@@ -723,7 +733,7 @@ class TstFVendas : public QObject {
       f.MConcluir->trigger();
     }
     dao::Database db = loja.abre(store::Banco::MDBEstoque);
-    QCOMPARE(db.OpenRecordset(QStringLiteral("SELECT Produto FROM Vendas")).value(0).toString(), nome);
+    QCOMPARE(db.OpenRecordset(QStringLiteral("SELECT Produto FROM Vendas")).value(0).toString(), vendido);
   }
 
   // A code that finds no product, read while the first product in name

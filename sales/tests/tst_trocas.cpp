@@ -634,6 +634,81 @@ class TstTrocas : public QObject {
     QCOMPARE(r.Text5->text(), hojeDia());
   }
 
+  // Another station exchanges the line shown here between this window's
+  // reading and its write: the write finds the line changed and stores
+  // nothing, no second voucher and no stock moved twice, and says so.
+  // Station B is a process of its own that finishes its whole exchange
+  // while this one has the line on screen, ready to finalize.
+  void aLineExchangedElsewhereMeanwhileIsLeftAlone_data() {
+    QTest::addColumn<bool>("trocadaAntes");  // the one-unit line was exchanged (for a CALÇA) before both
+    QTest::newRow("nunca trocada") << false;
+    QTest::newRow("trocada antes") << true;
+  }
+  void aLineExchangedElsewhereMeanwhileIsLeftAlone() {
+    QFETCH(bool, trocadaAntes);
+    LojaTrocas loja("30", "25");
+    loja.produtos({{QStringLiteral("MEIA"), QStringLiteral("333"), M("20"), M("5"), M("10")}});
+    const qint64 venda = 8;
+    linhaVendida(loja, venda, QStringLiteral("BERMUDA"), M("30"), 1);
+    FTroca2& t = forms::Show<FTroca2>();
+    if (trocadaAntes) {
+      forms::ScriptedDialogs caixas;
+      troca(t, venda, QStringLiteral("CAL"));
+      forms::Show<FTroca2>();  // back from the voucher window
+    }
+    const auto linha = [&] {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      return db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE CodVenda = ?"), {venda});
+    };
+    const QString produtoAntes = linha()["Produto"].toString();
+
+    escolheTroca(t, venda, QStringLiteral("MEI"));
+    QCOMPARE(t.Text5->text(), produtoAntes);
+
+    QProcess b;
+    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    b.start(QCoreApplication::applicationDirPath() + QStringLiteral("/sales_troca_estacao"),
+            {loja.pasta, QString::number(venda), QStringLiteral("MEI"), QStringLiteral("1")});
+    QVERIFY(b.waitForFinished(60000));
+    QCOMPARE(b.exitCode(), 0);
+    dao::Recordset depoisDeB = linha();
+    const QString produtoB = depoisDeB["Produto"].toString();
+    const qint64 devolvidasB = depoisDeB["QtdeDevolvida"].toInt();
+    const dao::Money bermuda = loja.estoque(QStringLiteral("BERMUDA")).toMoney();
+    const dao::Money calca = loja.estoque(QStringLiteral("CALÇA")).toMoney();
+    const dao::Money meia = loja.estoque(QStringLiteral("MEIA")).toMoney();
+    const int vales = loja.tabela(QStringLiteral("VCli")).RecordCount();
+    QCOMPARE(produtoB, QStringLiteral("MEIA"));
+
+    QList<forms::ShownBox> mostradas;
+    {
+      forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+      caixas.Answer(forms::vbOK, QStringLiteral("foi alterado em outra estação"));
+      t.CFinalizar->click();
+      mostradas = caixas.Boxes();
+    }
+    QCOMPARE(loja.tabela(QStringLiteral("VCli")).RecordCount(), vales);
+    QCOMPARE(loja.tabela(QStringLiteral("DCli")).RecordCount(), 0);
+    QCOMPARE(loja.estoque(QStringLiteral("BERMUDA")).toMoney(), bermuda);
+    QCOMPARE(loja.estoque(QStringLiteral("CALÇA")).toMoney(), calca);
+    QCOMPARE(loja.estoque(QStringLiteral("MEIA")).toMoney(), meia);
+    dao::Recordset l = linha();
+    QCOMPARE(l["Produto"].toString(), produtoB);
+    QCOMPARE(l["QtdeDevolvida"].toInt(), devolvidasB);
+    QCOMPARE(mostradas.size(), 1);
+    QCOMPARE(mostradas.first().icon, int(forms::vbCritical));
+    QVERIFY(mostradas.first().prompt.contains(QStringLiteral("Nada foi gravado")));
+    // Back at step one, the search kept: the list shows the line as B left it.
+    QVERIFY(t.Frame3->isHidden());
+    QVERIFY(t.Frame1->isEnabled());
+    QCOMPARE(t.Data1->Recordset()["Produto"].toString(), produtoB);
+    QVERIFY(t.Text5->text().isEmpty());
+
+    // Taken again, the line gives back what B handed out.
+    t.CProx1->click();
+    QCOMPARE(t.Text5->text(), produtoB);
+  }
+
   // Stations exchanging at once never hand out the same voucher code. Each
   // exchange takes a BERMUDA sold on a sale of its own back for a CALÇA.
   void stationsExchangingAtOnceNeverShareACode() {

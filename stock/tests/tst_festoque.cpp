@@ -336,6 +336,47 @@ class TstFEstoque : public QObject {
     QVERIFY(f.Text1->text().isEmpty() && f.Text1->isEnabled() && f.Text3->isHidden());
   }
 
+  // A new product's name is stored in capitals, every letter, accented ones
+  // included, one character for one and in one Unicode form; a name already
+  // stored in any such form (a grid's "PÃO à MODA", a composed "É") is
+  // refused.
+  void novoProdutoEmMaiusculas_data() {
+    QTest::addColumn<QString>("existente");  // stored before; "" none
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");    // "" refused
+    QTest::newRow("acentos e sinais") << "" << "novo à ü ÿ ÷ œ" << "NOVO À Ü Ÿ ÷ Œ";
+    QTest::newRow("ß fica") << "" << "meia straße" << "MEIA STRAßE";
+    QTest::newRow("acento combinado") << "" << QString::fromUtf8("cafe\u0301 com leite") << "CAFÉ COM LEITE";
+    QTest::newRow("existe em maiúsculas de grade") << "PÃO à MODA" << "pão à moda" << "";
+    QTest::newRow("existe com acento composto") << "CAFÉ" << QString::fromUtf8("cafe\u0301") << "";
+  }
+  void novoProdutoEmMaiusculas() {
+    QFETCH(QString, existente);
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+    if (!existente.isEmpty()) insere(existente, M("1"));
+    const int produtos = contaLinhas(QStringLiteral("Estoque"));
+    FEstoque& f = forms::Show<FEstoque>();
+    f.CNovo->click();
+    digita(f.Text1, digitado, f.Text2);
+    digita(f.Text2, QStringLiteral("4"), f.Text4);
+    {
+      ScriptedDialogs caixas;
+      if (gravado.isEmpty()) caixas.Answer(forms::vbOK, QStringLiteral("Este produto já está cadastrado!!!"));
+      f.COk2->click();
+    }
+    if (gravado.isEmpty()) {
+      QVERIFY(f.ModoNovo && f.Frame3->isVisible());
+      QCOMPARE(contaLinhas(QStringLiteral("Estoque")), produtos);
+      return;
+    }
+    QCOMPARE(contaLinhas(QStringLiteral("Estoque")), produtos + 1);
+    dao::Database db = estoque();
+    QCOMPARE(db.OpenRecordset(QStringLiteral("SELECT Produto FROM Estoque ORDER BY Cod DESC")).value(0).toString(),
+             gravado);
+    QVERIFY(linhaDe(f, gravado) > 0);
+  }
+
   // The movement changes the stored quantity itself: a sale made at another
   // station while the panel is open still counts, and an exit that the sale
   // left without stock is refused with what is left shown.

@@ -185,6 +185,16 @@ class TstFEstoque2 : public QObject {
     QCOMPARE(lido(cod, "Valor").toMoney(), *dao::Money::parse(u"1234,56"));
     QCOMPARE(lido(cod, "ValorCompra").toMoney(), dao::Money::fromInt(1));  // one separator: the decimal one
     QCOMPARE(lido(cod, "Produto").toString(), longo.left(150));
+
+    // Capitals key by key (÷ too, as the name column makes them), in one
+    // Unicode form: an accent typed apart from its letter is stored with it.
+    digitaNaCelula(f, 0, FEstoque2::ColProduto, QString::fromUtf8("cafe\u0301 1÷2"));
+    {
+      ScriptedDialogs caixas;
+      QTest::keyClick(f.DBGrid1, Qt::Key_Down);
+      f.Data2->UpdateRecord();
+    }
+    QCOMPARE(lido(cod, "Produto").toString(), QStringLiteral("CAFÉ 1×2"));
   }
 
   // A cell the row refused was not written: "Salvar" does not tell the

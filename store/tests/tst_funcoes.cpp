@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/dao/Text.h"
 #include "store/Funcoes.h"
 
 using namespace store;
@@ -24,6 +25,8 @@ class TstFuncoes : public QObject {
   void meses();
   void numeroMes_data();
   void numeroMes();
+  void maiusculas_data();
+  void maiusculas();
   void validaData_data();
   void validaData();
   void leData_data();
@@ -191,6 +194,36 @@ void TstFuncoes::numeroMes() {
   QFETCH(QString, escrito);
   QCOMPARE(NumeroMes(nome), numero);
   QCOMPARE(nome, escrito);
+}
+
+void TstFuncoes::maiusculas_data() {
+  QTest::addColumn<QString>("texto");
+  QTest::addColumn<QString>("maiusculas");
+  QTest::newRow("acentos e sinais") << "novo à ü ÿ ÷ œ" << "NOVO À Ü Ÿ ÷ Œ";
+  QTest::newRow("à e ü") << "pão à moda über" << "PÃO À MODA ÜBER";
+  QTest::newRow("divisão fica") << "1÷2 pizza" << "1÷2 PIZZA";
+  QTest::newRow("cedilha e til") << "ação e coração" << "AÇÃO E CORAÇÃO";
+  QTest::newRow("já em maiúsculas de grade") << "PÃO à MODA üBER" << "PÃO À MODA ÜBER";
+  QTest::newRow("ß sem maiúscula de uma letra") << "hans straße" << "HANS STRAßE";
+  QTest::newRow("ﬁ sem maiúscula de uma letra") << "ﬁltro" << "ﬁLTRO";
+  QTest::newRow("ı cuja maiúscula é a do i") << "kılım" << "KıLıM";
+  QTest::newRow("acento combinado") << QString::fromUtf8("cafe\u0301 pe\u0301") << "CAFÉ PÉ";
+  QTest::newRow("maiúscula com acento combinado") << QString::fromUtf8("CAFE\u0301") << "CAFÉ";
+  QTest::newRow("vazio") << "" << "";
+}
+
+// Capitals of every letter, one for one, in one Unicode form; what comes out
+// is the same name to the comparisons of names as what went in.
+void TstFuncoes::maiusculas() {
+  QFETCH(QString, texto);
+  QFETCH(QString, maiusculas);
+  const QString escrito = Maiusculas(texto);
+  QCOMPARE(escrito, maiusculas);
+  QCOMPARE(escrito.normalized(QString::NormalizationForm_C), escrito);
+  const QString digitado = texto.normalized(QString::NormalizationForm_C);
+  QCOMPARE(escrito.toUcs4().size(), digitado.toUcs4().size());
+  QCOMPARE(dao::CompareText(escrito, digitado), 0);
+  QVERIFY(dao::StartsWithText(escrito, digitado));
 }
 
 void TstFuncoes::validaData_data() {

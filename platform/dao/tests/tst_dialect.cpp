@@ -114,6 +114,10 @@ class TstDialect : public QObject {
     QTest::newRow("literal star") << "5[*]" << "5*" << true;
     QTest::newRow("percent is literal") << "50%" << "50 reais" << false;
     QTest::newRow("star alone matches empty") << "*" << "" << true;
+    // An accent typed or stored as a combining mark after its letter.
+    QTest::newRow("combining accent typed") << QString::fromUtf8("CAFE\u0301*") << "Café com leite" << true;
+    QTest::newRow("combining accent stored") << "CAFÉ*" << QString::fromUtf8("cafe\u0301 com leite") << true;
+    QTest::newRow("combining accent, whole name") << QString::fromUtf8("pe\u0301") << "PÉ" << true;
   }
   void like() {
     QFETCH(QString, pattern);
