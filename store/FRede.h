@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/dao/Backup.h"
+#include "platform/dao/Repair.h"
 #include "platform/forms/Form.h"
 
 namespace store {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "platform/dao/Backup.h"
+#include "platform/dao/Repair.h"
 #include "platform/forms/DBGrid.h"
 #include "sales/tests/LojaVendas.h"
 #include "store/FRede.h"

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Backup.h"
+#include "Repair.h"
 #include "Connection.h"
 #include "Dialect.h"
 #include "Paths.h"
