@@ -21,9 +21,10 @@
 
 namespace dao {
 
-QString QuickCheck(sqlite3* db, int most) {
+QString CheckFile(sqlite3* db, bool whole, int most) {
   sqlite3_stmt* s = nullptr;
-  const QByteArray sql = most > 0 ? "PRAGMA quick_check(" + QByteArray::number(most) + ")" : QByteArray("PRAGMA quick_check");
+  const QByteArray pragma = whole ? "PRAGMA integrity_check" : "PRAGMA quick_check";
+  const QByteArray sql = most > 0 ? pragma + "(" + QByteArray::number(most) + ")" : pragma;
   if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
     return QString::fromUtf8(sqlite3_errmsg(db));
   QStringList problems;
@@ -131,7 +132,7 @@ void checkAndPlace(Source& s) {
   int rc = sqlite3_open_v2(QFile::encodeName(s.temp).constData(), &to, SQLITE_OPEN_READONLY, nullptr);
   if (rc == SQLITE_OK) {
     RegisterTextFunctions(to);  // the check reads the indexes, which use our collation
-    problem = QuickCheck(to);
+    problem = CheckFile(to, false);
   } else {
     problem = QString::fromUtf8(sqlite3_errmsg(to));
   }
@@ -215,7 +216,7 @@ void BackupDatabase(const QString& source, const QString& destination) {
 
 QString CheckDatabase(const QString& path) {
   Database db = OpenDatabase(path);
-  return QuickCheck(db.handle());
+  return CheckFile(db.handle(), false);
 }
 
 namespace {

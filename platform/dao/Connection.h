@@ -170,8 +170,10 @@ inline Value DecodeFloat(double v, FieldType type) {
 }
 Value DecodeText(const char* text, int length, FieldType type);
 
-// The engine's quick check of an open file: "ok", or what is wrong with it.
-// `most`: the check stops at that many problems (0: it tells them all).
-QString QuickCheck(sqlite3* db, int most = 0);
+// The engine's check of an open file: "ok", or what is wrong with it. The
+// quick one reads every page; the whole one (`whole`) also holds every index
+// against its table. `most`: the check stops at that many problems (0: it
+// tells them all).
+QString CheckFile(sqlite3* db, bool whole, int most = 0);
 
 }  // namespace dao

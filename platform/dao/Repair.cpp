@@ -340,8 +340,10 @@ RepairReport RepairDatabase(const QString& path) {
   std::optional<Error> unreadable;
   try {
     Database db = OpenDatabase(file);
-    // Whether it is damaged, not how: the first problem ends the check.
-    if (QuickCheck(db.handle(), 1) == QLatin1String("ok")) {
+    // Whether it is damaged, not how: the first problem ends the check. The
+    // whole check, not the quick one: an index that lost a row is damage
+    // to mend too.
+    if (CheckFile(db.handle(), true, 1) == QLatin1String("ok")) {
       QFile::remove(partialOf(file));
       QFile::remove(freshOf(file));
       QFile::remove(markOf(file));

@@ -37,7 +37,8 @@ struct RepairReport {
   }
 };
 
-// Repairs a damaged file: when its check fails, every row that stands on a
+// Repairs a damaged file: when its whole check fails (an index that lost a
+// row is damage too), every row that stands on a
 // page that can still be read (found by reading the file page by page, so
 // that a lost page costs its own rows only) is written into a fresh file,
 // with the schema and the indexes built anew, and the fresh file takes the

@@ -88,6 +88,22 @@ QString checkOf(const QString& path) {
   }
 }
 
+// The engine's whole check of a file (indexes against their tables too).
+QString integrityOf(const QString& path) {
+  dao::Database db = dao::OpenDatabase(path);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check", -1, &s, nullptr);
+  const QString r = sqlite3_step(s) == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) : QString();
+  sqlite3_finalize(s);
+  return r;
+}
+
+// An engine whose connections do not zero what they free.
+int secureDeleteOff(sqlite3* db, char**, const sqlite3_api_routines*) {
+  sqlite3_exec(db, "PRAGMA secure_delete = OFF", nullptr, nullptr, nullptr);
+  return SQLITE_OK;
+}
+
 QStringList leftovers(const QString& folder) {
   return QDir(folder).entryList({"*.reparando*", "*.consertar"}, QDir::Files | QDir::Hidden);
 }
@@ -456,6 +472,60 @@ class TstRepair : public QObject {
     QCOMPARE(rowsOf(c.path, "Estoque").size(), Products);
     QCOMPARE(leftovers(dir.path()), QStringList());
     QCOMPARE(bytesOf(c.path + ".danificado"), original);
+  }
+
+  // The repair the user asks for checks the whole file: an index that lost
+  // a row, which the quick check does not see, is rebuilt; a sound file is
+  // still left alone.
+  void anIndexThatLostARowIsRebuilt() {
+    DbFixture f;
+    {
+      dao::Database db = f.open();
+      db.BeginTrans();
+      db.Execute("CREATE TABLE Vendas (Cod AUTOINCREMENT, Produto TEXT(50), Data DATE)");
+      db.Execute("CREATE INDEX IVendasData ON Vendas (Data)");
+      for (int i = 0; i < 2000; ++i)
+        db.Execute("INSERT INTO Vendas (Produto, Data) VALUES (?, ?)",
+                   {QStringLiteral("P%1").arg(i), dao::Value(QDate(2024, 6, 1 + i % 28), QTime(9, 0))});
+      db.CommitTrans();
+    }
+    QVERIFY(dao::RepairDatabase(f.path).damaged.isEmpty());
+    // One entry of the index made to name another time than its row has.
+    const int page = [&] {
+      dao::Database db = f.open();
+      return int(db.OpenRecordset("SELECT pageno FROM dbstat WHERE name = 'IVendasData' AND pagetype = 'leaf'")["pageno"].toInt());
+    }();
+    const QByteArray bytes = bytesOf(f.path).mid((page - 1) * 4096, 4096);
+    const int cell = (uchar(bytes[8]) << 8) | uchar(bytes[9]);
+    const int at = bytes.indexOf("09:00:00", cell);
+    QVERIFY(at > cell && at < cell + 40);
+    writeAt(f.path, (page - 1) * 4096 + at + 7, "1");
+    QCOMPARE(checkOf(f.path), QStringLiteral("ok"));  // the quick check sees nothing
+
+    const dao::RepairReport r = dao::RepairDatabase(f.path);
+    QCOMPARE(r.damaged, f.path + ".danificado");
+    QVERIFY(!r.anythingLost());
+    QCOMPARE(integrityOf(f.path), QStringLiteral("ok"));
+    QCOMPARE(rowsOf(f.path, "Vendas").size(), 2000);
+  }
+
+  // Deleted rows leave nothing behind that a repair could bring back: every
+  // connection the program opens zeroes what it frees, even where the
+  // engine would not by default (here a start-up hook of the engine turns
+  // that off on each new connection, as such an engine would have it).
+  void deletedRowsLeaveNothingBehind() {
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&secureDeleteOff));
+    DbFixture f;
+    {
+      dao::Database db = f.open();
+      db.BeginTrans();
+      db.Execute("CREATE TABLE Estoque (Cod AUTOINCREMENT, Produto TEXT(100))");
+      for (int i = 0; i < 500; ++i) db.Execute("INSERT INTO Estoque (Produto) VALUES (?)", {QStringLiteral("APAGADO %1").arg(i).repeated(3)});
+      db.CommitTrans();
+      db.Execute("DELETE * FROM Estoque");
+    }
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&secureDeleteOff));
+    QVERIFY(!bytesOf(f.path).contains("APAGADO"));
   }
 };
 
