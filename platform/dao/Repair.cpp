@@ -115,6 +115,7 @@ struct Target {
   pages::Shape shape;
   QStringList columns;  // quoted, in order
   int alias = -1;       // the column that is the row's key, when there is one
+  QString key;          // its name
   std::vector<sqlite3_stmt*> inserts;
 };
 
@@ -153,7 +154,10 @@ class FreshFile {
     const int keys = int(std::count_if(cols.begin(), cols.end(), [](const Col& c) { return c.pk > 0; }));
     for (size_t i = 0; i < cols.size(); ++i) {
       const bool alias = keys == 1 && cols[i].pk > 0 && cols[i].type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-      if (alias) t.alias = int(i);
+      if (alias) {
+        t.alias = int(i);
+        t.key = cols[i].name;
+      }
       t.shape.columns.push_back(columnShape(cols[i].name, cols[i].type, alias));
       t.columns << quoted(cols[i].name);
     }
@@ -162,7 +166,8 @@ class FreshFile {
     return true;
   }
 
-  void insert(Target& t, qint64 rowid, const std::vector<pages::Value>& values) {
+  // Whether the row was stored (one the file's constraints refuse is not).
+  bool insert(Target& t, qint64 rowid, const std::vector<pages::Value>& values) {
     const size_t n = std::min(values.size(), size_t(t.columns.size()));
     sqlite3_stmt*& s = t.inserts[n];
     if (!s) {
@@ -185,6 +190,7 @@ class FreshFile {
     if (rc != SQLITE_DONE && (rc & 0xFF) != SQLITE_CONSTRAINT && (rc & 0xFF) != SQLITE_MISMATCH)
       throw Error((rc & 0xFF) == SQLITE_FULL ? err::DiskFull : err::CannotOpen,
                   QStringLiteral("O arquivo reparado não pôde ser gravado: %1").arg(QString::fromUtf8(sqlite3_errmsg(db_))));
+    return rc == SQLITE_DONE && sqlite3_changes(db_) > 0;
   }
 
  private:
@@ -232,7 +238,12 @@ void rebuild(pages::File& raw, const std::vector<pages::SchemaEntry>& schema, co
   for (const pages::SchemaEntry& e : schema)
     if (e.type == QLatin1String("table") && e.name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0)
       sequenceRoot = e.root;
-  shapes.push_back({QStringLiteral("sqlite_sequence"), sequenceRoot, {{pages::Holds::Text, 0}, {pages::Holds::Integer, 0}}});
+  // Its rows name the file's tables: a table of a name and a number is not
+  // taken for it.
+  QStringList tables;
+  for (const pages::SchemaEntry& e : schema)
+    if (e.type == QLatin1String("table")) tables << e.name;
+  shapes.push_back({QStringLiteral("sqlite_sequence"), sequenceRoot, {{pages::Holds::Text, 0, tables}, {pages::Holds::Integer, 0, {}}}});
   std::vector<int> targetOf{-1};  // for each shape, its table in the fresh file
   for (const pages::SchemaEntry& e : schema)
     if (e.type == QLatin1String("table") && !internal(e.name) && out.add(e)) {
@@ -250,12 +261,12 @@ void rebuild(pages::File& raw, const std::vector<pages::SchemaEntry>& schema, co
   const int encoding = raw.textEncoding();
   step("construindo");
   const pages::File::Result found = raw.read(shapes, [&](int table, qint64 rowid, const std::vector<pages::Value>& v) {
-    if (targetOf[size_t(table)] >= 0) {
-      out.insert(out.targets[size_t(targetOf[size_t(table)])], rowid, v);
-    } else if (table == 0 && v.size() == 2 && v[0].kind == pages::Value::Text && v[1].kind == pages::Value::Integer) {
+    if (targetOf[size_t(table)] >= 0) return out.insert(out.targets[size_t(targetOf[size_t(table)])], rowid, v);
+    if (table == 0 && v.size() == 2 && v[0].kind == pages::Value::Text && v[1].kind == pages::Value::Integer) {
       const QString name = pages::TextOf(v[0], encoding).toLower();
       counters[name] = std::max(counters.value(name), v[1].integer);
     }
+    return true;
   });
   // Indexes are built anew from the rows, so a damaged index costs nothing.
   for (const QString type : {QStringLiteral("index"), QStringLiteral("view"), QStringLiteral("trigger")})
@@ -285,12 +296,40 @@ void rebuild(pages::File& raw, const std::vector<pages::SchemaEntry>& schema, co
   }
   for (size_t t = 0; t < out.targets.size(); ++t) {
     const pages::TableFound& f = found.tables[t + 1];  // the shapes of the fresh tables follow the counters' one
-    report.tables.append({out.targets[t].name, qint64(f.kept.size()), raw.lost(f, counters.value(out.targets[t].name.toLower()))});
+    RepairedTable r{out.targets[t].name, qint64(f.kept.size()), f.undecoded, qint64(f.lostRanges.size()), out.targets[t].key, {}};
+    if (!r.key.isEmpty())
+      for (const auto& keys : raw.lostKeys(f, counters.value(r.name.toLower()))) r.lostKeys.append(keys);
+    report.tables.append(r);
   }
   report.unplaced = found.unplaced;
   if (!tryExec(h, QStringLiteral("COMMIT")))
     throw Error(err::CannotOpen, QStringLiteral("O arquivo reparado '%1' não pôde ser gravado: %2")
                                      .arg(shown(fresh), QString::fromUtf8(sqlite3_errmsg(h))));
+}
+
+// The tables and indexes that the caller's statements (in the engine's
+// dialect) make, as the file's own list would give them, with no root known.
+std::vector<pages::SchemaEntry> knownSchema(const QStringList& definitions) {
+  std::vector<pages::SchemaEntry> entries;
+  if (definitions.isEmpty()) return entries;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+    RegisterTextFunctions(db);  // the collation the text columns name
+    for (const QString& sql : definitions) {
+      try {
+        tryExec(db, Translate(sql).sql);
+      } catch (const Error&) {
+      }
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &s, nullptr) == SQLITE_OK) {
+      auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c))); };
+      while (sqlite3_step(s) == SQLITE_ROW) entries.push_back({text(0), text(1), text(2), -1, text(3)});
+    }
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return entries;
 }
 
 }  // namespace
@@ -329,7 +368,7 @@ QStringList DamagedFiles(const QStringList& paths) {
   return found;
 }
 
-RepairReport RepairDatabase(const QString& path) {
+RepairReport RepairDatabase(const QString& path, const QStringList& known) {
   RepairReport report;
   // The file as it is named on disk, found once: every step below names it so.
   const QString file = finishInterruptedSwap(path);
@@ -359,7 +398,17 @@ RepairReport RepairDatabase(const QString& path) {
   for (const QString& leftover : {partial, partial + QStringLiteral("-journal"), fresh}) QFile::remove(leftover);
   {
     pages::File raw(file);
-    const std::vector<pages::SchemaEntry> schema = raw.schema();
+    std::vector<pages::SchemaEntry> schema = raw.schema();
+    if (raw.schemaDamaged()) {
+      // Tables (and indexes) the list lost: those the caller knows, their
+      // rows found by their shape.
+      report.tableListLost = true;
+      for (pages::SchemaEntry& k : knownSchema(known))
+        if (std::none_of(schema.cbegin(), schema.cend(), [&](const pages::SchemaEntry& e) {
+              return e.type == k.type && e.name.compare(k.name, Qt::CaseInsensitive) == 0;
+            }))
+          schema.push_back(std::move(k));
+    }
     if (std::none_of(schema.cbegin(), schema.cend(), [](const pages::SchemaEntry& e) { return e.type == QLatin1String("table"); }))
       throw unreadable ? *unreadable
                        : Error(err::UnrecognizedFormat, QStringLiteral("O banco de dados '%1' não pode mais ser lido.").arg(shown(file)));

@@ -104,6 +104,14 @@ int secureDeleteOff(sqlite3* db, char**, const sqlite3_api_routines*) {
   return SQLITE_OK;
 }
 
+// Bytes no writer wrote, the same for the same seed.
+QByteArray garbage(quint32 seed, int size) {
+  QRandomGenerator random(seed);
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (char& b : bytes) b = char(random.bounded(256));
+  return bytes;
+}
+
 QStringList leftovers(const QString& folder) {
   return QDir(folder).entryList({"*.reparando*", "*.consertar"}, QDir::Files | QDir::Hidden);
 }
@@ -298,8 +306,18 @@ class TstRepair : public QObject {
       const auto t = std::find_if(report.tables.cbegin(), report.tables.cend(), [&](const auto& r) { return r.name == name; });
       QVERIFY(t != report.tables.cend());
       QCOMPARE(t->kept, qint64(sound.size()));
-      QCOMPARE(t->lost, qint64(before->size() - sound.size()));
+      // The rows lost are told: counted where their cells were read, else
+      // by the keys the page above the lost one gives (no key was ever
+      // deleted here, so those are exactly the keys lost).
+      std::set<qint64> keys;
+      for (const auto& [first, last] : t->lostKeys)
+        for (qint64 k = first; k <= last; ++k) keys.insert(k);
+      QCOMPARE(t->lost + qint64(keys.size()), qint64(before->size() - sound.size()));
+      for (qint64 k : keys) QVERIFY(before->contains(k) && !sound.count(k));
+      QCOMPARE(t->key, QStringLiteral("Cod"));
+      QCOMPARE(t->pagesLost > 0, !keys.empty() || (table == "Estoque" && (dano == "raiz da tabela" || dano == "página interna")));
     }
+    QVERIFY(report.anythingLost() || dano == "raiz do índice" || dano == "cabeçalho do arquivo");
     // The indexes are built anew and the counters go on from where they were.
     dao::Database db = dao::OpenDatabase(c.path);
     QCOMPARE(db.OpenRecordset("SELECT * FROM Estoque WHERE Produto = ?", {QStringLiteral("produto 7 da loja")}).RecordCount(),
@@ -364,7 +382,8 @@ class TstRepair : public QObject {
     for (const dao::RepairedTable& t : r.tables) {
       const bool perdida = raizes.contains(t.name) && semTabela > 0;
       QCOMPARE(t.kept, perdida ? 0 : 500);
-      QCOMPARE(t.lost, perdida ? 500 : 0);
+      QCOMPARE(t.lost, 0);  // rows whose table cannot be told are counted once, there
+      QCOMPARE(t.pagesLost, raizes.contains(t.name) ? 1 : 0);
       QCOMPARE(rowsOf(f.path, t.name).size(), perdida ? 0 : 500);
     }
   }
@@ -472,6 +491,197 @@ class TstRepair : public QObject {
     QCOMPARE(rowsOf(c.path, "Estoque").size(), Products);
     QCOMPARE(leftovers(dir.path()), QStringList());
     QCOMPARE(bytesOf(c.path + ".danificado"), original);
+  }
+
+  // A damaged pointer of one table's tree that leads into another table's
+  // tree: the leaf stays with the table whose rows it holds, the page the
+  // pointer should have led to is found by its rows, and no row of one
+  // table is written into the other.
+  void aPointerIntoAnotherTreeTakesNothing_data() {
+    QTest::addColumn<int>("profundidade");  // of the page whose pointer is damaged
+    QTest::newRow("raiz") << 0;
+    QTest::newRow("página acima das folhas") << -1;
+  }
+  void aPointerIntoAnotherTreeTakesNothing() {
+    QFETCH(int, profundidade);
+    QTemporaryDir dir;
+    const Copy c = copyShop(dir.path());
+    const QMap<qint64, QString> estoque = rowsOf(c.path, "Estoque"), vendas = rowsOf(c.path, "Vendas");
+    int deepest = 0;
+    for (const auto& p : c.estoque)
+      if (!p.leaf) deepest = std::max(deepest, p.depth);
+    const int depth = profundidade < 0 ? deepest : profundidade;
+    const auto inner = std::find_if(c.estoque.begin(), c.estoque.end(), [&](const auto& p) { return !p.leaf && p.depth == depth; });
+    QVERIFY(inner != c.estoque.end());
+    // Its first pointer, whose keys start at the table's first, to the
+    // sale lines' first leaf, whose keys do too.
+    const auto leaf = std::find_if(c.vendas.begin(), c.vendas.end(), [](const auto& p) { return p.leaf; });
+    const QByteArray page = bytesOf(c.path).mid((inner->page - 1) * 1024, 1024);
+    const int offset = inner->page == 1 ? 100 : 0;
+    const int first = (uchar(page[offset + 12]) << 8) | uchar(page[offset + 13]);
+    const quint32 to = quint32(leaf->page);
+    const char pointer[] = {char(to >> 24), char(to >> 16), char(to >> 8), char(to)};
+    writeAt(c.path, (inner->page - 1) * 1024 + first, QByteArray(pointer, 4));
+    QVERIFY(checkOf(c.path) != QLatin1String("ok"));
+
+    const dao::RepairReport r = dao::RepairDatabase(c.path);
+    QCOMPARE(rowsOf(c.path, "Estoque"), estoque);
+    QCOMPARE(rowsOf(c.path, "Vendas"), vendas);
+    QCOMPARE(r.unplaced, 0);
+    for (const dao::RepairedTable& t : r.tables) {
+      QCOMPARE(t.lost, 0);
+      QCOMPARE(t.pagesLost, t.name == "Estoque" ? 1 : 0);  // the page its pointer should have led to is not known
+    }
+    QVERIFY(r.anythingLost());
+  }
+
+  // A page lost, whatever it held, is never told as everything recovered:
+  // a table without a counter that lost its last leaf, and a table cut off
+  // whole by a truncated file, are named with the pages they lost.
+  void aLostPageIsNeverAllRecovered_data() {
+    QTest::addColumn<QString>("dano");
+    QTest::newRow("última folha de uma tabela sem contador") << "última folha";
+    QTest::newRow("arquivo truncado antes de uma tabela") << "truncado";
+  }
+  void aLostPageIsNeverAllRecovered() {
+    QFETCH(QString, dano);
+    DbFixture f;
+    qint64 before = 0;  // the file's length before the table without a counter
+    {
+      dao::Database db = f.open();
+      db.BeginTrans();
+      db.Execute("CREATE TABLE A (Cod AUTOINCREMENT, Nome TEXT(100))");
+      for (int i = 0; i < 1000; ++i) db.Execute("INSERT INTO A (Nome) VALUES (?)", {QStringLiteral("NOME %1").arg(i).repeated(4)});
+      db.CommitTrans();
+      before = QFileInfo(f.path).size();
+      db.BeginTrans();
+      db.Execute("CREATE TABLE Hist (Produto TEXT(100), Qtde CURRENCY, Data DATE)");
+      for (int i = 0; i < 3000; ++i)
+        db.Execute("INSERT INTO Hist (Produto, Qtde, Data) VALUES (?, ?, ?)",
+                   {QStringLiteral("PRODUTO %1").arg(i).repeated(3), dao::Money::fromInt(i), dao::Value(QDate(2024, 1, 1), QTime(8, 0))});
+      db.CommitTrans();
+    }
+    if (dano == "última folha") {
+      std::vector<qint64> leaves;
+      {
+        dao::pages::File raw(f.path);
+        for (const auto& p : raw.tree(rootOf(f.path, "Hist")))
+          if (p.leaf) leaves.push_back(p.page);
+      }
+      QVERIFY(leaves.size() > 10);
+      writeAt(f.path, (leaves.back() - 1) * 4096, QByteArray(4096, '\x7f'));
+    } else {
+      QVERIFY(rootOf(f.path, "Hist") > before / 4096);
+      QVERIFY(QFile::resize(f.path, before));
+    }
+    QVERIFY(checkOf(f.path) != QLatin1String("ok"));
+    const dao::RepairReport r = dao::RepairDatabase(f.path);
+    QVERIFY(r.anythingLost());
+    for (const dao::RepairedTable& t : r.tables) {
+      QCOMPARE(t.lost, 0);
+      QCOMPARE(t.pagesLost, t.name == "Hist" ? 1 : 0);
+      QCOMPARE(t.kept, qint64(rowsOf(f.path, t.name).size()));
+    }
+  }
+
+  // A row that came through a garbled page is not stored altered: the last
+  // page of a long text's chain written over (its pointer to a next page
+  // no longer ends the chain, its bytes are no text) costs that row, which
+  // stays in the kept original and is counted as not read.
+  void aRowThroughAGarbledPageIsNotStoredAltered() {
+    QTemporaryDir dir;
+    const Copy c = copyShop(dir.path());
+    const QMap<qint64, QString> estoque = rowsOf(c.path, "Estoque");
+    // The products with a long text are every 97th: the chains of overflow
+    // pages, in the order the engine's page statistics walk them, are
+    // theirs in turn. The last page of the tenth one's chain.
+    const qint64 cod = 97 * 10;
+    qint64 last = 0;
+    {
+      QStringList chains;
+      dao::Database db = dao::OpenDatabase(c.path);
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db.handle(), "SELECT pageno, path FROM dbstat WHERE name = 'Estoque' AND pagetype = 'overflow' ORDER BY path",
+                         -1, &s, nullptr);
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        const QString chain = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))).section('+', 0, 0);
+        if (chains.isEmpty() || chains.last() != chain) chains << chain;
+        if (chains.size() == 10) last = sqlite3_column_int64(s, 0);
+      }
+      sqlite3_finalize(s);
+    }
+    writeAt(c.path, (last - 1) * 1024, garbage(7, 1024));
+    QVERIFY(checkOf(c.path) != QLatin1String("ok"));
+
+    const dao::RepairReport r = dao::RepairDatabase(c.path);
+    QMap<qint64, QString> expected = estoque;
+    expected.remove(cod);
+    QCOMPARE(rowsOf(c.path, "Estoque"), expected);
+    const auto t = std::find_if(r.tables.cbegin(), r.tables.cend(), [](const auto& t) { return t.name == "Estoque"; });
+    QCOMPARE(t->lost, 1);
+    QVERIFY(r.anythingLost());
+  }
+
+  // Keys that were deleted are no rows lost: a shop that deleted products
+  // and lost the root of its products' tree gets every product back, and
+  // is told of the page, not of rows.
+  void deletedKeysAreNotCountedAsLost() {
+    QTemporaryDir dir;
+    const Copy c = copyShop(dir.path());
+    dao::OpenDatabase(c.path).Execute("DELETE * FROM Estoque WHERE Cod % 10 = 3");
+    const QMap<qint64, QString> estoque = rowsOf(c.path, "Estoque");
+    QCOMPARE(estoque.size(), Products - Products / 10);
+    writeAt(c.path, (rootOf(c.path, "Estoque") - 1) * 1024, QByteArray(1024, '\x7f'));
+
+    const dao::RepairReport r = dao::RepairDatabase(c.path);
+    QCOMPARE(rowsOf(c.path, "Estoque"), estoque);
+    const auto t = std::find_if(r.tables.cbegin(), r.tables.cend(), [](const auto& t) { return t.name == "Estoque"; });
+    QCOMPARE(t->kept, qint64(estoque.size()));
+    QCOMPARE(t->lost, 0);
+    QCOMPARE(t->pagesLost, 1);
+    QVERIFY(t->lostKeys.isEmpty());
+  }
+
+  // The first page (the file header and the list of tables, written at
+  // every commit) lost: the tables the caller knows are found by the shape
+  // of their rows, every row on a sound page comes back, and the report
+  // says the list of tables was lost. Without the shapes nothing can be
+  // rebuilt.
+  void aLostFirstPageIsRebuiltFromTheKnownShapes() {
+    const QStringList known = {
+        "CREATE TABLE Produtos (Cod AUTOINCREMENT, Produto TEXT(100), Valor CURRENCY, Data DATE, CONSTRAINT ICod UNIQUE (Cod))",
+        "CREATE INDEX IProduto ON Produtos (Produto)",
+        "CREATE TABLE Hist (Produto TEXT(100), Qtde CURRENCY)"};
+    DbFixture f;
+    {
+      dao::Database db = f.open();
+      db.BeginTrans();
+      for (const QString& sql : known) db.Execute(sql);
+      for (int i = 1; i <= 2000; ++i) {
+        db.Execute("INSERT INTO Produtos (Produto, Valor, Data) VALUES (?, ?, ?)",
+                   {QStringLiteral("PRODUTO %1").arg(i), dao::Money::fromInt(i), dao::Value(QDate(2024, 3, 1), QTime(9, 0))});
+        db.Execute("INSERT INTO Hist (Produto, Qtde) VALUES (?, ?)", {QStringLiteral("PRODUTO %1").arg(i), dao::Money::fromInt(i % 7)});
+      }
+      db.CommitTrans();
+    }
+    const QMap<qint64, QString> produtos = rowsOf(f.path, "Produtos"), hist = rowsOf(f.path, "Hist");
+    writeAt(f.path, 0, garbage(11, 4096));
+    const QByteArray damagedBytes = bytesOf(f.path);
+    const QString copy = f.dir.filePath("semFormas.mdb");
+    QVERIFY(QFile::copy(f.path, copy));
+    QVERIFY(failsWith(dao::err::UnrecognizedFormat, [&] { dao::RepairDatabase(copy); }));
+
+    const dao::RepairReport r = dao::RepairDatabase(f.path, known);
+    QCOMPARE(bytesOf(r.damaged), damagedBytes);
+    QCOMPARE(checkOf(f.path), QStringLiteral("ok"));
+    QCOMPARE(rowsOf(f.path, "Produtos"), produtos);
+    QCOMPARE(rowsOf(f.path, "Hist"), hist);
+    QVERIFY(r.tableListLost && r.anythingLost());
+    QCOMPARE(r.unplaced, 0);
+    dao::Database db = dao::OpenDatabase(f.path);
+    QCOMPARE(db.OpenRecordset("SELECT * FROM Produtos WHERE Produto = ?", {QStringLiteral("produto 7")}).RecordCount(), 1);
+    db.Execute("INSERT INTO Produtos (Produto) VALUES ('NOVO')");
+    QCOMPARE(db.OpenRecordset("SELECT Cod FROM Produtos WHERE Produto = 'NOVO'")["Cod"].toInt(), 2001);
   }
 
   // The repair the user asks for checks the whole file: an index that lost
