@@ -51,15 +51,19 @@ qint64 characters(const Value& v, int encoding) {
   return n;
 }
 
-// Text as the program writes it: well-formed UTF-8 (a row put together from
-// a garbled page holds bytes no writer wrote).
+// Text as the program writes it: well-formed UTF-8 without control
+// characters but for line breaks and tabs (a row put together from a
+// garbled page holds bytes no writer wrote).
 bool wellFormed(const Value& v, int encoding) {
   if (encoding != 1) return v.size % 2 == 0;
   const uchar* p = reinterpret_cast<const uchar*>(v.bytes);
   const uchar* end = p + v.size;
   while (p < end) {
     const uchar c = *p++;
-    if (c < 0x80) continue;
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
+      continue;
+    }
     int more = 0;
     quint32 code = 0, least = 0;
     if ((c & 0xE0) == 0xC0) more = 1, code = c & 0x1F, least = 0x80;
@@ -77,13 +81,16 @@ bool wellFormed(const Value& v, int encoding) {
   return true;
 }
 
+// A date as the program writes it: "yyyy-MM-dd", or with the time,
+// "yyyy-MM-dd HH:mm:ss".
 bool isDateText(const Value& v) {
-  // "yyyy-MM-dd", then a time or nothing
-  if (v.size < 10) return false;
+  if (v.size != 10 && v.size != 19) return false;
   const char* s = v.bytes;
-  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (s[i] < '0' || s[i] > '9') return false;
-  return s[4] == '-' && s[7] == '-';
+  for (int i = 0; i < v.size; ++i) {
+    const char expected = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
+    if (expected == '0' ? (s[i] < '0' || s[i] > '9') : s[i] != expected) return false;
+  }
+  return true;
 }
 
 bool fits(const std::vector<Value>& values, const Shape& shape, int encoding) {

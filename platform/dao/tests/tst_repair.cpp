@@ -350,6 +350,15 @@ class TstRepair : public QObject {
     QCOMPARE(checkOf(c.path), QStringLiteral("ok"));
     QCOMPARE(leftovers(dir.path()), QStringList());
     for (const dao::RepairedTable& t : r.tables) QVERIFY(t.kept >= 0 && t.lost >= 0);
+    // No row lands in a table it was not in, and a row missing is never
+    // told as everything recovered.
+    bool missing = false;
+    for (const QString table : {QStringLiteral("Estoque"), QStringLiteral("Vendas")}) {
+      const QMap<qint64, QString> before = rowsOf(shop, table), after = rowsOf(c.path, table);
+      for (auto it = after.cbegin(); it != after.cend(); ++it) QVERIFY(before.contains(it.key()));
+      missing = missing || after.size() < before.size();
+    }
+    QVERIFY(!missing || r.anythingLost());
   }
 
   // Leaves found alone go to the damaged table whose columns they fit; where
@@ -585,19 +594,27 @@ class TstRepair : public QObject {
   }
 
   // A row that came through a garbled page is not stored altered: the last
-  // page of a long text's chain written over (its pointer to a next page
-  // no longer ends the chain, its bytes are no text) costs that row, which
-  // stays in the kept original and is counted as not read.
+  // page of a long text's chain written over (its pointer to a next page no
+  // longer ends the chain, its bytes are no text), or a date of a row's
+  // cell written over with bytes no date has, costs that row, which stays
+  // in the kept original and is counted as not read.
+  void aRowThroughAGarbledPageIsNotStoredAltered_data() {
+    QTest::addColumn<QString>("dano");
+    QTest::addColumn<qint64>("cod");
+    QTest::newRow("fim da cadeia de um texto longo") << "cadeia" << qint64(97 * 10);
+    QTest::newRow("data de uma linha") << "data" << qint64(715);
+  }
   void aRowThroughAGarbledPageIsNotStoredAltered() {
+    QFETCH(QString, dano);
+    QFETCH(qint64, cod);
     QTemporaryDir dir;
     const Copy c = copyShop(dir.path());
     const QMap<qint64, QString> estoque = rowsOf(c.path, "Estoque");
-    // The products with a long text are every 97th: the chains of overflow
-    // pages, in the order the engine's page statistics walk them, are
-    // theirs in turn. The last page of the tenth one's chain.
-    const qint64 cod = 97 * 10;
-    qint64 last = 0;
-    {
+    if (dano == "cadeia") {
+      // The products with a long text are every 97th: the chains of
+      // overflow pages, in the order the engine's page statistics walk
+      // them, are theirs in turn. The last page of the tenth one's chain.
+      qint64 last = 0;
       QStringList chains;
       dao::Database db = dao::OpenDatabase(c.path);
       sqlite3_stmt* s = nullptr;
@@ -609,8 +626,20 @@ class TstRepair : public QObject {
         if (chains.size() == 10) last = sqlite3_column_int64(s, 0);
       }
       sqlite3_finalize(s);
+      writeAt(c.path, (last - 1) * 1024, garbage(7, 1024));
+    } else {
+      // The date's time in the product's cell; the index's root lost too,
+      // so that the file fails its check.
+      const auto leaf = std::find_if(c.estoque.begin(), c.estoque.end(), [&](const auto& p) {
+        return std::any_of(p.rows.begin(), p.rows.end(), [&](const auto& r) { return r.first == cod; });
+      });
+      const QByteArray page = bytesOf(c.path).mid((leaf->page - 1) * 1024, 1024);
+      const qint64 name = page.indexOf(QByteArray("PRODUTO ") + QByteArray::number(cod) + " DA LOJA");
+      const qint64 time = page.indexOf("10:30:00", name);
+      QVERIFY(name > 0 && time > name && time < name + 40);
+      writeAt(c.path, (leaf->page - 1) * 1024 + time, QByteArray("10]#&\x02f\x1f", 8));
+      writeAt(c.path, (rootOf(c.path, "INome") - 1) * 1024, QByteArray(1024, '\x7f'));
     }
-    writeAt(c.path, (last - 1) * 1024, garbage(7, 1024));
     QVERIFY(checkOf(c.path) != QLatin1String("ok"));
 
     const dao::RepairReport r = dao::RepairDatabase(c.path);
