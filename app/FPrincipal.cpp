@@ -13,6 +13,7 @@
 #include "app/Interacao.h"
 #include "app/PainelSenha.h"
 #include "platform/dao/Backup.h"
+#include "platform/dao/Repair.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Printer.h"

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "platform/dao/Backup.h"
+#include "platform/dao/Repair.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Text.h"
 #include "setup/LojaDeTeste.h"

@@ -1,9 +1,11 @@
 #include "Catalogo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/dao/Error.h"
+#include "platform/dao/Paths.h"
 
 namespace store {
 
@@ -575,6 +577,51 @@ dao::Database AbreBancoEntregue(Pasta pasta, Banco banco) {
                          .arg(QDir::toNativeSeparators(db.path())),
                      db.path());
   return db;
+}
+
+namespace {
+
+constexpr Indice indices[] = {
+    {Banco::MDBEstoque, u"CREATE INDEX IF NOT EXISTS IEstoqueProduto ON Estoque (Produto)"},
+    {Banco::MDBEstoque, u"CREATE INDEX IF NOT EXISTS IEstoqueCodBarras ON Estoque (CodBarras)"},
+    {Banco::MDBEstoque, u"CREATE INDEX IF NOT EXISTS IVendasData ON Vendas (Data)"},
+    {Banco::MDBEstoque, u"CREATE INDEX IF NOT EXISTS IVendasProduto ON Vendas (Produto)"},
+    {Banco::MDBEstoque, u"CREATE INDEX IF NOT EXISTS IVendasCodVenda ON Vendas (CodVenda)"},
+    {Banco::MDBF, u"CREATE INDEX IF NOT EXISTS IVPrazoCodVenda ON VPrazo (CodVenda)"},
+    {Banco::MDBF, u"CREATE INDEX IF NOT EXISTS IVPrazoProdCodVenda ON VPrazoProd (CodVenda)"},
+    {Banco::MDBBusiness, u"CREATE INDEX IF NOT EXISTS ICadPacientesNome ON CadPacientes (Nome)"},
+    {Banco::MDBBusiness, u"CREATE INDEX IF NOT EXISTS ICadPacientesNascimento ON CadPacientes (Nascimento)"},
+};
+
+// CREATE TABLE as the upgrade leaves the table: every column in its order
+// and final type, and the unique index of `Cod` on the tables the upgrade
+// creates.
+QString Definicao(const Tabela& t) {
+  QStringList colunas;
+  for (const Coluna& c : t.colunas) colunas << c.nome.toString() + QLatin1Char(' ') + c.tipo.toString();
+  if (!t.entregue && !t.colunas.empty() && t.colunas.front().nome == u"Cod" && t.colunas.front().tipo == u"AUTOINCREMENT")
+    colunas << QStringLiteral("CONSTRAINT ICod UNIQUE (Cod)");
+  return QStringLiteral("CREATE TABLE %1 (%2)").arg(t.nome.toString(), colunas.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
+std::span<const Indice> Indices() { return indices; }
+
+QStringList DefinicoesDoArquivo(const QString& arquivo) {
+  const QString real = dao::ResolvePath(dao::NativePath(arquivo));
+  if (real.isEmpty()) return {};
+  const QFileInfo este(real);
+  auto mesmo = [&](Pasta pasta, Banco banco) {
+    const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco)));
+    return !caminho.isEmpty() && QFileInfo(caminho) == este;
+  };
+  QStringList definicoes;
+  for (const Tabela& t : catalogo)
+    if (mesmo(t.pasta, t.banco)) definicoes << Definicao(t);
+  for (const Indice& i : indices)
+    if (mesmo(Pasta::Dados, i.banco)) definicoes << i.sql.toString();
+  return definicoes;
 }
 
 QStringList ArquivosDosBancos() {

@@ -88,6 +88,20 @@ dao::Database AbreBancoEntregue(Pasta pasta, Banco banco);
 // station the two folders are one).
 QStringList ArquivosDosBancos();
 
+// The indexes the upgrade makes (CREATE INDEX IF NOT EXISTS ...), so that
+// lookups stay fast in a big shop; all on tables of the data folder.
+struct Indice {
+  Banco banco;
+  QStringView sql;
+};
+std::span<const Indice> Indices();
+
+// The statements, in the engine's dialect, that make the tables of a
+// database file as the catalogue has them after the upgrade, and its
+// indexes: what a repair knows of the file when the file's own list of
+// tables is lost. Empty for a file that is none of the shop's.
+QStringList DefinicoesDoArquivo(const QString& arquivo);
+
 // The type of a catalogue type text as the store reports it back through
 // dao::Database::Columns ("TEXT" without width is 255 wide).
 dao::ColumnInfo InfoDoTipo(QStringView nome, QStringView tipo);

@@ -384,6 +384,32 @@ QString numero(qint64 n) { return QLocale(QLocale::Portuguese, QLocale::Brazil).
 // How many tables with unread rows a message lists one by one; the others
 // are summed up, so that the box stays on the screen.
 constexpr int TabelasListadas = 8;
+// How many ranges of lost keys a table's line names.
+constexpr int ChavesListadas = 5;
+
+// What could not be read of a table (or of several summed up): the rows
+// counted, and the pages whose rows cannot be counted.
+QString Ilegiveis(qint64 linhas, qint64 paginas) {
+  QStringList partes;
+  if (linhas > 0) partes << QStringLiteral("%1 não puderam ser lidas").arg(numero(linhas));
+  if (paginas == 1) partes << QStringLiteral("1 página não pôde ser lida");
+  else if (paginas > 1) partes << QStringLiteral("%1 páginas não puderam ser lidas").arg(numero(paginas));
+  return partes.join(QStringLiteral(", "));
+}
+
+// The keys that rows of a table's lost pages may have had: "Cod 309 a 336, 512".
+QString ChavesPerdidas(const dao::RepairedTable& t) {
+  if (t.key.isEmpty() || t.lostKeys.isEmpty()) return {};
+  QStringList faixas;
+  for (qsizetype i = 0; i < t.lostKeys.size() && i < ChavesListadas; ++i) {
+    const auto [de, ate] = t.lostKeys[i];
+    faixas << (ate < 0     ? QStringLiteral("a partir de %1").arg(de)
+               : ate == de ? QString::number(de)
+                           : QStringLiteral("%1 a %2").arg(de).arg(ate));
+  }
+  if (t.lostKeys.size() > ChavesListadas) faixas << QStringLiteral("e outros");
+  return QStringLiteral(" (%1 %2)").arg(t.key, faixas.join(QStringLiteral(", ")));
+}
 
 }  // namespace
 
@@ -395,13 +421,14 @@ MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QSt
     const QString guardado = QDir::toNativeSeparators(r.damaged);
     linhas << QStringLiteral("O banco de dados '%1' foi reconstruído; o original danificado ficou guardado em '%2'.")
                   .arg(QDir::toNativeSeparators(f.arquivo), guardado);
-    if (r.tables.isEmpty() && r.unplaced == 0) continue;
-    qint64 mantidas = 0, perdidas = 0;
+    if (r.tables.isEmpty() && r.unplaced == 0 && !r.tableListLost) continue;
+    qint64 mantidas = 0, perdidas = 0, paginas = 0;
     QList<dao::RepairedTable> comPerdas;
     for (const dao::RepairedTable& t : r.tables) {
       mantidas += t.kept;
       perdidas += t.lost;
-      if (t.lost > 0) comPerdas << t;
+      paginas += t.pagesLost;
+      if (t.lost > 0 || t.pagesLost > 0) comPerdas << t;
     }
     if (!r.anythingLost()) {
       linhas << QStringLiteral("Todas as %1 linhas de suas %2 tabelas foram recuperadas.")
@@ -409,19 +436,40 @@ MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QSt
       continue;
     }
     perdeu = true;
-    linhas << QStringLiteral("Linhas recuperadas: %1. Linhas que não puderam ser lidas: %2, em %3 de suas %4 tabelas:")
-                  .arg(numero(mantidas), numero(perdidas + r.unplaced), numero(comPerdas.size()),
-                       numero(r.tables.size()));
-    std::stable_sort(comPerdas.begin(), comPerdas.end(),
-                     [](const dao::RepairedTable& a, const dao::RepairedTable& b) { return a.lost > b.lost; });
+    if (r.tableListLost)
+      linhas << QStringLiteral("A lista de tabelas do arquivo não pôde ser lida inteira: suas tabelas foram "
+                               "reconhecidas pelas linhas que guardam.");
+    if (comPerdas.isEmpty() && r.unplaced == 0) {
+      linhas << QStringLiteral("Linhas recuperadas: %1, em %2 %3. O que não pôde ser lido continua no original "
+                               "guardado em '%4'.")
+                    .arg(numero(mantidas), numero(r.tables.size()),
+                         r.tables.size() == 1 ? QStringLiteral("tabela") : QStringLiteral("tabelas"), guardado);
+      continue;
+    }
+    // Rows are told where they could be counted; a page that could not be
+    // read is told as a page, with the codes that stood on it when the page
+    // above it names them.
+    if (paginas == 0)
+      linhas << QStringLiteral("Linhas recuperadas: %1. Linhas que não puderam ser lidas: %2, em %3 de suas %4 tabelas:")
+                    .arg(numero(mantidas), numero(perdidas + r.unplaced), numero(comPerdas.size()),
+                         numero(r.tables.size()));
+    else
+      linhas << QStringLiteral("Linhas recuperadas: %1. Partes que não puderam ser lidas, em %2 de suas %3 tabelas:")
+                    .arg(numero(mantidas), numero(comPerdas.size()), numero(r.tables.size()));
+    std::stable_sort(comPerdas.begin(), comPerdas.end(), [](const dao::RepairedTable& a, const dao::RepairedTable& b) {
+      return std::pair(a.lost, a.pagesLost) > std::pair(b.lost, b.pagesLost);
+    });
     for (qsizetype i = 0; i < comPerdas.size() && i < TabelasListadas; ++i)
-      linhas << QStringLiteral("   %1: %2 recuperadas, %3 não puderam ser lidas")
-                    .arg(comPerdas[i].name, numero(comPerdas[i].kept), numero(comPerdas[i].lost));
+      linhas << QStringLiteral("   %1: %2 recuperadas, %3%4")
+                    .arg(comPerdas[i].name, numero(comPerdas[i].kept), Ilegiveis(comPerdas[i].lost, comPerdas[i].pagesLost),
+                         ChavesPerdidas(comPerdas[i]));
     if (comPerdas.size() > TabelasListadas) {
-      qint64 resto = 0;
-      for (qsizetype i = TabelasListadas; i < comPerdas.size(); ++i) resto += comPerdas[i].lost;
-      linhas << QStringLiteral("   e mais %1 tabelas: %2 não puderam ser lidas")
-                    .arg(numero(comPerdas.size() - TabelasListadas), numero(resto));
+      qint64 resto = 0, restoPaginas = 0;
+      for (qsizetype i = TabelasListadas; i < comPerdas.size(); ++i) {
+        resto += comPerdas[i].lost;
+        restoPaginas += comPerdas[i].pagesLost;
+      }
+      linhas << QStringLiteral("   e mais %1 tabelas: %2").arg(numero(comPerdas.size() - TabelasListadas), Ilegiveis(resto, restoPaginas));
     }
     if (r.unplaced > 0)
       linhas << QStringLiteral("   %1 linhas cuja tabela não pôde ser identificada").arg(numero(r.unplaced));
@@ -475,7 +523,7 @@ void FRede::MCons_Click() {
   for (const QString& arquivo : std::as_const(arquivos)) {
     const QString mostrado = QDir::toNativeSeparators(arquivo);
     try {
-      dao::RepairReport relatorio = dao::RepairDatabase(arquivo);
+      dao::RepairReport relatorio = dao::RepairDatabase(arquivo, DefinicoesDoArquivo(arquivo));
       if (!relatorio.damaged.isEmpty()) feitos.append({arquivo, std::move(relatorio)});
     } catch (const dao::Error& e) {
       if (e.number() == dao::err::FileNotFound || e.number() == dao::err::InvalidPath) continue;

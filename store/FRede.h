@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/dao/Backup.h"
+#include "platform/dao/Repair.h"
 #include "platform/forms/Form.h"
 
 namespace store {
@@ -73,8 +74,12 @@ struct MensagemConserto {
   int icone = 0;  // forms::vbInformation, vbExclamation when rows were lost, vbCritical when a file failed
 };
 // What the repair says: each file rebuilt, where its original is kept and,
-// when rows could not be read, how many, per table (those with the most
-// first, the rest summed up), then the files it could not rebuild.
+// when anything could not be read, what, per table (those with the most
+// first, the rest summed up): the rows counted, or the pages whose rows
+// cannot be counted with the codes that stood on them where they are known;
+// whether the file's list of tables was lost; then the files it could not
+// rebuild. It never says that everything was recovered when a page could
+// not be read.
 MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QStringList& falhas);
 
 // "Configuração de Rede": points this computer at the folder that holds the

@@ -8,6 +8,7 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Text.h"
+#include "store/Catalogo.h"
 #include "store/Pastas.h"
 
 #if !defined(BALCORA_VERSAO_MAIOR) || !defined(BALCORA_VERSAO_MENOR) || !defined(BALCORA_VERSAO_REVISAO)
@@ -426,20 +427,12 @@ void AtualizaPagamentos(Cadeia& c) {
 // it would miss rows).
 void CriaIndices(Cadeia& c) {
   const QString reordena = QStringLiteral("REINDEX ") + QLatin1String(dao::TextCollation);
-  c.abre(Dados, Banco::MDBEstoque);
-  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IEstoqueProduto ON Estoque (Produto)"));
-  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IEstoqueCodBarras ON Estoque (CodBarras)"));
-  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasData ON Vendas (Data)"));
-  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasProduto ON Vendas (Produto)"));
-  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVendasCodVenda ON Vendas (CodVenda)"));
-  c.executa(reordena);
-  c.abre(Dados, Banco::MDBF);
-  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVPrazoCodVenda ON VPrazo (CodVenda)"));
-  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS IVPrazoProdCodVenda ON VPrazoProd (CodVenda)"));
-  c.abre(Dados, Banco::MDBBusiness);
-  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS ICadPacientesNome ON CadPacientes (Nome)"));
-  c.executa(QStringLiteral("CREATE INDEX IF NOT EXISTS ICadPacientesNascimento ON CadPacientes (Nascimento)"));
-  c.executa(reordena);
+  for (Banco banco : {Banco::MDBEstoque, Banco::MDBF, Banco::MDBBusiness}) {
+    c.abre(Dados, banco);
+    for (const Indice& i : Indices())
+      if (i.banco == banco) c.executa(i.sql.toString());
+    c.executa(reordena);
+  }
   c.fecha();
 }
 

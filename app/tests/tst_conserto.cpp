@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "platform/dao/Backup.h"
+#include "platform/dao/Repair.h"
 #include "platform/forms/DBGrid.h"
 #include "sales/tests/LojaVendas.h"
 #include "store/FRede.h"
@@ -72,11 +74,13 @@ void MuitosProdutos(sales::test::LojaVendas& loja, int n) {
   db.CommitTrans();
 }
 
-dao::RepairReport Relatorio(const QString& guardado, const QList<dao::RepairedTable>& tabelas, qint64 semTabela) {
+dao::RepairReport Relatorio(const QString& guardado, const QList<dao::RepairedTable>& tabelas, qint64 semTabela,
+                            bool listaPerdida) {
   dao::RepairReport r;
   r.damaged = guardado;
   r.tables = tabelas;
   r.unplaced = semTabela;
+  r.tableListLost = listaPerdida;
   return r;
 }
 
@@ -209,43 +213,72 @@ class TstConserto : public QObject {
   void theRepairSaysWhatItCouldNotRead_data() {
     QTest::addColumn<QList<dao::RepairedTable>>("tabelas");
     QTest::addColumn<qint64>("semTabela");
+    QTest::addColumn<bool>("listaPerdida");
     QTest::addColumn<QStringList>("falhas");
     QTest::addColumn<int>("icone");
     QTest::addColumn<QStringList>("diz");
     QTest::addColumn<QStringList>("naoDiz");
     const QString perdidas = QStringLiteral("continuam no original guardado em '/loja/MDBEstoque.mdb.danificado'");
     QTest::newRow("nothing lost") << QList<dao::RepairedTable>{{"Estoque", 3000, 0}, {"Vendas", 4000, 0}} << qint64(0)
-                                  << QStringList{} << int(forms::vbInformation)
+                                  << false << QStringList{} << int(forms::vbInformation)
                                   << QStringList{"Todas as 7.000 linhas de suas 2 tabelas foram recuperadas."}
                                   << QStringList{"não puderam ser lidas"};
     QTest::newRow("one table")
-        << QList<dao::RepairedTable>{{"Estoque", 742, 2258}, {"Vendas", 4000, 0}} << qint64(0) << QStringList{}
+        << QList<dao::RepairedTable>{{"Estoque", 742, 2258}, {"Vendas", 4000, 0}} << qint64(0) << false << QStringList{}
         << int(forms::vbExclamation)
         << QStringList{"Linhas recuperadas: 4.742. Linhas que não puderam ser lidas: 2.258, em 1 de suas 2 tabelas:",
                        "   Estoque: 742 recuperadas, 2.258 não puderam ser lidas", perdidas}
         << QStringList{"Vendas:"};
     QTest::newRow("rows of no known table")
-        << QList<dao::RepairedTable>{{"Estoque", 10, 0}} << qint64(5) << QStringList{} << int(forms::vbExclamation)
+        << QList<dao::RepairedTable>{{"Estoque", 10, 0}} << qint64(5) << false << QStringList{} << int(forms::vbExclamation)
         << QStringList{"   5 linhas cuja tabela não pôde ser identificada", perdidas} << QStringList{};
     QList<dao::RepairedTable> muitas;
     for (int i = 1; i <= 30; ++i) muitas.append({QStringLiteral("Tabela%1").arg(i), 100, i});
-    QTest::newRow("many tables") << muitas << qint64(0) << QStringList{} << int(forms::vbExclamation)
+    QTest::newRow("many tables") << muitas << qint64(0) << false << QStringList{} << int(forms::vbExclamation)
                                  << QStringList{"   Tabela30: 100 recuperadas, 30 não puderam ser lidas",
                                                 "   e mais 22 tabelas: 253 não puderam ser lidas", perdidas}
                                  << QStringList{"Tabela22:"};
     QTest::newRow("and a file beyond repair")
-        << QList<dao::RepairedTable>{{"Estoque", 10, 0}} << qint64(0) << QStringList{"O banco de dados 'x' não pôde"}
+        << QList<dao::RepairedTable>{{"Estoque", 10, 0}} << qint64(0) << false << QStringList{"O banco de dados 'x' não pôde"}
         << int(forms::vbCritical) << QStringList{"O banco de dados 'x' não pôde"} << QStringList{};
+    // A page that could not be read is never told as everything recovered:
+    // the page is named, with the codes that stood on it where the page
+    // above it names them, whether or not its rows can be counted.
+    QTest::newRow("a page lost, its codes known")
+        << QList<dao::RepairedTable>{{"Estoque", 2472, 0, 1, "Cod", {{309, 336}}}, {"Vendas", 4000, 0}} << qint64(0)
+        << false << QStringList{} << int(forms::vbExclamation)
+        << QStringList{"Linhas recuperadas: 6.472. Partes que não puderam ser lidas, em 1 de suas 2 tabelas:",
+                       "   Estoque: 2.472 recuperadas, 1 página não pôde ser lida (Cod 309 a 336)", perdidas}
+        << QStringList{"Todas as", "Vendas:"};
+    QTest::newRow("a table without a key lost its last page")
+        << QList<dao::RepairedTable>{{"Estoque", 2500, 0}, {"EstoqueHist", 9000, 0, 1}} << qint64(0) << false
+        << QStringList{} << int(forms::vbExclamation)
+        << QStringList{"   EstoqueHist: 9.000 recuperadas, 1 página não pôde ser lida" + store::QuebraLinha} << QStringList{"Todas as", "(Cod"};
+    QTest::newRow("rows and pages, many codes")
+        << QList<dao::RepairedTable>{{"Vendas", 100, 3, 2, "Cod", {{1, 3}, {5, 5}, {8, 9}, {11, 12}, {20, 21}, {30, -1}}}}
+        << qint64(0) << false << QStringList{} << int(forms::vbExclamation)
+        << QStringList{"   Vendas: 100 recuperadas, 3 não puderam ser lidas, 2 páginas não puderam ser lidas "
+                       "(Cod 1 a 3, 5, 8 a 9, 11 a 12, 20 a 21, e outros)"}
+        << QStringList{"a partir de"};
+    QTest::newRow("the list of tables lost")
+        << QList<dao::RepairedTable>{{"Estoque", 400, 0}, {"Vendas", 0, 0}} << qint64(0) << true << QStringList{}
+        << int(forms::vbExclamation)
+        << QStringList{"A lista de tabelas do arquivo não pôde ser lida inteira",
+                       "Linhas recuperadas: 400, em 2 tabelas. O que não pôde ser lido continua no original guardado em "
+                       "'/loja/MDBEstoque.mdb.danificado'."}
+        << QStringList{"Todas as"};
   }
   void theRepairSaysWhatItCouldNotRead() {
     QFETCH(QList<dao::RepairedTable>, tabelas);
     QFETCH(qint64, semTabela);
+    QFETCH(bool, listaPerdida);
     QFETCH(QStringList, falhas);
     QFETCH(int, icone);
     QFETCH(QStringList, diz);
     QFETCH(QStringList, naoDiz);
     const store::MensagemConserto m = store::TextoConserto(
-        {{"/loja/MDBEstoque.mdb", Relatorio("/loja/MDBEstoque.mdb.danificado", tabelas, semTabela)}}, falhas);
+        {{"/loja/MDBEstoque.mdb", Relatorio("/loja/MDBEstoque.mdb.danificado", tabelas, semTabela, listaPerdida)}},
+        falhas);
     QVERIFY2(m.texto.startsWith("O banco de dados '/loja/MDBEstoque.mdb' foi reconstruído; o original danificado "
                                 "ficou guardado em '/loja/MDBEstoque.mdb.danificado'."),
              qPrintable(m.texto));
@@ -253,6 +286,43 @@ class TstConserto : public QObject {
     for (const QString& d : naoDiz) QVERIFY2(!m.texto.contains(d), qPrintable(d + "\n---\n" + m.texto));
     QCOMPARE(m.icone, icone);
     QVERIFY(m.texto.count(store::QuebraLinha) < 16);  // a box that fits on the screen
+  }
+
+  // A shop file whose first page (its header and its list of tables) is
+  // lost is rebuilt from the tables the program knows: every product comes
+  // back, and the message says that the list of tables was lost.
+  void aFileWhoseFirstPageIsLostIsRebuilt() {
+    sales::test::LojaVendas loja;
+    MuitosProdutos(loja, 400);
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    auto produtos = [&] {
+      QStringList p;
+      dao::Database db = dao::OpenDatabase(estoque);
+      for (dao::Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Cod"); !rs.Eof(); rs.MoveNext())
+        p << rs["Cod"].toString() + rs["Produto"].toString() + rs["CodBarras"].toString() + rs["Qtde"].toString();
+      return p;
+    };
+    const QStringList antes = produtos();
+    QCOMPARE(antes.size(), 400);
+    {
+      QFile f(estoque);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QRandomGenerator aleatorio(5);
+      QByteArray bytes(4096, Qt::Uninitialized);
+      for (char& b : bytes) b = char(aleatorio.bounded(256));
+      f.write(bytes);
+    }
+    auto& rede = forms::Get<store::FRede>();
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "reconstruído");
+    rede.MCons_Click();
+    const QString texto = caixas.Boxes().last().prompt;
+    QVERIFY2(texto.contains(QStringLiteral("'%1' foi reconstruído").arg(QDir::toNativeSeparators(estoque))) &&
+                 texto.contains("lista de tabelas") && !texto.contains("não pôde ser reconstruído"),
+             qPrintable(texto));
+    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbExclamation));
+    QCOMPARE(produtos(), antes);
+    QCOMPARE(dao::CheckDatabase(estoque), QStringLiteral("ok"));
   }
 
   // While another station is writing the shop's files, the repair changes

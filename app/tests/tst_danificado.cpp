@@ -63,7 +63,7 @@ void ConfereConsertoAberto() {
 
 // The user takes the repair (from the open menu, or from the menu bar); it
 // says what it rebuilt and where the damaged original is kept, with a
-// warning when rows could not be read.
+// warning when a page or rows could not be read.
 void Conserta(const QString& arquivo, int icone = forms::vbInformation) {
   auto& rede = forms::Get<store::FRede>();
   ScriptedDialogs caixas;
@@ -143,7 +143,7 @@ class TstDanificado : public QObject {
       ConfereAviso(caixas, bd30);
     }
     ConfereConsertoAberto();
-    Conserta(bd30);
+    Conserta(bd30, forms::vbExclamation);  // a page of the table could not be read
     forms::Get<store::FRede>().Unload();
 
     // the program at work: the stock file goes bad under the counter, whose
@@ -160,7 +160,7 @@ class TstDanificado : public QObject {
       QVERIFY(!forms::IsLoaded<store::FRede>());  // only once the counter's handler has ended
     }
     ConfereConsertoAberto();
-    Conserta(estoque);
+    Conserta(estoque, forms::vbExclamation);  // a page of the table could not be read
     SemMarcas(loja.pasta);
     QCOMPARE(loja.estoque("CANETA").toMoney(), M("100"));  // the products survive the repair
     {
@@ -296,7 +296,7 @@ class TstDanificado : public QObject {
     store::DefinePastaPrograma(loja.pasta);
     store::PastaDados = loja.pasta;
     forms::Show<store::FRede>();
-    Conserta(bd30);
+    Conserta(bd30, forms::vbExclamation);  // a page of the table could not be read
     SemMarcas(loja.pasta);
     forms::DestroyAll();
     NadaADizer({loja.pasta, estacao.pasta});

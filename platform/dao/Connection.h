@@ -198,4 +198,10 @@ inline Value DecodeFloat(double v, FieldType type) {
 }
 Value DecodeText(const char* text, int length, FieldType type);
 
+// The engine's check of an open file: "ok", or what is wrong with it. The
+// quick one reads every page; the whole one (`whole`) also holds every index
+// against its table. `most`: the check stops at that many problems (0: it
+// tells them all).
+QString CheckFile(sqlite3* db, bool whole, int most = 0);
+
 }  // namespace dao

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Backup.h"
+#include "Repair.h"
 #include "Connection.h"
 #include "Dialect.h"
 #include "Paths.h"
@@ -397,6 +398,10 @@ std::shared_ptr<Connection> openConnection(const QString& file, int flags, const
   auto conn = std::make_shared<Connection>(db, file);
   sqlite3_busy_handler(db, &Connection::busyWait, conn.get());
   sqlite3_extended_result_codes(db, 1);
+  // What a delete frees is zeroed, whatever the engine's default: rows
+  // deleted (or pages freed) must never come back in a repair that finds
+  // pages by their contents.
+  sqlite3_exec(db, "PRAGMA secure_delete = ON", nullptr, nullptr, nullptr);
   RegisterTextFunctions(db);
   RegisterWindowReader(db);
   // Reading the schema proves it is a database and not some other file.

@@ -28,8 +28,6 @@ using Params = QList<Value>;
 // station's lock (up to a busy timeout) instead of failing at once, and an
 // edited row is re-read under the write lock, so a read-modify-write of one
 // row is never lost between stations.
-struct RepairReport;
-
 class Database {
  public:
   Database() = default;
@@ -70,7 +68,6 @@ class Database {
  private:
   friend Database OpenDatabase(const QString&);
   friend Database CreateDatabase(const QString&);
-  friend RepairReport RepairDatabase(const QString&);
   explicit Database(std::shared_ptr<Connection> c) : conn_(std::move(c)) {}
   Connection& conn() const;
   // The connection, taken over by a fresh one first when its file was

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <unordered_set>
 
 namespace dao::pages {
@@ -50,13 +51,46 @@ qint64 characters(const Value& v, int encoding) {
   return n;
 }
 
+// Text as the program writes it: well-formed UTF-8 without control
+// characters but for line breaks and tabs (a row put together from a
+// garbled page holds bytes no writer wrote).
+bool wellFormed(const Value& v, int encoding) {
+  if (encoding != 1) return v.size % 2 == 0;
+  const uchar* p = reinterpret_cast<const uchar*>(v.bytes);
+  const uchar* end = p + v.size;
+  while (p < end) {
+    const uchar c = *p++;
+    if (c < 0x80) {
+      if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
+      continue;
+    }
+    int more = 0;
+    quint32 code = 0, least = 0;
+    if ((c & 0xE0) == 0xC0) more = 1, code = c & 0x1F, least = 0x80;
+    else if ((c & 0xF0) == 0xE0) more = 2, code = c & 0x0F, least = 0x800;
+    else if ((c & 0xF8) == 0xF0) more = 3, code = c & 0x07, least = 0x10000;
+    else return false;
+    if (end - p < more) return false;
+    for (int i = 0; i < more; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      code = (code << 6) | (p[i] & 0x3F);
+    }
+    p += more;
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+  }
+  return true;
+}
+
+// A date as the program writes it: "yyyy-MM-dd", or with the time,
+// "yyyy-MM-dd HH:mm:ss".
 bool isDateText(const Value& v) {
-  // "yyyy-MM-dd", then a time or nothing
-  if (v.size < 10) return false;
+  if (v.size != 10 && v.size != 19) return false;
   const char* s = v.bytes;
-  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (s[i] < '0' || s[i] > '9') return false;
-  return s[4] == '-' && s[7] == '-';
+  for (int i = 0; i < v.size; ++i) {
+    const char expected = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
+    if (expected == '0' ? (s[i] < '0' || s[i] > '9') : s[i] != expected) return false;
+  }
+  return true;
 }
 
 bool fits(const std::vector<Value>& values, const Shape& shape, int encoding) {
@@ -65,11 +99,13 @@ bool fits(const std::vector<Value>& values, const Shape& shape, int encoding) {
     const Value& v = values[i];
     const Column& c = shape.columns[i];
     if (v.kind == Value::Null) continue;
+    if (v.kind == Value::Text && !wellFormed(v, encoding)) return false;
     switch (c.holds) {
       case Holds::Anything: break;
       case Holds::RowidAlias: return false;
       case Holds::Text:
         if (v.kind != Value::Text || (c.width > 0 && characters(v, encoding) > c.width)) return false;
+        if (!c.oneOf.isEmpty() && !c.oneOf.contains(TextOf(v, encoding), Qt::CaseInsensitive)) return false;
         break;
       case Holds::Integer:
         if (v.kind != Value::Integer) return false;
@@ -135,6 +171,7 @@ File::File(const QString& path) : file_(path) {
     guessPageSize();
   }
   state_.assign(size_t(pageCount_ + 1), Unseen);
+  walkOf_.assign(size_t(pageCount_ + 1), 0);
 }
 
 File::~File() {
@@ -291,6 +328,10 @@ bool File::cell(const Head& h, int i, qint64& rowid, std::vector<Value>& values,
     done += take;
     next = u32(page);
   }
+  // The last page of a chain points nowhere: one that points on was not
+  // the row's own (a garbled pointer led elsewhere, or the page was
+  // written over).
+  if (next != 0) return false;
   const uchar* out = payload_.data();
   return record(out, p, values);
 }
@@ -310,48 +351,115 @@ bool File::keysWithin(const Head& h, qint64 low, qint64 high) const {
 
 struct File::Walk {
   TableFound& found;
+  const std::vector<Shape>* shapes = nullptr;  // every table read; none for the schema's walk
+  int table = -1;
+  quint32 id = 0;
 };
 
+// The tables whose columns the rows of a table leaf fit best: those that
+// most of its rows fit, then those that most of them fill every column of,
+// then those that name the only texts a column takes (a table's counter
+// beside a table of a name and a number). Empty when no row fits any
+// table; `rows` counts the cells that decode.
+std::vector<int> File::bestFits(const Head& h, const std::vector<Shape>& shapes, qint64& rows) {
+  struct Score {
+    int fit = 0, exact = 0, named = 0;
+    auto key() const { return std::tuple(fit, exact, named); }
+  };
+  std::vector<Score> score(shapes.size());
+  rows = 0;
+  qint64 rowid = 0;
+  for (int i = 0; i < h.cells; ++i) {
+    if (!cell(h, i, rowid, values_, false)) continue;
+    ++rows;
+    for (size_t t = 0; t < shapes.size(); ++t)
+      if (fits(values_, shapes[t], encoding_)) {
+        ++score[t].fit;
+        if (values_.size() == shapes[t].columns.size()) ++score[t].exact;
+        if (std::any_of(shapes[t].columns.begin(), shapes[t].columns.end(), [](const Column& c) { return !c.oneOf.isEmpty(); }))
+          ++score[t].named;
+      }
+  }
+  std::vector<int> best;
+  for (size_t t = 0; t < shapes.size(); ++t) {
+    if (score[t].fit == 0) continue;
+    if (!best.empty()) {
+      const auto top = score[size_t(best.front())].key();
+      if (score[t].key() < top) continue;
+      if (score[t].key() > top) best.clear();
+    }
+    best.push_back(int(t));
+  }
+  return best;
+}
+
+// Whether a table leaf reached from a table's tree holds that table's rows:
+// no other table's columns fit them better. A leaf none of whose cells
+// decode is the table's, as its tree says; so is any leaf of a table whose
+// columns are not known.
+bool File::owns(const Head& h, const std::vector<Shape>& shapes, int table) {
+  if (shapes[size_t(table)].columns.empty()) return true;
+  qint64 rows = 0;
+  const std::vector<int> best = bestFits(h, shapes, rows);
+  return rows == 0 || std::find(best.begin(), best.end(), table) != best.end();
+}
+
 // Walks a table's tree from its root, leftmost leaf first (so keys come in
-// ascending order). A page that cannot be read, or that something else
-// already took, costs the key range its parent gives it.
-void File::walk(qint64 root, Walk& w, const std::function<void(qint64, const std::vector<Value>&)>& row) {
+// ascending order). A page that cannot be read, or a leaf that something
+// else already took or that holds another table's rows, costs the key range
+// its parent gives it. An inner page may be reached from two trees (one of
+// them through a damaged pointer): each walk goes through it once, and only
+// leaves are taken.
+void File::walk(qint64 root, Walk& w, const std::function<bool(qint64, const std::vector<Value>&)>& row) {
   struct Frame {
     qint64 page, low, high;
   };
+  w.id = ++walks_;
   std::vector<Frame> stack{{root, NoLow, NoHigh}};
   std::vector<Frame> children;
+  const Shape* own = w.shapes ? &(*w.shapes)[size_t(w.table)] : nullptr;
   while (!stack.empty()) {
     const Frame f = stack.back();
     stack.pop_back();
     Head h;
-    const bool free = f.page >= 1 && f.page <= pageCount_ && (state_[f.page] == Unseen || state_[f.page] == Free);
-    if (!free || !head(f.page, h) || (h.type != TableLeaf && h.type != TableInterior)) {
-      if (free) state_[f.page] = Bad;
+    const bool inFile = f.page >= 1 && f.page <= pageCount_;
+    const quint8 state = inFile ? state_[f.page] : Bad;
+    const bool open = state == Unseen || state == Free;
+    if (!inFile || !head(f.page, h) || (h.type != TableLeaf && h.type != TableInterior)) {
+      if (open) state_[f.page] = Bad;
       w.found.lostRanges.push_back({f.low, f.high});
       continue;
     }
-    if (h.type == TableLeaf && h.cells > 0 && !keysWithin(h, f.low, f.high)) {
-      // A damaged pointer led to a leaf of another tree (or of none): it
-      // is not taken, so that the table it belongs to can still find it.
-      w.found.lostRanges.push_back({f.low, f.high});
-      continue;
-    }
-    state_[f.page] = Tree;
     if (h.type == TableLeaf) {
+      if (!open || (h.cells > 0 && !keysWithin(h, f.low, f.high)) || (w.shapes && !owns(h, *w.shapes, w.table))) {
+        // Taken already, or a damaged pointer led to a leaf of another tree
+        // (or of none): it is not taken, so that the table it belongs to
+        // can still find it.
+        w.found.lostRanges.push_back({f.low, f.high});
+        continue;
+      }
+      state_[f.page] = Tree;
       qint64 previous = f.low;
       for (int i = 0; i < h.cells; ++i) {
         qint64 rowid = 0;
-        if (!cell(h, i, rowid, values_, true) || rowid <= previous || rowid > f.high) {
+        if (!cell(h, i, rowid, values_, true) || rowid <= previous || rowid > f.high ||
+            (own && !own->columns.empty() && !fits(values_, *own, encoding_)) || !row(rowid, values_)) {
           ++w.found.undecoded;
           continue;
         }
         previous = rowid;
         w.found.kept.push_back(rowid);
-        row(rowid, values_);
       }
       continue;
     }
+    if (!(open || (state == Tree && walkOf_[f.page] != w.id))) {
+      // Gone through already by this walk (a pointer that leads back up),
+      // or taken by something that is no tree.
+      w.found.lostRanges.push_back({f.low, f.high});
+      continue;
+    }
+    state_[f.page] = Tree;
+    walkOf_[f.page] = w.id;
     children.clear();
     qint64 previous = f.low;
     const uchar* end = h.page + usable_;
@@ -389,10 +497,6 @@ void File::markFreeList() {
   }
 }
 
-namespace {
-
-}  // namespace
-
 QString TextOf(const Value& v, int encoding) {
   if (v.kind != Value::Text) return {};
   if (encoding == 1) return QString::fromUtf8(v.bytes, v.size);
@@ -421,14 +525,16 @@ std::vector<SchemaEntry> File::schema() {
   if (!readable()) return entries;
   std::unordered_set<qint64> keys;
   auto take = [&](qint64 rowid, const std::vector<Value>& v) {
-    if (!schemaShaped(v, encoding_) || !keys.insert(rowid).second) return;
+    if (!schemaShaped(v, encoding_) || !keys.insert(rowid).second) return false;
     entries.push_back({TextOf(v[0], encoding_), TextOf(v[1], encoding_), TextOf(v[2], encoding_),
                        v[3].kind == Value::Integer ? v[3].integer : 0, TextOf(v[4], encoding_)});
+    return true;
   };
   TableFound found;
   Walk w{found};
   walk(1, w, take);
-  if (!found.damaged()) return entries;
+  schemaDamaged_ = found.damaged();
+  if (!schemaDamaged_) return entries;
   // Some of the schema's pages are lost: its other leaves may still be in
   // the file, recognised by the shape of their rows.
   markFreeList();
@@ -451,10 +557,11 @@ File::Result File::read(const std::vector<Shape>& shapes, const Sink& sink) {
   result.tables.resize(shapes.size());
   if (!readable()) return result;
   for (size_t t = 0; t < shapes.size(); ++t) {
-    if (shapes[t].root <= 0) continue;  // a table the file does not have
-    Walk w{result.tables[t]};
+    if (shapes[t].root < 0) result.tables[t].rootUnknown = true;
+    if (shapes[t].root <= 0) continue;  // a table the file does not have, or whose root is not known
+    Walk w{result.tables[t], &shapes, int(t)};
     const int table = int(t);
-    walk(shapes[t].root, w, [&](qint64 rowid, const std::vector<Value>& v) { sink(table, rowid, v); });
+    walk(shapes[t].root, w, [&](qint64 rowid, const std::vector<Value>& v) { return sink(table, rowid, v); });
   }
   if (std::none_of(result.tables.cbegin(), result.tables.cend(), [](const TableFound& f) { return f.damaged(); }))
     return result;
@@ -469,54 +576,54 @@ File::Result File::read(const std::vector<Shape>& shapes, const Sink& sink) {
     const auto& k = result.tables[t].kept;
     return std::binary_search(k.begin(), k.end(), rowid) || added[t].count(rowid) > 0;
   };
-  std::vector<char> fit(shapes.size()), exact(shapes.size()), inLost(shapes.size());
+  // A key that a table lost and has not got back: rows with other keys on a
+  // page no tree reaches were never the table's rows as it stood (an old
+  // page, freed before the damage).
+  auto missing = [&](size_t t, qint64 rowid) {
+    return (result.tables[t].rootUnknown || inRanges(lostRanges[t], rowid)) && !alreadyKept(t, rowid);
+  };
   Head h;
   for (qint64 page = 1; page <= pageCount_; ++page) {
     if (state_[page] != Unseen || !head(page, h) || h.type != TableLeaf) continue;
-    std::fill(fit.begin(), fit.end(), 1);
-    std::fill(exact.begin(), exact.end(), 1);
-    std::fill(inLost.begin(), inLost.end(), 1);
     qint64 rows = 0, rowid = 0;
-    for (int i = 0; i < h.cells; ++i) {
-      if (!cell(h, i, rowid, values_, false)) continue;
-      ++rows;
-      for (size_t t = 0; t < shapes.size(); ++t) {
-        if (!fit[t]) continue;
-        fit[t] = fits(values_, shapes[t], encoding_);
-        exact[t] = exact[t] && values_.size() == shapes[t].columns.size();
-        inLost[t] = inLost[t] && inRanges(lostRanges[t], rowid);
-      }
-    }
+    const std::vector<int> best = bestFits(h, shapes, rows);
     if (rows == 0) continue;
-    // The leaf goes to the table whose columns its rows fit: a damaged one
-    // (a sound table has lost no leaf), best one that lost their keys, best
-    // one whose every column they fill.
-    int best = -1, bestScore = -1, tied = 0;
-    for (size_t t = 0; t < shapes.size(); ++t) {
-      if (!fit[t]) continue;
-      const bool damaged = result.tables[t].damaged();
-      const int score = (damaged && inLost[t] ? 4 : 0) + (damaged ? 2 : 0) + (exact[t] ? 1 : 0);
-      if (score > bestScore) {
-        best = int(t);
-        bestScore = score;
-        tied = 1;
-      } else if (score == bestScore) {
-        ++tied;
+    if (best.empty()) {
+      result.unplaced += rows;  // rows of no table known
+      continue;
+    }
+    // The leaf goes to the damaged table among those its rows fit best
+    // that misses most of its keys; where two miss as many, to neither.
+    int owner = -1;
+    qint64 most = 0;
+    bool tied = false;
+    for (int t : best) {
+      if (!result.tables[size_t(t)].damaged()) continue;
+      qint64 n = 0;
+      for (int i = 0; i < h.cells; ++i)
+        if (cell(h, i, rowid, values_, false) && missing(size_t(t), rowid)) ++n;
+      if (n > most) {
+        owner = t;
+        most = n;
+        tied = false;
+      } else if (n == most && n > 0) {
+        tied = true;
       }
     }
-    if (best < 0 || tied > 1 || bestScore < 2) {
-      // No table, several, or only a sound one (an old free page): rows
-      // that a table already has are no loss.
-      for (int i = 0; i < h.cells; ++i)
-        if (cell(h, i, rowid, values_, false) && !(best >= 0 && bestScore < 2 && tied == 1 && alreadyKept(size_t(best), rowid)))
-          ++result.unplaced;
+    if (owner < 0) continue;  // an old page of a table: none of its rows is missing
+    if (tied) {
+      result.unplaced += most;
       continue;
     }
     state_[page] = Tree;
+    TableFound& found = result.tables[size_t(owner)];
     for (int i = 0; i < h.cells; ++i) {
-      if (!cell(h, i, rowid, values_, true) || alreadyKept(size_t(best), rowid)) continue;
-      added[size_t(best)].insert(rowid);
-      sink(best, rowid, values_);
+      if (!cell(h, i, rowid, values_, true) || !missing(size_t(owner), rowid)) continue;
+      if (!fits(values_, shapes[size_t(owner)], encoding_) || !sink(owner, rowid, values_)) {
+        ++found.undecoded;
+        continue;
+      }
+      added[size_t(owner)].insert(rowid);
     }
   }
   for (size_t t = 0; t < shapes.size(); ++t) {
@@ -554,24 +661,34 @@ std::vector<File::TreePage> File::tree(qint64 root) {
   return out;
 }
 
-qint64 File::lost(const TableFound& t, qint64 highestKey) const {
-  if (t.lostRanges.empty()) return t.undecoded;
+std::vector<std::pair<qint64, qint64>> File::lostKeys(const TableFound& t, qint64 highestKey) const {
+  std::vector<std::pair<qint64, qint64>> out;
   const auto& kept = t.kept;
-  const qint64 lowest = kept.empty() ? 0 : std::min<qint64>(0, kept.front() - 1);
-  const qint64 highest = std::max(highestKey, kept.empty() ? 0 : kept.back());
-  // A page holds a bounded number of cells: a damaged key cannot make a
-  // loss bigger than the file could ever have held.
-  const __int128 most = __int128(pageCount_) * (usable_ / 6);
-  __int128 sum = 0;
-  for (auto [low, high] : merged(t.lostRanges)) {
-    if (low == NoLow) low = lowest;
-    if (high == NoHigh) high = highest;
-    if (high <= low) continue;
-    const auto from = std::upper_bound(kept.begin(), kept.end(), low);
-    const auto to = std::upper_bound(kept.begin(), kept.end(), high);
-    sum += std::max<__int128>(0, __int128(high) - low - (to - from));
+  const qint64 highest = std::max(highestKey, kept.empty() ? qint64(0) : kept.back());
+  // A lost root says nothing of the keys under it; the pages a sound page
+  // bounds do, even where they make up the whole table together.
+  Ranges bounded;
+  for (const auto& r : t.lostRanges)
+    if (r.first != NoLow || r.second != NoHigh) bounded.push_back(r);
+  for (auto [low, high] : merged(bounded)) {
+    low = std::max<qint64>(low, 0);
+    // A counter is the highest key ever given: a key above it in a damaged
+    // page tells nothing. Without one, the range goes on past the last key.
+    bool open = false;
+    if (highestKey > 0) high = std::min(high, highestKey);
+    else if (high > highest) open = true;
+    if (open && low > highest) continue;  // a bound no key ever reached
+    if (open) high = highest;
+    qint64 from = low;  // the keys after `from` are missing until the next one kept
+    for (auto it = std::upper_bound(kept.begin(), kept.end(), low); it != kept.end() && *it <= high; ++it) {
+      if (*it > from + 1) out.push_back({from + 1, *it - 1});
+      from = *it;
+      if (out.size() > 1000) return out;  // more than any message names
+    }
+    if (open) out.push_back({from + 1, -1});
+    else if (high > from) out.push_back({from + 1, high});
   }
-  return t.undecoded + qint64(std::min(sum, most));
+  return out;
 }
 
 }  // namespace dao::pages

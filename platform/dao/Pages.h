@@ -7,6 +7,7 @@
 // size and every chain by the file's length.
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 #include <QtGlobal>
@@ -46,9 +47,12 @@ enum class Holds : quint8 { Anything, RowidAlias, Text, Integer, Number, Date };
 struct Column {
   Holds holds = Holds::Anything;
   int width = 0;  // most characters a Text column takes; 0: any
+  QStringList oneOf;  // the only texts a Text column takes (without case); empty: any
 };
 
-// A table to read: its root page and its columns.
+// A table to read: its root page and its columns. A root of 0 is a table
+// the file does not have; a negative one a table whose root is not known
+// (the file's list of tables is lost): its leaves are found by their rows.
 struct Shape {
   QString name;
   qint64 root = 0;
@@ -62,15 +66,21 @@ struct TableFound {
   // known to have been there each.
   qint64 undecoded = 0;
   // Key ranges (low, high] that pages which could not be read held, as the
-  // page above them tells; open ends are the lowest / highest key.
+  // page above them tells, one for each such page (a pointer that led out
+  // of the file, to a page that is no table page, or into another table's
+  // tree); open ends are the lowest / highest key.
   std::vector<std::pair<qint64, qint64>> lostRanges;
-  bool damaged() const { return undecoded > 0 || !lostRanges.empty(); }
+  // Its root is not known: any of its rows found on a page no tree reaches
+  // is its own.
+  bool rootUnknown = false;
+  bool damaged() const { return undecoded > 0 || !lostRanges.empty() || rootUnknown; }
 };
 
 // Receives each row found: the table (index into the shapes given), its
 // key and its values (fewer than the table's columns for a row written
-// before a column was added).
-using Sink = std::function<void(int table, qint64 rowid, const std::vector<Value>& values)>;
+// before a column was added). Returns whether the row was kept; a row that
+// was not is counted as undecoded.
+using Sink = std::function<bool(int table, qint64 rowid, const std::vector<Value>& values)>;
 
 class File {
  public:
@@ -91,6 +101,9 @@ class File {
   // of its pages are lost, from rows of its shape found on pages no tree
   // reaches. Empty when nothing of it can be read. Call once, before read().
   std::vector<SchemaEntry> schema();
+  // Some page of the schema table could not be read: tables and indexes
+  // may be missing from what schema() gave.
+  bool schemaDamaged() const { return schemaDamaged_; }
 
   struct Result {
     std::vector<TableFound> tables;  // one for each shape
@@ -99,17 +112,22 @@ class File {
   // Walks each table's tree from its root and hands every row it reads to
   // `sink`, then, when some table lost pages, gives the rows of the pages no
   // tree reaches (a lost root or inner page leaves its leaves unreached) to
-  // the one damaged table whose columns they fit. Free pages never come back;
-  // a key already handed out for a table is not handed out again.
+  // the one damaged table whose columns they fit best and whose lost keys
+  // they have. A leaf belongs to the table whose rows it holds: a damaged
+  // pointer of another tree never takes it, and a row that does not fit its
+  // table's columns (or whose bytes do not hold together) is not handed out
+  // but counted as undecoded. Free pages never come back; a key already
+  // handed out for a table is not handed out again.
   Result read(const std::vector<Shape>& shapes, const Sink& sink);
 
-  // The rows of a table known to have been there and not handed out: its
-  // undecoded cells and the keys of its lost ranges that no row handed out
-  // has. `highestKey` closes a range open upwards (the table's counter in
-  // sqlite_sequence; 0 when unknown, then the highest key kept does). For
-  // tables whose keys were given one after the other it is the count of the
-  // rows lost; where rows had been deleted, at most that.
-  qint64 lost(const TableFound& t, qint64 highestKey) const;
+  // The keys that rows on the pages a table lost may have had and no row
+  // kept has, as ranges [first, last]; a last of -1 is a range open upwards
+  // (no counter tells the highest key). Only ranges that a sound page above
+  // the lost one bounds: a lost root says nothing of its keys. Keys that
+  // were deleted before the damage are among them: they are the keys that
+  // may have been lost, not a count of rows. `highestKey` is the table's
+  // counter in sqlite_sequence (0 when unknown).
+  std::vector<std::pair<qint64, qint64>> lostKeys(const TableFound& t, qint64 highestKey) const;
 
   // The pages of a sound table's tree in key order (inner pages before the
   // pages under them), with the rows of each leaf: their key and the last
@@ -130,8 +148,10 @@ class File {
   bool cell(const Head& h, int i, qint64& rowid, std::vector<Value>& values, bool markOverflow,
             qint64* lastPage = nullptr);
   bool keysWithin(const Head& h, qint64 low, qint64 high) const;
+  std::vector<int> bestFits(const Head& h, const std::vector<Shape>& shapes, qint64& rows);
+  bool owns(const Head& h, const std::vector<Shape>& shapes, int table);
   bool record(const uchar* p, qint64 size, std::vector<Value>& values) const;
-  void walk(qint64 root, Walk& w, const std::function<void(qint64, const std::vector<Value>&)>& row);
+  void walk(qint64 root, Walk& w, const std::function<bool(qint64, const std::vector<Value>&)>& row);
   void markFreeList();
   void guessPageSize();
 
@@ -143,7 +163,10 @@ class File {
   qint64 pageCount_ = 0;
   int encoding_ = 1;
   bool headerSound_ = false;
+  bool schemaDamaged_ = false;
   std::vector<quint8> state_;  // per page: what reached it (see Pages.cpp)
+  std::vector<quint32> walkOf_;  // per inner page: the last walk that went through it
+  quint32 walks_ = 0;
   std::vector<Value> values_;
   std::vector<uchar> payload_;  // a row's payload put together from its overflow pages
 };

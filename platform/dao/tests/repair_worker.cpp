@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/dao/Backup.h"
+#include "platform/dao/Repair.h"
 
 namespace {
 const char* stopAt = "";

@@ -5,6 +5,7 @@
 
 #include "Fixture.h"
 #include "platform/dao/Backup.h"
+#include "platform/dao/Repair.h"
 
 namespace {
 
