@@ -33,6 +33,7 @@
 #include "platform/forms/TextList.h"
 #include "sales/ColunasDaLista.h"
 #include "sales/FRecibo.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
@@ -1051,7 +1052,8 @@ void FVendas::CCancCompra_Click() {
 // at another station, are found without reopening the counter. A lookup
 // that finds something costs no re-reading.
 // A damaged product file is said as such (with the way to its repair), not
-// as a product that does not exist.
+// as a product that does not exist; once said, it is not said again at
+// every product that stands on the damage.
 bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor) {
   buscaDanificada_ = false;
   for (int vez = 0; vez < 2; ++vez) {
@@ -1064,15 +1066,18 @@ bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor) {
         if (!rs.NoMatch()) return true;
       }
     } catch (const dao::Error& e) {
-      if (e.number() == dao::err::UnrecognizedFormat) {
-        buscaDanificada_ = true;
-        forms::MsgBox(e.description(), forms::vbCritical, Titulo);
-        return false;
-      }
+      if (produtoDanificado(e)) return false;
       store::RegistraErro(QStringLiteral("500"));
     }
   }
   return false;
+}
+
+bool FVendas::produtoDanificado(const dao::Error& e) {
+  if (e.number() != dao::err::UnrecognizedFormat) return false;
+  buscaDanificada_ = true;
+  store::AvisaDano(e, Titulo);
+  return true;
 }
 
 void FVendas::COk1_Click() {
@@ -1084,7 +1089,8 @@ void FVendas::COk1_Click() {
     try {
       // Checked as the lookup compared: case and accents ignored.
       achou = dao::StartsWithText(Data1->Recordset()["Produto"].toString(), texto);
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+      produtoDanificado(e);
     }
   }
   if (!achou && !buscaDanificada_) forms::MsgBox(QStringLiteral("Produto não encontrado!!!"), forms::vbCritical, Titulo);
@@ -1168,8 +1174,7 @@ void FVendas::COk2_Click() {
     achado = rs["CodBarras"].value();
     lido = true;
   } catch (const dao::Error& e) {
-    if (e.number() == dao::err::UnrecognizedFormat) {
-      forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    if (produtoDanificado(e)) {
       Text7->clear();
       forms::SetFocus(Text7);
       store::FormPronto = true;

@@ -258,7 +258,10 @@ class FVendas : public forms::Form {
   void reaplicaVale();
   void limpaPagamento();
   bool procuraNaGrade(const QString& criterio, const QString& valor);
-  bool buscaDanificada_ = false;  // the last lookup met a damaged file (and said so)
+  bool buscaDanificada_ = false;  // the last lookup met a damaged file (and said so, or had said so before)
+  // A failure that comes from a damaged product file: told once for the
+  // file, and the lookup counts as damaged. False for any other failure.
+  bool produtoDanificado(const dao::Error& e);
 
   // A sale's totals as its boxes settle them when it is concluded.
   struct TotaisVenda {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -195,7 +196,12 @@ void FRede::Form_Activate() {
 }
 
 void FRede::Form_Unload(int&) {
-  if (!QCoreApplication::closingDown() && janela().mostra) janela().mostra();
+  if (QCoreApplication::closingDown()) return;
+  if (janela().mostra) janela().mostra();
+  // Reached from a window at work (the counter, the customer list), the
+  // user goes back to it, in front of the main window.
+  const QPointer<forms::Form> volta = std::exchange(vindaDe_, nullptr);
+  if (volta && volta != this && volta->Loaded() && volta->isVisible() && volta != forms::ActiveForm()) volta->Show();
 }
 
 bool FRede::TestaConexao(const QString& caminho) {
@@ -283,6 +289,7 @@ void FRede::CAplicarRede_Click() {
     falha(e);
   }
   if (janela().mostra) janela().mostra();
+  vindaDe_ = nullptr;  // everything now works on the folder stored: the main window is where the user goes on
   Unload();
 }
 
@@ -351,6 +358,20 @@ void NotaDano(const QString& arquivo) {
 
 }  // namespace
 
+bool AvisaDano(const dao::Error& e, const QString& titulo) {
+  const QString resolvido = dao::ResolvePath(dao::NativePath(e.file()));
+  const QString arquivo = resolvido.isEmpty() ? e.file() : resolvido;
+  if (!arquivo.isEmpty()) {
+    AvisosDeDano& a = avisosDeDano();
+    QMutexLocker l(&a.trava);
+    if (a.avisados.contains(arquivo)) return false;
+    a.avisados << arquivo;
+    a.pendentes.removeIf([&](const AvisosDeDano::Pendente& p) { return p.arquivo == arquivo; });
+  }
+  MsgBox(e.description(), forms::vbCritical, titulo);
+  return true;
+}
+
 ConsertoEmAndamento::ConsertoEmAndamento() {
   QMutexLocker l(&avisosDeDano().trava);
   ++avisosDeDano().consertando;
@@ -371,8 +392,10 @@ void LigaAvisoConserto() {
   forms::SetMessageLink(AvisoConserto(), QStringLiteral("Deseja abrir a Configuração de Rede agora?"), AbreConserto);
 }
 
-void AbreConserto() {
-  FRede& rede = forms::Show<FRede>();
+void AbreConserto(forms::Form* deOnde) {
+  FRede& rede = forms::Instance<FRede>();
+  if (deOnde != &rede) rede.vindaDe_ = deOnde;
+  rede.Show();
   rede.MenuBar->setActiveAction(rede.MBDs->menuAction());
   rede.MBDs->setActiveAction(rede.MCons);
 }

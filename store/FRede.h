@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 
@@ -48,6 +49,12 @@ QString AvisoConserto();
 void LigaAvisoConserto();
 inline constexpr int EsperaAvisoDeDano = 250;
 
+// Tells the damage that a window met at work (the engine's message, which
+// leads to the repair), unless that file's damage was told already since
+// its last repair, by the notice above or by a window: one box for a
+// damaged file is enough. True when it was told now.
+bool AvisaDano(const dao::Error& e, const QString& titulo = {});
+
 // While one lives, the damage the repair meets in the files it rebuilds is
 // not told; when it ends, damage met again is told again.
 struct ConsertoEmAndamento {
@@ -58,7 +65,8 @@ struct ConsertoEmAndamento {
 };
 
 // Shows this window with its "Banco de Dados" menu open on the repair.
-void AbreConserto();
+// Closing it brings back `deOnde`, the window the user was working in.
+void AbreConserto(forms::Form* deOnde = nullptr);
 
 // How long the repair waits for the other stations' writes to end before
 // it gives up (they hold a file for the few moments of a sale).
@@ -119,6 +127,12 @@ class FRede : public forms::Form {
   void CreateControls() override;
   void Form_Activate() override;
   void Form_Unload(int& Cancel) override;
+
+ private:
+  friend void AbreConserto(forms::Form* deOnde);
+  // The window the user was working in when a message took them here: it
+  // comes back in front when this window closes.
+  QPointer<forms::Form> vindaDe_;
 };
 
 }  // namespace store

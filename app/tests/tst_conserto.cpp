@@ -2,6 +2,8 @@
 // told, and that a repair runs alone while the counters go on selling.
 #include <sqlite3.h>
 
+#include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -74,6 +76,20 @@ void MuitosProdutos(sales::test::LojaVendas& loja, int n) {
   db.CommitTrans();
 }
 
+// A shop of `produtos` products whose stock file lost one page of them in
+// the middle; `perdidos` are the products that can no longer be read. The
+// damage is told to the user as the program tells it.
+void EstoqueDanificado(sales::test::LojaVendas& loja, int produtos, QList<int>& perdidos) {
+  store::LigaAvisoConserto();
+  MuitosProdutos(loja, produtos);
+  const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+  const QList<int> folhas = PaginasDe(estoque, "Estoque", "leaf");
+  QVERIFY(folhas.size() >= 4);
+  DanificaPagina(estoque, folhas[folhas.size() / 2]);
+  perdidos = Ilegiveis(estoque, produtos);
+  QVERIFY(!perdidos.isEmpty() && perdidos.size() < produtos / 4);
+}
+
 dao::RepairReport Relatorio(const QString& guardado, const QList<dao::RepairedTable>& tabelas, qint64 semTabela,
                             bool listaPerdida) {
   dao::RepairReport r;
@@ -93,20 +109,17 @@ class TstConserto : public QObject {
   void cleanup() { forms::DestroyAll(); }
 
   // The counter on a product file with a damaged page: the grid's rows
-  // that cannot be read, and a scan of one of their products, tell the
-  // damage with the question that leads to the repair (once for all the
-  // rows), instead of blank rows and "Produto não encontrado!!!"; the file
-  // is marked for every station. Sound products still sell.
+  // that cannot be read tell the damage with the question that leads to
+  // the repair (once for all the rows, and not again when one of their
+  // products is scanned afterwards), instead of blank rows and "Produto não
+  // encontrado!!!"; Enter on the question does not open the repair. The
+  // file is marked for every station. Sound products still sell.
   void damageMetAtTheCounterIsTold() {
     sales::test::LojaVendas loja;
-    store::LigaAvisoConserto();
-    MuitosProdutos(loja, 400);
+    QList<int> perdidos;
+    EstoqueDanificado(loja, 400, perdidos);
+    if (QTest::currentTestFailed()) return;
     const QString estoque = loja.caminho(store::Banco::MDBEstoque);
-    const QList<int> folhas = PaginasDe(estoque, "Estoque", "leaf");
-    QVERIFY(folhas.size() >= 4);
-    DanificaPagina(estoque, folhas[folhas.size() / 2]);
-    const QList<int> perdidos = Ilegiveis(estoque, 400);
-    QVERIFY(!perdidos.isEmpty() && perdidos.size() < 100);
 
     auto confere = [&](const ScriptedDialogs& caixas) {
       QCOMPARE(caixas.Boxes().size(), 1);
@@ -116,6 +129,7 @@ class TstConserto : public QObject {
                    !b.prompt.contains("Produto não encontrado"),
                qPrintable(b.prompt));
       QCOMPARE(b.icon, int(forms::vbCritical));
+      QCOMPARE(b.defaultAnswer, int(forms::vbNo));
     };
     sales::FVendas* vendas = nullptr;
     {
@@ -133,11 +147,11 @@ class TstConserto : public QObject {
     }
     QVERIFY(QFile::exists(estoque + ".consertar"));
     {
-      ScriptedDialogs caixas;
-      caixas.Answer(forms::vbNo, "MDBEstoque.mdb");
+      ScriptedDialogs caixas;  // told already: the product is not listed, and nothing more is said
       sales::test::bipa(*vendas, CodigoDe(perdidos.first()));
       QTest::qWait(2 * store::EsperaAvisoDeDano);
-      confere(caixas);
+      QCOMPARE(vendas->List1->count(), 0);
+      QCOMPARE(vendas->Text7->text(), QString());
     }
     {
       ScriptedDialogs caixas;  // told once: a sound product sells without a word
@@ -417,6 +431,74 @@ class TstConserto : public QObject {
     QCOMPARE(loja.estoque(QStringLiteral("CAMISETA")).toMoney(), M("1000") - dao::Money::fromInt(total));
     QCOMPARE(loja.estoque(QStringLiteral("BONÉ")).toMoney(), M("1000") - dao::Money::fromInt(total));
     QCOMPARE(dao::CheckDatabase(estoque), QStringLiteral("ok"));
+  }
+
+  // Before the repair, the counter's product grid shows every product it
+  // can read: the products on the damaged page are marked as such, the
+  // ones around them show whole, and the damage is told once.
+  void theCounterShowsEveryProductItCanRead() {
+    sales::test::LojaVendas loja;
+    constexpr int Produtos = 600;
+    QList<int> perdidos;
+    EstoqueDanificado(loja, Produtos, perdidos);
+    if (QTest::currentTestFailed()) return;
+
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbNo, "está danificado");
+    auto& vendas = forms::Show<sales::FVendas>();
+    vendas.resize(1024, 700);
+    forms::DBGrid* grade = vendas.DBGrid1;
+    QAbstractItemView* vista = grade;
+    for (int linha = 0; linha < Produtos; linha += 10) {  // the user scrolls through the whole list
+      vista->scrollTo(vista->model()->index(linha, 0));
+      vista->viewport()->grab();
+    }
+    vista->scrollTo(vista->model()->index(perdidos.first() - 4, 0), QAbstractItemView::PositionAtTop);
+    vendas.grab().save(QDir::temp().filePath("balcora-balcao-danificado.png"));
+    QTest::qWait(2 * store::EsperaAvisoDeDano);
+    QCOMPARE(caixas.Boxes().size(), 1);
+
+    for (int cod = 1; cod <= Produtos; ++cod) {
+      const bool perdido = perdidos.contains(cod);
+      QCOMPARE(grade->CellText(cod - 1, 0), perdido ? forms::UnreadableRowText()
+                                                    : QStringLiteral("PRODUTO %1 DA LOJA DE TESTE").arg(cod, 4, 10, QLatin1Char('0')));
+      QCOMPARE(grade->CellText(cod - 1, 3), perdido ? QString() : CodigoDe(cod));
+    }
+  }
+
+  // The damage question comes up while the cashier scans: the reader's
+  // next code, typed into the box, ends in an Enter that answers "Não",
+  // so the repair window does not open and takes no digits.
+  void theScannersEnterDoesNotOpenTheRepair() {
+    sales::test::LojaVendas loja;
+    QList<int> perdidos;
+    EstoqueDanificado(loja, 400, perdidos);
+    if (QTest::currentTestFailed()) return;
+
+    auto& vendas = forms::Show<sales::FVendas>();
+    QStringList vistas;
+    bool enterNaoFechou = false;
+    QTimer olho;  // the real boxes, each one typed into where it has the focus
+    olho.setInterval(20);
+    connect(&olho, &QTimer::timeout, this, [&] {
+      auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!caixa || !caixa->isVisible() || vistas.contains(caixa->text())) return;
+      vistas << caixa->text();
+      QWidget* foco = caixa->focusWidget() ? caixa->focusWidget() : caixa;
+      forms::test::TypeText(foco, CodigoDe(perdidos.first() > 200 ? 1 : 400) + QLatin1Char('\r'));
+      if (caixa->isVisible()) {
+        enterNaoFechou = true;
+        caixa->done(0);
+      }
+    });
+    olho.start();
+    sales::test::bipa(vendas, CodigoDe(perdidos.first()));
+    QTest::qWait(2 * store::EsperaAvisoDeDano);
+    QCOMPARE(vistas.size(), 1);
+    QVERIFY(!enterNaoFechou);
+    QVERIFY2(vistas.first().endsWith("Deseja abrir a Configuração de Rede agora?"), qPrintable(vistas.first()));
+    QVERIFY(!forms::IsLoaded<store::FRede>());
+    QCOMPARE(vendas.List1->count(), 0);
   }
 };
 

@@ -4,7 +4,9 @@
 
 #include <QtTest>
 
+#include "Dano.h"
 #include "app/FPrincipal.h"
+#include "customers/FListaClientes.h"
 #include "platform/dao/Backup.h"
 #include "platform/shell/Shell.h"
 #include "sales/Venda.h"
@@ -18,28 +20,8 @@ using sales::test::M;
 
 namespace {
 
-// Overwrites the first page of a table of a database file, as a failing
-// disk would.
-void Danifica(const QString& arquivo, const QString& tabela) {
-  qint64 pagina = 0, tamanho = 0;
-  {
-    dao::Database db = dao::OpenDatabase(arquivo);
-    dao::Recordset m = db.OpenRecordset("SELECT rootpage FROM sqlite_master WHERE name = ?", {tabela});
-    pagina = m["rootpage"].toInt();
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db.handle(), "PRAGMA page_size", -1, &s, nullptr);
-    if (sqlite3_step(s) == SQLITE_ROW) tamanho = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-  }
-  QVERIFY(pagina > 1 && tamanho > 0);
-  QFile f(arquivo);
-  QVERIFY(f.open(QIODevice::ReadWrite));
-  QVERIFY(f.seek((pagina - 1) * tamanho));
-  f.write(QByteArray(tamanho, '\x7f'));
-}
-
 // The last box names the file and its repair, and offers to open the
-// window of the repair.
+// window of the repair; Enter does not take that offer.
 void ConfereAviso(const ScriptedDialogs& caixas, const QString& arquivo) {
   QVERIFY(!caixas.Boxes().isEmpty());
   const QString texto = caixas.Boxes().last().prompt;
@@ -48,6 +30,7 @@ void ConfereAviso(const ScriptedDialogs& caixas, const QString& arquivo) {
            qPrintable(texto));
   QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
   QCOMPARE(caixas.Boxes().last().buttons, int(forms::vbYesNo));
+  QCOMPARE(caixas.Boxes().last().defaultAnswer, int(forms::vbNo));
 }
 
 // After a Yes to that offer: the set-up window comes once the code that
@@ -135,7 +118,7 @@ class TstDanificado : public QObject {
     shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
     loja.produtos({{"CANETA", "111", M("2"), M("1"), M("100")}});
     const QString bd30 = loja.caminho(store::Banco::BD30);
-    Danifica(bd30, "Debitos");
+    dano::Danifica(bd30, "Debitos");
     {
       ScriptedDialogs caixas;
       caixas.Answer(forms::vbYes, "Falha na cópia!!!");
@@ -149,7 +132,7 @@ class TstDanificado : public QObject {
     // the program at work: the stock file goes bad under the counter, whose
     // message leads to the repair
     const QString estoque = loja.caminho(store::Banco::MDBEstoque);
-    Danifica(estoque, "Vendas");
+    dano::Danifica(estoque, "Vendas");
     auto& vendas = forms::Show<sales::FVendas>();
     {
       ScriptedDialogs caixas;
@@ -273,7 +256,7 @@ class TstDanificado : public QObject {
       rs["NomeCli"] = QStringLiteral("MARIA");
       rs.Update();
     }
-    Danifica(bd30, "Debitos");
+    dano::Danifica(bd30, "Debitos");
     try {  // a window at work meets the damage
       dao::Database db = loja.abre(store::Banco::BD30);
       for (dao::Recordset rs = db.OpenRecordset("Debitos"); !rs.Eof(); rs.MoveNext()) rs["NomeCli"].value();
@@ -320,7 +303,7 @@ class TstDanificado : public QObject {
     loja.produtos({{"CANETA", "111", M("2"), M("1"), M("100")}});
     Estacao estacao(loja.pasta);
     const QString estoque = loja.caminho(store::Banco::MDBEstoque);
-    Danifica(estoque, pagina);
+    dano::Danifica(estoque, pagina);
     auto inicia = [&](const QString& programa, int resposta) {
       store::DefinePastaPrograma(programa);
       shell::ScopedFixedFolders fixas(QDir(programa).filePath("fixas"));  // each computer its own copies
@@ -404,6 +387,58 @@ class TstDanificado : public QObject {
     for (const QString& nome : sobras) QVERIFY2(!pasta.exists(nome), qPrintable(nome));
     for (const QString& nome : ficam) QVERIFY2(pasta.exists(nome), qPrintable(nome));
     QVERIFY(pasta.exists("Outro.db-journal"));
+  }
+
+  // Taken to "Configuração de Rede" by the damage question of a window at
+  // work, the user closes it and is back in that window, in front of the
+  // main window.
+  void closingTheRepairWindowGoesBackToTheWindowAtWork_data() {
+    QTest::addColumn<QString>("janela");
+    QTest::newRow("counter") << "FVendas";
+    QTest::newRow("customer list") << "FListaClientes";
+  }
+  void closingTheRepairWindowGoesBackToTheWindowAtWork() {
+    QFETCH(QString, janela);
+    sales::test::LojaVendas loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    loja.produtos({{"CANETA", "111", M("2"), M("1"), M("100")}});
+    app::FPrincipal* principal = nullptr;
+    {
+      ScriptedDialogs caixas;
+      principal = &forms::Show<app::FPrincipal>();
+    }
+    forms::Form* trabalho = nullptr;
+    {
+      ScriptedDialogs caixas;
+      if (janela == "FVendas") {
+        dano::Danifica(loja.caminho(store::Banco::MDBF), "CodVenda");
+        caixas.Answer(forms::vbYes, "Não foi possível gravar a venda!!!");
+        auto& vendas = forms::Show<sales::FVendas>();
+        sales::test::bipa(vendas, "111");
+        vendas.MConcluir->trigger();
+        trabalho = &vendas;
+      } else {
+        dano::Danifica(loja.caminho(store::Banco::MDBBusiness), "ICadPacientesNome");
+        caixas.Answer(forms::vbYes, "Não foi possível abrir o cadastro de clientes!!!");
+        trabalho = &forms::Show<customers::FListaClientes>();
+      }
+      ConfereAviso(caixas, janela == "FVendas" ? "MDBF.mdb" : "MDBBusiness.mdb");
+    }
+    ConfereConsertoAberto();
+    auto& rede = forms::Get<store::FRede>();
+    QCOMPARE(forms::ActiveForm(), static_cast<forms::Form*>(&rede));
+    QTest::keyClick(rede.MBDs, Qt::Key_Escape);  // not the repair: the user leaves its menu
+    QTRY_VERIFY(!rede.MBDs->isVisible());
+
+    ScriptedDialogs caixas;  // the way back says nothing
+    QTest::mouseClick(rede.CCancelarRede, Qt::LeftButton);
+    QVERIFY(!rede.Loaded());
+    QVERIFY(principal->isVisible() && principal->isEnabled());
+    QVERIFY(trabalho->isVisible());
+    QCOMPARE(forms::ActiveForm(), trabalho);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(trabalho));
+    QTest::qWait(2 * store::EsperaAvisoDeDano);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(trabalho));
   }
 };
 

@@ -101,7 +101,7 @@ class TstEstacaoX : public QObject {
     QVERIFY(lixo.open(QIODevice::WriteOnly));
     lixo.write(QByteArray(2048, 'x'));
     lixo.close();
-    Pessoa pessoa;
+    Pessoa pessoa({{QStringLiteral("Falha na cópia!!!"), QStringLiteral("Sim")}});
 
     auto& principal = forms::Show<app::FPrincipal>();
     // The message offers the repair's window; the user takes the offer.

@@ -8,16 +8,20 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLockFile>
+#include <QMenu>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
 
 #include "Bancada.h"
+#include "Dano.h"
 #include "TelaX.h"
 #include "app/Aplicacao.h"
 #include "app/PainelSenha.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/TestSupport.h"
+#include "sales/FVendas.h"
+#include "sales/tests/LojaVendas.h"
 #include "store/FRede.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
@@ -142,6 +146,82 @@ class TstJanelasX : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(p), 5000);
       QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), p->winId(), 5000);
     }
+  }
+
+  // Taken to "Configuração de Rede" by the damage question of a window at
+  // work, the user closes it from its "Fechar" and is back in that window:
+  // in front of the main window and active, for the window manager too.
+  void closingTheRepairWindowGoesBackToTheWindowAtWork_data() {
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("aviso");  // the window's message about the damage
+    QTest::newRow("counter") << "MVendas" << "FVendas" << "Não foi possível gravar a venda!!!";
+    QTest::newRow("customer list") << "Command4" << "FListaClientes" << kClientesIlegiveis;
+  }
+  void closingTheRepairWindowGoesBackToTheWindowAtWork() {
+    QFETCH(QString, entrada);
+    QFETCH(QString, janela);
+    QFETCH(QString, aviso);
+    const bool balcao = janela == QLatin1String("FVendas");
+    const QString produto = QStringLiteral("7891000000011");
+    if (balcao)
+      loja->loja.abre(store::Banco::MDBEstoque)
+          .Execute("INSERT INTO Estoque (Produto, CodBarras, Valor, ValorCompra, Qtde) VALUES ('CANETA', ?, ?, ?, ?)",
+                   {produto, sales::test::M("2"), sales::test::M("1"), sales::test::M("100")});
+    // The damage is undone afterwards, byte for byte: the shop serves the
+    // tests that follow.
+    const QString arquivo = loja->loja.caminho(balcao ? store::Banco::MDBF : store::Banco::MDBBusiness);
+    QFile original(arquivo);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray sao = original.readAll();
+    original.close();
+    auto devolve = qScopeGuard([&] {
+      QFile f(arquivo);
+      if (f.open(QIODevice::ReadWrite)) {
+        f.write(sao);
+        f.resize(sao.size());
+      }
+      QFile::remove(arquivo + QStringLiteral(".consertar"));
+    });
+    dano::Danifica(arquivo, balcao ? QStringLiteral("CodVenda") : QStringLiteral("ICadPacientesNome"));
+
+    voltaAPrincipal();
+    telax::Pessoa pessoa({{aviso.left(20), QStringLiteral("Sim")}});
+    abre(entrada, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(naTela(janela), 10000);
+    auto* trabalho = static_cast<forms::Form*>(naTela(janela));
+    QVERIFY(bancada::EsperaColocada(trabalho));
+    if (balcao) {
+      auto* vendas = static_cast<sales::FVendas*>(trabalho);
+      sales::test::bipa(*vendas, produto);
+      vendas->MConcluir->trigger();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(naTela(QStringLiteral("FRede")), 10000);
+    QWidget* rede = naTela(QStringLiteral("FRede"));
+    QVERIFY(bancada::EsperaColocada(rede));
+    QVERIFY2(!pessoa.lidas.isEmpty() && pessoa.lidas.first().startsWith(aviso),
+             qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
+    QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), rede->winId(), 5000);
+
+    auto* menu = rede->findChild<QMenu*>(QStringLiteral("MBDs"));  // open on the repair
+    QVERIFY(menu);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+    QTest::keyClick(menu, Qt::Key_Escape);  // not the repair: the user leaves its menu
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
+    auto* fechar = rede->findChild<QAbstractButton*>(QStringLiteral("CCancelarRede"));
+    QVERIFY(fechar);
+    QTest::mouseClick(fechar, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!naTela(QStringLiteral("FRede")), 5000);
+    bancada::EsperaParada({trabalho, p});
+    QTest::qWait(500);  // the window manager's last word on the focus
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(trabalho), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), trabalho->winId(), 5000);
+    QVERIFY2(telax::PorCima(trabalho, p), "the window the user came from is beneath the main window");
+
+    auto* sair = trabalho->findChild<QAbstractButton*>(QStringLiteral("CSair"));
+    QVERIFY(sair);
+    QTest::mouseClick(sair, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!naTela(janela), 5000);
   }
 
   // Taken out of maximised by the window manager (its menu, a double click

@@ -339,6 +339,9 @@ struct Recordset::Impl {
   };
   std::vector<Cell> cells;     // row-major, columns.size() per row
   std::vector<bool> present;   // false: the row is gone from the file
+  // Rows of the window that stand on a damaged page (empty when none):
+  // they fail when read, the others of the window read as usual.
+  std::vector<bool> unreadable;
   std::string texts;
   // The memory of the last window closed, on this thread, for the next
   // recordset's: a report or a walk run again reads into it rather than
@@ -664,15 +667,48 @@ struct Recordset::Impl {
     // Every cell of a row present is written; those of a row gone are never read.
     cells.resize(size_t(windowRows) * columns.size());
     present.assign(size_t(windowRows), false);
+    unreadable.clear();
     texts.clear();
     int rc = sqlite3_step(s.get());
     if (rc == SQLITE_ROW) rc = sqlite3_step(s.get());
     if (rc != SQLITE_DONE) {
       forgetWindow();
-      conn->fail(rc, windowSql(range));
+      const int primary = rc & 0xFF;
+      if (end - start == 1 || (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)) conn->fail(rc, windowSql(range));
+      sqlite3_reset(s.get());
+      sqlite3_clear_bindings(s.get());
+      readRowByRow(start, end);
     }
     windowStart = start;
     windowChanges = conn->changes;
+  }
+
+  // A window that meets a damaged page is read again one row at a time, so
+  // that the damage costs the rows on that page only: a grid still shows the
+  // rows around them, a walk still reads them.
+  void readRowByRow(qint64 start, qint64 end) {
+    if (!listStmt) listStmt = conn->cached(windowSql(false)).get();
+    windowRows = end - start;
+    present.assign(size_t(windowRows), false);
+    unreadable.assign(size_t(windowRows), false);
+    texts.clear();
+    for (qint64 i = start; i < end; ++i) {
+      Stmt s(listStmt, false);
+      Reading reading{this, false, keys.cbegin() + start, keys.cbegin() + end, keys.cbegin() + start,
+                      {{keys[size_t(i)], int(i - start)}}};
+      sqlite3_bind_pointer(s.get(), 1, &reading, WindowReaderFunction, nullptr);
+      sqlite3_bind_int64(s.get(), 2, keys[size_t(i)]);
+      int rc = sqlite3_step(s.get());
+      if (rc == SQLITE_ROW) rc = sqlite3_step(s.get());
+      if (rc == SQLITE_DONE) continue;
+      const int primary = rc & 0xFF;
+      if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
+        forgetWindow();
+        conn->fail(rc, windowSql(false));
+      }
+      present[size_t(i - start)] = false;
+      unreadable[size_t(i - start)] = true;
+    }
   }
 
   // One row of the window being read: its key, then its columns.
@@ -751,7 +787,15 @@ struct Recordset::Impl {
                           windowChanges == conn->changes;
     if (!inWindow) followed([&] { fetchWindow(pos); });
     const size_t r = size_t(pos - windowStart);
-    if (Q_UNLIKELY(!present[r])) failGone();
+    if (Q_UNLIKELY(!present[r])) {
+      // Read alone again, beside the window, the row fails with the
+      // engine's own words on the damage (and the file is marked damaged).
+      if (r < unreadable.size() && unreadable[r]) {
+        std::vector<Value> row;
+        if (fetch(keys[size_t(pos)], row)) return row[size_t(column)];
+      }
+      failGone();
+    }
     const Cell& cell = cells[r * columns.size() + size_t(column)];
     switch (cell.type) {
       case SQLITE_NULL: return {};

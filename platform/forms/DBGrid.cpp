@@ -12,6 +12,7 @@
 #include <QMetaProperty>
 
 #include <QApplication>
+#include <QColor>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -254,13 +255,22 @@ const std::vector<dao::Value>* RecordsetModel::row(int r) const {
   auto it = cache_.constFind(r);
   if (it != cache_.constEnd()) return &it.value();
   std::vector<dao::Value> values;
-  if (!data_->ReadRow(r, values)) {
+  bool unreadable = false;
+  if (!data_->ReadRow(r, values, &unreadable)) {
     missed_ = true;
     return nullptr;
   }
   ++rowsRead_;
+  if (unreadable) values.clear();  // kept without values: the row is marked
   if (cache_.size() > 4096) cache_.clear();  // a view shows a few dozen rows; keep the cache small
   return &cache_.insert(r, std::move(values)).value();
+}
+
+// The column that says a row cannot be read: the first one shown.
+int RecordsetModel::markColumn() const {
+  for (int c = 0; c < columnCount(); ++c)
+    if (!grid_->isColumnHidden(c)) return c;
+  return 0;
 }
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
@@ -282,6 +292,12 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
       default: return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
   }
+  if (role == Qt::ForegroundRole) {
+    // a row on a damaged part of the file shows as such, greyed
+    const std::vector<dao::Value>* values = index.row() < count_ ? row(index.row()) : nullptr;
+    if (values && values->empty() && !data_->Pending(index.row(), field)) return QColor(Qt::darkGray);
+    return {};
+  }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   dao::Value v;
   if (const dao::Value* pending = data_->Pending(index.row(), field)) {
@@ -291,6 +307,12 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
   } else {
     const std::vector<dao::Value>* values = row(index.row());
     if (!values) return {};
+    if (values->empty()) {
+      // It stands on a damaged part of the file: the rows around it show,
+      // and it says why it shows nothing.
+      if (role == Qt::DisplayRole && index.column() == markColumn()) return UnreadableRowText();
+      return {};
+    }
     v = (*values)[size_t(field)];
   }
   if (role == Qt::EditRole) return v.toString();

@@ -36,6 +36,10 @@ bool CellShowsWhole(const QAbstractItemView* view, const QModelIndex& index);
 // its column cuts, nothing for one shown whole. False for other events.
 bool ShowCutCellTip(QAbstractItemView* view, QEvent* e);
 
+// What a bound grid shows, in its first column, for a row that stands on a
+// damaged part of its file and cannot be read.
+inline QString UnreadableRowText() { return QStringLiteral("(registro danificado)"); }
+
 // One column of a bound grid.
 struct GridColumn {
   QString Caption;
@@ -75,6 +79,7 @@ class RecordsetModel : public QAbstractTableModel {
 
  private:
   const std::vector<dao::Value>* row(int r) const;
+  int markColumn() const;
   void rowsAdded(int first, int count);
   void rowRemoved(int r);
   void rowChanged(int r);

@@ -301,7 +301,8 @@ const dao::Value* DataControl::Pending(int row, int field) const {
   return it == pending_.end() ? nullptr : &it->second;
 }
 
-bool DataControl::ReadRow(int row, std::vector<dao::Value>& out) {
+bool DataControl::ReadRow(int row, std::vector<dao::Value>& out, bool* unreadable) {
+  if (unreadable) *unreadable = false;
   if (!open_ || rs_.Editing()) return false;
   // A row among those known is read without waiting for a big table's
   // rows to be counted.
@@ -316,8 +317,9 @@ bool DataControl::ReadRow(int row, std::vector<dao::Value>& out) {
   if (current != row) rs_.SetAbsolutePosition(row);
   try {
     for (int i = 0; i < width; ++i) out[size_t(i)] = rs_.value(i);
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
     // deleted by another station: shown empty
+    if (unreadable) *unreadable = e.number() == dao::err::UnrecognizedFormat;
   }
   if (current >= 0) {
     if (current != row) rs_.SetAbsolutePosition(current);

@@ -158,8 +158,10 @@ class DataControl : public QWidget {
   // The pending value of a field of `row`, when there is one.
   const dao::Value* Pending(int row, int field) const;
   // Reads a whole row for display without disturbing the current row;
-  // false when the cursor cannot move now (an Edit under way).
-  bool ReadRow(int row, std::vector<dao::Value>& out);
+  // false when the cursor cannot move now (an Edit under way). A row that
+  // stands on a damaged part of the file comes back empty, with
+  // *unreadable set (the damage is told by the store's damage listener).
+  bool ReadRow(int row, std::vector<dao::Value>& out, bool* unreadable = nullptr);
 
  signals:
   // The current row changed (by the user or by code) or was re-read.

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
@@ -63,7 +64,7 @@ class RealDialogs final : public DialogSeam {
     }
     QList<QPushButton*> pushButtons;
     for (const Choice& c : choices) pushButtons << box.addButton(QString::fromUtf8(c.text), c.role);
-    const int def = MsgBoxDefault(buttons) == vbDefaultButton3 ? 2 : MsgBoxDefault(buttons) == vbDefaultButton2 ? 1 : 0;
+    const int def = MsgBoxAnswers(buttons).indexOf(MsgBoxDefaultAnswer(buttons));
     box.setDefaultButton(pushButtons.value(def, pushButtons.first()));
     // Escape answers Cancel where there is one, OK on a lone OK.
     for (int i = 0; i < choices.size(); ++i)
@@ -120,7 +121,7 @@ DialogSeam& seam() { return currentSeam() ? *currentSeam() : realDialogs(); }
 struct MessageLink {
   QString passage;
   QString question;
-  std::function<void()> go;
+  std::function<void(Form*)> go;
 };
 
 MessageLink& messageLink() {
@@ -131,6 +132,23 @@ MessageLink& messageLink() {
 std::atomic<quint64> linksOffered{0};
 
 }  // namespace
+
+QList<int> MsgBoxAnswers(int style) {
+  switch (MsgBoxButtons(style)) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+  }
+}
+
+int MsgBoxDefaultAnswer(int style) {
+  const QList<int> answers = MsgBoxAnswers(style);
+  const int i = MsgBoxDefault(style) == vbDefaultButton3 ? 2 : MsgBoxDefault(style) == vbDefaultButton2 ? 1 : 0;
+  return answers.value(i, answers.first());
+}
 
 QString AppTitle() { return appTitle(); }
 
@@ -147,7 +165,7 @@ DialogSeam* SetDialogSeam(DialogSeam* s) {
   return previous;
 }
 
-void SetMessageLink(const QString& passage, const QString& question, std::function<void()> go) {
+void SetMessageLink(const QString& passage, const QString& question, std::function<void(Form*)> go) {
   messageLink() = {passage, question, std::move(go)};
 }
 
@@ -156,13 +174,17 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
   const MessageLink& link = messageLink();
   if (link.passage.isEmpty() || !link.go || MsgBoxButtons(buttons) != vbOKOnly || !prompt.contains(link.passage))
     return seam().MsgBox(prompt, buttons, shownTitle);
-  const std::function<void()> go = link.go;
+  const std::function<void(Form*)> go = link.go;
+  // Taken now: as the box closes, a window manager may hand the focus to
+  // another window for a moment.
+  Form* owner = FormAtWork();
   ++linksOffered;
   const int answer = seam().MsgBox(prompt + QStringLiteral("\n\n") + link.question,
-                                   vbYesNo | MsgBoxIcon(buttons), shownTitle);
+                                   vbYesNo | vbDefaultButton2 | MsgBoxIcon(buttons), shownTitle);
   if (answer == vbYes) {
-    if (QCoreApplication* app = QCoreApplication::instance()) QTimer::singleShot(0, app, go);
-    else go();
+    const auto run = [go, from = QPointer<Form>(owner)] { go(from); };
+    if (QCoreApplication* app = QCoreApplication::instance()) QTimer::singleShot(0, app, run);
+    else run();
   }
   return vbOK;
 }

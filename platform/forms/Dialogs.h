@@ -1,8 +1,11 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <functional>
 
 namespace forms {
+
+class Form;
 
 // Buttons, icons and answers of the message box, with the values the
 // windows were written against.
@@ -27,6 +30,10 @@ enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIg
 inline int MsgBoxButtons(int style) { return style & 0x0F; }
 inline int MsgBoxIcon(int style) { return style & 0x70; }
 inline int MsgBoxDefault(int style) { return style & 0x300; }
+// The answers of a box's buttons, in their order, and the one its default
+// button (the one Enter presses) gives.
+QList<int> MsgBoxAnswers(int style);
+int MsgBoxDefaultAnswer(int style);
 
 // Shows a message and waits for the answer. An empty title shows the
 // program's title.
@@ -34,11 +41,14 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 
 // A message that sends the user to a window takes them there when they
 // wish: every OK-only box whose text holds `passage` ends with `question`
-// and is answered Yes or No, and Yes runs `go` once the code that showed
-// the box has returned to the event loop (so that the window it opens comes
-// in front of the one that showed the box). Whoever showed the box still
-// gets the OK it asked for. An empty passage ends the link.
-void SetMessageLink(const QString& passage, const QString& question, std::function<void()> go);
+// and is answered Yes or No (No by Enter: the box comes while the user is
+// at work, whose next Enter, a barcode reader's say, is not meant for it),
+// and Yes runs `go` once the code that showed the box has returned to the
+// event loop (so that the window it opens comes in front of the one that
+// showed the box), with the window the box belonged to (the one the user
+// was working in; nullptr when none). Whoever showed the box still gets
+// the OK it asked for. An empty passage ends the link.
+void SetMessageLink(const QString& passage, const QString& question, std::function<void(Form* from)> go);
 // How many boxes have offered that link so far (readable from any thread).
 quint64 MessageLinksOffered();
 

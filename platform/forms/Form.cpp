@@ -303,6 +303,12 @@ Form* OpeningForm() {
   return nullptr;
 }
 
+Form* FormAtWork() {
+  for (qsizetype i = opening().size() - 1; i >= 0; --i)
+    if (Form* f = opening()[i]) return f;
+  return lastActive();
+}
+
 void NoteActivated(Form* f) {
   if (!f || !f->loaded_ || lastActive() == f) return;
   QPointer<Form> previous = lastActive();

@@ -102,6 +102,11 @@ Form* ActiveForm();
 // belongs to it, not to the window it was opened from.
 Form* OpeningForm();
 
+// The window the user is at work in: the one being opened (the innermost
+// Show() under way, shown yet or not), else the active one; nullptr when
+// none.
+Form* FormAtWork();
+
 // Runs Form_Deactivate on the window left and Form_Activate on `f` when `f`
 // is not already the active one. Qt's window activation ends here too.
 void NoteActivated(Form* f);

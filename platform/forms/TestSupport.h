@@ -26,6 +26,7 @@ struct ShownBox {
   int icon = 0;            // vbCritical, vbQuestion, vbExclamation, vbInformation or 0
   QString title;           // as shown: "Balcora" when the code gave none
   QString defaultText;     // InputBox
+  int defaultAnswer = vbOK;  // what its default button (the one Enter presses) answers
 };
 
 // Answers message and input boxes from a queue while it lives, and records
@@ -90,7 +91,7 @@ class ScriptedDialogs final : public DialogSeam {
   int Pending() const { return queue_.size(); }
 
   int MsgBox(const QString& prompt, int buttons, const QString& title) override {
-    boxes_ << ShownBox{false, prompt, MsgBoxButtons(buttons), MsgBoxIcon(buttons), title, {}};
+    boxes_ << ShownBox{false, prompt, MsgBoxButtons(buttons), MsgBoxIcon(buttons), title, {}, MsgBoxDefaultAnswer(buttons)};
     if (queue_.isEmpty() || queue_.head().input) {
       if (allowOk_ && MsgBoxButtons(buttons) == vbOKOnly) return vbOK;
       fail(QStringLiteral("unexpected message box: \"%1\"").arg(prompt));

@@ -1108,6 +1108,66 @@ class TstDatabase : public QObject {
     QVERIFY(!ra.Editing());
     QCOMPARE(b.OpenRecordset("Estoque")["Qtde"].toInt(), 5);
   }
+
+  // A walk over a table with a damaged page reads every row that stands on
+  // a sound page; each row of the damaged page fails with the damage error,
+  // and the walk goes on past it.
+  void aDamagedPageCostsOnlyItsOwnRows() {
+    DbFixture f;
+    constexpr int Linhas = 2000;
+    QList<int> folhas;
+    int tamanho = 0;
+    {
+      Database db = f.open();
+      makeProducts(db);
+      addMany(db, Linhas);
+      QCOMPARE(sqlite3_exec(db.handle(), "CREATE INDEX IProduto ON Estoque (Produto)", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db.handle(), "SELECT pageno, pgsize FROM dbstat WHERE name = 'Estoque' AND pagetype = 'leaf'",
+                         -1, &s, nullptr);
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        folhas << sqlite3_column_int(s, 0);
+        tamanho = sqlite3_column_int(s, 1);
+      }
+      sqlite3_finalize(s);
+    }
+    QVERIFY(folhas.size() >= 4 && tamanho > 0);
+    {
+      QFile arquivo(f.path);
+      QVERIFY(arquivo.open(QIODevice::ReadWrite));
+      QVERIFY(arquivo.seek(qint64(folhas[folhas.size() / 2] - 1) * tamanho));
+      arquivo.write(QByteArray(tamanho, '\x7f'));
+    }
+    int perdidas = 0;  // as the engine reads them one by one
+    {
+      Database db = f.open();
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db.handle(), "SELECT Produto FROM Estoque WHERE rowid = ?", -1, &s, nullptr);
+      for (int cod = 1; cod <= Linhas; ++cod) {
+        sqlite3_bind_int(s, 1, cod);
+        if ((sqlite3_step(s) & 0xFF) == SQLITE_CORRUPT) ++perdidas;
+        sqlite3_reset(s);
+      }
+      sqlite3_finalize(s);
+    }
+    QVERIFY(perdidas > 0 && perdidas < Linhas / 10);
+
+    Database db = f.open();
+    Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    QCOMPARE(rs.RecordCount(), Linhas);
+    int lidas = 0, falhas = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      try {
+        rs["Produto"].toString();
+        ++lidas;
+      } catch (const dao::Error& e) {
+        QCOMPARE(e.number(), err::UnrecognizedFormat);
+        ++falhas;
+      }
+    }
+    QCOMPARE(falhas, perdidas);
+    QCOMPARE(lidas, Linhas - perdidas);
+  }
 };
 
 QTEST_GUILESS_MAIN(TstDatabase)
