@@ -674,7 +674,10 @@ struct Recordset::Impl {
     if (rc != SQLITE_DONE) {
       forgetWindow();
       const int primary = rc & 0xFF;
-      if (end - start == 1 || (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)) conn->fail(rc, windowSql(range));
+      // Damage met in a file since replaced is the kept original's: the
+      // window is read again in the new file instead (fail says so).
+      if (end - start == 1 || (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) || conn->fileReplaced())
+        conn->fail(rc, windowSql(range));
       sqlite3_reset(s.get());
       sqlite3_clear_bindings(s.get());
       readRowByRow(start, end);
@@ -792,7 +795,12 @@ struct Recordset::Impl {
       // engine's own words on the damage (and the file is marked damaged).
       if (r < unreadable.size() && unreadable[r]) {
         std::vector<Value> row;
-        if (fetch(keys[size_t(pos)], row)) return row[size_t(column)];
+        try {
+          if (fetch(keys[size_t(pos)], row)) return row[size_t(column)];
+        } catch (const ReplacedFileError&) {
+          if (!follow(true)) throw;
+          return currentValue(column);
+        }
       }
       failGone();
     }
