@@ -47,14 +47,6 @@ QString Prefixado(const dao::Value& v) {
   return QStringLiteral("R$ ") + store::FormataValor(t);
 }
 
-// A text the work table's column cannot hold whole ends in "…": the report
-// prints what the table keeps, and must show that it was cut.
-dao::Value Texto(const dao::Value& v, int largura) {
-  if (v.isNull()) return {};
-  const QString t = v.toString();
-  return t.size() <= largura ? t : t.left(largura - 1) + QChar(0x2026);
-}
-
 dao::Value DataOuNada(QDate d) { return d.isValid() ? dao::Value(d) : dao::Value(); }
 
 }  // namespace
@@ -260,7 +252,7 @@ dao::Database AbreRelatoriosDaEstacao() { return store::AbreBanco(store::Pasta::
 int PreencheRelHistVendas(dao::Database& estoque, const Consulta& listagem, dao::Database& relatorios,
                           const QString& totalBruto, const QString& totalLiquido, QDate inicio, QDate fim) {
   store::CopiaTrabalho c(relatorios.path(), QStringLiteral("RelHistVendas"), estoque, QStringLiteral("Vendas"));
-  auto texto = [](int largura) { return [largura](const dao::Value& v) { return Texto(v, largura); }; };
+  const auto texto = store::TextoNaColuna;
   auto dinheiro = [](const dao::Value& v) { return v.isNull() ? dao::Value() : dao::Value(Prefixado(v)); };
   c.Coluna(QStringLiteral("Produto"), QStringLiteral("Produto"), texto(150));
   c.Coluna(QStringLiteral("Data"), QStringLiteral("StData"), [](const dao::Value& dia) {
@@ -311,6 +303,7 @@ Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate
       {nome, inicio, fim});
 
   const QString sql = QStringLiteral("INSERT INTO RelVendas (Nome, Data, Produto, Valor, Lucro) VALUES (?, ?, ?, ?, ?)");
+  const auto nomeDoProduto = store::TextoNaColuna(255);
   relatorios.BeginTrans();
   try {
     relatorios.Execute(QStringLiteral("DELETE * FROM RelVendas"));
@@ -333,7 +326,7 @@ Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate
           }
         }
       }
-      relatorios.Execute(sql, {nome.left(150), avista.value(1), Texto(produto, 255), valor, lucro});
+      relatorios.Execute(sql, {nome.left(150), avista.value(1), nomeDoProduto(produto), valor, lucro});
       ++h.linhas;
     }
     for (; !prazo.Eof(); prazo.MoveNext()) {
@@ -342,7 +335,7 @@ Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate
         h.bruto += *v;
         valor = v->toPlainText();
       }
-      relatorios.Execute(sql, {nome.left(150), prazo.value(1), Texto(prazo.value(0), 255), valor, dao::Value()});
+      relatorios.Execute(sql, {nome.left(150), prazo.value(1), nomeDoProduto(prazo.value(0)), valor, dao::Value()});
       ++h.linhas;
     }
     // The commission is cut, never rounded, to whole cents: the profit times
