@@ -47,6 +47,16 @@ QString Prefixado(const dao::Value& v) {
   return QStringLiteral("R$ ") + store::FormataValor(t);
 }
 
+// The report's text for a total: the currency symbol and the amount, or
+// the overflow's message when it does not fit money.
+QString TextoDoTotal(const dao::MoneySum& total) {
+  try {
+    return store::SimboloMoeda + QLatin1Char(' ') + total.value().toText2();
+  } catch (const dao::Error&) {
+    return store::MsgEstouro;
+  }
+}
+
 dao::Value DataOuNada(QDate d) { return d.isValid() ? dao::Value(d) : dao::Value(); }
 
 }  // namespace
@@ -82,31 +92,15 @@ TotaisVendas SomaVendas(dao::Database& estoque, const Consulta& consulta) {
   TotaisVendas t;
   dao::Recordset rs = estoque.OpenRecordset(sql, consulta.params);
   for (; !rs.Eof(); rs.MoveNext()) {
-    if (const auto v = Numero(rs.value(0)); v && !t.estouroBruto)
-      store::SomaSemEstouro(t.bruto, t.estouroBruto, [&] { return CentavoPar(*v); });
-    if (const auto l = Numero(rs.value(1)); l && !t.estouroCusto)
-      store::SomaSemEstouro(t.custo, t.estouroCusto, [&] { return *l; });
+    if (const auto v = Numero(rs.value(0))) t.bruto += CentavoPar(*v);
+    if (const auto l = Numero(rs.value(1))) t.custo += *l;
   }
   return t;
 }
 
-QString TotaisVendas::TextoBruto() const {
-  if (estouroBruto) return store::MsgEstouro;
-  try {
-    return store::SimboloMoeda + QLatin1Char(' ') + bruto.toText2();
-  } catch (const dao::Error&) {
-    return store::MsgEstouro;
-  }
-}
+QString TotaisVendas::TextoBruto() const { return TextoDoTotal(bruto); }
 
-QString TotaisVendas::TextoLiquido() const {
-  if (estouroBruto || estouroCusto) return store::MsgEstouro;
-  try {
-    return store::SimboloMoeda + QLatin1Char(' ') + (bruto - custo).toText2();
-  } catch (const dao::Error&) {
-    return store::MsgEstouro;
-  }
-}
+QString TotaisVendas::TextoLiquido() const { return TextoDoTotal(bruto - custo); }
 
 Consulta ConsultaRevisao(bool todas, const QString& produto) {
   if (todas) return {QStringLiteral("SELECT * FROM Vendas"), {}};
