@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QtMath>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QHash>
 #include <QAbstractTextDocumentLayout>
@@ -389,6 +391,24 @@ void FRecibo::mostraItens() {
   TTotal->setPlainText(totais);
 }
 
+// The items on paper: the column headings and the lines each item takes
+// (its name wrapped, its amounts on the first line), in the paper's pixels.
+print::Printer::PageTable FRecibo::tabelaDeItens() const {
+  print::Printer::PageTable t;
+  for (QLabel* l : {Label3, Label4, Label5, Label6}) t.headings |= l->geometry();
+  const auto naFolha = [this](int y) { return TProduto->viewport()->mapTo(Folha, QPoint(0, y)).y(); };
+  const QTextDocument* doc = TProduto->document();
+  for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
+    if (!b.next().isValid() && b.text().isEmpty()) break;  // after the last item's line break
+    QTextCursor inicio(b), fim(b);
+    fim.movePosition(QTextCursor::EndOfBlock);
+    const int primeira = naFolha(TProduto->cursorRect(inicio).top());
+    if (!t.rows.isEmpty()) t.rows.last().second = primeira - 1;  // an item ends where the next begins
+    t.rows.append({primeira, naFolha(TProduto->cursorRect(fim).bottom())});
+  }
+  return t;
+}
+
 void FRecibo::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   LProduto->clear();
@@ -433,7 +453,7 @@ void FRecibo::CImprimir2_Click() {
     try {
       // The paper holds all the receipt, on more pages when it must.
       Papel papel(*this);
-      print::DefaultPrinter().PrintFormPages(Folha);
+      print::DefaultPrinter().PrintFormPages(Folha, tabelaDeItens());
     } catch (const print::PrintError& e) {
       failure(e.description());
     }

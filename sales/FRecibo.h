@@ -2,6 +2,7 @@
 #include <QList>
 
 #include "platform/forms/Form.h"
+#include "platform/print/Printer.h"
 
 class QComboBox;
 class QGroupBox;
@@ -72,6 +73,7 @@ class FRecibo : public forms::Form {
   };
   QList<Item> itens_;
   void mostraItens();
+  print::Printer::PageTable tabelaDeItens() const;
 };
 
 // Appends a line to a multi-line box of the receipt.

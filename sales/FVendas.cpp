@@ -388,8 +388,10 @@ void FVendas::dispoe() {
     if (!w->property("xDesenho").isValid()) w->setProperty("xDesenho", w->x());
     w->move(w->property("xDesenho").toInt() + dx, w->y());
   }
-  // The totals and the change take the room up to the panel's edge.
+  // The totals and the change take the room up to the panel's edge, and so
+  // do the boxes of amounts.
   for (QLabel* l : {Label23, Label8, Label10}) l->resize(D - margem - l->x(), l->height());
+  for (QLineEdit* b : {Text6, Text12, Text23}) b->resize(D - margem - b->x(), b->height());
   // The payment-form editor opens over the panel's lower part, within it.
   Frame12->move(xD + dx, qMin(Px(5880), Frame4->geometry().bottom() + 1 - Frame12->height()));
 
@@ -467,6 +469,8 @@ void FVendas::criaPainelPagamento(QWidget* parent) {
   QPalette cinza = Text6->palette();
   cinza.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
   Text6->setPalette(cinza);
+  // Any amount stands whole in its box, as the totals do in theirs.
+  for (QLineEdit* b : {Text6, Text12, Text23}) forms::LetraQueCabe(b);
 
   // Over the payment-form frame, edge to edge, inside the panel.
   Frame10 = frame(Frame4, "Frame10", QStringLiteral(" Digite o Código e o Valor do Vale "), 120, 3840, 3375, 1575);

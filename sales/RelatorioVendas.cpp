@@ -47,12 +47,14 @@ QString Prefixado(const dao::Value& v) {
   return QStringLiteral("R$ ") + store::FormataValor(t);
 }
 
-// A text the work table's column cannot hold whole ends in "…": the report
-// prints what the table keeps, and must show that it was cut.
-dao::Value Texto(const dao::Value& v, int largura) {
-  if (v.isNull()) return {};
-  const QString t = v.toString();
-  return t.size() <= largura ? t : t.left(largura - 1) + QChar(0x2026);
+// The report's text for a total: the currency symbol and the amount, or
+// the overflow's message when it does not fit money.
+QString TextoDoTotal(const dao::MoneySum& total) {
+  try {
+    return store::SimboloMoeda + QLatin1Char(' ') + total.value().toText2();
+  } catch (const dao::Error&) {
+    return store::MsgEstouro;
+  }
 }
 
 dao::Value DataOuNada(QDate d) { return d.isValid() ? dao::Value(d) : dao::Value(); }
@@ -90,31 +92,15 @@ TotaisVendas SomaVendas(dao::Database& estoque, const Consulta& consulta) {
   TotaisVendas t;
   dao::Recordset rs = estoque.OpenRecordset(sql, consulta.params);
   for (; !rs.Eof(); rs.MoveNext()) {
-    if (const auto v = Numero(rs.value(0)); v && !t.estouroBruto)
-      store::SomaSemEstouro(t.bruto, t.estouroBruto, [&] { return CentavoPar(*v); });
-    if (const auto l = Numero(rs.value(1)); l && !t.estouroCusto)
-      store::SomaSemEstouro(t.custo, t.estouroCusto, [&] { return *l; });
+    if (const auto v = Numero(rs.value(0))) t.bruto += CentavoPar(*v);
+    if (const auto l = Numero(rs.value(1))) t.custo += *l;
   }
   return t;
 }
 
-QString TotaisVendas::TextoBruto() const {
-  if (estouroBruto) return store::MsgEstouro;
-  try {
-    return store::SimboloMoeda + QLatin1Char(' ') + bruto.toText2();
-  } catch (const dao::Error&) {
-    return store::MsgEstouro;
-  }
-}
+QString TotaisVendas::TextoBruto() const { return TextoDoTotal(bruto); }
 
-QString TotaisVendas::TextoLiquido() const {
-  if (estouroBruto || estouroCusto) return store::MsgEstouro;
-  try {
-    return store::SimboloMoeda + QLatin1Char(' ') + (bruto - custo).toText2();
-  } catch (const dao::Error&) {
-    return store::MsgEstouro;
-  }
-}
+QString TotaisVendas::TextoLiquido() const { return TextoDoTotal(bruto - custo); }
 
 Consulta ConsultaRevisao(bool todas, const QString& produto) {
   if (todas) return {QStringLiteral("SELECT * FROM Vendas"), {}};
@@ -260,7 +246,7 @@ dao::Database AbreRelatoriosDaEstacao() { return store::AbreBanco(store::Pasta::
 int PreencheRelHistVendas(dao::Database& estoque, const Consulta& listagem, dao::Database& relatorios,
                           const QString& totalBruto, const QString& totalLiquido, QDate inicio, QDate fim) {
   store::CopiaTrabalho c(relatorios.path(), QStringLiteral("RelHistVendas"), estoque, QStringLiteral("Vendas"));
-  auto texto = [](int largura) { return [largura](const dao::Value& v) { return Texto(v, largura); }; };
+  const auto texto = store::TextoNaColuna;
   auto dinheiro = [](const dao::Value& v) { return v.isNull() ? dao::Value() : dao::Value(Prefixado(v)); };
   c.Coluna(QStringLiteral("Produto"), QStringLiteral("Produto"), texto(150));
   c.Coluna(QStringLiteral("Data"), QStringLiteral("StData"), [](const dao::Value& dia) {
@@ -311,6 +297,7 @@ Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate
       {nome, inicio, fim});
 
   const QString sql = QStringLiteral("INSERT INTO RelVendas (Nome, Data, Produto, Valor, Lucro) VALUES (?, ?, ?, ?, ?)");
+  const auto nomeDoProduto = store::TextoNaColuna(255);
   relatorios.BeginTrans();
   try {
     relatorios.Execute(QStringLiteral("DELETE * FROM RelVendas"));
@@ -333,7 +320,7 @@ Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate
           }
         }
       }
-      relatorios.Execute(sql, {nome.left(150), avista.value(1), Texto(produto, 255), valor, lucro});
+      relatorios.Execute(sql, {nome.left(150), avista.value(1), nomeDoProduto(produto), valor, lucro});
       ++h.linhas;
     }
     for (; !prazo.Eof(); prazo.MoveNext()) {
@@ -342,7 +329,7 @@ Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate
         h.bruto += *v;
         valor = v->toPlainText();
       }
-      relatorios.Execute(sql, {nome.left(150), prazo.value(1), Texto(prazo.value(0), 255), valor, dao::Value()});
+      relatorios.Execute(sql, {nome.left(150), prazo.value(1), nomeDoProduto(prazo.value(0)), valor, dao::Value()});
       ++h.linhas;
     }
     // The commission is cut, never rounded, to whole cents: the profit times

@@ -33,15 +33,14 @@ struct Consulta {
 Consulta ConsultaVendas(const QString& produto, const QString& pagamento, QDate inicio, QDate fim);
 
 // The gross (amounts paid, each rounded to the cent) and the cost of the
-// lines a query lists. A sum past what money holds is marked as such, the
-// other sum still summed.
+// lines a query lists, summed wider than money: whatever the order of the
+// lines, only a total that does not fit money at the end is too large.
 struct TotaisVendas {
-  dao::Money bruto;
-  dao::Money custo;
-  bool estouroBruto = false;
-  bool estouroCusto = false;
+  dao::MoneySum bruto;
+  dao::MoneySum custo;
   // What the report shows for the gross and for the gross less the cost:
-  // the currency symbol and the amount, or "Estouro de capacidade".
+  // the currency symbol and the amount, or "Estouro de capacidade" for a
+  // total past what money holds (each total judged on its own).
   QString TextoBruto() const;
   QString TextoLiquido() const;
 };

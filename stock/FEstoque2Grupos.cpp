@@ -488,13 +488,10 @@ int PreencheRelEstoque(dao::Database& estoque, const QString& sql, const dao::Pa
   // One statement copies the listing, each field converted as the report
   // shows it.
   store::CopiaTrabalho c(relatorios.path(), QStringLiteral("RelEstoque"), estoque, QStringLiteral("Estoque"));
-  auto texto = [](int largura) {
-    return [largura](const dao::Value& v) {
-      return v.isNull() ? dao::Value() : dao::Value(dao::CutToWidth(v.toString(), largura));
-    };
-  };
+  // A text or a number too long for its column ends in "…".
+  const auto texto = store::TextoNaColuna;
   auto numero = [](const dao::Value& v) {
-    return v.isNull() ? dao::Value() : dao::Value(dao::CutToWidth(v.toMoney().toPlainText(), 10));
+    return v.isNull() ? dao::Value() : dao::Value(store::CabeNaColuna(v.toMoney().toPlainText(), 10));
   };
   auto preco = [](const dao::Value& v) {
     return v.isNull() ? dao::Value() : dao::Value(QStringLiteral("R$ ") + dinheiro(v));

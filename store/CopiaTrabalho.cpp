@@ -169,4 +169,13 @@ int CopiaTrabalho::Copia(const QString& listagem, const dao::Params& params) {
   }
 }
 
+QString CabeNaColuna(const QString& texto, int largura) {
+  if (texto.size() <= largura) return texto;
+  return dao::CutToWidth(texto, largura - 1) + QChar(0x2026);
+}
+
+CopiaTrabalho::Conversao TextoNaColuna(int largura) {
+  return [largura](const dao::Value& v) { return v.isNull() ? dao::Value() : dao::Value(CabeNaColuna(v.toString(), largura)); };
+}
+
 }  // namespace store

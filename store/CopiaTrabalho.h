@@ -44,4 +44,11 @@ class CopiaTrabalho {
   std::unique_ptr<Estado> e_;
 };
 
+// A text as a work table's column `largura` characters wide keeps it: whole
+// when it fits, else cut on a whole character and ending in "…", so that
+// the printed report shows it was cut (a cut number would read as another).
+QString CabeNaColuna(const QString& texto, int largura);
+// The conversion of a field to its text so kept; a missing field stays missing.
+CopiaTrabalho::Conversao TextoNaColuna(int largura);
+
 }  // namespace store

@@ -39,6 +39,8 @@ Money Money::fromDouble(double value) {
   return Money(qint64(scaled));
 }
 
+Money MoneySum::value() const { return Money::fromUnits(checked(units_)); }
+
 Money Money::operator-() const { return Money(checked(-__int128(units_))); }
 Money Money::operator+(Money o) const { return Money(checked(__int128(units_) + o.units_)); }
 Money Money::operator-(Money o) const { return Money(checked(__int128(units_) - o.units_)); }

@@ -54,4 +54,26 @@ class Money {
   qint64 units_ = 0;
 };
 
+// A sum of many amounts, kept wider than money so that it never overflows on
+// the way: amounts that go past the limit and come back (the largest sale,
+// one more, one less) give the same total in any order. Only the end is
+// judged, when the sum is taken as money.
+class MoneySum {
+ public:
+  MoneySum& operator+=(Money m) {
+    units_ += m.units();
+    return *this;
+  }
+  MoneySum operator-(const MoneySum& o) const {
+    MoneySum d;
+    d.units_ = units_ - o.units_;
+    return d;
+  }
+  // The sum as money; throws dao::Error with err::Overflow when it does not fit.
+  Money value() const;
+
+ private:
+  __int128 units_ = 0;  // 2^64 amounts of the largest money before it could wrap
+};
+
 }  // namespace dao

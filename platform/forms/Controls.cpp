@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace forms {
 
@@ -63,6 +65,54 @@ void MostraDoInicio(QComboBox* caixa) {
   QObject::connect(caixa, &QComboBox::currentTextChanged, linha, doInicio);
   OnLostFocus(caixa, [linha] { linha->setCursorPosition(0); });
 }
+
+namespace {
+
+// Keeps a box's lettering to what its text needs (see LetraQueCabe).
+class AjustaLetra : public QObject {
+ public:
+  explicit AjustaLetra(QLineEdit* caixa) : QObject(caixa), caixa_(caixa), desenho_(caixa->font()) {
+    caixa->installEventFilter(this);
+    connect(caixa, &QLineEdit::textChanged, this, [this] { ajusta(); });
+    ajusta();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Polish) ajusta();
+    return false;
+  }
+
+ private:
+  // The width the box gives its text: inside its frame and text margins,
+  // less the little margin a line box keeps each side and the text cursor.
+  int espaco() const {
+    QStyleOptionFrame opcao;
+    opcao.initFrom(caixa_);
+    opcao.rect = caixa_->rect();
+    opcao.lineWidth = caixa_->hasFrame() ? caixa_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, caixa_) : 0;
+    const QRect r = caixa_->style()->subElementRect(QStyle::SE_LineEditContents, &opcao, caixa_);
+    const QMargins m = caixa_->textMargins();
+    return r.width() - m.left() - m.right() - 2 * 2 - 1;
+  }
+  void ajusta() {
+    const QString texto = caixa_->text();
+    const int w = espaco();
+    QFont f = desenho_;
+    while (QFontMetricsF(f).horizontalAdvance(texto) > w && f.pointSizeF() > 4) f.setPointSizeF(qMax(4.0, f.pointSizeF() - 0.25));
+    if (f != caixa_->font()) caixa_->setFont(f);
+    const QString dica = QFontMetricsF(f).horizontalAdvance(texto) > w ? texto : QString();
+    if (caixa_->toolTip() != dica) caixa_->setToolTip(dica);
+    if (!dica.isEmpty() && !caixa_->hasFocus()) caixa_->setCursorPosition(0);
+  }
+
+  QLineEdit* caixa_;
+  QFont desenho_;
+};
+
+}  // namespace
+
+void LetraQueCabe(QLineEdit* caixa) { new AjustaLetra(caixa); }
 
 void Negrito(QWidget* w, qreal pontos) {
   QFont f = w->font();

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 
 // Small builders of a window's controls, named as their members so tests and
@@ -32,6 +33,13 @@ class RotuloCortavel : public QLabel {
 // typed in: a long name chosen or set keeps its beginning in sight, and its
 // tool tip holds it whole.
 void MostraDoInicio(QComboBox* caixa);
+
+// A box of an amount shows its text whole: when the text is longer than the
+// box's room, its lettering comes down as far as the text needs, down to 4
+// points (the font the box has when this is called is the largest), and
+// goes back up as the text or the box allows. Only past that is the text
+// shown from its start, whole in the tool tip.
+void LetraQueCabe(QLineEdit* caixa);
 
 QLabel* Rotulo(QWidget* parent, const char* nome, const QString& texto);
 QPushButton* Botao(QWidget* parent, const char* nome, const QString& texto);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -353,7 +354,7 @@ QList<bool> RowsWithText(QWidget* window, const QRect& content, const QImage& im
 
 }  // namespace
 
-void Printer::PrintFormPages(QWidget* window) {
+void Printer::PrintFormPages(QWidget* window, const PageTable& table) {
   if (!window) throw PrintError(QStringLiteral("Não há janela para imprimir."));
   const QRect content = ContentOf(window);
   QImage image;
@@ -369,19 +370,52 @@ void Printer::PrintFormPages(QWidget* window) {
   const double twips = TwipsPerScreenPixel * fit;  // one image row on paper
   const int rowsPerPage = qMax(1, int(doc.pageSize.height() / twips));
   const QList<bool> text = RowsWithText(window, content, image);
+
+  // The table's rows and headings, in the image's rows.
+  QList<QPair<int, int>> rows;
+  for (const auto& [first, last] : table.rows) rows.append({first - content.top(), last - content.top()});
+  const QRect headings = table.headings.translated(-content.topLeft()).intersected(image.rect());
+  const QImage heading = rows.isEmpty() || headings.isEmpty() ? QImage() : image.copy(headings);
+  // A page ending before `y` would cut a row of the table in two.
+  const auto cutsARow = [&rows](int y) {
+    for (const auto& [first, last] : rows)
+      if (first < y && y <= last) return true;
+    return false;
+  };
+
   for (int top = 0; top < image.height();) {
-    int end = qMin(image.height(), top + rowsPerPage);
+    // A page that goes on with the table's rows starts with its headings.
+    const bool repeat = !heading.isNull() && top > headings.bottom() && top <= rows.last().second;
+    const int head = repeat ? heading.height() : 0;
+    const int room = qMax(1, rowsPerPage - head);
+    int end = qMin(image.height(), top + room);
     if (end < image.height()) {
-      // The next page starts on a row without text, found going back never
-      // more than half a page.
-      int cut = end;
-      while (cut > top + rowsPerPage / 2 && text[cut]) --cut;
-      if (cut > top + rowsPerPage / 2) end = cut;
+      // The next page starts on a row without text, between two rows of the
+      // table, found going back never more than half a page; else on a row
+      // without text alone.
+      const auto back = [&](auto fits) {
+        int cut = end;
+        while (cut > top + room / 2 && !fits(cut)) --cut;
+        return cut > top + room / 2 ? cut : -1;
+      };
+      int cut = back([&](int y) { return !text[y] && !cutsARow(y); });
+      if (cut < 0) cut = back([&](int y) { return !text[y]; });
+      if (cut > 0) end = cut;
+    }
+    QImage part = image.copy(0, top, image.width(), end - top);
+    if (repeat) {
+      QImage page(image.width(), head + part.height(), QImage::Format_RGB32);
+      page.fill(Qt::white);
+      QPainter painter(&page);
+      painter.drawImage(headings.left(), 0, heading);
+      painter.drawImage(0, head, part);
+      painter.end();
+      part = page;
     }
     Item item;
     item.kind = Item::Kind::Picture;
-    item.image = image.copy(0, top, image.width(), end - top);
-    item.rect = QRectF(0, 0, image.width() * twips, (end - top) * twips);
+    item.image = part;
+    item.rect = QRectF(0, 0, part.width() * twips, part.height() * twips);
     doc.pages.append(print::Page());
     doc.pages.last().items.append(item);
     top = end;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QPair>
+#include <QRect>
 #include <QString>
 
 #include "Backend.h"
@@ -89,11 +90,22 @@ class Printer {
   // `finer` pictures are put over the places of their widgets at their own
   // resolution (a barcode drawn finer than the screen keeps exact bars).
   void PrintForm(QWidget* window, const QList<QPair<QWidget*, QImage>>& finer = {});
+  // A table that stands in a window printed over several pages, in the
+  // window's pixels: the strip of its column headings and the rows of
+  // pixels each of its rows (an item with its wrapped lines) takes, first
+  // and last, top to bottom.
+  struct PageTable {
+    QRect headings;
+    QList<QPair<int, int>> rows;
+  };
   // As PrintForm, for a window (or a part of one) that may be taller than a
   // page: the image is made smaller only to fit the page's width and goes on
   // to further pages, each page ending on a row where no text of its text
-  // boxes and labels stands, so that no line is cut in two.
-  void PrintFormPages(QWidget* window);
+  // boxes and labels stands, so that no line is cut in two. With a `table`,
+  // a page ends only between two of its rows, so that each row stands
+  // whole on one page, and every further page that goes on with its rows
+  // starts with its headings again.
+  void PrintFormPages(QWidget* window, const PageTable& table = {});
 
   // Sends a document laid out elsewhere (a report) as its own job,
   // independent of any document in progress. Throws PrintError.

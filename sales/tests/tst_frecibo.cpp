@@ -1,5 +1,7 @@
 // The receipt's total, whatever the sale's amount: whole on screen and in
 // the printed image of the window.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -224,6 +226,53 @@ class TstFRecibo : public QObject {
     QString corrido = QString(lido).replace(QLatin1Char('\n'), QLatin1Char(' '));
     corrido.remove(QRegularExpression(QStringLiteral(" 3 4,25 12,75")));
     QVERIFY2(simples(corrido).contains(longo), qPrintable(lido));
+  }
+
+  // A receipt of many items with long names, over several pages: each item
+  // stands whole on one page (its wrapped name is never split by a page
+  // break), and every further page that goes on with the items starts with
+  // the column headings. Read back from the printed pages.
+  void cadaItemInteiroNumaPagina_data() {
+    QTest::addColumn<int>("itens");
+    QTest::newRow("30") << 30;
+    QTest::newRow("45") << 45;
+    QTest::newRow("70") << 70;
+  }
+  void cadaItemInteiroNumaPagina() {
+    QFETCH(int, itens);
+    LojaVendas loja;
+    FRecibo& r = forms::Get<FRecibo>();
+    r.LimpaItens();
+    QStringList nomes;
+    for (int i = 1; i <= itens; ++i) {
+      nomes << QStringLiteral("ITEM %1 PARAFUSO SEXTAVADO ACO INOX COM PORCA E ARRUELA PACOTE FINAL %1").arg(i);
+      r.AcrescentaItem(nomes.last(), QStringLiteral("2"), QStringLiteral("10,00"), QStringLiteral("20,00"));
+    }
+    forms::Show<FRecibo>();
+    const QList<QImage> paginas = imprimeTelaPaginas(r);
+    QVERIFY(paginas.size() > 1);
+    const int esquerda = r.TProduto->mapTo(&r, QPoint(0, 0)).x(), direita = r.TTotal->mapTo(&r, QPoint(r.TTotal->width(), 0)).x();
+    const int fimProduto = r.TProduto->mapTo(&r, QPoint(r.TProduto->width(), 0)).x();
+    const int alturaTitulos = r.Label3->height() + 4;
+    QStringList lidas, semTitulos;
+    for (int p = 0; p < paginas.size(); ++p) {
+      const QImage& pagina = paginas[p];
+      const QString produtos = Ocr(pagina.copy(esquerda, 0, fimProduto - esquerda, pagina.height()));
+      lidas << simples(QString(produtos).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+      if (p == 0 || !produtos.contains(QStringLiteral("ITEM"))) continue;
+      const QString titulos = simples(Ocr(pagina.copy(esquerda, 0, direita - esquerda, alturaTitulos), "7"));
+      for (const char* t : {"PRODUTO", "QTDE", "UNID. (R$)", "TOTAL (R$)"})
+        if (!titulos.contains(QString::fromUtf8(t))) {
+          semTitulos << QStringLiteral("página %1: %2").arg(p + 1).arg(titulos.trimmed());
+          break;
+        }
+    }
+    QStringList partidos;
+    for (const QString& nome : nomes)
+      if (std::none_of(lidas.begin(), lidas.end(), [&nome](const QString& l) { return l.contains(nome); })) partidos << nome;
+    QVERIFY2(partidos.isEmpty(), qPrintable(partidos.join(QLatin1Char('\n')) + QStringLiteral("\n--- lido:\n") +
+                                            lidas.join(QStringLiteral("\n---\n"))));
+    QVERIFY2(semTitulos.isEmpty(), qPrintable(semTitulos.join(QLatin1Char('\n'))));
   }
 };
 

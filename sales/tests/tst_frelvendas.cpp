@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QProcess>
 #include <QLabel>
@@ -286,6 +288,50 @@ class TstFRelVendas : public QObject {
     FRelVendas& f = forms::Show<FRelVendas>();
     periodo(f, Marco, QDate(2025, 3, 31));
     f.CVisualizar->click();
+    QCOMPARE(f.Label5->text(), bruto);
+    QCOMPARE(f.Label6->text(), liquido);
+  }
+
+  // Lines at the limit of money, one more and one less: the true totals fit,
+  // and the report shows them whatever the order of the lines; only a total
+  // that does not fit at the end says "Estouro de capacidade".
+  void totaisNoLimiteEmQualquerOrdem_data() {
+    QTest::addColumn<QStringList>("valores");
+    QTest::addColumn<QStringList>("custos");
+    QTest::addColumn<QString>("bruto");
+    QTest::addColumn<QString>("liquido");
+    const QString maximo = QStringLiteral("922337203685477,58");
+    QStringList ordem = {QStringLiteral("-1"), QStringLiteral("1"), maximo};
+    std::sort(ordem.begin(), ordem.end());
+    do {
+      const QString nome = ordem.join(QStringLiteral(", "));
+      QTest::addRow("vendas %s", qPrintable(nome)) << ordem << QStringList{"0", "0", "0"} << "R$ " + maximo << "R$ " + maximo;
+      QTest::addRow("custos %s", qPrintable(nome)) << QStringList{"0", "0", "0"} << ordem << QStringLiteral("R$ 0,00")
+                                                   << "R$ -" + maximo;
+    } while (std::next_permutation(ordem.begin(), ordem.end()));
+    // the gross is past money, the gross less the cost is not
+    QTest::newRow("só o lucro cabe") << QStringList{maximo, maximo, "0"} << QStringList{maximo, "0", "0"}
+                                     << QStringLiteral("Estouro de capacidade") << "R$ " + maximo;
+    QTest::newRow("nenhum cabe") << QStringList{maximo, maximo, "-1"} << QStringList{"-1", "0", "0"}
+                                 << QStringLiteral("Estouro de capacidade") << QStringLiteral("Estouro de capacidade");
+  }
+  void totaisNoLimiteEmQualquerOrdem() {
+    QFETCH(QStringList, valores);
+    QFETCH(QStringList, custos);
+    QFETCH(QString, bruto);
+    QFETCH(QString, liquido);
+    LojaVendas loja;
+    {
+      // one day: the lines are read in the order they were stored
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      for (int i = 0; i < valores.size(); ++i)
+        db.Execute(QStringLiteral("INSERT INTO Vendas (Produto, Data, StData, Valor, Liquido) VALUES (?, ?, '10/03/2025', ?, ?)"),
+                   {QStringLiteral("L%1").arg(i), QDate(2025, 3, 10), M(qPrintable(valores[i])), M(qPrintable(custos[i]))});
+    }
+    FRelVendas& f = forms::Show<FRelVendas>();
+    periodo(f, Marco, QDate(2025, 3, 31));
+    f.CVisualizar->click();
+    QCOMPARE(f.DBGrid1->Model()->rowCount(), int(valores.size()));
     QCOMPARE(f.Label5->text(), bruto);
     QCOMPARE(f.Label6->text(), liquido);
   }

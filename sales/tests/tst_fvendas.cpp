@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QtTest>
 
 #include "LojaVendas.h"
@@ -694,6 +695,63 @@ class TstFVendas : public QObject {
       for (int y = 0; y < imagem.height(); ++y)
         for (int x : {0, imagem.width() - 1}) QVERIFY(qGray(imagem.pixel(x, y)) > 96);
     }
+  }
+
+  // The amount paid stands whole in its box, typed or put there by a card
+  // payment, on a screen of 1024 pixels and on a wider one, and so does the
+  // discount amount below it: read back from the box's image, and its text
+  // no wider than the box's room.
+  void theAmountPaidStandsWhole_data() {
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("cartao");
+    for (int largura : {1024, 1366}) {
+      QTest::addRow("%d bilhões digitados", largura) << largura << "7767222423,00" << false;
+      QTest::addRow("%d bilhões do cartão", largura) << largura << "7767222423,00" << true;
+      QTest::addRow("%d o maior digitado", largura) << largura << "922337203685477,00" << false;
+      QTest::addRow("%d o maior do cartão", largura) << largura << "922337203685477,00" << true;
+    }
+  }
+  void theAmountPaidStandsWhole() {
+    QFETCH(int, largura);
+    QFETCH(QString, valor);
+    QFETCH(bool, cartao);
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("TRATOR"), QStringLiteral("1"), M(qPrintable(valor)), M("1"), M("10")}});
+    FVendas& f = forms::Show<FVendas>();
+    f.resize(largura, 740);
+    bipa(f, QStringLiteral("1"));
+    f.MPagar->trigger();
+    if (cartao) {
+      const int i = f.Combo6->findText(QStringLiteral("CARTÃO CRÉDITO"));
+      QVERIFY(i >= 0);
+      f.Combo6->setCurrentIndex(i);
+      emit f.Combo6->activated(i);
+    } else {
+      digita(f.Text6, valor);
+    }
+    QCOMPARE(f.Text6->text(), valor);
+    QCOMPARE(f.Label10->text(), QStringLiteral("0,00"));
+    // The box as it stands, without its text cursor: its text no wider than
+    // its room, and read back whole.
+    const auto inteiro = [&f](QLineEdit* caixa) {
+      forms::SetFocus(f.CCancelar);
+      const QMargins m = caixa->textMargins();
+      const int texto = caixa->fontMetrics().horizontalAdvance(caixa->text());
+      const int espaco = caixa->contentsRect().width() - m.left() - m.right() - 4;
+      if (texto > espaco) return QStringLiteral("%1 px em %2 px").arg(texto).arg(espaco);
+      // inside its frame, which the reader would take for a letter, with a
+      // margin of the box's own colour
+      const QImage dentro = caixa->grab(caixa->rect().adjusted(2, 2, -2, -2)).toImage();
+      QImage folha(dentro.size() + QSize(20, 20), QImage::Format_RGB32);
+      folha.fill(caixa->palette().color(QPalette::Base));
+      QPainter(&folha).drawImage(10, 10, dentro);
+      return Simples(Ocr(folha, "7")).trimmed();
+    };
+    QCOMPARE(inteiro(f.Text6), valor);
+    // the discount amount below it, the whole amount typed
+    digita(f.Text12, valor);
+    QCOMPARE(inteiro(f.Text12), valor);
   }
 
   // A product is found by its name typed, in whichever form a window stored

@@ -576,6 +576,47 @@ class TstFEstoque2Grupos : public QObject {
     QCOMPARE(f.Data2->CurrentRow(), 0);
   }
 
+  // A quantity longer than its column prints cut with "…" at its end, never
+  // as another number; one that fits prints whole. Read back from the PDF.
+  void relatorioDeEstoqueMarcaOCorte_data() {
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("impresso");
+    QTest::newRow("doze algarismos") << "Qtde" << "987654325000" << QStringLiteral("987654325…");
+    QTest::newRow("dez algarismos") << "Qtde" << "9876543250" << "9876543250";
+    QTest::newRow("decimais") << "Qtde" << "1234567,125" << QStringLiteral("1234567,1…");
+    QTest::newRow("prateleira negativa") << "QtIdeal" << "-98765432100" << QStringLiteral("-98765432…");
+  }
+  void relatorioDeEstoqueMarcaOCorte() {
+    QFETCH(QString, campo);
+    QFETCH(QString, valor);
+    QFETCH(QString, impresso);
+    const qint64 cod = insere(QStringLiteral("PREGO"), M("1"), M("1"));
+    estoque().Execute(QStringLiteral("UPDATE Estoque SET %1 = ? WHERE Cod = ?").arg(campo), {M(qPrintable(valor)), cod});
+    FEstoque2& f = forms::Show<FEstoque2>();
+    {
+      ScriptedDialogs caixas;  // no message
+      f.CImprimir->click();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("ReportPreview")) w->close();
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("estoque.pdf"));
+    const print::RenderedReport rel = print::Reports().Render(
+        store::CaminhoArquivo(store::PastaPrograma(), QStringLiteral("RptEstoque.rpt")), stock::CaminhoRelatoriosDaEstacao());
+    print::PdfBackend::WriteFile(print::ReportRunner::Paginate(rel, print::PrintableTwips(print::DefaultPageLayout())), pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(300000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    QString linha;
+    for (const QString& l : texto.split(QLatin1Char('\n')))
+      if (l.contains(QStringLiteral("PREGO"))) linha = l;
+    QVERIFY2(linha.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(impresso), qPrintable(texto));
+    // the first ten characters alone, a number the shop never had, are nowhere
+    if (impresso.endsWith(QChar(0x2026))) QVERIFY2(!texto.contains(valor.left(10)), qPrintable(texto));
+  }
+
   // The work table gets each product's texts as the report shows them, from
   // whatever form the fields were stored in, in the listing's order.
   void relatorioDeEstoqueCopiaCadaForma() {
@@ -596,7 +637,7 @@ class TstFEstoque2Grupos : public QObject {
              4);
     const QStringList obtidas = setup::LinhasGuardadas(rel, "RelEstoque");
     const QStringList esperadas = {
-        QStringLiteral("CodProd=3:9|Produto=5:|Qtde=5:|QtMinima=5:|QtIdeal=3:1234567890|ValorCompra=3:R$ 922337203685477,58|Valor=3:R$ -0,99|Validade=3:VALIDADE MUITO MAIS LONGA|CodBarras=3:1|Obs=3:"),
+        QStringLiteral("CodProd=3:9|Produto=5:|Qtde=5:|QtMinima=5:|QtIdeal=3:123456789…|ValorCompra=3:R$ 922337203685477,58|Valor=3:R$ -0,99|Validade=3:VALIDADE MUITO MAIS LONG…|CodBarras=3:1|Obs=3:"),
         QStringLiteral("CodProd=3:8|Produto=3:AÇÚCAR|Qtde=3:-2,5|QtMinima=3:0|QtIdeal=3:3,25|ValorCompra=3:R$ 1,50|Valor=3:R$ 7,10|Validade=5:|CodBarras=5:|Obs=5:"),
         QStringLiteral("CodProd=3:11|Produto=3:AÇÚCAR|Qtde=3:0|QtMinima=3:0|QtIdeal=3:0|ValorCompra=3:R$ 0,00|Valor=3:R$ 0,00|Validade=3:|CodBarras=3:|Obs=3:"),
         QStringLiteral("CodProd=3:7|Produto=3:CAFÉ D'OURO|Qtde=3:1,5|QtMinima=3:2|QtIdeal=3:10|ValorCompra=3:R$ 1,23|Valor=3:R$ 2,18|Validade=3:12/2026|CodBarras=3:789|Obs=3:obs")};
