@@ -413,9 +413,17 @@ class TstConserto : public QObject {
     while (rodando() && consertos < 6) {
       DanificaPagina(estoque, PaginasDe(estoque, "EstoqueHist", "leaf").value(0));
       ScriptedDialogs caixas;
-      caixas.Answer(forms::vbOK, "foi reconstruído");
+      caixas.Answer(forms::vbOK);
       rede.MCons_Click();
       QCOMPARE(caixas.Boxes().size(), 1);
+      // Counters that sell one sale after another may keep the files busy
+      // past the repair's wait: it then changes nothing and says so, and is
+      // asked again.
+      const QString texto = caixas.Boxes().first().prompt;
+      if (texto.contains("O conserto não foi feito") && texto.contains("outra estação") &&
+          texto.contains("Nada foi alterado"))
+        continue;
+      QVERIFY2(texto.contains("foi reconstruído"), qPrintable(texto));
       ++consertos;
       QTest::qWait(100);
     }
