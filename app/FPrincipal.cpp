@@ -78,7 +78,7 @@ FPrincipal::~FPrincipal() { store::DefineJanelaPrincipal({}); }
 
 void FPrincipal::CreateControls() {
   setObjectName(QStringLiteral("FPrincipal"));
-  SetCaption(QStringLiteral("Balcora - Gestão de Lojas e Controle de Estoque"));
+  SetCaption(store::TituloDoPrograma());
   setStyleSheet(QStringLiteral("app--FPrincipal { background: white; }"));
   setAutoFillBackground(true);
   QPalette p = palette();

@@ -16,6 +16,7 @@
 #include "platform/forms/Traducoes.h"
 #include "platform/shell/Files.h"
 #include "setup/Instalador.h"
+#include "store/Instalacao.h"
 
 namespace setup {
 
@@ -46,7 +47,7 @@ QString PrimeiraExistente(QString pasta) {
 // The main window's caption, as the program holds it (UTF-16, as its texts
 // are compiled in): every version of the program carries it.
 QByteArray MarcaDoPrograma() {
-  static const QString titulo = QStringLiteral("Balcora - Gestão de Lojas e Controle de Estoque");
+  static const QString titulo = store::TituloDoPrograma();
   return QByteArray(reinterpret_cast<const char*>(titulo.utf16()), titulo.size() * qsizetype(sizeof(char16_t)));
 }
 

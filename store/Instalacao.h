@@ -13,6 +13,10 @@
 // takes effect without a restart.
 namespace store {
 
+// The main window's caption. Every copy of the program carries it, so the
+// setup programs know an earlier copy by it.
+inline QString TituloDoPrograma() { return QStringLiteral("Balcora - Gestão de Lojas e Controle de Estoque"); }
+
 // The access password the panels store when the password table is empty
 // (key "SenhaPadrao", delivered as "PORTEIRAFECHO").
 QString SenhaPadrao();

@@ -142,7 +142,7 @@ class Connection {
  private:
   Stmt keep(QHash<QString, sqlite3_stmt*>& kept, const QString& sql);
   std::chrono::steady_clock::time_point busySince_;  // when the current wait for a lock began
-  std::chrono::steady_clock::time_point lookedAt_{};  // when the files were last looked at (fileReplacedByNow)
+  mutable std::chrono::steady_clock::time_point lookedAt_{};  // when the files were last looked at
   QHash<QString, sqlite3_stmt*> stmts_;
   QHash<QString, sqlite3_stmt*> reusable_;
   QHash<QString, Statement> translations_;

@@ -34,6 +34,13 @@ bool fileFailure(int rc) {
          primary == SQLITE_PERM || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR;
 }
 
+// A write refused because its file was replaced under it.
+QString replacedText(const QString& file) {
+  return QStringLiteral("O arquivo '%1' foi substituído (consertado ou recolocado de uma cópia) enquanto estava em uso: "
+                        "nada foi gravado. Tente novamente.")
+      .arg(file);
+}
+
 Error mapError(int rc, const QString& msg, const QString& path, const QString& sql) {
   const int primary = rc & 0xFF;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
@@ -49,11 +56,7 @@ Error mapError(int rc, const QString& msg, const QString& path, const QString& s
   // The file was replaced (repaired, or a copy put back) while a write was
   // under way on it: the engine refused the write, the work is undone.
   if (rc == SQLITE_READONLY_DBMOVED && !path.isEmpty() && QFileInfo::exists(path))
-    return Error(err::FileNotFound,
-                 QStringLiteral("O arquivo '%1' foi substituído (consertado ou recolocado de uma cópia) enquanto estava "
-                                "em uso: nada foi gravado. Tente novamente.")
-                     .arg(path),
-                 path);
+    return Error(err::FileNotFound, replacedText(path), path);
   // The file was removed while it was open: what is written now would go
   // nowhere.
   if (rc == SQLITE_READONLY_DBMOVED || (fileFailure(rc) && !path.isEmpty() && !QFileInfo::exists(path)))
@@ -165,13 +168,7 @@ Connection::~Connection() {
 }
 
 namespace {
-ReplacedFileError replacedError(const QString& file) {
-  return ReplacedFileError(err::FileNotFound,
-                           QStringLiteral("O arquivo '%1' foi substituído (consertado ou recolocado de uma cópia) "
-                                          "enquanto estava em uso: nada foi gravado. Tente novamente.")
-                               .arg(file),
-                           file);
-}
+ReplacedFileError replacedError(const QString& file) { return ReplacedFileError(err::FileNotFound, replacedText(file), file); }
 }  // namespace
 
 void Connection::fail(int rc, const QString& sql) const {
@@ -455,6 +452,7 @@ void SetReplacedFileLookInterval(int ms) { lookInterval = ms; }
 qint64 ReplacedFileLooks() { return looks; }
 
 QString Connection::replacedFile() const {
+  lookedAt_ = std::chrono::steady_clock::now();
   for (const QString& schema : schemas) {
     int moved = 0;
     const QByteArray name = schema.toUtf8();
@@ -472,7 +470,6 @@ bool Connection::fileReplacedByNow() {
   if (lookedAt_ != std::chrono::steady_clock::time_point{} &&
       now - lookedAt_ < std::chrono::milliseconds(lookInterval.load(std::memory_order_relaxed)))
     return false;
-  lookedAt_ = now;
   return fileReplaced();
 }
 
