@@ -104,10 +104,12 @@ QString CopiaPrograma(const QString& pasta, const QString& origem) {
   if (QFileInfo(origem).canonicalFilePath() == QFileInfo(destino).canonicalFilePath()) return {};
   const QString novo = destino + QStringLiteral(".instalando");
   QFile::remove(novo);
+  Passo("copia");
   QFile copia(origem);
   if (!copia.copy(novo))
     return QStringLiteral("Não foi possível copiar o programa para %1: %2").arg(Nativo(pasta), copia.errorString());
   QFile::setPermissions(novo, QFile(origem).permissions());
+  Passo("copiou");
   std::error_code ec;
   std::filesystem::rename(QFile::encodeName(novo).toStdString(), QFile::encodeName(destino).toStdString(), ec);
   if (ec) {
