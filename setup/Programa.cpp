@@ -54,12 +54,13 @@ QByteArray MarcaDoPrograma() {
 namespace {
 
 // Whether the regular file `caminho` is an earlier copy of the program,
-// which an update writes over: a file this account can run that carries the
-// program's mark. Anything else under that name is the user's own and is
-// never written over.
+// which an update writes over: a file that carries the program's mark,
+// whether or not it may still be run (a copy carried over from elsewhere
+// may have lost that). Anything else under that name is the user's own and
+// is never written over.
 bool CopiaDoPrograma(const QString& caminho) {
   QFile arquivo(caminho);
-  if (!QFileInfo(caminho).isExecutable() || !arquivo.open(QIODevice::ReadOnly) || arquivo.size() == 0) return false;
+  if (!arquivo.open(QIODevice::ReadOnly) || arquivo.size() == 0) return false;
   const uchar* dados = arquivo.map(0, arquivo.size());
   return dados && QByteArrayView(dados, arquivo.size()).indexOf(MarcaDoPrograma()) >= 0;
 }

@@ -159,16 +159,28 @@ class TstProgramas : public QObject {
   }
 
   // An earlier copy of the real program (an installation made before) is
-  // updated: the setup knows it for the program and writes the new one over it.
+  // updated: the setup knows it for the program by its mark, whether or not
+  // it may still be run, and writes the new one over it, ready to run.
+  void anEarlierInstallIsUpdated_data() {
+    QTest::addColumn<bool>("executavel");
+    QTest::newRow("as installed") << true;
+    QTest::newRow("that lost its execute permission") << false;
+  }
   void anEarlierInstallIsUpdated() {
-    const QString pasta = tmp.filePath("anterior");
+    QFETCH(bool, executavel);
+    const QString pasta = tmp.filePath(QStringLiteral("anterior-%1").arg(executavel));
     QVERIFY(QDir().mkpath(pasta));
-    QVERIFY(QFile::copy(QStringLiteral(BALCORA_PROGRAMA), QDir(pasta).filePath("Balcora")));
+    QFile anterior(QDir(pasta).filePath("Balcora"));
+    QVERIFY(QFile::copy(QStringLiteral(BALCORA_PROGRAMA), anterior.fileName()));
+    if (!executavel)
+      QVERIFY(anterior.setPermissions(anterior.permissions() &
+                                      ~(QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther)));
     QString saida;
     QVERIFY2(roda("SETUP", pasta, &saida) == 0, qPrintable(saida));
     QFile programa(QDir(pasta).filePath("Balcora"));
     QVERIFY(programa.open(QIODevice::ReadOnly));
     QCOMPARE(programa.readAll(), kPrograma());
+    QVERIFY(QFileInfo(programa).isExecutable());
   }
 
   // A failure once the database files are written (here the program's
