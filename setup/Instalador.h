@@ -38,7 +38,8 @@ QStringList InstalaPastaPrograma(const QString& pasta);
 QStringList InstalaPastaEstacao(const QString& pasta);
 
 // The steps at which the two setup programs, started together on one
-// folder, may meet: "olhou" (the folder's database files looked at,
+// folder, may meet: "espera" (about to wait for the folder, which the
+// other may hold), "olhou" (the folder's database files looked at,
 // nothing written yet), "criou" (a database file made, its tables not yet
 // written), "copia" (the program about to be copied) and "copiou" (the copy
 // written under its temporary name, not yet put in place). With the
