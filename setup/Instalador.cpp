@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/dao/Database.h"
 #include "store/Catalogo.h"
@@ -24,6 +25,16 @@ QStringList ArquivosDeBanco(const QString& pasta) {
   for (const QString& nome : nomes)
     if (nome.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) achados << nome;
   return achados;
+}
+
+void Passo(const char* nome) {
+  static const char* const kVariavel = "BALCORA_SETUP_PASSOS";
+  if (!qEnvironmentVariableIsSet(kVariavel)) return;
+  std::fprintf(stderr, "passo %s\n", nome);
+  std::fflush(stderr);
+  if (!qEnvironmentVariable(kVariavel).split(QLatin1Char(',')).contains(QLatin1String(nome))) return;
+  char linha[16];
+  (void)std::fgets(linha, sizeof linha, stdin);
 }
 
 namespace {
@@ -53,6 +64,7 @@ QStringList Instala(const QString& pasta, std::initializer_list<store::Banco> qu
     });
   });
   if (!soDaEstacao) throw PastaOcupada(pasta, existentes);
+  Passo("olhou");
   QDir().mkpath(pasta);
 
   QStringList escritos;
@@ -62,6 +74,7 @@ QStringList Instala(const QString& pasta, std::initializer_list<store::Banco> qu
       const QString caminho = store::CaminhoArquivo(pasta, store::NomeArquivo(banco));
       dao::Database db = dao::CreateDatabase(caminho);
       escritos << caminho;
+      Passo("criou");
       db.BeginTrans();
       for (const store::Tabela& t : store::Catalogo())
         if (t.entregue && t.banco == banco) db.Execute(CriaTabela(t));

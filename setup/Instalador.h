@@ -37,4 +37,17 @@ QStringList InstalaPastaPrograma(const QString& pasta);
 // database file already, and dao::Error as InstalaPastaPrograma.
 QStringList InstalaPastaEstacao(const QString& pasta);
 
+// The steps at which the two setup programs, started together on one
+// folder, may meet: "espera" (about to wait for the folder, which the
+// other may hold), "olhou" (the folder's database files looked at,
+// nothing written yet), "criou" (a database file made, its tables not yet
+// written), "copia" (the program about to be copied) and "copiou" (the copy
+// written under its temporary name, not yet put in place). With the
+// variable BALCORA_SETUP_PASSOS set, each step reached is told on the error
+// output ("passo olhou"), and at a step the variable names (a comma list)
+// the program waits for a line on its standard input, or its end, before
+// going on: the tests hold one program there while the other runs. Without
+// the variable, nothing.
+void Passo(const char* nome);
+
 }  // namespace setup

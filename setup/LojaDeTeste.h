@@ -1,6 +1,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <initializer_list>
@@ -32,6 +33,34 @@ struct LojaDeTeste {
 
 // The tables of a file, sorted, without the engine's own.
 inline QStringList TabelasDoArquivo(dao::Database& db) { return db.TableNames(); }
+
+// The tables a new installation's file holds, sorted as TabelasDoArquivo.
+inline QStringList TabelasEntregues(store::Banco banco) {
+  QStringList tabelas;
+  for (const store::Tabela& t : store::Catalogo())
+    if (t.entregue && t.banco == banco) tabelas << t.nome.toString();
+  tabelas.sort(Qt::CaseInsensitive);
+  return tabelas;
+}
+
+// What keeps a folder from holding a new installation's eight database
+// files, each with its delivered tables: a line a file missing or holding
+// other tables; none when the shop is whole.
+inline QStringList FaltasDaEntrega(const QString& pasta) {
+  QStringList faltas;
+  for (int i = 0; i <= int(store::Banco::MDBVendas); ++i) {
+    const auto banco = store::Banco(i);
+    const QString caminho = store::CaminhoArquivo(pasta, store::NomeArquivo(banco));
+    if (!QFileInfo::exists(caminho)) {
+      faltas << store::NomeArquivo(banco) + QStringLiteral(": não existe");
+      continue;
+    }
+    dao::Database db = dao::OpenDatabase(caminho);
+    if (const QStringList tabelas = TabelasDoArquivo(db); tabelas != TabelasEntregues(banco))
+      faltas << store::NomeArquivo(banco) + QStringLiteral(": ") + tabelas.join(QStringLiteral(", "));
+  }
+  return faltas;
+}
 
 // "Nome TEXT(150)", one per column in order, so a mismatch reads plainly.
 inline QString DescreveColuna(const dao::ColumnInfo& c) {

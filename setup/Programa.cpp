@@ -1,5 +1,6 @@
 #include "setup/Programa.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -7,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -36,6 +38,10 @@ QString ProgramaNoDisco(const QDir& disco) {
 
 QString Nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho); }
 
+// The lock a setup program holds in the folder while it installs there
+// (hidden, and gone again when the program is done).
+const QString kTrava = QStringLiteral(".Balcora.instalacao.lock");
+
 // The nearest folder of `pasta` (itself included) that exists.
 QString PrimeiraExistente(QString pasta) {
   while (!QFileInfo::exists(pasta) && !QFileInfo(pasta).isRoot()) pasta = QFileInfo(pasta).absolutePath();
@@ -54,21 +60,23 @@ QByteArray MarcaDoPrograma() {
 namespace {
 
 // Whether the regular file `caminho` is an earlier copy of the program,
-// which an update writes over: a file this account can run that carries the
-// program's mark. Anything else under that name is the user's own and is
-// never written over.
+// which an update writes over: a file that carries the program's mark,
+// whether or not it may still be run (a copy carried over from elsewhere
+// may have lost that). Anything else under that name is the user's own and
+// is never written over.
 bool CopiaDoPrograma(const QString& caminho) {
   QFile arquivo(caminho);
-  if (!QFileInfo(caminho).isExecutable() || !arquivo.open(QIODevice::ReadOnly) || arquivo.size() == 0) return false;
+  if (!arquivo.open(QIODevice::ReadOnly) || arquivo.size() == 0) return false;
   const uchar* dados = arquivo.map(0, arquivo.size());
   return dados && QByteArrayView(dados, arquivo.size()).indexOf(MarcaDoPrograma()) >= 0;
 }
 
 // Everything the setup will write, looked at before anything is written:
 // the folder (or the nearest one that exists, where it is made) must be a
-// folder this account may write to, and the program's name in it must be
-// free or an earlier copy of the program (a link there is not followed nor
-// replaced). Empty when all is well, else why not.
+// folder this account may write to, the program's name in it must be free
+// or an earlier copy of the program (a link there is not followed nor
+// replaced), and the lock's name free or a regular file (anything else
+// there would be waited on for ever). Empty when all is well, else why not.
 QString ConfereDestino(const QString& pasta, const QString& origem) {
   const QString existente = PrimeiraExistente(pasta);
   const QFileInfo info(existente);
@@ -86,7 +94,14 @@ QString ConfereDestino(const QString& pasta, const QString& origem) {
     oQueHa = QStringLiteral("um arquivo com esse nome que não é o programa Balcora");
   else if (!oQueHa.isEmpty())
     oQueHa += QStringLiteral(" com esse nome");
-  if (oQueHa.isEmpty()) return {};
+  if (oQueHa.isEmpty()) {
+    const QString trava = QDir(pasta).filePath(kTrava);
+    if (const QString tipo = shell::NotARegularFile(trava); !tipo.isEmpty())
+      return QStringLiteral("Não é possível instalar em %1: a trava %2, que impede duas instalações ao mesmo tempo "
+                            "nesta pasta, não é um arquivo comum: é %3. Apague-a e tente novamente. Nada foi gravado.")
+          .arg(Nativo(pasta), Nativo(trava), tipo);
+    return {};
+  }
   QString texto = QStringLiteral("Não é possível instalar em %1: o programa seria gravado como %2, mas ali já há %3.")
                       .arg(Nativo(pasta), Nativo(destino), oQueHa);
   if (programa.isDir() && !programa.isSymLink())
@@ -97,17 +112,19 @@ QString ConfereDestino(const QString& pasta, const QString& origem) {
 }
 
 // The program copied into the folder, over an older copy: written under
-// another name first and then put in place in one step, so that a failed
-// copy leaves the older program whole.
+// another name first, this process's own, and then put in place in one
+// step, so that a failed copy leaves the older program whole.
 QString CopiaPrograma(const QString& pasta, const QString& origem) {
   const QString destino = QDir(pasta).filePath(QFileInfo(origem).fileName());
   if (QFileInfo(origem).canonicalFilePath() == QFileInfo(destino).canonicalFilePath()) return {};
-  const QString novo = destino + QStringLiteral(".instalando");
+  const QString novo = destino + QStringLiteral(".instalando-%1").arg(QCoreApplication::applicationPid());
   QFile::remove(novo);
+  Passo("copia");
   QFile copia(origem);
   if (!copia.copy(novo))
     return QStringLiteral("Não foi possível copiar o programa para %1: %2").arg(Nativo(pasta), copia.errorString());
   QFile::setPermissions(novo, QFile(origem).permissions());
+  Passo("copiou");
   std::error_code ec;
   std::filesystem::rename(QFile::encodeName(novo).toStdString(), QFile::encodeName(destino).toStdString(), ec);
   if (ec) {
@@ -118,22 +135,41 @@ QString CopiaPrograma(const QString& pasta, const QString& origem) {
   return {};
 }
 
-// What a failed setup wrote is taken away again: the database files it
-// wrote and the folders it made, each only when empty (the other setup
-// program may have written there meanwhile).
-void Desfaz(const QString& pasta, const QStringList& escritos, const QString& existente) {
-  for (const QString& arquivo : escritos) QFile::remove(arquivo);
+// The folders a failed setup made are taken away again, each only when
+// empty (the other setup program may have written there meanwhile).
+void RemovePastasFeitas(const QString& pasta, const QString& existente) {
   for (QString feita = pasta; feita != existente && feita.startsWith(existente); feita = QFileInfo(feita).absolutePath())
     if (!QDir().rmdir(feita)) break;
 }
 
-QString Instala(Programa programa, const QString& pasta, const QString& disco) {
-  const QString origem = ProgramaNoDisco(QDir(disco));
-  if (origem.isEmpty())
-    return QStringLiteral("O programa Balcora não está no disco de instalação (%1).").arg(Nativo(disco));
+// Takes the folder, made when missing, for this setup program alone: the
+// first computer's two setup programs may be given it at the same moment,
+// and each looks at what lies there before it writes. The one that comes
+// second waits here until the first has done, and then sees what it left.
+// The lock of a program that died is taken over. Empty when taken, else
+// why not; `existente` is the nearest folder that was there before.
+QString TomaAPasta(QLockFile& trava, const QString& pasta, QString& existente) {
+  trava.setStaleLockTime(0);  // the other setup holds it for as long as it runs
+  Passo("espera");
+  for (;;) {
+    existente = PrimeiraExistente(pasta);
+    if (!QDir().mkpath(pasta))
+      return QStringLiteral("Não foi possível criar a pasta %1. Nada foi gravado.").arg(Nativo(pasta));
+    if (trava.lock()) return {};
+    // The other setup failed and took away the folder it had made: it is
+    // made again.
+    if (QFileInfo(pasta).isDir())
+      return QStringLiteral("Não é possível instalar em %1: a trava %2 não pôde ser criada. Nada foi gravado.")
+          .arg(Nativo(pasta), Nativo(trava.fileName()));
+  }
+}
+
+// The setup's work, with the folder taken: what the other setup program
+// left there is looked at again (its copy of the program is an earlier
+// copy, a station's files it wrote are kept as the shop's). `escritos`
+// gets the database files this program wrote.
+QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& origem, QStringList& escritos) {
   if (const QString erro = ConfereDestino(pasta, origem); !erro.isEmpty()) return erro;
-  const QString existente = PrimeiraExistente(pasta);
-  QStringList escritos;
   try {
     if (programa == Programa::Estacao) {
       // On the network's first computer the server's setup may have come to
@@ -145,15 +181,30 @@ QString Instala(Programa programa, const QString& pasta, const QString& disco) {
   } catch (const PastaOcupada& e) {
     return QString::fromStdString(e.what());
   } catch (const dao::Error& e) {
-    Desfaz(pasta, {}, existente);
-    return e.description();
+    return e.description();  // what it had written is gone already
   }
-  const QString erro = CopiaPrograma(pasta, origem);
-  if (!erro.isEmpty()) {
-    Desfaz(pasta, escritos, existente);
+  if (const QString erro = CopiaPrograma(pasta, origem); !erro.isEmpty())
     return erro + QStringLiteral(" Nada ficou gravado.");
-  }
   return {};
+}
+
+// What a failed setup wrote is taken away again: only the files and
+// folders this program made, never what the other setup program wrote.
+QString Instala(Programa programa, const QString& pasta, const QString& disco) {
+  const QString origem = ProgramaNoDisco(QDir(disco));
+  if (origem.isEmpty())
+    return QStringLiteral("O programa Balcora não está no disco de instalação (%1).").arg(Nativo(disco));
+  if (const QString erro = ConfereDestino(pasta, origem); !erro.isEmpty()) return erro;
+  QLockFile trava(QDir(pasta).filePath(kTrava));
+  QString existente;
+  QStringList escritos;
+  QString erro = TomaAPasta(trava, pasta, existente);
+  if (erro.isEmpty()) erro = InstalaNaPasta(programa, pasta, origem, escritos);
+  if (!erro.isEmpty())
+    for (const QString& arquivo : std::as_const(escritos)) QFile::remove(arquivo);
+  trava.unlock();
+  if (!erro.isEmpty()) RemovePastasFeitas(pasta, existente);
+  return erro;
 }
 
 // Qt's folder dialog, where a folder typed by hand is the one chosen. As a

@@ -18,8 +18,9 @@ enum class Programa { Servidor, Estacao };
 int Executa(Programa programa, const QStringList& argumentos, const QString& disco);
 
 // What an earlier copy of the program, which a setup writes over, is known
-// by: an executable file that carries these bytes. Any other file under the
-// program's name is the user's and is never written over.
+// by: a file that carries these bytes, whether or not it may still be run.
+// Any other file under the program's name is the user's and is never
+// written over.
 QByteArray MarcaDoPrograma();
 
 }  // namespace setup

@@ -23,10 +23,7 @@ class TstInstalador : public QObject {
     for (Banco banco : {Banco::MDBAux, Banco::MDBEstoque, Banco::MDBF, Banco::BD25, Banco::BD30, Banco::Relatorios,
                         Banco::MDBBusiness, Banco::MDBVendas}) {
       dao::Database db = dao::OpenDatabase(store::CaminhoArquivo(pasta, store::NomeArquivo(banco)));
-      QStringList esperadas;
-      for (const store::Tabela& t : store::Catalogo())
-        if (t.entregue && t.banco == banco) esperadas << t.nome.toString();
-      esperadas.sort(Qt::CaseInsensitive);
+      const QStringList esperadas = TabelasEntregues(banco);
       QCOMPARE(TabelasDoArquivo(db), esperadas);
       for (const QString& nome : esperadas) {
         QCOMPARE(DescreveColunas(db.Columns(nome)), ColunasEsperadas(*store::BuscaTabela(nome), true));

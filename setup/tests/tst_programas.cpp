@@ -18,6 +18,7 @@
 #include "platform/forms/TestSupport.h"
 #include "platform/shell/Shell.h"
 #include "setup/Instalador.h"
+#include "setup/LojaDeTeste.h"
 #include "setup/Programa.h"
 #include "store/FRede.h"
 #include "store/Pastas.h"
@@ -40,6 +41,27 @@ class TstProgramas : public QObject {
     if (saida) *saida = QString::fromLocal8Bit(p.readAll());
     return p.exitCode();
   }
+
+  // A setup program of the disc started on a folder with its steps told
+  // (see setup::Passo), held at the step `pausa` (or nowhere) until segue().
+  struct Conduzido {
+    QProcess p;
+    QString saida;
+    Conduzido(const QString& programa, const QString& pasta, const QString& pausa) {
+      QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+      ambiente.insert("BALCORA_SETUP_PASSOS", pausa);
+      p.setProcessEnvironment(ambiente);
+      p.setProcessChannelMode(QProcess::MergedChannels);
+      QObject::connect(&p, &QProcess::readyRead, [this] { saida += QString::fromLocal8Bit(p.readAll()); });
+      p.start(programa, {pasta});
+    }
+    bool chegou(const QString& passo) const { return saida.contains("passo " + passo + "\n"); }
+    bool terminou() const { return p.state() == QProcess::NotRunning; }
+    void segue() {
+      p.write("\n");
+      p.closeWriteChannel();
+    }
+  };
 
  private slots:
   void initTestCase() {
@@ -90,6 +112,55 @@ class TstProgramas : public QObject {
     QString saida;
     QCOMPARE(roda("Servidor", pasta, &saida), 1);
     QVERIFY2(saida.contains("nada foi alterado"), qPrintable(saida));
+  }
+
+  // The first computer's two setup programs given one folder at the same
+  // moment: one is held at a step of its work while the other runs (right
+  // through, or until it has to wait for the folder), then goes on.
+  // Whatever the meeting, the folder ends with the program and a whole
+  // shop and nothing else, and both say they installed there.
+  void bothAtOnce_data() {
+    QTest::addColumn<QString>("detido");
+    QTest::addColumn<QString>("passo");
+    QTest::addColumn<QString>("outro");
+    for (const auto& [detido, outro] : {std::pair{"Servidor", "SETUP"}, std::pair{"SETUP", "Servidor"}})
+      for (const char* passo : {"olhou", "criou", "copiou"})
+        QTest::addRow("%s held at '%s', %s meanwhile", detido, passo, outro) << detido << passo << outro;
+  }
+  void bothAtOnce() {
+    QFETCH(QString, detido);
+    QFETCH(QString, passo);
+    QFETCH(QString, outro);
+    const QString pasta = tmp.filePath("juntos-" + detido + "-" + passo);
+
+    Conduzido primeiro(QDir(disco).filePath(detido), pasta, passo);
+    QTRY_VERIFY_WITH_TIMEOUT(primeiro.chegou(passo) || primeiro.terminou(), 300000);
+    QVERIFY2(primeiro.chegou(passo), qPrintable(primeiro.saida));
+    Conduzido segundo(QDir(disco).filePath(outro), pasta, {});
+    QTRY_VERIFY_WITH_TIMEOUT(segundo.terminou() || segundo.chegou("espera"), 300000);
+    primeiro.segue();
+    QTRY_VERIFY_WITH_TIMEOUT(primeiro.terminou() && segundo.terminou(), 300000);
+
+    // What each program says and what the folder holds, told together.
+    QStringList desfecho, esperado;
+    for (const auto& [nome, c] : {std::pair{detido, &primeiro}, std::pair{outro, &segundo}}) {
+      c->saida += QString::fromLocal8Bit(c->p.readAll());
+      const QString ultima = c->saida.trimmed().split('\n').last();
+      desfecho << QStringLiteral("%1 (%2): %3").arg(nome).arg(c->p.exitCode()).arg(ultima);
+      esperado << QStringLiteral("%1 (0): Instalado em %2").arg(nome, pasta);
+    }
+    QStringList arquivos{"Balcora"};
+    for (int i = 0; i <= int(store::Banco::MDBVendas); ++i) arquivos << store::NomeArquivo(store::Banco(i));
+    arquivos.sort();
+    esperado << arquivos.join(", ");
+    QStringList achados = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    achados.sort();
+    desfecho << achados.join(", ") << setup::FaltasDaEntrega(pasta);
+    QVERIFY2(desfecho == esperado, qPrintable("\n" + desfecho.join('\n')));
+    QFile programa(QDir(pasta).filePath("Balcora"));
+    QVERIFY(programa.open(QIODevice::ReadOnly));
+    QCOMPARE(programa.readAll(), kPrograma());
+    QVERIFY(QFileInfo(programa).isExecutable());
   }
 
   void furtherStation() {
@@ -159,16 +230,28 @@ class TstProgramas : public QObject {
   }
 
   // An earlier copy of the real program (an installation made before) is
-  // updated: the setup knows it for the program and writes the new one over it.
+  // updated: the setup knows it for the program by its mark, whether or not
+  // it may still be run, and writes the new one over it, ready to run.
+  void anEarlierInstallIsUpdated_data() {
+    QTest::addColumn<bool>("executavel");
+    QTest::newRow("as installed") << true;
+    QTest::newRow("that lost its execute permission") << false;
+  }
   void anEarlierInstallIsUpdated() {
-    const QString pasta = tmp.filePath("anterior");
+    QFETCH(bool, executavel);
+    const QString pasta = tmp.filePath(QStringLiteral("anterior-%1").arg(executavel));
     QVERIFY(QDir().mkpath(pasta));
-    QVERIFY(QFile::copy(QStringLiteral(BALCORA_PROGRAMA), QDir(pasta).filePath("Balcora")));
+    QFile anterior(QDir(pasta).filePath("Balcora"));
+    QVERIFY(QFile::copy(QStringLiteral(BALCORA_PROGRAMA), anterior.fileName()));
+    if (!executavel)
+      QVERIFY(anterior.setPermissions(anterior.permissions() &
+                                      ~(QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther)));
     QString saida;
     QVERIFY2(roda("SETUP", pasta, &saida) == 0, qPrintable(saida));
     QFile programa(QDir(pasta).filePath("Balcora"));
     QVERIFY(programa.open(QIODevice::ReadOnly));
     QCOMPARE(programa.readAll(), kPrograma());
+    QVERIFY(QFileInfo(programa).isExecutable());
   }
 
   // A failure once the database files are written (here the program's
@@ -176,12 +259,44 @@ class TstProgramas : public QObject {
   // them away again and says why.
   void aFailedCopyLeavesNothingBehind() {
     const QString pasta = tmp.filePath("copia-falha");
-    QVERIFY(QDir().mkpath(pasta + "/Balcora.instalando"));
+    Conduzido servidor(QDir(disco).filePath("Servidor"), pasta, "copia");
+    QTRY_VERIFY_WITH_TIMEOUT(servidor.chegou("copia") || servidor.terminou(), 300000);
+    QVERIFY2(servidor.chegou("copia"), qPrintable(servidor.saida));
+    const QString ocupado = QStringLiteral("Balcora.instalando-%1").arg(servidor.p.processId());
+    QVERIFY(QDir().mkpath(QDir(pasta).filePath(ocupado)));
+    servidor.segue();
+    QTRY_VERIFY_WITH_TIMEOUT(servidor.terminou(), 300000);
+    servidor.saida += QString::fromLocal8Bit(servidor.p.readAll());
+    QCOMPARE(servidor.p.exitCode(), 1);
+    QVERIFY2(servidor.saida.contains("Não foi possível copiar o programa para " + pasta + ": "), qPrintable(servidor.saida));
+    QVERIFY2(servidor.saida.trimmed().endsWith("Nada ficou gravado."), qPrintable(servidor.saida));
+    QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{ocupado});
+  }
+
+  // The lock the setup takes in the folder is taken only when its name is
+  // free or a regular file: anything else there (a folder, a pipe) would be
+  // waited on for ever. The setup says so and writes nothing.
+  void aLockThatIsNotAFile_data() {
+    QTest::addColumn<QString>("programa");
+    QTest::newRow("Servidor") << "Servidor";
+    QTest::newRow("SETUP") << "SETUP";
+  }
+  void aLockThatIsNotAFile() {
+    QFETCH(QString, programa);
+    const QString pasta = tmp.filePath("trava-" + programa);
+    const QString trava = QDir(pasta).filePath(".Balcora.instalacao.lock");
+    QVERIFY(QDir().mkpath(trava));
     QString saida;
-    QCOMPARE(roda("Servidor", pasta, &saida), 1);
-    QVERIFY2(saida.contains("Não foi possível copiar o programa para " + pasta + ": "), qPrintable(saida));
-    QVERIFY2(saida.trimmed().endsWith("Nada ficou gravado."), qPrintable(saida));
-    QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Balcora.instalando"});
+    QCOMPARE(roda(programa, pasta, &saida), 1);
+    QCOMPARE(saida.trimmed().split('\n').last(),
+             QStringLiteral("Não é possível instalar em %1: a trava %2, que impede duas instalações ao mesmo tempo "
+                            "nesta pasta, não é um arquivo comum: é uma pasta. Apague-a e tente novamente. "
+                            "Nada foi gravado.")
+                 .arg(pasta, trava));
+    QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{".Balcora.instalacao.lock"});
+    QVERIFY(QDir(trava).isEmpty());
   }
 
   // Started without a folder, a setup program asks for one in Qt's own
