@@ -352,6 +352,47 @@ class TstStations : public QObject {
     QCOMPARE(named(f.path, "DEPOIS"), 1);
   }
 
+  // The repair holds the file it rebuilds until the rebuilt one stands in
+  // its place: a write another station makes at any step of the swap
+  // waits for it (here, one that does not wait is refused as locked, and
+  // made again after the repair) or goes into the rebuilt file, never into
+  // the original whose pages were read already.
+  void theRepairHoldsItsFileUntilTheRebuiltOneIsInPlace_data() {
+    QTest::addColumn<QByteArray>("step");
+    QTest::newRow("rebuilt file finished") << QByteArray("pronto");
+    QTest::newRow("original kept") << QByteArray("guardado");
+    QTest::newRow("rebuilt file in place") << QByteArray("trocado");
+  }
+  void theRepairHoldsItsFileUntilTheRebuiltOneIsInPlace() {
+    QFETCH(QByteArray, step);
+    DbFixture f(QStringLiteral("MDBEstoque.mdb"));
+    damagedTable(f);
+    static QByteArray at;
+    static QStringList args;
+    static QByteArray told;
+    at = step;
+    args = QStringList{f.path, QStringLiteral("OUTRA ESTAÇÃO")};
+    told.clear();
+    auto write = [] {
+      QProcess p;
+      p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      p.start(QCoreApplication::applicationDirPath() + "/dao_write_worker", args);
+      return p.waitForFinished(120000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray("falhou");
+    };
+    static QByteArray (*writeNow)() = write;
+    dao::RepairStepHook = [](const char* name) {
+      if (at == name) told = writeNow();
+    };
+    {
+      dao::WriteHold hold = dao::WriteHold::Take({f.path}, 0);
+      dao::RepairDatabase(f.path);
+    }
+    dao::RepairStepHook = nullptr;
+    QVERIFY2(told == "gravado" || told == "bloqueado", told.constData());
+    if (told == "bloqueado") QCOMPARE(write(), QByteArray("gravado"));
+    QCOMPARE(named(f.path, args[1]), 1);
+  }
+
   // The repair's hold: every file's write lock at once, or none; a file
   // that another station is writing is named. Damaged and missing files
   // are passed over.
