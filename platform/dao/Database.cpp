@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "Backup.h"
@@ -368,7 +369,58 @@ int Connection::busyWait(void* self, int attempt) {
 
 // ---- opening ------------------------------------------------------------
 
+// A file replaced while connections had it open (a repair put a rebuilt file
+// in its place, a copy was put back): a station reads on in the file it has
+// open until it looks (ReplacedFileLookMs), and its connection still names
+// it by the shop's path, so the engine looks for its journal at
+// "<path>-journal", where the journal of a station writing into the new
+// file now stands. Finding no write lock on the old file, it would take
+// that live journal for one a crash left behind: copy its pages into the
+// kept original, delete it under the station committing (whose commit then
+// fails, or is stored and told as failed). The files the engine opens go
+// through this layer over the system's own, which tells the engine that a
+// file whose path now leads elsewhere (or nowhere) is held for writing: a
+// journal at its path is never its own. Nothing else changes.
 namespace {
+
+sqlite3_vfs* systemVfs = nullptr;
+sqlite3_vfs followingVfs;
+const sqlite3_io_methods* systemMethods = nullptr;
+sqlite3_io_methods followingMethods;
+std::mutex methodsMutex;
+
+int checkReservedLock(sqlite3_file* f, int* held) {
+  const int rc = systemMethods->xCheckReservedLock(f, held);
+  if (rc != SQLITE_OK || *held) return rc;
+  int moved = 0;
+  if (systemMethods->xFileControl(f, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) *held = 1;
+  return SQLITE_OK;
+}
+
+int openFile(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+  const int rc = systemVfs->xOpen(systemVfs, name, f, flags, outFlags);
+  if (rc != SQLITE_OK || !(flags & SQLITE_OPEN_MAIN_DB) || !f->pMethods) return rc;
+  const std::lock_guard lock(methodsMutex);
+  if (!systemMethods) {
+    systemMethods = f->pMethods;
+    followingMethods = *systemMethods;
+    followingMethods.xCheckReservedLock = checkReservedLock;
+  }
+  if (f->pMethods == systemMethods) f->pMethods = &followingMethods;
+  return rc;
+}
+
+// Made the engine's default once, before the first file is opened.
+void followReplacedFiles() {
+  static const bool done = [] {
+    systemVfs = sqlite3_vfs_find(nullptr);
+    followingVfs = *systemVfs;
+    followingVfs.zName = "balcora";
+    followingVfs.xOpen = openFile;
+    return sqlite3_vfs_register(&followingVfs, 1) == SQLITE_OK;
+  }();
+  Q_UNUSED(done);
+}
 
 QString resolveExisting(const QString& path) {
   const QString native = NativePath(path);
@@ -385,6 +437,7 @@ QString resolveExisting(const QString& path) {
 }
 
 std::shared_ptr<Connection> openConnection(const QString& file, int flags, const QString& shownPath) {
+  followReplacedFiles();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {

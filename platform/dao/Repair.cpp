@@ -396,8 +396,15 @@ RepairReport RepairDatabase(const QString& path, const QStringList& known) {
   }
   const QString partial = partialOf(file), fresh = freshOf(file);
   for (const QString& leftover : {partial, partial + QStringLiteral("-journal"), fresh}) QFile::remove(leftover);
+  // The pages are read through a handle of the reader's own, and closing a
+  // handle on a file ends every lock this program holds on it (the
+  // system's rule for these locks), the caller's hold too: it stays open
+  // until the rebuilt file stands in the original's place, or another
+  // station could write into the original after its pages were read, and
+  // its write would be in the kept original only.
+  std::optional<pages::File> reader;
   {
-    pages::File raw(file);
+    pages::File& raw = reader.emplace(file);
     std::vector<pages::SchemaEntry> schema = raw.schema();
     if (raw.schemaDamaged()) {
       // Tables (and indexes) the list lost: those the caller knows, their
@@ -429,6 +436,7 @@ RepairReport RepairDatabase(const QString& path, const QStringList& known) {
   std::filesystem::rename(fsPath(fresh), fsPath(file), ec);
   if (ec) throw Error(err::CannotOpen, QStringLiteral("O arquivo reparado '%1' não pôde ser gravado.").arg(shown(file)));
   step("trocado");
+  reader.reset();
   QFile::remove(markOf(file));
   return report;
 }

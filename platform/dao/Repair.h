@@ -73,6 +73,10 @@ struct RepairReport {
 // second name for a file, the original is renamed first and the next start
 // (DamagedFiles) or repair puts the finished fresh file in its place. What
 // was left unfinished is thrown away by the next repair.
+//
+// The caller may hold the file's write lock (WriteHold) for the run, so
+// that no station writes meanwhile: the repair keeps it held until the
+// rebuilt file stands in the original's place.
 RepairReport RepairDatabase(const QString& path, const QStringList& known = {});
 
 // For tests: when set, called with the name of each step a repair reaches

@@ -1,6 +1,8 @@
 #include <QProcess>
 #include <sqlite3.h>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <QtTest>
 
 #include "Fixture.h"
@@ -24,6 +26,84 @@ QStringList names(dao::Recordset rs) {
   for (; !rs.Eof(); rs.MoveNext()) out << rs["Nome"].toString();
   return out;
 }
+
+int named(const QString& path, const QString& name) {
+  return dao::OpenDatabase(path).OpenRecordset("SELECT * FROM T WHERE Nome = ?", {name}).RecordCount();
+}
+
+QByteArray bytesOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A table T of many rows with one page in the middle garbled: a file for
+// the repair to rebuild.
+void damagedTable(const DbFixture& f) {
+  {
+    dao::Database db = f.open();
+    db.Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(200))");
+    db.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+      db.Execute("INSERT INTO T (Nome) VALUES (?)", {QStringLiteral("NOME NUMERO %1 DE UM CLIENTE DA LOJA").arg(i)});
+    db.CommitTrans();
+  }
+  QFile file(f.path);
+  QVERIFY(file.open(QIODevice::ReadWrite));
+  QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+  file.write(QByteArray(4096, '\x7f'));
+}
+
+// The engine's files as the system gives them, with one moment of a commit
+// at which a test acts: "gravado", when the pages of a file MDBEstoque.mdb
+// are on the disk (and a commit over several files has not yet written the
+// next one), or, when a file whose name holds the text is deleted: its
+// journal ("MDBEstoque.mdb-journal", the end of a commit of that file
+// alone) or the journal of a commit over several files
+// ("MDBEstoque.mdb-mj", whose deletion is that commit).
+namespace moment {
+sqlite3_vfs* inner = nullptr;
+sqlite3_vfs vfs;
+const sqlite3_io_methods* innerMethods = nullptr;
+sqlite3_io_methods methods;
+QByteArray when;
+std::function<void()> act;  // done once, at that moment
+
+void reached(bool now) {
+  if (now && act) std::exchange(act, {})();
+}
+int sync(sqlite3_file* f, int flags) {
+  const int rc = innerMethods->xSync(f, flags);
+  reached(when == "gravado");
+  return rc;
+}
+int remove(sqlite3_vfs*, const char* name, int syncDir) {
+  reached(when != "gravado" && QByteArray(name).contains(when));
+  return inner->xDelete(inner, name, syncDir);
+}
+int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+  const int rc = inner->xOpen(inner, name, f, flags, outFlags);
+  if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && f->pMethods && name &&
+      QByteArray(name).endsWith("MDBEstoque.mdb")) {
+    if (!innerMethods) {
+      innerMethods = f->pMethods;
+      methods = *innerMethods;
+      methods.xSync = sync;
+    }
+    if (f->pMethods == innerMethods) f->pMethods = &methods;
+  }
+  return rc;
+}
+// Over whatever the program made the engine's default.
+void install() {
+  if (inner) return;
+  inner = sqlite3_vfs_find(nullptr);
+  vfs = *inner;
+  vfs.zName = "momento";
+  vfs.xOpen = open;
+  vfs.xDelete = remove;
+  sqlite3_vfs_register(&vfs, 1);
+}
+}  // namespace moment
 
 }  // namespace
 
@@ -210,6 +290,109 @@ class TstStations : public QObject {
     QVERIFY(QFile::exists(report.damaged));
   }
 
+  // A station that has not yet looked whether its file was replaced reads
+  // on in the kept original (the shop as it stood at the repair), also at
+  // the moment another station commits a sale into the rebuilt file: it
+  // never takes that commit's journal (of the same name) for one its own
+  // file was left with. The sale is stored and told as stored, once, and
+  // the kept original stays as the repair left it.
+  void aStationOnTheKeptOriginalLeavesTheRebuiltFilesCommitsAlone_data() {
+    QTest::addColumn<bool>("sale");  // over both files, as a sale; or a stock change alone
+    QTest::addColumn<QByteArray>("when");
+    QTest::newRow("a sale, between its two files") << true << QByteArray("gravado");
+    QTest::newRow("a sale, as it commits") << true << QByteArray("MDBEstoque.mdb-mj");
+    QTest::newRow("a stock change, as it commits") << false << QByteArray("MDBEstoque.mdb-journal");
+  }
+  void aStationOnTheKeptOriginalLeavesTheRebuiltFilesCommitsAlone() {
+    QFETCH(bool, sale);
+    QFETCH(QByteArray, when);
+    DbFixture f(QStringLiteral("MDBEstoque.mdb"));
+    DbFixture g(QStringLiteral("MDBF.mdb"));
+    damagedTable(f);
+    g.open().Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(200))");
+    moment::install();
+    dao::SetReplacedFileLookInterval(std::numeric_limits<int>::max());  // it does not look again on its own
+    struct LookAgain {
+      ~LookAgain() { dao::SetReplacedFileLookInterval(dao::ReplacedFileLookMs); }
+    } lookAgain;
+    dao::Database before = f.open();
+    auto first = [&] { return before.OpenRecordset("SELECT Nome FROM T WHERE Cod = 1")["Nome"].toString(); };
+    const QString shop = first();
+    const dao::RepairReport report = dao::RepairDatabase(f.path);  // at another station
+    QVERIFY(!report.damaged.isEmpty());
+    const QByteArray kept = bytesOf(report.damaged);
+
+    dao::Database counter = f.open();
+    if (sale) counter.Attach(g.path);
+    counter.BeginTrans();
+    counter.Execute("INSERT INTO main.T (Nome) VALUES ('VENDIDO')");
+    if (sale) counter.Execute("INSERT INTO MDBF.T (Nome) VALUES ('VENDIDO')");
+    QString read;
+    moment::when = when;
+    moment::act = [&] {
+      try {
+        read = first();
+      } catch (const dao::Error& e) {
+        read = e.description();
+      }
+    };
+    try {
+      counter.CommitTrans();
+    } catch (const dao::Error& e) {
+      moment::act = {};
+      QFAIL(qPrintable(e.description()));
+    }
+    QVERIFY(!moment::act);  // the other station read at that moment
+    QCOMPARE(read, shop);
+    QCOMPARE(named(f.path, "VENDIDO"), 1);
+    if (sale) QCOMPARE(named(g.path, "VENDIDO"), 1);
+    QVERIFY(bytesOf(report.damaged) == kept);
+    // its next write goes into the rebuilt file
+    QCOMPARE(before.Execute("UPDATE T SET Nome = 'DEPOIS' WHERE Nome = 'VENDIDO'"), 1);
+    QCOMPARE(named(f.path, "DEPOIS"), 1);
+  }
+
+  // The repair holds the file it rebuilds until the rebuilt one stands in
+  // its place: a write another station makes at any step of the swap
+  // waits for it (here, one that does not wait is refused as locked, and
+  // made again after the repair) or goes into the rebuilt file, never into
+  // the original whose pages were read already.
+  void theRepairHoldsItsFileUntilTheRebuiltOneIsInPlace_data() {
+    QTest::addColumn<QByteArray>("step");
+    QTest::newRow("rebuilt file finished") << QByteArray("pronto");
+    QTest::newRow("original kept") << QByteArray("guardado");
+    QTest::newRow("rebuilt file in place") << QByteArray("trocado");
+  }
+  void theRepairHoldsItsFileUntilTheRebuiltOneIsInPlace() {
+    QFETCH(QByteArray, step);
+    DbFixture f(QStringLiteral("MDBEstoque.mdb"));
+    damagedTable(f);
+    static QByteArray at;
+    static QStringList args;
+    static QByteArray told;
+    at = step;
+    args = QStringList{f.path, QStringLiteral("OUTRA ESTAÇÃO")};
+    told.clear();
+    auto write = [] {
+      QProcess p;
+      p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      p.start(QCoreApplication::applicationDirPath() + "/dao_write_worker", args);
+      return p.waitForFinished(120000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray("falhou");
+    };
+    static QByteArray (*writeNow)() = write;
+    dao::RepairStepHook = [](const char* name) {
+      if (at == name) told = writeNow();
+    };
+    {
+      dao::WriteHold hold = dao::WriteHold::Take({f.path}, 0);
+      dao::RepairDatabase(f.path);
+    }
+    dao::RepairStepHook = nullptr;
+    QVERIFY2(told == "gravado" || told == "bloqueado", told.constData());
+    if (told == "bloqueado") QCOMPARE(write(), QByteArray("gravado"));
+    QCOMPARE(named(f.path, args[1]), 1);
+  }
+
   // The repair's hold: every file's write lock at once, or none; a file
   // that another station is writing is named. Damaged and missing files
   // are passed over.
@@ -257,20 +440,7 @@ class TstStations : public QObject {
     DbFixture loja(QStringLiteral("MDBEstoque.mdb"));
     const QString link = loja.dir.filePath("MDBBusiness.mdb");
     QVERIFY(QFile::link(alvo.path, link));
-    {
-      dao::Database db = alvo.open();
-      db.Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(200))");
-      db.BeginTrans();
-      for (int i = 0; i < 3000; ++i)
-        db.Execute("INSERT INTO T (Nome) VALUES (?)", {QStringLiteral("NOME NUMERO %1 DE UM CLIENTE DA LOJA").arg(i)});
-      db.CommitTrans();
-    }
-    {
-      QFile f(alvo.path);
-      QVERIFY(f.open(QIODevice::ReadWrite));
-      QVERIFY(f.seek(f.size() / 2 / 4096 * 4096));
-      f.write(QByteArray(4096, '\x7f'));
-    }
+    damagedTable(alvo);
     dao::SetKeysReadAheadFrom(anexado ? 20000 : 1);
     try {
       dao::Database db = dao::OpenDatabase(anexado ? loja.path : link);
