@@ -11,6 +11,7 @@
 #include "platform/forms/Events.h"
 #include "sales/FValeCli.h"
 #include "sales/Janelas.h"
+#include "sales/Venda.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -530,12 +531,11 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
   db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
   db.BeginTrans();
   try {
-    // The register may have been closed at another station meanwhile.
-    if (store::CaixaHabilitado == 1) {
-      dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Cod = ?"), {store::CodCaixa});
-      if (cx.Eof() || cx["Fechou"].isNull() || cx["Fechou"].toInt() != 0)
-        throw dao::Error(dao::err::Generic, CaixaFechado);
-    }
+    // The register open now: it may have been opened or closed at another
+    // station since this one last read it.
+    const CaixaDaEscrita caixa = CaixaParaEscrita(db, store::CodCaixa, store::NomeCaixa, store::CaixaHabilitado);
+    AdotaCaixa(caixa);
+    if (caixa.recusa()) throw dao::Error(dao::err::Generic, CaixaFechado);
     dao::Recordset venda = db.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Cod = ?"), {linha});
     if (venda.Eof())
       throw dao::Error(dao::err::Generic, QStringLiteral("A venda escolhida não existe mais!!!"));
@@ -600,8 +600,8 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
       rs["Data"] = QDate::currentDate();
       rs["CB"] = codigo;
       rs[vale ? QStringLiteral("Ut") : QStringLiteral("Pg")] = 0;
-      rs["Cx"] = store::CodCaixa;
-      rs["CxNome"] = dao::CutToWidth(store::NomeCaixa, 100);
+      rs["Cx"] = caixa.caixa;
+      rs["CxNome"] = dao::CutToWidth(caixa.nome, 100);
       rs.Update();
     }
     db.CommitTrans();

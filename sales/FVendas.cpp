@@ -758,6 +758,20 @@ void FVendas::Form_Load() {
   Op1[0]->setChecked(true);
 }
 
+// The cash-operator strip as this station knows the register: its number
+// and responsible person, or that its use is off. Vouchers are taken while
+// a register in use is open.
+void FVendas::MostraCaixa() {
+  Label41->setText(store::CodCaixa == 0 ? QStringLiteral("Não há caixa aberto") : store::CompletaZeros(store::CodCaixa, 5));
+  Label40->setText(store::NomeCaixa.trimmed().isEmpty() ? QStringLiteral("Não há caixa aberto") : store::NomeCaixa);
+  if (store::CaixaHabilitado != 1) {
+    Label41->setText(QStringLiteral("------"));
+    Label40->setText(QStringLiteral("Caixa Desabilitado"));
+  } else if (store::CodCaixa != 0) {
+    CValeCli->show();
+  }
+}
+
 void FVendas::Form_Activate() {
   if (store::PermiteEditarVU == 1) Text3->setReadOnly(false);
   Label45->setText(QStringLiteral("%1.%2%3").arg(store::VersaoMaior()).arg(store::VersaoMenor()).arg(store::VersaoRevisao()));
@@ -778,12 +792,8 @@ void FVendas::Form_Activate() {
   }
 
   Frame9->show();
-  Label41->setText(store::CodCaixa == 0 ? QStringLiteral("Não há caixa aberto") : store::CompletaZeros(store::CodCaixa, 5));
-  Label40->setText(store::NomeCaixa.trimmed().isEmpty() ? QStringLiteral("Não há caixa aberto") : store::NomeCaixa);
-  if (store::CaixaHabilitado != 1) {
-    Label41->setText(QStringLiteral("------"));
-    Label40->setText(QStringLiteral("Caixa Desabilitado"));
-  } else if (store::CodCaixa == 0) {
+  MostraCaixa();
+  if (store::CaixaHabilitado == 1 && store::CodCaixa == 0) {
     forms::MsgBox(QStringLiteral("Caixa não Aberto!!! Favor abrir um caixa para efetuar as vendas!!!"), forms::vbCritical,
                   Titulo);
     // The retained sale stays on screen, to be concluded once a register
@@ -792,8 +802,6 @@ void FVendas::Form_Activate() {
       Unload();
       return;
     }
-  } else {
-    CValeCli->show();
   }
 
   Label3->setText(QStringLiteral("Valor Unitário"));
@@ -1653,7 +1661,7 @@ Venda FVendas::MontaVenda(bool aPrazo) {
   v.vendedor = Combo2->currentText();
   v.caixa = store::CodCaixa;
   v.nomeCaixa = store::NomeCaixa;
-  v.conferirCaixa = store::CaixaHabilitado == 1;
+  v.caixaHabilitado = store::CaixaHabilitado;
   v.vale = ValeAceito == 1;
   v.valeCodigo = ValeCodigo;
   v.valeValor = ValeValor;
@@ -1681,25 +1689,32 @@ bool FVendas::gravaVenda(qint32& numero, const std::vector<ParcelaVenda>* plano)
     numero = GravaVenda(bancoVenda_, v);
   } catch (const dao::Error& e) {
     numero = 0;
-    if (dynamic_cast<const SemCaixaAberto*>(&e)) vendaRetida_ = true;
-    else bancoVenda_.Close();  // the next try starts on a fresh connection
+    if (dynamic_cast<const SemCaixaAberto*>(&e)) {
+      vendaRetida_ = true;
+      segueCaixa(v);
+    } else {
+      bancoVenda_.Close();  // the next try starts on a fresh connection
+    }
     forms::MsgBox(QStringLiteral("Não foi possível gravar a venda!!! ") + e.description() +
                       QStringLiteral(" Nada foi gravado: os itens continuam na lista para que a venda seja concluída "
                                      "novamente."),
                   forms::vbCritical, Titulo);
     return false;
   }
-  if (v.caixa != store::CodCaixa) {
-    store::CodCaixa = v.caixa;
-    store::NomeCaixa = v.nomeCaixa;
-    Label41->setText(store::CompletaZeros(store::CodCaixa, 5));
-    Label40->setText(store::NomeCaixa.trimmed().isEmpty() ? QStringLiteral("Não há caixa aberto") : store::NomeCaixa);
-  }
+  segueCaixa(v);
   // The voucher went with this sale.
   ValeAceito = 0;
   ValeCodigo.clear();
   ValeValor = dao::Money();
   return true;
+}
+
+// The register the write found, opened or closed at another station since
+// this one last read it, is this station's from now on, and the strip
+// shows it.
+void FVendas::segueCaixa(const Venda& v) {
+  AdotaCaixa({v.caixa, v.nomeCaixa, v.caixaHabilitado});
+  MostraCaixa();
 }
 
 bool FVendas::VendaVista(qint32& CodigoVenda) { return gravaVenda(CodigoVenda, nullptr); }

@@ -191,6 +191,7 @@ class FVendas : public forms::Form {
   void CalculaTotalItens();
   void LimpaListas();
   void CarregaCombo6();
+  void MostraCaixa();
   void AplicarDesc();
   void PreencheCombo3();
   void PreencheCombo4();
@@ -273,6 +274,7 @@ class FVendas : public forms::Form {
   TotaisVenda totaisDosCampos() const;
   // `plano`: the instalments of a credit sale, as read for it; none for cash.
   bool gravaVenda(qint32& numero, const std::vector<ParcelaVenda>* plano);
+  void segueCaixa(const Venda& v);
   bool gravaPlanoDigitado();
   void descartaDigitadoNoPlano();
   std::vector<ParcelaVenda> parcelasDoPlano();

@@ -168,11 +168,11 @@ void FVendasPrazo::CalculaRec() {
 }
 
 // One write that only an instalment not yet received takes: two stations
-// receiving the same instalment record it once. The register open at this
-// station (or the one open now, when that was closed elsewhere) is stored
-// with it, for that register's closing; 0 when none is open. The register
-// is read inside the write, so a closing at another station can never fall
-// between the reading and the stamping.
+// receiving the same instalment record it once. The register open at the
+// write (this station's while it is open) is stored with it, for that
+// register's closing; 0 when none is open, a receipt is never refused. The
+// register is read inside the write, so an opening or closing at another
+// station can never fall between the reading and the stamping.
 void FVendasPrazo::CReceb_Click() {
   try {
     if (Data1->CurrentRow() >= 0 && Data1->Recordset().RecordCount() > 0) {
@@ -182,11 +182,11 @@ void FVendasPrazo::CReceb_Click() {
       bool existe = true;
       db.BeginTrans();
       try {
-        qint32 caixa = store::CodCaixa;
-        if (store::CaixaHabilitado == 1) caixa = CaixaEmUso(db, caixa);
+        const CaixaDaEscrita caixa = CaixaParaEscrita(db, store::CodCaixa, store::NomeCaixa, store::CaixaHabilitado);
+        AdotaCaixa(caixa);
         feitas = db.Execute(QStringLiteral("UPDATE VPrazo SET Pago = 'SIM', DtReceb = ?, CxReceb = ? "
                                            "WHERE Cod = ? AND (Pago Is Null OR Pago <> 'SIM')"),
-                            {QDate::currentDate(), caixa, cod});
+                            {QDate::currentDate(), caixa.caixa, cod});
         if (feitas == 0)
           existe = !db.OpenRecordset(QStringLiteral("SELECT Cod FROM VPrazo WHERE Cod = ?"), {cod}).Eof();
         db.CommitTrans();

@@ -4,6 +4,7 @@
 
 #include "platform/dao/Text.h"
 #include "store/Funcoes.h"
+#include "store/Modulo.h"
 
 namespace sales {
 
@@ -13,26 +14,27 @@ QString corta(const QString& texto, int largura) { return dao::CutToWidth(texto,
 
 dao::Money le(const QString& texto) { return store::LeValor(texto).value_or(dao::Money()); }
 
-// The register the sale goes to: the one this station knows of while it is
-// open, else the one open now (it may have been closed at another station
-// meanwhile, and a sale stamped with it would never be counted).
-void confereCaixa(dao::Database& db, Venda& v) {
-  if (!v.conferirCaixa) return;
-  if (v.caixa != 0) {
-    // Only read: the one field, in one look at the file.
-    dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT Fechou FROM Cx WHERE Cod = ?"), {v.caixa});
-    if (!cx.Eof() && !cx["Fechou"].isNull() && cx["Fechou"].toInt() == 0) return;
+// Why a sale is refused for its register: the one this station knew was
+// closed meanwhile, or there was none.
+SemCaixaAberto semCaixa(qint32 conhecido) {
+  return SemCaixaAberto(dao::err::Generic,
+                        conhecido != 0 ? QStringLiteral("O caixa %1 foi fechado em outra estação. Abra um caixa para "
+                                                        "concluir esta venda.")
+                                             .arg(store::CompletaZeros(conhecido, 5))
+                                       : QStringLiteral("Não há caixa aberto. Abra um caixa para concluir esta venda."));
+}
+
+// The register open now: `caixa` while it is still open (only read: the one
+// field, in one look at the file), else the last one open; 0 when none is.
+qint32 caixaAberto(dao::Database& db, qint32 caixa) {
+  if (caixa != 0) {
+    dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT Fechou FROM Cx WHERE Cod = ?"), {caixa});
+    if (!cx.Eof() && !cx["Fechou"].isNull() && cx["Fechou"].toInt() == 0) return caixa;
   }
-  dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT * FROM Cx WHERE Fechou = 0 ORDER BY Cod"));
-  if (cx.Eof())
-    throw SemCaixaAberto(dao::err::Generic,
-                         v.caixa != 0 ? QStringLiteral("O caixa %1 foi fechado em outra estação. Abra um caixa para "
-                                                       "concluir esta venda.")
-                                            .arg(store::CompletaZeros(v.caixa, 5))
-                                      : QStringLiteral("Não há caixa aberto. Abra um caixa para concluir esta venda."));
+  dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT Cod FROM Cx WHERE Fechou = 0 ORDER BY Cod"));
+  if (cx.Eof()) return 0;
   cx.MoveLast();
-  v.caixa = qint32(cx["Cod"].toInt());
-  v.nomeCaixa = cx["Nome"].isNull() ? QString() : cx["Nome"].toString();
+  return qint32(cx["Cod"].toInt());
 }
 
 // A recordset for adding rows to `tabela`, holding none. The empty
@@ -259,17 +261,29 @@ void escrevePrazo(dao::Database& db, qint32 numero, const Venda& v) {
 
 }  // namespace
 
-qint32 CaixaEmUso(dao::Database& db, qint32 caixa, QString* nome) {
-  Venda v;
-  v.caixa = caixa;
-  v.conferirCaixa = true;
-  try {
-    confereCaixa(db, v);
-  } catch (const SemCaixaAberto&) {
-    return 0;
+CaixaDaEscrita CaixaParaEscrita(dao::Database& db, qint32 caixa, const QString& nome, quint8 habilitado) {
+  CaixaDaEscrita c{caixaAberto(db, caixa), nome, habilitado};
+  if (c.caixa != 0 && c.caixa != caixa) {
+    dao::Recordset cx = db.OpenRecordset(QStringLiteral("SELECT Nome FROM Cx WHERE Cod = ?"), {c.caixa});
+    c.nome = cx.Eof() || cx["Nome"].isNull() ? QString() : cx["Nome"].toString();
   }
-  if (nome && v.caixa != caixa) *nome = v.nomeCaixa;
-  return v.caixa;
+  // The switch's last row, as the main window reads it, without adding the
+  // default row inside someone else's write.
+  try {
+    dao::Recordset chave = db.OpenRecordset(QStringLiteral("SELECT * FROM CxAux"));
+    if (!chave.Eof()) {
+      chave.MoveLast();
+      if (!chave["Hab"].isNull()) c.habilitado = quint8(chave["Hab"].toInt());
+    }
+  } catch (const dao::Error&) {
+  }
+  return c;
+}
+
+void AdotaCaixa(const CaixaDaEscrita& c) {
+  store::CodCaixa = c.caixa;
+  if (c.caixa != 0) store::NomeCaixa = c.nome;
+  store::CaixaHabilitado = c.habilitado;
 }
 
 qint32 GravaVenda(dao::Database& db, Venda& v) {
@@ -283,9 +297,25 @@ qint32 GravaVenda(dao::Database& db, Venda& v) {
   }
   const qint32 caixa = v.caixa;
   const QString nome = v.nomeCaixa;
+  const quint8 habilitado = v.caixaHabilitado;
+  const auto desfaz = [&db] {
+    try {
+      db.Rollback();
+    } catch (const dao::Error&) {
+    }
+  };
   db.BeginTrans();
   try {
-    confereCaixa(db, v);
+    const CaixaDaEscrita c = CaixaParaEscrita(db, v.caixa, v.nomeCaixa, v.caixaHabilitado);
+    if (c.recusa()) {
+      desfaz();
+      v.caixa = 0;
+      v.caixaHabilitado = c.habilitado;
+      throw semCaixa(caixa);
+    }
+    v.caixa = c.caixa;
+    v.nomeCaixa = c.nome;
+    v.caixaHabilitado = c.habilitado;
     const qint32 numero = novoNumero(db, v);
     if (v.aPrazo)
       escrevePrazo(db, numero, v);
@@ -293,13 +323,13 @@ qint32 GravaVenda(dao::Database& db, Venda& v) {
       escreveVista(db, numero, v);
     db.CommitTrans();
     return numero;
+  } catch (const SemCaixaAberto&) {
+    throw;
   } catch (...) {
-    try {
-      db.Rollback();
-    } catch (const dao::Error&) {
-    }
+    desfaz();
     v.caixa = caixa;
     v.nomeCaixa = nome;
+    v.caixaHabilitado = habilitado;
     throw;
   }
 }

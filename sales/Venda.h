@@ -36,11 +36,13 @@ struct Venda {
   QString pagamento;    // payment form of a cash sale ("DINHEIRO" when blank)
   QString cliente;
   QString vendedor;
-  // The register the sale goes to. With `conferirCaixa` the writer checks
-  // that it is still open and moves the sale to the register open now.
+  // The register as this station knows it: its number (0 none), its
+  // responsible person and the switch of the register's use (1 on). The
+  // writer takes the register open at the write and leaves here what it
+  // found (see CaixaParaEscrita).
   qint32 caixa = 0;
   QString nomeCaixa;
-  bool conferirCaixa = false;
+  quint8 caixaHabilitado = 0;
   // An accepted store-credit voucher, spent by this sale.
   bool vale = false;
   QString valeCodigo;
@@ -60,15 +62,31 @@ class SemCaixaAberto : public dao::Error {
 // MDBF.mdb attached): the sale number, every stock decrement, every
 // cash-sale line or every instalment and item row, and the voucher. Returns
 // the sale number; on any failure nothing stays written and dao::Error (or
-// SemCaixaAberto) is thrown. `v.caixa` and `v.nomeCaixa` follow the register
-// the sale went to.
+// SemCaixaAberto) is thrown. `v.caixa`, `v.nomeCaixa` and
+// `v.caixaHabilitado` follow what the write found: the register the sale
+// went to, or none open with the use on when SemCaixaAberto is thrown.
 qint32 GravaVenda(dao::Database& db, Venda& v);
 
-// The register that takes money now: `caixa` while it is open, else the
-// register open now (it may have been closed at another station meanwhile),
-// 0 when none is; `nome` gets its responsible person. Reads `Cx` through
-// `db` (MDBF.mdb, or a file with it attached).
-qint32 CaixaEmUso(dao::Database& db, qint32 caixa, QString* nome = nullptr);
+// The register a write stores, as read inside that write.
+struct CaixaDaEscrita {
+  qint32 caixa = 0;         // 0: none is open
+  QString nome;             // its responsible person
+  quint8 habilitado = 0;    // the switch of the register's use, 1 on
+  // The use is on and no register is open: nothing may be stored.
+  bool recusa() const { return habilitado == 1 && caixa == 0; }
+};
+
+// The register open now, read through `db` (MDBF.mdb, or a file with it
+// attached) inside the write's transaction, so that an opening or closing at
+// another station never falls between the reading and the row that stores
+// it: `caixa` (this station's) while it is still open, else the last one
+// open, else 0 with `nome` kept. The switch is read there too; when it
+// cannot be read, `habilitado` (what this station last read) stands.
+CaixaDaEscrita CaixaParaEscrita(dao::Database& db, qint32 caixa, const QString& nome, quint8 habilitado);
+
+// This station takes what a write found, as the main window's next
+// activation would: the counter and the exchange go on from there.
+void AdotaCaixa(const CaixaDaEscrita& c);
 
 // The instalments of a credit sale: `n` amounts of `total` ÷ `n` to four
 // decimals, the last taking what rounding leaves so that they add up to the

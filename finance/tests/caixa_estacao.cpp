@@ -2,8 +2,9 @@
 // the cash-register windows as its user would, answers every message box
 // with OK and writes each box to its output as a line "CAIXA <icon> <text>".
 //
-//   caixa_estacao abrir   <pasta> <valor>   opens a register: loads the window,
-//                                           says PRONTO, waits for a line, clicks
+//   caixa_estacao abrir   <pasta> <valor> [responsável]  opens a register:
+//                                           loads the window, says PRONTO,
+//                                           waits for a line, clicks
 //   caixa_estacao fechar  <pasta>           closes: activates the window (PRONTO
 //                                           and the total shown), waits, clicks
 //   caixa_estacao colocar <pasta> <valor> [vezes]  records deposits
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     auto& abrir = forms::Show<finance::FAbrirCaixa>();
     if (abrir.Loaded()) {
       abrir.Text1->setText(args.value(3));
+      if (args.size() > 4) abrir.Combo1->setEditText(args[4]);
       diz(QStringLiteral("PRONTO ") + abrir.Label7->text());
       esperaSinal();
       abrir.CAbrir->click();

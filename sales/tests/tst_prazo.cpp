@@ -1090,7 +1090,7 @@ class TstPrazo : public QObject {
     v.bruto = v.liquido = M("12,50");
     v.caixa = 5;
     v.nomeCaixa = QStringLiteral("ANA");
-    v.conferirCaixa = true;
+    v.caixaHabilitado = 1;
     v.aPrazo = true;
     v.parcelas = PlanoDeParcelas(v.liquido, 1, D("10/01/2025"), QStringLiteral("DINHEIRO"));
     QCOMPARE(GravaVenda(db, v), 1);
