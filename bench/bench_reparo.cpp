@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     }
     const double reparoMs = ms(relogio);
     qint64 mantidas = 0, perdidas = r.unplaced;
+    for (const dao::UnsureRows& u : r.unsure) perdidas += u.rows;
     for (const dao::RepairedTable& t : r.tables) {
       mantidas += t.kept;
       perdidas += t.lost;

@@ -434,6 +434,14 @@ QString ChavesPerdidas(const dao::RepairedTable& t) {
   return QStringLiteral(" (%1 %2)").arg(t.key, faixas.join(QStringLiteral(", ")));
 }
 
+// The tables some rows may belong to, after "de": "VCli ou de DCli".
+QString UmaOuOutra(const QStringList& tabelas) {
+  QString texto;
+  for (qsizetype i = 0; i < tabelas.size(); ++i)
+    texto += (i == 0 ? QString() : i == tabelas.size() - 1 ? QStringLiteral(" ou de ") : QStringLiteral(", de ")) + tabelas[i];
+  return texto;
+}
+
 }  // namespace
 
 MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QStringList& falhas) {
@@ -445,13 +453,22 @@ MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QSt
     linhas << QStringLiteral("O banco de dados '%1' foi reconstruído; o original danificado ficou guardado em '%2'.")
                   .arg(QDir::toNativeSeparators(f.arquivo), guardado);
     if (r.tables.isEmpty() && r.unplaced == 0 && !r.tableListLost) continue;
-    qint64 mantidas = 0, perdidas = 0, paginas = 0;
+    qint64 mantidas = 0, perdidas = r.unplaced, paginas = 0;
     QList<dao::RepairedTable> comPerdas;
+    QStringList afetadas;  // the tables named below: they lost rows or pages, or rows may be theirs
     for (const dao::RepairedTable& t : r.tables) {
       mantidas += t.kept;
       perdidas += t.lost;
       paginas += t.pagesLost;
-      if (t.lost > 0 || t.pagesLost > 0) comPerdas << t;
+      if (t.lost > 0 || t.pagesLost > 0) {
+        comPerdas << t;
+        afetadas << t.name;
+      }
+    }
+    for (const dao::UnsureRows& u : r.unsure) {
+      perdidas += u.rows;
+      for (const QString& t : u.tables)
+        if (!afetadas.contains(t)) afetadas << t;
     }
     if (!r.anythingLost()) {
       linhas << QStringLiteral("Todas as %1 linhas de suas %2 tabelas foram recuperadas.")
@@ -462,7 +479,7 @@ MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QSt
     if (r.tableListLost)
       linhas << QStringLiteral("A lista de tabelas do arquivo não pôde ser lida inteira: suas tabelas foram "
                                "reconhecidas pelas linhas que guardam.");
-    if (comPerdas.isEmpty() && r.unplaced == 0) {
+    if (perdidas == 0 && comPerdas.isEmpty()) {
       linhas << QStringLiteral("Linhas recuperadas: %1, em %2 %3. O que não pôde ser lido continua no original "
                                "guardado em '%4'.")
                     .arg(numero(mantidas), numero(r.tables.size()),
@@ -471,14 +488,15 @@ MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QSt
     }
     // Rows are told where they could be counted; a page that could not be
     // read is told as a page, with the codes that stood on it when the page
-    // above it names them.
+    // above it names them. The tables counted are those named below.
+    const QString emTabelas = afetadas.isEmpty() ? QString()
+                                                 : QStringLiteral(", em %1 de suas %2 tabelas")
+                                                       .arg(numero(afetadas.size()), numero(r.tables.size()));
     if (paginas == 0)
-      linhas << QStringLiteral("Linhas recuperadas: %1. Linhas que não puderam ser lidas: %2, em %3 de suas %4 tabelas:")
-                    .arg(numero(mantidas), numero(perdidas + r.unplaced), numero(comPerdas.size()),
-                         numero(r.tables.size()));
+      linhas << QStringLiteral("Linhas recuperadas: %1. Linhas que não puderam ser lidas: %2%3:")
+                    .arg(numero(mantidas), numero(perdidas), emTabelas);
     else
-      linhas << QStringLiteral("Linhas recuperadas: %1. Partes que não puderam ser lidas, em %2 de suas %3 tabelas:")
-                    .arg(numero(mantidas), numero(comPerdas.size()), numero(r.tables.size()));
+      linhas << QStringLiteral("Linhas recuperadas: %1. Partes que não puderam ser lidas%2:").arg(numero(mantidas), emTabelas);
     std::stable_sort(comPerdas.begin(), comPerdas.end(), [](const dao::RepairedTable& a, const dao::RepairedTable& b) {
       return std::pair(a.lost, a.pagesLost) > std::pair(b.lost, b.pagesLost);
     });
@@ -494,6 +512,10 @@ MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QSt
       }
       linhas << QStringLiteral("   e mais %1 tabelas: %2").arg(numero(comPerdas.size() - TabelasListadas), Ilegiveis(resto, restoPaginas));
     }
+    for (const dao::UnsureRows& u : r.unsure)
+      linhas << (u.rows == 1 ? QStringLiteral("   1 linha que pode ser de %2 (não há como saber de qual)")
+                             : QStringLiteral("   %1 linhas que podem ser de %2 (não há como saber de qual)"))
+                    .arg(numero(u.rows), UmaOuOutra(u.tables));
     if (r.unplaced > 0)
       linhas << QStringLiteral("   %1 linhas cuja tabela não pôde ser identificada").arg(numero(r.unplaced));
     linhas << QStringLiteral("As linhas que não puderam ser lidas continuam no original guardado em '%1'.").arg(guardado);

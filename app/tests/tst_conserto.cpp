@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <set>
 
 #include "platform/dao/Backup.h"
+#include "platform/dao/Pages.h"
 #include "platform/dao/Repair.h"
 #include "platform/forms/DBGrid.h"
 #include "sales/tests/LojaVendas.h"
@@ -88,6 +90,44 @@ void EstoqueDanificado(sales::test::LojaVendas& loja, int produtos, QList<int>& 
   DanificaPagina(estoque, folhas[folhas.size() / 2]);
   perdidos = Ilegiveis(estoque, produtos);
   QVERIFY(!perdidos.isEmpty() && perdidos.size() < produtos / 4);
+}
+
+// The sales file's vouchers (VCli) and debts (DCli), two tables of the same
+// columns, filled as a shop fills them over time; the debts name their
+// clients at length, so that a page of them holds fewer rows.
+void ValesEDebitos(sales::test::LojaVendas& loja, int cada) {
+  dao::Database db = loja.abre(store::Banco::MDBEstoque);
+  db.BeginTrans();
+  for (int i = 1; i <= cada; ++i) {
+    const dao::Value data(QDate(2024, 1, 1).addDays(i % 200), QTime(10, 0));
+    db.Execute("INSERT INTO VCli (Data, CB, Valor, Ut, Cliente, Cx, CxNome) VALUES (?, ?, ?, ?, ?, ?, ?)",
+               {data, QStringLiteral("21%1").arg(i, 8, 10, QLatin1Char('0')), M("10"), i % 2, QStringLiteral("CLIENTE %1").arg(i),
+                1, QStringLiteral("CAIXA 1")});
+    db.Execute("INSERT INTO DCli (Data, CB, Valor, Pg, Cliente, Cx, CxNome) VALUES (?, ?, ?, ?, ?, ?, ?)",
+               {data, QStringLiteral("22%1").arg(i, 8, 10, QLatin1Char('0')), M("25"), 0,
+                QStringLiteral("CLIENTE %1 QUE FICOU DEVENDO NA LOJA DO CENTRO").arg(i), 2, QStringLiteral("CAIXA 2 DO BALCÃO")});
+  }
+  db.CommitTrans();
+}
+
+// The first page of a file (its header and its list of tables) written
+// over with bytes no writer wrote, the same for the same seed.
+void PerdePrimeiraPagina(const QString& arquivo, quint32 semente) {
+  QFile f(arquivo);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QRandomGenerator aleatorio(semente);
+  QByteArray bytes(4096, Qt::Uninitialized);
+  for (char& b : bytes) b = char(aleatorio.bounded(256));
+  f.write(bytes);
+}
+
+// Every row of a table as text, by its code.
+QMap<qint64, QString> LinhasDe(const QString& arquivo, const QString& tabela) {
+  QMap<qint64, QString> linhas;
+  dao::Database db = dao::OpenDatabase(arquivo);
+  for (dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1").arg(tabela)); !rs.Eof(); rs.MoveNext())
+    linhas.insert(rs["Cod"].toInt(), rs["Cliente"].toString() + rs["CB"].toString() + rs["Valor"].toString());
+  return linhas;
 }
 
 dao::RepairReport Relatorio(const QString& guardado, const QList<dao::RepairedTable>& tabelas, qint64 semTabela,
@@ -302,6 +342,131 @@ class TstConserto : public QObject {
     QVERIFY(m.texto.count(store::QuebraLinha) < 16);  // a box that fits on the screen
   }
 
+  // The vouchers and the debts have the same columns: a damaged pointer of
+  // one's tree that leads to a leaf of the other puts no row in the wrong
+  // table, and every row on a sound page comes back to its own; the table
+  // whose page was lost is named. Where nothing in the file tells which of
+  // the two a page belongs to (the list of tables lost), its rows go to
+  // neither, and the message names both tables and how many rows; its
+  // figures agree with one another.
+  void twinTablesKeepTheirOwnRows_data() {
+    QTest::addColumn<QString>("de");    // the table whose root's pointer is damaged; empty: the first page lost
+    QTest::addColumn<QString>("para");  // the table whose leaf it leads to
+    QTest::addColumn<int>("ponteiro");  // which of the root's pointers: 0 first, 1 middle, 2 last
+    QTest::newRow("VCli primeiro") << "VCli" << "DCli" << 0;
+    QTest::newRow("VCli meio") << "VCli" << "DCli" << 1;
+    QTest::newRow("VCli último") << "VCli" << "DCli" << 2;
+    QTest::newRow("DCli meio") << "DCli" << "VCli" << 1;
+    QTest::newRow("DCli último") << "DCli" << "VCli" << 2;
+    QTest::newRow("primeira página") << "" << "" << 0;
+  }
+  void twinTablesKeepTheirOwnRows() {
+    QFETCH(QString, de);
+    QFETCH(QString, para);
+    QFETCH(int, ponteiro);
+    sales::test::LojaVendas loja;
+    ValesEDebitos(loja, 500);
+    const QString arquivo = loja.caminho(store::Banco::MDBEstoque);
+    const QMap<qint64, QString> vcli = LinhasDe(arquivo, "VCli"), dcli = LinhasDe(arquivo, "DCli");
+    QCOMPARE(vcli.size(), 500);
+    if (de.isEmpty()) {
+      PerdePrimeiraPagina(arquivo, 9);
+    } else {
+      const QList<int> raiz = PaginasDe(arquivo, de, "internal");
+      QCOMPARE(raiz.size(), 1);  // a root above its leaves
+      const QList<int> folhas = PaginasDe(arquivo, de, "leaf"), outras = PaginasDe(arquivo, para, "leaf");
+      QVERIFY(folhas.size() >= 4 && outras.size() >= 4);
+      QFile f(arquivo);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.seek(qint64(raiz.front() - 1) * 4096));
+      const QByteArray pagina = f.read(4096);
+      const int celulas = (uchar(pagina[3]) << 8) | uchar(pagina[4]);
+      QCOMPARE(celulas + 1, folhas.size());
+      const int filho = ponteiro == 0 ? 0 : ponteiro == 1 ? celulas / 2 : celulas;
+      const int onde = filho == celulas ? 8 : (uchar(pagina[12 + 2 * filho]) << 8) | uchar(pagina[13 + 2 * filho]);
+      // The other table's leaf whose codes stand most among those of the
+      // leaf the pointer led to: the one hardest to tell apart from it.
+      dao::pages::File bruto(arquivo);
+      auto codigos = [&](int folha) {
+        std::set<qint64> c;
+        for (const auto& p : bruto.tree(folha))
+          for (const auto& r : p.rows) c.insert(r.first);
+        return c;
+      };
+      const std::set<qint64> deles = codigos(folhas[filho]);
+      int alvo = 0;
+      qint64 mais = -1;
+      for (int folha : outras) {
+        const std::set<qint64> c = codigos(folha);
+        const qint64 n = std::count_if(c.begin(), c.end(), [&](qint64 k) { return k >= *deles.begin() && k <= *deles.rbegin(); });
+        if (n > mais) alvo = folha, mais = n;
+      }
+      QVERIFY(mais > 0);
+      QVERIFY(f.seek(qint64(raiz.front() - 1) * 4096 + onde));
+      const char bytes[] = {char(alvo >> 24), char(alvo >> 16), char(alvo >> 8), char(alvo)};
+      f.write(bytes, 4);
+    }
+    const bool danificado = [&] {
+      try {
+        return dao::CheckDatabase(arquivo) != QLatin1String("ok");
+      } catch (const dao::Error&) {
+        return true;  // not even opened
+      }
+    }();
+    QVERIFY(danificado);
+
+    const dao::RepairReport r = dao::RepairDatabase(arquivo, store::DefinicoesDoArquivo(arquivo));
+    const QMap<qint64, QString> vcliDepois = LinhasDe(arquivo, "VCli"), dcliDepois = LinhasDe(arquivo, "DCli");
+    // No row in the other table.
+    for (const auto& [antes, depois] : {std::pair{&vcli, &vcliDepois}, std::pair{&dcli, &dcliDepois}})
+      for (auto it = depois->cbegin(); it != depois->cend(); ++it) QCOMPARE(it.value(), antes->value(it.key()));
+    // Every row stands on a sound page: it comes back to its table, or is
+    // told as one that could be of either.
+    qint64 incertas = 0;
+    for (const dao::UnsureRows& u : r.unsure) {
+      QCOMPARE(u.tables.size(), 2);
+      QVERIFY(u.tables.contains("VCli") && u.tables.contains("DCli"));
+      incertas += u.rows;
+    }
+    QCOMPARE(qint64(vcli.size() - vcliDepois.size() + dcli.size() - dcliDepois.size()), incertas);
+    if (!de.isEmpty()) {
+      QCOMPARE(vcliDepois, vcli);
+      QCOMPARE(dcliDepois, dcli);
+    }
+    QCOMPARE(r.unplaced, 0);
+
+    const QString texto = store::TextoConserto({{arquivo, r}}, {}).texto;
+    const QStringList linhas = texto.split(store::QuebraLinha);
+    // The tables named, each once, and the rows not read: as many as the
+    // first lines count.
+    QSet<QString> nomeadas;
+    qint64 naoLidas = 0;
+    for (const QString& l : linhas) {
+      const QRegularExpressionMatch tabela = QRegularExpression(QStringLiteral("^   (\\w+): ")).match(l);
+      if (tabela.hasMatch()) nomeadas << tabela.captured(1);
+      const QRegularExpressionMatch ambas =
+          QRegularExpression(QStringLiteral("^   ([\\d.]+) linhas? que pode[m]? ser de (\\w+) ou de (\\w+)")).match(l);
+      if (ambas.hasMatch()) {
+        nomeadas << ambas.captured(2) << ambas.captured(3);
+        naoLidas += QString(ambas.captured(1)).remove('.').toLongLong();
+      }
+      const QRegularExpressionMatch contadas = QRegularExpression(QStringLiteral("^   \\w+: .*?([\\d.]+) não puderam ser lidas")).match(l);
+      if (contadas.hasMatch()) naoLidas += QString(contadas.captured(1)).remove('.').toLongLong();
+    }
+    const QRegularExpressionMatch cabeca =
+        QRegularExpression(QStringLiteral("(?:Linhas que não puderam ser lidas: ([\\d.]+)|Partes que não puderam ser lidas), "
+                                          "em (\\d+) de suas (\\d+) tabelas:"))
+            .match(texto);
+    QVERIFY2(cabeca.hasMatch(), qPrintable(texto));
+    QCOMPARE(cabeca.captured(2).toInt(), int(nomeadas.size()));
+    QCOMPARE(cabeca.captured(3).toInt(), int(r.tables.size()));
+    if (!cabeca.captured(1).isEmpty()) QCOMPARE(QString(cabeca.captured(1)).remove('.').toLongLong(), naoLidas);
+    if (incertas > 0)
+      QVERIFY2(texto.contains(QStringLiteral("%1 linhas que podem ser de ").arg(QLocale().toString(incertas))), qPrintable(texto));
+    // The table whose pointer was damaged is not told as whole.
+    if (!de.isEmpty()) QVERIFY2(nomeadas.contains(de), qPrintable(texto));
+  }
+
   // A shop file whose first page (its header and its list of tables) is
   // lost is rebuilt from the tables the program knows: every product comes
   // back, and the message says that the list of tables was lost.
@@ -318,14 +483,7 @@ class TstConserto : public QObject {
     };
     const QStringList antes = produtos();
     QCOMPARE(antes.size(), 400);
-    {
-      QFile f(estoque);
-      QVERIFY(f.open(QIODevice::ReadWrite));
-      QRandomGenerator aleatorio(5);
-      QByteArray bytes(4096, Qt::Uninitialized);
-      for (char& b : bytes) b = char(aleatorio.bounded(256));
-      f.write(bytes);
-    }
+    PerdePrimeiraPagina(estoque, 5);
     auto& rede = forms::Get<store::FRede>();
     ScriptedDialogs caixas;
     caixas.Answer(forms::vbOK, "reconstruído");

@@ -13,7 +13,9 @@ namespace {
 // What reached a page. A page is taken by one thing at most, so a walk
 // never visits a page twice (a damaged pointer that leads back up a tree,
 // or into another tree, ends there).
-enum State : quint8 { Unseen, Tree, Overflow, Free, Bad };
+// A leaf that two tables' trees reach, nothing yet telling whose it is, is
+// Contested until the leaves no tree reaches have found their places.
+enum State : quint8 { Unseen, Tree, Overflow, Free, Bad, Contested };
 
 constexpr quint8 IndexInterior = 0x02, TableInterior = 0x05, IndexLeaf = 0x0A, TableLeaf = 0x0D;
 constexpr qint64 NoLow = std::numeric_limits<qint64>::min();
@@ -336,21 +338,36 @@ bool File::cell(const Head& h, int i, qint64& rowid, std::vector<Value>& values,
   return record(out, p, values);
 }
 
-// Whether any cell of a table leaf has its key within (low, high].
-bool File::keysWithin(const Head& h, qint64 low, qint64 high) const {
+// How many cells of a table leaf have their key within (low, high]; with
+// `any`, 1 at the first.
+int File::keysWithin(const Head& h, qint64 low, qint64 high, bool any) const {
   const uchar* end = h.page + usable_;
+  int n = 0;
   for (int i = 0; i < h.cells; ++i) {
     const quint32 at = u16(h.page + h.offset + h.size + 2 * i);
     if (at < quint32(h.offset + h.size + 2 * h.cells) || qint64(at) >= usable_) continue;
     quint64 payload = 0, key = 0;
     const int k = varint(h.page + at, end, payload);
-    if (k > 0 && varint(h.page + at + k, end, key) > 0 && qint64(key) > low && qint64(key) <= high) return true;
+    if (k > 0 && varint(h.page + at + k, end, key) > 0 && qint64(key) > low && qint64(key) <= high) {
+      ++n;
+      if (any) break;
+    }
   }
-  return false;
+  return n;
 }
+
+// A leaf a tree leads to: its page, the table, and the key range (low, high]
+// the page above gives it; `root`: the leaf is the table's root.
+struct File::Leaf {
+  qint64 page = 0;
+  int table = -1;
+  qint64 low = 0, high = 0;
+  bool root = false;
+};
 
 struct File::Walk {
   TableFound& found;
+  std::vector<Leaf>& leaves;  // the leaves it leads to, in key order
   const std::vector<Shape>* shapes = nullptr;  // every table read; none for the schema's walk
   int table = -1;
   quint32 id = 0;
@@ -405,19 +422,21 @@ bool File::owns(const Head& h, const std::vector<Shape>& shapes, int table) {
 }
 
 // Walks a table's tree from its root, leftmost leaf first (so keys come in
-// ascending order). A page that cannot be read, or a leaf that something
-// else already took or that holds another table's rows, costs the key range
-// its parent gives it. An inner page may be reached from two trees (one of
-// them through a damaged pointer): each walk goes through it once, and only
-// leaves are taken.
-void File::walk(qint64 root, Walk& w, const std::function<bool(qint64, const std::vector<Value>&)>& row) {
+// ascending order), and lists the leaves it leads to; they are taken
+// (take()) once every tree was walked, so that a leaf two trees lead to is
+// given to the one it belongs to. A page that cannot be read, or a leaf that
+// something else already took, that this walk reached already, whose keys
+// stand outside the range the page above gives it or that holds another
+// table's rows, costs that key range. An inner page may be reached from two
+// trees (one of them through a damaged pointer): each walk goes through it
+// once.
+void File::walk(qint64 root, Walk& w) {
   struct Frame {
     qint64 page, low, high;
   };
   w.id = ++walks_;
   std::vector<Frame> stack{{root, NoLow, NoHigh}};
   std::vector<Frame> children;
-  const Shape* own = w.shapes ? &(*w.shapes)[size_t(w.table)] : nullptr;
   while (!stack.empty()) {
     const Frame f = stack.back();
     stack.pop_back();
@@ -431,25 +450,16 @@ void File::walk(qint64 root, Walk& w, const std::function<bool(qint64, const std
       continue;
     }
     if (h.type == TableLeaf) {
-      if (!open || (h.cells > 0 && !keysWithin(h, f.low, f.high)) || (w.shapes && !owns(h, *w.shapes, w.table))) {
+      if (!open || walkOf_[f.page] == w.id || (h.cells > 0 && !keysWithin(h, f.low, f.high, true)) ||
+          (w.shapes && !owns(h, *w.shapes, w.table))) {
         // Taken already, or a damaged pointer led to a leaf of another tree
         // (or of none): it is not taken, so that the table it belongs to
         // can still find it.
         w.found.lostRanges.push_back({f.low, f.high});
         continue;
       }
-      state_[f.page] = Tree;
-      qint64 previous = f.low;
-      for (int i = 0; i < h.cells; ++i) {
-        qint64 rowid = 0;
-        if (!cell(h, i, rowid, values_, true) || rowid <= previous || rowid > f.high ||
-            (own && !own->columns.empty() && !fits(values_, *own, encoding_)) || !row(rowid, values_)) {
-          ++w.found.undecoded;
-          continue;
-        }
-        previous = rowid;
-        w.found.kept.push_back(rowid);
-      }
+      walkOf_[f.page] = w.id;
+      w.leaves.push_back({f.page, w.table, f.low, f.high, f.page == root});
       continue;
     }
     if (!(open || (state == Tree && walkOf_[f.page] != w.id))) {
@@ -479,6 +489,25 @@ void File::walk(qint64 root, Walk& w, const std::function<bool(qint64, const std
     }
     children.push_back({qint64(h.right), previous, f.high});
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+// Takes a leaf for its table: hands out each row whose key stands in the
+// leaf's range, above the one before, and that fits the table's columns.
+void File::take(const Leaf& leaf, TableFound& found, const Shape* own, const Row& row) {
+  Head h;
+  if (!head(leaf.page, h)) return;
+  state_[leaf.page] = Tree;
+  qint64 previous = leaf.low;
+  for (int i = 0; i < h.cells; ++i) {
+    qint64 rowid = 0;
+    if (!cell(h, i, rowid, values_, true) || rowid <= previous || rowid > leaf.high ||
+        (own && !own->columns.empty() && !fits(values_, *own, encoding_)) || !row(rowid, values_)) {
+      ++found.undecoded;
+      continue;
+    }
+    previous = rowid;
+    found.kept.push_back(rowid);
   }
 }
 
@@ -531,8 +560,10 @@ std::vector<SchemaEntry> File::schema() {
     return true;
   };
   TableFound found;
-  Walk w{found};
-  walk(1, w, take);
+  std::vector<Leaf> leaves;
+  Walk w{found, leaves};
+  walk(1, w);
+  for (const Leaf& l : leaves) this->take(l, found, nullptr, take);
   schemaDamaged_ = found.damaged();
   if (!schemaDamaged_) return entries;
   // Some of the schema's pages are lost: its other leaves may still be in
@@ -556,21 +587,77 @@ File::Result File::read(const std::vector<Shape>& shapes, const Sink& sink) {
   Result result;
   result.tables.resize(shapes.size());
   if (!readable()) return result;
+  std::vector<Leaf> leaves;
   for (size_t t = 0; t < shapes.size(); ++t) {
     if (shapes[t].root < 0) result.tables[t].rootUnknown = true;
     if (shapes[t].root <= 0) continue;  // a table the file does not have, or whose root is not known
-    Walk w{result.tables[t], &shapes, int(t)};
-    const int table = int(t);
-    walk(shapes[t].root, w, [&](qint64 rowid, const std::vector<Value>& v) { return sink(table, rowid, v); });
+    Walk w{result.tables[t], leaves, &shapes, int(t)};
+    walk(shapes[t].root, w);
   }
-  if (std::none_of(result.tables.cbegin(), result.tables.cend(), [](const TableFound& f) { return f.damaged(); }))
+
+  // A leaf two trees lead to (one of them through a damaged pointer) is the
+  // table's whose root it is, else the one in whose range the page above
+  // gives it the most of its keys stand. Where that does not tell (tables
+  // of the same columns whose ranges both hold it), it waits for the leaves
+  // no tree reaches: meanwhile its range counts as lost for each of them.
+  enum Verdict : quint8 { Take, Lose, Wait };
+  std::vector<Verdict> verdict(leaves.size(), Take);
+  struct Contest {
+    qint64 page;
+    std::vector<size_t> claims;  // into `leaves`
+  };
+  std::vector<Contest> contests;
+  {
+    std::vector<std::pair<qint64, size_t>> byPage;
+    for (size_t i = 0; i < leaves.size(); ++i) byPage.push_back({leaves[i].page, i});
+    std::sort(byPage.begin(), byPage.end());
+    for (size_t from = 0, to = 0; from < byPage.size(); from = to) {
+      while (to < byPage.size() && byPage[to].first == byPage[from].first) ++to;
+      if (to - from == 1) continue;
+      std::vector<size_t> best;
+      int most = -1;
+      Head h;
+      head(byPage[from].first, h);
+      for (size_t k = from; k < to; ++k) {
+        const Leaf& l = leaves[byPage[k].second];
+        // The file's list of tables names the root: that beats any pointer.
+        const int n = l.root ? std::numeric_limits<int>::max() : keysWithin(h, l.low, l.high, false);
+        if (n > most) best.clear(), most = n;
+        if (n == most) best.push_back(byPage[k].second);
+      }
+      for (size_t k = from; k < to; ++k) verdict[byPage[k].second] = Lose;
+      if (best.size() == 1) {
+        verdict[best.front()] = Take;
+      } else {
+        for (size_t i : best) verdict[i] = Wait;
+        contests.push_back({byPage[from].first, best});
+      }
+    }
+  }
+  for (size_t i = 0; i < leaves.size(); ++i) {
+    const Leaf& l = leaves[i];
+    TableFound& found = result.tables[size_t(l.table)];
+    if (verdict[i] == Lose) found.lostRanges.push_back({l.low, l.high});
+    if (verdict[i] != Take) continue;
+    take(l, found, &shapes[size_t(l.table)], [&](qint64 rowid, const std::vector<Value>& v) { return sink(l.table, rowid, v); });
+  }
+  for (const Contest& c : contests) state_[c.page] = Contested;
+  if (contests.empty() &&
+      std::none_of(result.tables.cbegin(), result.tables.cend(), [](const TableFound& f) { return f.damaged(); }))
     return result;
 
   // Leaves no tree reaches: those of a lost root or inner page, and free
   // pages whose list is lost with the header.
   markFreeList();
   std::vector<Ranges> lostRanges;
-  for (const TableFound& f : result.tables) lostRanges.push_back(merged(f.lostRanges));
+  for (const TableFound& f : result.tables) lostRanges.push_back(f.lostRanges);
+  for (const Contest& c : contests)
+    for (size_t i : c.claims) lostRanges[size_t(leaves[i].table)].push_back({leaves[i].low, leaves[i].high});
+  std::vector<bool> lostSome(shapes.size());
+  for (size_t t = 0; t < shapes.size(); ++t) {
+    lostSome[t] = result.tables[t].damaged() || !lostRanges[t].empty();
+    lostRanges[t] = merged(lostRanges[t]);
+  }
   std::vector<std::unordered_set<qint64>> added(shapes.size());
   auto alreadyKept = [&](size_t t, qint64 rowid) {
     const auto& k = result.tables[t].kept;
@@ -582,41 +669,28 @@ File::Result File::read(const std::vector<Shape>& shapes, const Sink& sink) {
   auto missing = [&](size_t t, qint64 rowid) {
     return (result.tables[t].rootUnknown || inRanges(lostRanges[t], rowid)) && !alreadyKept(t, rowid);
   };
-  Head h;
-  for (qint64 page = 1; page <= pageCount_; ++page) {
-    if (state_[page] != Unseen || !head(page, h) || h.type != TableLeaf) continue;
-    qint64 rows = 0, rowid = 0;
-    const std::vector<int> best = bestFits(h, shapes, rows);
-    if (rows == 0) continue;
-    if (best.empty()) {
-      result.unplaced += rows;  // rows of no table known
-      continue;
+  // Among `tables`, those a leaf's place agrees with: every row of it
+  // stands among the keys the table lost; failing that, those that lost the
+  // most of them. `rows`: how many of its rows they lost.
+  auto placesFor = [&](const Head& h, const std::vector<int>& tables, qint64& rows) {
+    std::vector<qint64> n(tables.size());
+    qint64 decoded = 0, rowid = 0;
+    for (int i = 0; i < h.cells; ++i) {
+      if (!cell(h, i, rowid, values_, false)) continue;
+      ++decoded;
+      for (size_t k = 0; k < tables.size(); ++k)
+        if (missing(size_t(tables[k]), rowid)) ++n[k];
     }
-    // The leaf goes to the damaged table among those its rows fit best
-    // that misses most of its keys; where two miss as many, to neither.
-    int owner = -1;
-    qint64 most = 0;
-    bool tied = false;
-    for (int t : best) {
-      if (!result.tables[size_t(t)].damaged()) continue;
-      qint64 n = 0;
-      for (int i = 0; i < h.cells; ++i)
-        if (cell(h, i, rowid, values_, false) && missing(size_t(t), rowid)) ++n;
-      if (n > most) {
-        owner = t;
-        most = n;
-        tied = false;
-      } else if (n == most && n > 0) {
-        tied = true;
-      }
-    }
-    if (owner < 0) continue;  // an old page of a table: none of its rows is missing
-    if (tied) {
-      result.unplaced += most;
-      continue;
-    }
+    rows = decoded > 0 && std::count(n.begin(), n.end(), decoded) > 0 ? decoded : *std::max_element(n.begin(), n.end());
+    std::vector<int> out;
+    for (size_t k = 0; k < tables.size(); ++k)
+      if (rows > 0 && n[k] == rows) out.push_back(tables[k]);
+    return out;
+  };
+  auto adopt = [&](int owner, const Head& h, qint64 page) {
     state_[page] = Tree;
     TableFound& found = result.tables[size_t(owner)];
+    qint64 rowid = 0;
     for (int i = 0; i < h.cells; ++i) {
       if (!cell(h, i, rowid, values_, true) || !missing(size_t(owner), rowid)) continue;
       if (!fits(values_, shapes[size_t(owner)], encoding_) || !sink(owner, rowid, values_)) {
@@ -625,6 +699,77 @@ File::Result File::read(const std::vector<Shape>& shapes, const Sink& sink) {
       }
       added[size_t(owner)].insert(rowid);
     }
+  };
+  // The leaves that more than one table could own: each waits for the
+  // others to find their places, which may tell it.
+  struct Open {
+    qint64 page;
+    std::vector<int> tables;
+    int contest = -1;  // into `contests`
+    qint64 rows = 0;
+  };
+  std::vector<Open> open;
+  for (size_t c = 0; c < contests.size(); ++c) {
+    std::vector<int> tables;
+    for (size_t i : contests[c].claims) tables.push_back(leaves[i].table);
+    open.push_back({contests[c].page, tables, int(c), 0});
+  }
+  Head h;
+  for (qint64 page = 1; page <= pageCount_; ++page) {
+    if (state_[page] != Unseen || !head(page, h) || h.type != TableLeaf) continue;
+    qint64 rows = 0;
+    std::vector<int> best = bestFits(h, shapes, rows);
+    if (rows == 0) continue;
+    if (best.empty()) {
+      result.unplaced += rows;  // rows of no table known
+      continue;
+    }
+    best.erase(std::remove_if(best.begin(), best.end(), [&](int t) { return !lostSome[size_t(t)]; }), best.end());
+    if (best.empty()) continue;
+    const std::vector<int> places = placesFor(h, best, rows);
+    if (places.empty()) continue;  // an old page of a table: none of its rows is missing
+    if (places.size() == 1) adopt(places.front(), h, page);
+    else open.push_back({page, places, -1, rows});
+  }
+  // A contest ends with its range counted as lost for the tables that did
+  // not take the leaf.
+  auto settle = [&](const Open& o, int owner) {
+    if (o.contest < 0) return;
+    for (size_t i : contests[size_t(o.contest)].claims)
+      if (leaves[i].table != owner) result.tables[size_t(leaves[i].table)].lostRanges.push_back({leaves[i].low, leaves[i].high});
+  };
+  for (bool changed = true; changed && !open.empty();) {
+    changed = false;
+    for (auto it = open.begin(); it != open.end();) {
+      head(it->page, h);
+      qint64 rows = 0;
+      std::vector<int> places = placesFor(h, it->tables, rows);
+      if (places == it->tables) {
+        it->rows = rows;
+        ++it;
+        continue;
+      }
+      changed = true;
+      if (places.size() > 1) {
+        it->tables = std::move(places);
+        it->rows = rows;
+        ++it;
+        continue;
+      }
+      const int owner = places.empty() ? -1 : places.front();
+      if (owner >= 0) adopt(owner, h, it->page);
+      settle(*it, owner);
+      it = open.erase(it);
+    }
+  }
+  // What still could be either's goes to neither: its rows stay in the file.
+  for (const Open& o : open) {
+    settle(o, -1);
+    std::vector<int> tables = o.tables;
+    std::sort(tables.begin(), tables.end());
+    auto u = std::find_if(result.unsure.begin(), result.unsure.end(), [&](const Unsure& x) { return x.tables == tables; });
+    if (u == result.unsure.end()) u = result.unsure.insert(result.unsure.end(), {tables, 0});
+    u->rows += o.rows;
   }
   for (size_t t = 0; t < shapes.size(); ++t) {
     auto& k = result.tables[t].kept;
@@ -672,21 +817,25 @@ std::vector<std::pair<qint64, qint64>> File::lostKeys(const TableFound& t, qint6
     if (r.first != NoLow || r.second != NoHigh) bounded.push_back(r);
   for (auto [low, high] : merged(bounded)) {
     low = std::max<qint64>(low, 0);
-    // A counter is the highest key ever given: a key above it in a damaged
-    // page tells nothing. Without one, the range goes on past the last key.
-    bool open = false;
-    if (highestKey > 0) high = std::min(high, highestKey);
-    else if (high > highest) open = true;
-    if (open && low > highest) continue;  // a bound no key ever reached
+    // The table's last page: nothing above it bounds its keys. The counter
+    // is the highest key ever given, not the highest the page held (the keys
+    // below it may have been deleted, or lost in an earlier repair): the
+    // range stays open, unless no key was ever given past the last one kept.
+    const bool open = high == NoHigh;
+    if (open && highestKey <= 0 && low > highest) continue;  // a bound no key ever reached
     if (open) high = highest;
+    else if (highestKey > 0) high = std::min(high, highestKey);
     qint64 from = low;  // the keys after `from` are missing until the next one kept
     for (auto it = std::upper_bound(kept.begin(), kept.end(), low); it != kept.end() && *it <= high; ++it) {
       if (*it > from + 1) out.push_back({from + 1, *it - 1});
       from = *it;
       if (out.size() > 1000) return out;  // more than any message names
     }
-    if (open) out.push_back({from + 1, -1});
-    else if (high > from) out.push_back({from + 1, high});
+    if (open) {
+      if (highestKey <= 0 || from < highestKey) out.push_back({from + 1, -1});
+    } else if (high > from) {
+      out.push_back({from + 1, high});
+    }
   }
   return out;
 }

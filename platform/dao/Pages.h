@@ -105,28 +105,43 @@ class File {
   // may be missing from what schema() gave.
   bool schemaDamaged() const { return schemaDamaged_; }
 
+  // Rows found on pages that more than one table could own, nothing telling
+  // which (tables of the same columns): handed to none.
+  struct Unsure {
+    std::vector<int> tables;  // the tables they may belong to (indexes into the shapes)
+    qint64 rows = 0;
+  };
   struct Result {
     std::vector<TableFound> tables;  // one for each shape
-    qint64 unplaced = 0;             // rows found whose table cannot be told
+    qint64 unplaced = 0;             // rows found that fit no table's columns
+    std::vector<Unsure> unsure;      // one for each set of tables
   };
   // Walks each table's tree from its root and hands every row it reads to
   // `sink`, then, when some table lost pages, gives the rows of the pages no
   // tree reaches (a lost root or inner page leaves its leaves unreached) to
-  // the one damaged table whose columns they fit best and whose lost keys
-  // they have. A leaf belongs to the table whose rows it holds: a damaged
-  // pointer of another tree never takes it, and a row that does not fit its
-  // table's columns (or whose bytes do not hold together) is not handed out
-  // but counted as undecoded. Free pages never come back; a key already
-  // handed out for a table is not handed out again.
+  // the damaged table whose columns they fit best and in whose lost key
+  // ranges they stand. A leaf goes to a table only where its place agrees
+  // with that table's tree, never by its columns alone: a leaf reached from
+  // two trees is the one whose root it is, else the one whose page above
+  // bounds its keys, else (tables of the same columns, each tree's bounds
+  // holding it) the one whose lost keys it still fills once the leaves no
+  // tree reaches have found their places. Where two tables could own a leaf
+  // and nothing tells which, its rows go to neither (`unsure`). A row that
+  // does not fit its table's columns (or whose bytes do not hold together)
+  // is not handed out but counted as undecoded. Free pages never come back;
+  // a key already handed out for a table is not handed out again.
   Result read(const std::vector<Shape>& shapes, const Sink& sink);
 
   // The keys that rows on the pages a table lost may have had and no row
-  // kept has, as ranges [first, last]; a last of -1 is a range open upwards
-  // (no counter tells the highest key). Only ranges that a sound page above
-  // the lost one bounds: a lost root says nothing of its keys. Keys that
-  // were deleted before the damage are among them: they are the keys that
-  // may have been lost, not a count of rows. `highestKey` is the table's
-  // counter in sqlite_sequence (0 when unknown).
+  // kept has, as ranges [first, last]: only those that the keys of the page
+  // above the lost one bound (a lost root says nothing of its keys), less
+  // the keys of the rows kept. A last of -1 is a range open upwards: the
+  // table's last page, which nothing above bounds (the table's counter does
+  // not: keys deleted, or lost in an earlier repair, stand below it). Keys
+  // deleted before the damage within a page's bounds are among them: they
+  // are the keys that may have been lost, not a count of rows.
+  // `highestKey` is the table's counter in sqlite_sequence (0 when
+  // unknown): a range that starts past it is none.
   std::vector<std::pair<qint64, qint64>> lostKeys(const TableFound& t, qint64 highestKey) const;
 
   // The pages of a sound table's tree in key order (inner pages before the
@@ -144,14 +159,17 @@ class File {
  private:
   struct Head;
   struct Walk;
+  struct Leaf;
+  using Row = std::function<bool(qint64, const std::vector<Value>&)>;
   bool head(qint64 page, Head& h) const;
   bool cell(const Head& h, int i, qint64& rowid, std::vector<Value>& values, bool markOverflow,
             qint64* lastPage = nullptr);
-  bool keysWithin(const Head& h, qint64 low, qint64 high) const;
+  int keysWithin(const Head& h, qint64 low, qint64 high, bool any) const;
   std::vector<int> bestFits(const Head& h, const std::vector<Shape>& shapes, qint64& rows);
   bool owns(const Head& h, const std::vector<Shape>& shapes, int table);
   bool record(const uchar* p, qint64 size, std::vector<Value>& values) const;
-  void walk(qint64 root, Walk& w, const std::function<bool(qint64, const std::vector<Value>&)>& row);
+  void walk(qint64 root, Walk& w);
+  void take(const Leaf& leaf, TableFound& found, const Shape* own, const Row& row);
   void markFreeList();
   void guessPageSize();
 

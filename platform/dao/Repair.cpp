@@ -302,6 +302,11 @@ void rebuild(pages::File& raw, const std::vector<pages::SchemaEntry>& schema, co
     report.tables.append(r);
   }
   report.unplaced = found.unplaced;
+  for (const pages::File::Unsure& u : found.unsure) {
+    UnsureRows r{{}, u.rows};
+    for (int t : u.tables) r.tables << shapes[size_t(t)].name;
+    report.unsure.append(r);
+  }
   if (!tryExec(h, QStringLiteral("COMMIT")))
     throw Error(err::CannotOpen, QStringLiteral("O arquivo reparado '%1' não pôde ser gravado: %2")
                                      .arg(shown(fresh), QString::fromUtf8(sqlite3_errmsg(h))));

@@ -32,20 +32,29 @@ struct RepairedTable {
   QList<std::pair<qint64, qint64>> lostKeys;
 };
 
+// Rows read from pages that any of several tables (of the same columns)
+// could own, nothing in the file telling which: put in none of them, they
+// stay in the kept original only.
+struct UnsureRows {
+  QStringList tables;
+  qint64 rows = 0;
+};
+
 // What a repair did to one file. `damaged` is where the damaged original is
 // kept (empty when the file was sound and left alone); `unplaced` counts the
-// rows read from the file whose table could not be told (they too stay in
-// the kept original only); `tableListLost` tells that the file's list of
-// tables could not be read whole, so that its tables were found by the
-// shapes the caller knows (a table it does not know is not in the rebuilt
-// file).
+// rows read from the file that fit no table (they too stay in the kept
+// original only), `unsure` the rows that could be of more than one;
+// `tableListLost` tells that the file's list of tables could not be read
+// whole, so that its tables were found by the shapes the caller knows (a
+// table it does not know is not in the rebuilt file).
 struct RepairReport {
   QString damaged;
   QList<RepairedTable> tables;
   qint64 unplaced = 0;
+  QList<UnsureRows> unsure;
   bool tableListLost = false;
   bool anythingLost() const {
-    return unplaced > 0 || tableListLost ||
+    return unplaced > 0 || !unsure.isEmpty() || tableListLost ||
            std::any_of(tables.cbegin(), tables.cend(), [](const RepairedTable& t) { return t.lost > 0 || t.pagesLost > 0; });
   }
 };

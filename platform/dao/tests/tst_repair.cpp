@@ -309,9 +309,10 @@ class TstRepair : public QObject {
       // The rows lost are told: counted where their cells were read, else
       // by the keys the page above the lost one gives (no key was ever
       // deleted here, so those are exactly the keys lost).
+      // A range open upwards (the table's last page) runs to its last key.
       std::set<qint64> keys;
       for (const auto& [first, last] : t->lostKeys)
-        for (qint64 k = first; k <= last; ++k) keys.insert(k);
+        for (qint64 k = first; k <= (last < 0 ? before->lastKey() : last); ++k) keys.insert(k);
       QCOMPARE(t->lost + qint64(keys.size()), qint64(before->size() - sound.size()));
       for (qint64 k : keys) QVERIFY(before->contains(k) && !sound.count(k));
       QCOMPARE(t->key, QStringLiteral("Cod"));
@@ -363,10 +364,10 @@ class TstRepair : public QObject {
 
   // Leaves found alone go to the damaged table whose columns they fit; where
   // two damaged tables fit them alike, they stay in the kept original only,
-  // counted as rows whose table cannot be told.
+  // counted as rows that could be of either, both named.
   void rowsOfTablesAlike_data() {
     QTest::addColumn<QStringList>("raizes");
-    QTest::addColumn<int>("semTabela");
+    QTest::addColumn<int>("semTabela");  // rows of A or B
     QTest::newRow("uma raiz perdida") << QStringList{"A"} << 0;
     QTest::newRow("as duas perdidas") << QStringList{"A", "B"} << 1000;
   }
@@ -386,12 +387,17 @@ class TstRepair : public QObject {
     }
     for (const QString& t : raizes) writeAt(f.path, (rootOf(f.path, t) - 1) * 4096, QByteArray(4096, '\x7f'));
     const dao::RepairReport r = dao::RepairDatabase(f.path);
-    QCOMPARE(r.unplaced, semTabela);
+    QCOMPARE(r.unplaced, 0);
+    QCOMPARE(r.unsure.size(), semTabela > 0 ? 1 : 0);
+    if (semTabela > 0) {
+      QCOMPARE(r.unsure.front().tables, (QStringList{"A", "B"}));
+      QCOMPARE(r.unsure.front().rows, semTabela);
+    }
     QCOMPARE(r.tables.size(), 2);
     for (const dao::RepairedTable& t : r.tables) {
       const bool perdida = raizes.contains(t.name) && semTabela > 0;
       QCOMPARE(t.kept, perdida ? 0 : 500);
-      QCOMPARE(t.lost, 0);  // rows whose table cannot be told are counted once, there
+      QCOMPARE(t.lost, 0);  // rows whose table cannot be told are counted once, apart
       QCOMPARE(t.pagesLost, raizes.contains(t.name) ? 1 : 0);
       QCOMPARE(rowsOf(f.path, t.name).size(), perdida ? 0 : 500);
     }
@@ -746,6 +752,62 @@ class TstRepair : public QObject {
     QVERIFY(!r.anythingLost());
     QCOMPARE(integrityOf(f.path), QStringLiteral("ok"));
     QCOMPARE(rowsOf(f.path, "Vendas").size(), 2000);
+  }
+
+  // The codes named as lost are those the lost page may have held, as the
+  // page above it bounds them: the table's last page is bounded below only,
+  // and the codes past it that were lost in an earlier repair or deleted
+  // (its counter still counts them) are not named as if the page held them.
+  void lostCodesAreThoseTheLostPageHeld_data() {
+    QTest::addColumn<bool>("consertoAntes");  // the last codes were lost in an earlier repair; else deleted
+    QTest::newRow("perdidos num conserto anterior") << true;
+    QTest::newRow("apagados") << false;
+  }
+  void lostCodesAreThoseTheLostPageHeld() {
+    QFETCH(bool, consertoAntes);
+    QTemporaryDir dir;
+    const Copy c = copyShop(dir.path());
+    auto lastLeaf = [&] {
+      dao::pages::File raw(c.path);
+      std::vector<dao::pages::File::TreePage> leaves;
+      for (const auto& p : raw.tree(rootOf(c.path, "Estoque")))
+        if (p.leaf) leaves.push_back(p);
+      return leaves.back();
+    };
+    auto keysOf = [](const dao::pages::File::TreePage& p) {
+      std::set<qint64> keys;
+      for (const auto& r : p.rows) keys.insert(r.first);
+      return keys;
+    };
+    std::set<qint64> gone;  // codes given once and no longer in the file
+    if (consertoAntes) {
+      const auto leaf = lastLeaf();
+      gone = keysOf(leaf);
+      writeAt(c.path, (leaf.page - 1) * 1024, QByteArray(1024, '\x7f'));
+      dao::RepairDatabase(c.path);
+    } else {
+      dao::OpenDatabase(c.path).Execute("DELETE * FROM Estoque WHERE Cod > 2950");
+      for (qint64 k = 2951; k <= Products; ++k) gone.insert(k);
+    }
+    QVERIFY(!gone.empty() && *gone.rbegin() == Products);
+    const QMap<qint64, QString> before = rowsOf(c.path, "Estoque");
+    const auto leaf = lastLeaf();
+    const std::set<qint64> held = keysOf(leaf);
+    QVERIFY(*held.rbegin() < *gone.begin());
+    writeAt(c.path, (leaf.page - 1) * 1024, QByteArray(1024, '\x7f'));
+
+    const dao::RepairReport r = dao::RepairDatabase(c.path);
+    const auto t = std::find_if(r.tables.cbegin(), r.tables.cend(), [](const auto& t) { return t.name == "Estoque"; });
+    QCOMPARE(t->kept, qint64(before.size() - held.size()));
+    QCOMPARE(t->pagesLost, 1);
+    QCOMPARE(t->lostKeys.size(), 1);
+    const auto [first, last] = t->lostKeys.front();
+    QCOMPARE(first, *held.begin());
+    QVERIFY2(last < 0 || last < *gone.begin(), qPrintable(QStringLiteral("%1 a %2").arg(first).arg(last)));
+    // The table's counter goes on from the highest code ever given.
+    dao::Database db = dao::OpenDatabase(c.path);
+    db.Execute("INSERT INTO Estoque (Produto) VALUES ('NOVO')");
+    QCOMPARE(db.OpenRecordset("SELECT Cod FROM Estoque WHERE Produto = 'NOVO'")["Cod"].toInt(), Products + 1);
   }
 
   // Deleted rows leave nothing behind that a repair could bring back: every
