@@ -269,13 +269,10 @@ CaixaDaEscrita CaixaParaEscrita(dao::Database& db, qint32 caixa, const QString& 
   }
   // The switch's last row, as the main window reads it, without adding the
   // default row inside someone else's write.
-  try {
-    dao::Recordset chave = db.OpenRecordset(QStringLiteral("SELECT * FROM CxAux"));
-    if (!chave.Eof()) {
-      chave.MoveLast();
-      if (!chave["Hab"].isNull()) c.habilitado = quint8(chave["Hab"].toInt());
-    }
-  } catch (const dao::Error&) {
+  dao::Recordset chave = db.OpenRecordset(QStringLiteral("SELECT * FROM CxAux"));
+  if (!chave.Eof()) {
+    chave.MoveLast();
+    if (!chave["Hab"].isNull()) c.habilitado = quint8(chave["Hab"].toInt());
   }
   return c;
 }

@@ -80,8 +80,9 @@ struct CaixaDaEscrita {
 // attached) inside the write's transaction, so that an opening or closing at
 // another station never falls between the reading and the row that stores
 // it: `caixa` (this station's) while it is still open, else the last one
-// open, else 0 with `nome` kept. The switch is read there too; when it
-// cannot be read, `habilitado` (what this station last read) stands.
+// open, else 0 with `nome` kept. The switch is read there too; while its
+// table has no row (or an empty one), `habilitado` (what this station last
+// read) stands. A file that cannot be read fails the write: dao::Error.
 CaixaDaEscrita CaixaParaEscrita(dao::Database& db, qint32 caixa, const QString& nome, quint8 habilitado);
 
 // This station takes what a write found, as the main window's next
