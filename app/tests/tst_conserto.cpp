@@ -13,6 +13,7 @@
 #include "platform/dao/Repair.h"
 #include "platform/forms/DBGrid.h"
 #include "sales/tests/LojaVendas.h"
+#include "stock/FEstoque.h"
 #include "store/FRede.h"
 
 using forms::ScriptedDialogs;
@@ -721,6 +722,35 @@ class TstConserto : public QObject {
     }
     QTRY_COMPARE(caixas.Boxes().size(), 1);
     QVERIFY(QFile::exists(estoque + ".consertar"));
+  }
+
+  // The old stock window opens a product by its code: on a row that cannot
+  // be read it says so ("Entrada / Saída" and "Visualizar" alike), the
+  // first time with the repair's question, then at each try without it.
+  void theStockWindowSaysItCannotReadAProduct() {
+    sales::test::LojaVendas loja;
+    QList<int> perdidos;
+    EstoqueDanificado(loja, 400, perdidos);
+    if (QTest::currentTestFailed()) return;
+    stock::FEstoque* janela = nullptr;
+    {
+      ScriptedDialogs caixas;
+      janela = &forms::Show<stock::FEstoque>();
+    }
+    const int linha = perdidos.first();  // by name, as the codes go
+    const QString oQue = QStringLiteral("o produto da linha %1").arg(linha);
+    const struct {
+      QPushButton* botao;
+      bool pergunta;
+    } passos[] = {{janela->CAlterar, true}, {janela->CVisualizar, false}, {janela->CAlterar, false}};
+    for (const auto& p : passos) {
+      janela->MS1->setCurrentCell(linha, 1);
+      ScriptedDialogs caixas;
+      caixas.Answer(p.pergunta ? forms::vbNo : forms::vbOK, oQue);
+      p.botao->click();
+      ConfereIlegivel(caixas, oQue, loja.caminho(store::Banco::MDBEstoque), p.pergunta);
+      QVERIFY(!janela->Frame3->isVisible());  // the panel stays shut
+    }
   }
 };
 
