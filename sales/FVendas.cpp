@@ -1083,7 +1083,10 @@ bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor, cons
 bool FVendas::produtoDanificado(const dao::Error& e, const QString& oQue) {
   if (e.number() != dao::err::UnrecognizedFormat) return false;
   buscaDanificada_ = true;
-  store::AvisaLeituraDanificada(e, oQue, Titulo);
+  // The question may take the cashier to the repair's window and back: the
+  // sale being entered is held until it is concluded or cancelled, as a
+  // sale refused for its register is.
+  if (store::AvisaLeituraDanificada(e, oQue, Titulo) && ProximoItem > 1) vendaRetida_ = true;
   return true;
 }
 

@@ -390,7 +390,7 @@ QString TextoLeituraDanificada(const QString& oQue, const QString& arquivo, bool
   return primeiraVez ? texto + QuebraLinha + AvisoConserto() : texto + QLatin1Char(' ') + caminhoConserto() + QLatin1Char('.');
 }
 
-void AvisaLeituraDanificada(const dao::Error& e, const QString& oQue, const QString& titulo) {
+bool AvisaLeituraDanificada(const dao::Error& e, const QString& oQue, const QString& titulo) {
   const QString resolvido = dao::ResolvePath(dao::NativePath(e.file()));
   const QString arquivo = resolvido.isEmpty() ? e.file() : resolvido;
   bool primeiraVez = true;
@@ -404,6 +404,7 @@ void AvisaLeituraDanificada(const dao::Error& e, const QString& oQue, const QStr
     a.pendentes.removeIf([&](const AvisosDeDano::Pendente& p) { return p.arquivo == arquivo; });
   }
   MsgBox(TextoLeituraDanificada(oQue, arquivo, primeiraVez), forms::vbCritical, titulo);
+  return primeiraVez;
 }
 
 ConsertoEmAndamento::ConsertoEmAndamento() {

@@ -57,7 +57,8 @@ inline constexpr int EsperaAvisoDeDano = 250;
 // asks whether to open this window; after that it only says so. The
 // damage the other stations meet after a repair of the file, anywhere, is
 // new damage.
-void AvisaLeituraDanificada(const dao::Error& e, const QString& oQue, const QString& titulo = {});
+// True when the box asked (the user may have gone to the repair's window).
+bool AvisaLeituraDanificada(const dao::Error& e, const QString& oQue, const QString& titulo = {});
 // The box's text: the first time with the repair's advice (which the box
 // turns into the question), afterwards with a short way to it.
 QString TextoLeituraDanificada(const QString& oQue, const QString& arquivo, bool primeiraVez);

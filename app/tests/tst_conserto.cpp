@@ -562,7 +562,7 @@ class TstConserto : public QObject {
   // window opened and closed without a repair), every later lookup of a
   // product on the damaged page says so again, by its code, by its name
   // and from the grid's row, in a box that does not ask again; the items
-  // already on the list stay.
+  // already on the list stay, also through the trip to the repair's window.
   void aLookupThatCannotReadItsProductAlwaysSaysSo_data() {
     QTest::addColumn<int>("resposta");
     QTest::newRow("question answered No") << int(forms::vbNo);
@@ -580,6 +580,16 @@ class TstConserto : public QObject {
     const QString oQue = "o produto de código " + codigo;
     sales::FVendas* vendas = &AbreBalcao();
     {
+      ScriptedDialogs caixas;  // an item on the list
+      sales::test::bipa(*vendas, CodigoDe(sao));
+    }
+    QCOMPARE(vendas->List1->count(), 5);
+    const QStringList lista = [&] {
+      QStringList l;
+      for (int i = 0; i < vendas->List1->count(); ++i) l << vendas->List1->item(i)->text();
+      return l;
+    }();
+    {
       ScriptedDialogs caixas;
       caixas.Answer(resposta, oQue);
       sales::test::bipa(*vendas, codigo);
@@ -593,17 +603,8 @@ class TstConserto : public QObject {
       ScriptedDialogs caixas;
       QTest::mouseClick(rede.CCancelarRede, Qt::LeftButton);
       QVERIFY(!rede.Loaded());
+      QCOMPARE(forms::ActiveForm(), static_cast<forms::Form*>(vendas));  // back at the counter, the sale as it was
     }
-    {
-      ScriptedDialogs caixas;  // an item on the list
-      sales::test::bipa(*vendas, CodigoDe(sao));
-    }
-    QCOMPARE(vendas->List1->count(), 5);
-    const QStringList lista = [&] {
-      QStringList l;
-      for (int i = 0; i < vendas->List1->count(); ++i) l << vendas->List1->item(i)->text();
-      return l;
-    }();
     for (int vez = 0; vez < 3; ++vez) {
       ScriptedDialogs caixas;
       caixas.Answer(forms::vbOK, oQue);
