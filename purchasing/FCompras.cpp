@@ -11,6 +11,7 @@
 #include "purchasing/Controles.h"
 #include "purchasing/FCadForn.h"
 #include "purchasing/Funcionarios.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -429,9 +430,15 @@ void FCompras::CPros2_Click() {
       Data1->Parameters = {produto};
       Data1->Refresh();
       achou = !Data1->Recordset().Eof();
+      // A row on a damaged page fails here, before anything is shown of it.
+      if (achou) Data1->Recordset().value(QStringLiteral("Produto"));
       if (!achou) MsgBox(kNaoEncontrado, forms::vbCritical);
     } catch (const dao::Error& e) {
-      MsgBox(e.description(), forms::vbCritical);
+      achou = false;
+      if (e.number() == dao::err::UnrecognizedFormat)
+        store::AvisaLeituraDanificada(e, QStringLiteral("o produto \"%1\"").arg(produto));
+      else
+        MsgBox(e.description(), forms::vbCritical);
     }
   }
   if (!achou) {

@@ -12,6 +12,7 @@
 #include "sales/FValeCli.h"
 #include "sales/Janelas.h"
 #include "sales/Venda.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -478,7 +479,10 @@ void FTroca2::CLocalizar6_Click() {
     rs.MoveFirst();
     rs.FindFirst(QStringLiteral("Produto LIKE ?"), {dao::LikeLiteral(Text2->text()) + QLatin1Char('*')});
   } catch (const dao::Error& e) {
-    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    if (e.number() == dao::err::UnrecognizedFormat)
+      store::AvisaLeituraDanificada(e, QStringLiteral("o produto \"%1\"").arg(Text2->text().trimmed()), Titulo);
+    else
+      forms::MsgBox(e.description(), forms::vbCritical, Titulo);
   }
 }
 
@@ -496,7 +500,10 @@ void FTroca2::CProdOk_Click() {
       Frame2->hide();
     }
   } catch (const dao::Error& e) {
-    forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    if (e.number() == dao::err::UnrecognizedFormat)
+      store::AvisaLeituraDanificada(e, QStringLiteral("o produto escolhido na lista"), Titulo);
+    else
+      forms::MsgBox(e.description(), forms::vbCritical, Titulo);
     return;
   }
   const dao::Money devolvido = le(Text9->text());

@@ -927,7 +927,10 @@ void FVendas::CAdicionar_Click() {
       temLinhas = !rs.Eof();
       if (temLinhas) estoque = rs.value(0);
     }
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
+    // Read a moment ago, the product can no longer be read: a sale of it
+    // could not be stored.
+    if (produtoDanificado(e, QStringLiteral("o produto \"%1\"").arg(Text2->text().trimmed()))) return;
     store::RegistraErro(QStringLiteral("0012"));
   }
   if (temLinhas && !estoque.isNull() && arredondaPar(estoque.toMoney()) < *qtde) {
@@ -1063,10 +1066,10 @@ void FVendas::CCancCompra_Click() {
 // nothing reads it again once, so that products registered since, here or
 // at another station, are found without reopening the counter. A lookup
 // that finds something costs no re-reading.
-// A damaged product file is said as such (with the way to its repair), not
-// as a product that does not exist; once said, it is not said again at
-// every product that stands on the damage.
-bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor) {
+// A product that stands on a damaged part of the file is said as such
+// (named, with the file and the way to its repair), at every lookup, not
+// as a product that does not exist.
+bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor, const QString& oQue) {
   buscaDanificada_ = false;
   for (int vez = 0; vez < 2; ++vez) {
     try {
@@ -1078,17 +1081,20 @@ bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor) {
         if (!rs.NoMatch()) return true;
       }
     } catch (const dao::Error& e) {
-      if (produtoDanificado(e)) return false;
+      if (produtoDanificado(e, oQue)) return false;
       store::RegistraErro(QStringLiteral("500"));
     }
   }
   return false;
 }
 
-bool FVendas::produtoDanificado(const dao::Error& e) {
+bool FVendas::produtoDanificado(const dao::Error& e, const QString& oQue) {
   if (e.number() != dao::err::UnrecognizedFormat) return false;
   buscaDanificada_ = true;
-  store::AvisaDano(e, Titulo);
+  // The question may take the cashier to the repair's window and back: the
+  // sale being entered is held until it is concluded or cancelled, as a
+  // sale refused for its register is.
+  if (store::AvisaLeituraDanificada(e, oQue, Titulo) && ProximoItem > 1) vendaRetida_ = true;
   return true;
 }
 
@@ -1096,13 +1102,14 @@ void FVendas::COk1_Click() {
   Text1->setText(store::Maiusculas(Text1->text().trimmed()));
   if (!store::FormPronto) return;
   const QString texto = Text1->text();
+  const QString oQue = QStringLiteral("o produto \"%1\"").arg(texto);
   bool achou = false;
-  if (procuraNaGrade(QStringLiteral("Produto LIKE ?"), dao::LikeLiteral(texto) + QLatin1Char('*'))) {
+  if (procuraNaGrade(QStringLiteral("Produto LIKE ?"), dao::LikeLiteral(texto) + QLatin1Char('*'), oQue)) {
     try {
       // Checked as the lookup compared: case and accents ignored.
       achou = dao::StartsWithText(Data1->Recordset()["Produto"].toString(), texto);
     } catch (const dao::Error& e) {
-      produtoDanificado(e);
+      produtoDanificado(e, oQue);
     }
   }
   if (!achou && !buscaDanificada_) forms::MsgBox(QStringLiteral("Produto não encontrado!!!"), forms::vbCritical, Titulo);
@@ -1133,7 +1140,13 @@ void FVendas::CAd_Click() {
       if (!rs["Cod"].isNull()) Text16->setText(rs["Cod"].toString());
       Text4->setText(QStringLiteral("1"));
     }
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
+    if (produtoDanificado(e, ProdutoDaLista)) {
+      for (QLineEdit* b : {Text2, Text3, Text4, Text5}) b->clear();
+      forms::SetFocus(Text1);
+      store::FormPronto = true;
+      return;
+    }
     store::RegistraErro(QStringLiteral("0011"));
   }
   Text1->clear();
@@ -1152,7 +1165,11 @@ void FVendas::DBGrid1_Escolhe() {
     if (!rs["ValorCompra"].isNull()) Text9->setText(rs["ValorCompra"].toMoney().toPlainText());
     if (!rs["Cod"].isNull()) Text16->setText(rs["Cod"].toString());
     Text4->setText(QStringLiteral("1"));
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
+    if (produtoDanificado(e, ProdutoDaLista)) {
+      for (QLineEdit* b : {Text2, Text3, Text4, Text5}) b->clear();
+      return;
+    }
     store::RegistraErro(QStringLiteral("0014"));
   }
 }
@@ -1162,7 +1179,8 @@ void FVendas::COk2_Click() {
   if (Text7->text().trimmed().isEmpty()) return;
   Text16->clear();
   if (ModoCodBarras == 1) {
-    procuraNaGrade(QStringLiteral("CodBarras LIKE ?"), dao::LikeLiteral(store::Maiusculas(Text7->text().trimmed())) + QLatin1Char('*'));
+    const QString inicio = store::Maiusculas(Text7->text().trimmed());
+    procuraNaGrade(QStringLiteral("CodBarras LIKE ?"), dao::LikeLiteral(inicio) + QLatin1Char('*'), produtoDeCodigo(inicio));
     QCoreApplication::processEvents();
     store::FormPronto = true;
     return;
@@ -1170,7 +1188,7 @@ void FVendas::COk2_Click() {
   store::FormPronto = false;
   if (Text7->text().endsWith(QLatin1Char('.'))) Text7->setText(Text7->text().chopped(1));
   const QString codigo = store::Maiusculas(Text7->text().trimmed());
-  procuraNaGrade(QStringLiteral("CodBarras = ?"), codigo);
+  procuraNaGrade(QStringLiteral("CodBarras = ?"), codigo, produtoDeCodigo(codigo));
   if (buscaDanificada_) {
     Text7->clear();
     forms::SetFocus(Text7);
@@ -1186,7 +1204,7 @@ void FVendas::COk2_Click() {
     achado = rs["CodBarras"].value();
     lido = true;
   } catch (const dao::Error& e) {
-    if (produtoDanificado(e)) {
+    if (produtoDanificado(e, produtoDeCodigo(codigo))) {
       Text7->clear();
       forms::SetFocus(Text7);
       store::FormPronto = true;

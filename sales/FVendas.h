@@ -258,11 +258,17 @@ class FVendas : public forms::Form {
   void recalculaTotais();
   void reaplicaVale();
   void limpaPagamento();
-  bool procuraNaGrade(const QString& criterio, const QString& valor);
-  bool buscaDanificada_ = false;  // the last lookup met a damaged file (and said so, or had said so before)
-  // A failure that comes from a damaged product file: told once for the
-  // file, and the lookup counts as damaged. False for any other failure.
-  bool produtoDanificado(const dao::Error& e);
+  // `oQue` names the product looked for in the box that tells it cannot be
+  // read ("o produto de código 123").
+  bool procuraNaGrade(const QString& criterio, const QString& valor, const QString& oQue);
+  bool buscaDanificada_ = false;  // the last lookup met a damaged file (and said so)
+  // A failure that comes from a damaged product file: told (see
+  // store::AvisaLeituraDanificada), and the lookup counts as damaged. False
+  // for any other failure.
+  bool produtoDanificado(const dao::Error& e, const QString& oQue);
+  static QString produtoDeCodigo(const QString& codigo) { return QStringLiteral("o produto de código %1").arg(codigo); }
+  // The grid's row the cashier chose, which shows "(registro danificado)".
+  inline static const QString ProdutoDaLista = QStringLiteral("o produto escolhido na lista");
 
   // A sale's totals as its boxes settle them when it is concluded.
   struct TotaisVenda {

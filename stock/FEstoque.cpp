@@ -15,6 +15,7 @@
 #include "platform/forms/Registry.h"
 #include "platform/print/Printer.h"
 #include "stock/FEstoque2.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -440,9 +441,16 @@ qint64 FEstoque::CodDaLinha(int linha) {
     if (linha < 1 || linha > RsEstoque.RecordCount()) return 0;
     RsEstoque.SetAbsolutePosition(linha - 1);
     return RsEstoque.value(QStringLiteral("Cod")).toInt();
-  } catch (const dao::Error&) {
-    return 0;
+  } catch (const dao::Error& e) {
+    if (!Danificado(e, QStringLiteral("o produto da linha %1").arg(linha))) return 0;
+    return -1;
   }
+}
+
+bool FEstoque::Danificado(const dao::Error& e, const QString& oQue) {
+  if (e.number() != dao::err::UnrecognizedFormat) return false;
+  store::AvisaLeituraDanificada(e, oQue, Titulo);
+  return true;
 }
 
 // ---- the panel -------------------------------------------------------------------
@@ -495,12 +503,13 @@ void FEstoque::CAlterar_Click() {
   ModoNovo = false;
   if (MS1->Row() < 1 && MS1->Rows() > 1) MS1->setCurrentCell(1, ColProduto);
   const qint64 cod = CodDaLinha(MS1->Row());
-  if (cod == 0) return;  // no product on that row
+  if (cod <= 0) return;  // no product on that row, or one that cannot be read (said)
   dao::Recordset rs;
   try {
     rs = BdEstoque.OpenRecordset(PorCodigo, {cod});
-  } catch (const dao::Error&) {
-    store::RegistraErro(QStringLiteral("216"));
+    if (!rs.Eof()) rs.value(QStringLiteral("Produto"));  // a row on a damaged page fails here, before the panel opens
+  } catch (const dao::Error& e) {
+    if (!Danificado(e, QStringLiteral("o produto de código %1").arg(cod))) store::RegistraErro(QStringLiteral("216"));
     return;
   }
   if (rs.Eof()) {
@@ -545,6 +554,7 @@ void FEstoque::CVisualizar_Click() {
   }
   const int linha = std::max(MS1->Row(), 1);
   const qint64 cod = CodDaLinha(linha);
+  if (cod < 0) return;  // said
   dao::Value minima;
   bool achou = false;
   if (cod != 0) {
@@ -552,7 +562,8 @@ void FEstoque::CVisualizar_Click() {
       dao::Recordset rs = BdEstoque.OpenRecordset(PorCodigo, {cod});
       achou = !rs.Eof();
       if (achou) minima = rs.value(QStringLiteral("QtMinima"));
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+      if (Danificado(e, QStringLiteral("o produto de código %1").arg(cod))) return;
     }
   }
   if (!achou) {

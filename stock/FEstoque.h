@@ -120,7 +120,12 @@ class FEstoque : public forms::Form {
   // Products in the list read last, 0 when none could be read.
   int Produtos() const;
   // The product of the grid's row, 0 when none.
+  // The code of the product on a row of the grid: 0 when there is none, -1
+  // when its row cannot be read from a damaged file (said).
   qint64 CodDaLinha(int linha);
+  // A failure that comes from a damaged product file: said, naming `oQue`
+  // ("o produto de código 123"). False for any other failure.
+  static bool Danificado(const dao::Error& e, const QString& oQue);
 
   dao::Database BdEstoque;
   // The product the panel shows (movement and view), 0 for a new one.

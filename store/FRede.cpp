@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLocale>
 #include <QLockFile>
 #include <QMutex>
@@ -293,9 +294,15 @@ void FRede::CAplicarRede_Click() {
   Unload();
 }
 
-QString AvisoConserto() {
+namespace {
+QString caminhoConserto() {
   return QStringLiteral("Use \"Consertar Banco de Dados\" (menu \"Banco de Dados\" da Configuração de Rede) para "
-                        "reconstruí-lo; o arquivo danificado fica guardado ao lado, com a extensão .danificado.");
+                        "reconstruí-lo");
+}
+}  // namespace
+
+QString AvisoConserto() {
+  return caminhoConserto() + QStringLiteral("; o arquivo danificado fica guardado ao lado, com a extensão .danificado.");
 }
 
 namespace {
@@ -310,8 +317,21 @@ struct AvisosDeDano {
     quint64 caixasAntes;  // boxes that had offered the repair when the damage was met
   };
   QList<Pendente> pendentes;
-  QStringList avisados;
+  // The files whose damage was told, each with the damage mark it had then
+  // (see dao::DamageMark): a repair anywhere takes the mark away, so a mark
+  // that differs now is new damage.
+  QHash<QString, QString> avisados;
   int consertando = 0;
+
+  // Whether the damage the file bears now was told already. Under `trava`;
+  // `marca` read before.
+  bool jaAvisado(const QString& arquivo, const QString& marca) {
+    const auto it = avisados.constFind(arquivo);
+    if (it == avisados.cend()) return false;
+    if (*it == marca) return true;
+    avisados.erase(it);
+    return false;
+  }
 };
 
 AvisosDeDano& avisosDeDano() {
@@ -323,15 +343,18 @@ AvisosDeDano& avisosDeDano() {
 // repair (the window's own message about the failure) was shown meanwhile.
 void MostraAvisosDeDano() {
   AvisosDeDano& a = avisosDeDano();
-  QStringList avisar;
+  QList<AvisosDeDano::Pendente> pendentes;
   {
     QMutexLocker l(&a.trava);
-    for (const AvisosDeDano::Pendente& p : std::as_const(a.pendentes)) {
-      if (a.avisados.contains(p.arquivo)) continue;
-      a.avisados << p.arquivo;
-      if (forms::MessageLinksOffered() == p.caixasAntes) avisar << p.arquivo;
-    }
-    a.pendentes.clear();
+    pendentes.swap(a.pendentes);
+  }
+  QStringList avisar;
+  for (const AvisosDeDano::Pendente& p : std::as_const(pendentes)) {
+    const QString marca = dao::DamageMark(p.arquivo);
+    QMutexLocker l(&a.trava);
+    if (a.jaAvisado(p.arquivo, marca)) continue;
+    a.avisados.insert(p.arquivo, marca);
+    if (forms::MessageLinksOffered() == p.caixasAntes) avisar << p.arquivo;
   }
   if (avisar.isEmpty()) return;
   QStringList linhas;
@@ -342,9 +365,10 @@ void MostraAvisosDeDano() {
 
 void NotaDano(const QString& arquivo) {
   AvisosDeDano& a = avisosDeDano();
+  const QString marca = dao::DamageMark(arquivo);
   {
     QMutexLocker l(&a.trava);
-    if (a.consertando > 0 || a.avisados.contains(arquivo) ||
+    if (a.consertando > 0 || a.jaAvisado(arquivo, marca) ||
         std::any_of(a.pendentes.cbegin(), a.pendentes.cend(), [&](const auto& p) { return p.arquivo == arquivo; }))
       return;
     a.pendentes.append({arquivo, forms::MessageLinksOffered()});
@@ -358,18 +382,29 @@ void NotaDano(const QString& arquivo) {
 
 }  // namespace
 
-bool AvisaDano(const dao::Error& e, const QString& titulo) {
+QString TextoLeituraDanificada(const QString& oQue, const QString& arquivo, bool primeiraVez) {
+  const QString texto = QStringLiteral("Não foi possível ler %1 em '%2': o arquivo está danificado.")
+                            .arg(oQue, QDir::toNativeSeparators(arquivo));
+  // Once told, the box only says so: the advice the question is made of
+  // would ask again at every product that stands on the damage.
+  return primeiraVez ? texto + QuebraLinha + AvisoConserto() : texto + QLatin1Char(' ') + caminhoConserto() + QLatin1Char('.');
+}
+
+bool AvisaLeituraDanificada(const dao::Error& e, const QString& oQue, const QString& titulo) {
   const QString resolvido = dao::ResolvePath(dao::NativePath(e.file()));
   const QString arquivo = resolvido.isEmpty() ? e.file() : resolvido;
+  bool primeiraVez = true;
   if (!arquivo.isEmpty()) {
+    const QString marca = dao::DamageMark(arquivo);
     AvisosDeDano& a = avisosDeDano();
     QMutexLocker l(&a.trava);
-    if (a.avisados.contains(arquivo)) return false;
-    a.avisados << arquivo;
+    primeiraVez = !a.jaAvisado(arquivo, marca);
+    a.avisados.insert(arquivo, marca);
+    // This box tells it: the notice of the same damage would be a second.
     a.pendentes.removeIf([&](const AvisosDeDano::Pendente& p) { return p.arquivo == arquivo; });
   }
-  MsgBox(e.description(), forms::vbCritical, titulo);
-  return true;
+  MsgBox(TextoLeituraDanificada(oQue, arquivo, primeiraVez), forms::vbCritical, titulo);
+  return primeiraVez;
 }
 
 ConsertoEmAndamento::ConsertoEmAndamento() {

@@ -49,11 +49,19 @@ QString AvisoConserto();
 void LigaAvisoConserto();
 inline constexpr int EsperaAvisoDeDano = 250;
 
-// Tells the damage that a window met at work (the engine's message, which
-// leads to the repair), unless that file's damage was told already since
-// its last repair, by the notice above or by a window: one box for a
-// damaged file is enough. True when it was told now.
-bool AvisaDano(const dao::Error& e, const QString& titulo = {});
+// A lookup that could not read what it looked for (`oQue`: "o produto de
+// código 123") because its file is damaged says so every time, in a box
+// that names it and the file and sends to the repair. The first time for
+// this damage (not yet told since the file's last repair, by this station
+// or another, neither by the notice above nor by a window) the box also
+// asks whether to open this window; after that it only says so. The
+// damage the other stations meet after a repair of the file, anywhere, is
+// new damage.
+// True when the box asked (the user may have gone to the repair's window).
+bool AvisaLeituraDanificada(const dao::Error& e, const QString& oQue, const QString& titulo = {});
+// The box's text: the first time with the repair's advice (which the box
+// turns into the question), afterwards with a short way to it.
+QString TextoLeituraDanificada(const QString& oQue, const QString& arquivo, bool primeiraVez);
 
 // While one lives, the damage the repair meets in the files it rebuilds is
 // not told; when it ends, damage met again is told again.

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "platform/dao/Repair.h"
 #include "platform/forms/DBGrid.h"
 #include "sales/tests/LojaVendas.h"
+#include "stock/FEstoque.h"
 #include "store/FRede.h"
 
 using forms::ScriptedDialogs;
@@ -130,6 +132,56 @@ QMap<qint64, QString> LinhasDe(const QString& arquivo, const QString& tabela) {
   return linhas;
 }
 
+// The counter, opened without a word, at a size that shows many rows.
+sales::FVendas& AbreBalcao() {
+  ScriptedDialogs caixas;
+  auto& vendas = forms::Show<sales::FVendas>();
+  vendas.resize(1024, 700);
+  return vendas;
+}
+
+// Another station writes the stock file: what this one read of it before
+// is read from the file again.
+void OutraEstacaoGrava(sales::test::LojaVendas& loja) {
+  static int vez = 0;
+  loja.abre(store::Banco::MDBEstoque).Execute(QStringLiteral("PRAGMA user_version = %1").arg(++vez));
+}
+
+// The products whose entry in an index of the stock file can no longer be
+// read while their own row still can: `sql` finds a product by the index.
+QList<int> SemIndice(const QString& arquivo, int produtos, const char* sql) {
+  const QList<int> perdidos = Ilegiveis(arquivo, produtos);
+  QList<int> cods;
+  dao::Database db = dao::OpenDatabase(arquivo);  // with the program's collation of names
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db.handle(), sql, -1, &s, nullptr);
+  for (int cod = 1; cod <= produtos; ++cod) {
+    sqlite3_bind_int(s, 1, cod);
+    if ((sqlite3_step(s) & 0xFF) == SQLITE_CORRUPT && !perdidos.contains(cod)) cods << cod;
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  return cods;
+}
+
+QString NomeDe(int cod) { return QStringLiteral("PRODUTO %1 DA LOJA DE TESTE").arg(cod, 4, 10, QLatin1Char('0')); }
+
+// The one box a lookup of a product that cannot be read showed: it names
+// the product and the file and sends to the repair; the first time for the
+// damage it asks whether to open the repair's window ("Não" on Enter),
+// afterwards it only says so.
+void ConfereIlegivel(const ScriptedDialogs& caixas, const QString& oQue, const QString& arquivo, bool pergunta) {
+  QCOMPARE(caixas.Boxes().size(), 1);
+  const forms::ShownBox& b = caixas.Boxes().first();
+  const QString texto = QStringLiteral("Não foi possível ler %1 em '%2': o arquivo está danificado.")
+                            .arg(oQue, QDir::toNativeSeparators(arquivo));
+  QVERIFY2(b.prompt.startsWith(texto) && b.prompt.contains("\"Consertar Banco de Dados\""), qPrintable(b.prompt));
+  QCOMPARE(b.prompt.endsWith("Deseja abrir a Configuração de Rede agora?"), pergunta);
+  QCOMPARE(b.buttons, int(pergunta ? forms::vbYesNo : forms::vbOKOnly));
+  QCOMPARE(b.defaultAnswer, int(pergunta ? forms::vbNo : forms::vbOK));
+  QCOMPARE(b.icon, int(forms::vbCritical));
+}
+
 dao::RepairReport Relatorio(const QString& guardado, const QList<dao::RepairedTable>& tabelas, qint64 semTabela,
                             bool listaPerdida) {
   dao::RepairReport r;
@@ -150,9 +202,10 @@ class TstConserto : public QObject {
 
   // The counter on a product file with a damaged page: the grid's rows
   // that cannot be read tell the damage with the question that leads to
-  // the repair (once for all the rows, and not again when one of their
-  // products is scanned afterwards), instead of blank rows and "Produto não
-  // encontrado!!!"; Enter on the question does not open the repair. The
+  // the repair (once for all the rows; a scan of one of their products
+  // afterwards says it cannot be read without asking again), instead of
+  // blank rows and "Produto não encontrado!!!"; Enter on the question does
+  // not open the repair. The
   // file is marked for every station. Sound products still sell.
   void damageMetAtTheCounterIsTold() {
     sales::test::LojaVendas loja;
@@ -187,7 +240,8 @@ class TstConserto : public QObject {
     }
     QVERIFY(QFile::exists(estoque + ".consertar"));
     {
-      ScriptedDialogs caixas;  // told already: the product is not listed, and nothing more is said
+      ScriptedDialogs caixas;  // told already: the product is not listed, and the box says so without asking again
+      caixas.Answer(forms::vbOK, "Não foi possível ler o produto de código " + CodigoDe(perdidos.first()));
       sales::test::bipa(*vendas, CodigoDe(perdidos.first()));
       QTest::qWait(2 * store::EsperaAvisoDeDano);
       QCOMPARE(vendas->List1->count(), 0);
@@ -215,12 +269,7 @@ class TstConserto : public QObject {
     constexpr int Produtos = 600;
     MuitosProdutos(loja, Produtos);
     const QString estoque = loja.caminho(store::Banco::MDBEstoque);
-    sales::FVendas* vendas = nullptr;
-    {
-      ScriptedDialogs caixas;
-      vendas = &forms::Show<sales::FVendas>();
-      vendas->resize(1024, 700);
-    }
+    sales::FVendas* vendas = &AbreBalcao();
     auto vende = [&](const QList<int>& cods) {
       ScriptedDialogs caixas;
       caixas.Answer(forms::vbNo, "Deseja imprimir recibo?");
@@ -665,6 +714,202 @@ class TstConserto : public QObject {
     QVERIFY2(vistas.first().endsWith("Deseja abrir a Configuração de Rede agora?"), qPrintable(vistas.first()));
     QVERIFY(!forms::IsLoaded<store::FRede>());
     QCOMPARE(vendas.List1->count(), 0);
+  }
+
+  // Once the damage was told (its question answered "Não", or the repair's
+  // window opened and closed without a repair), every later lookup of a
+  // product on the damaged page says so again, by its code, by its name
+  // and from the grid's row, in a box that does not ask again; the items
+  // already on the list stay, also through the trip to the repair's window.
+  void aLookupThatCannotReadItsProductAlwaysSaysSo_data() {
+    QTest::addColumn<int>("resposta");
+    QTest::newRow("question answered No") << int(forms::vbNo);
+    QTest::newRow("repair window closed without a repair") << int(forms::vbYes);
+  }
+  void aLookupThatCannotReadItsProductAlwaysSaysSo() {
+    QFETCH(int, resposta);
+    sales::test::LojaVendas loja;
+    QList<int> perdidos;
+    EstoqueDanificado(loja, 400, perdidos);
+    if (QTest::currentTestFailed()) return;
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    const int perdido = perdidos.first(), sao = perdido > 200 ? 1 : 400;
+    const QString codigo = CodigoDe(perdido);
+    const QString oQue = "o produto de código " + codigo;
+    sales::FVendas* vendas = &AbreBalcao();
+    {
+      ScriptedDialogs caixas;  // an item on the list
+      sales::test::bipa(*vendas, CodigoDe(sao));
+    }
+    QCOMPARE(vendas->List1->count(), 5);
+    const QStringList lista = [&] {
+      QStringList l;
+      for (int i = 0; i < vendas->List1->count(); ++i) l << vendas->List1->item(i)->text();
+      return l;
+    }();
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(resposta, oQue);
+      sales::test::bipa(*vendas, codigo);
+      ConfereIlegivel(caixas, oQue, estoque, true);
+    }
+    if (resposta == forms::vbYes) {
+      QCoreApplication::processEvents();
+      QVERIFY(forms::IsLoaded<store::FRede>());
+      auto& rede = forms::Get<store::FRede>();
+      QTRY_VERIFY(rede.isVisible());
+      ScriptedDialogs caixas;
+      QTest::mouseClick(rede.CCancelarRede, Qt::LeftButton);
+      QVERIFY(!rede.Loaded());
+      QCOMPARE(forms::ActiveForm(), static_cast<forms::Form*>(vendas));  // back at the counter, the sale as it was
+    }
+    for (int vez = 0; vez < 3; ++vez) {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, oQue);
+      sales::test::bipa(*vendas, codigo);
+      ConfereIlegivel(caixas, oQue, estoque, false);
+      QCOMPARE(vendas->Text7->text(), QString());
+    }
+    {
+      ScriptedDialogs caixas;
+      const QString nome = QStringLiteral("o produto \"%1\"").arg(NomeDe(perdido));
+      caixas.Answer(forms::vbOK, nome);
+      forms::test::TypeText(vendas->Text1, NomeDe(perdido) + QLatin1Char('\r'));
+      ConfereIlegivel(caixas, nome, estoque, false);
+    }
+    {
+      ScriptedDialogs caixas;  // the grid's row that shows "(registro danificado)", taken with F2
+      caixas.Answer(forms::vbOK, "o produto escolhido na lista");
+      vendas->Data1->MoveTo(perdido - 1);
+      QCOMPARE(vendas->DBGrid1->CellText(perdido - 1, 0), forms::UnreadableRowText());
+      vendas->CAdd->trigger();
+      ConfereIlegivel(caixas, "o produto escolhido na lista", estoque, false);
+      QCOMPARE(vendas->Text2->text(), QString());
+    }
+    QStringList agora;
+    for (int i = 0; i < vendas->List1->count(); ++i) agora << vendas->List1->item(i)->text();
+    QCOMPARE(agora, lista);
+  }
+
+  // A station that told the damage of the stock file, after another
+  // station repaired it: damage met in the rebuilt file is new damage, told
+  // with the question again (once), then said at every lookup.
+  void damageAfterARepairElsewhereIsToldAgain() {
+    sales::test::LojaVendas loja;
+    store::LigaAvisoConserto();
+    dao::SetReplacedFileLookInterval(0);  // the counter takes up the rebuilt file at its next read
+    const auto intervalo = qScopeGuard([] { dao::SetReplacedFileLookInterval(dao::ReplacedFileLookMs); });
+    constexpr int Produtos = 600;
+    MuitosProdutos(loja, Produtos);
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    sales::FVendas* vendas = &AbreBalcao();
+    // a page of the products damaged, as this station finds it
+    auto danifica = [&](int quinto) {
+      const QList<int> folhas = PaginasDe(estoque, "Estoque", "leaf");
+      DanificaPagina(estoque, folhas.value(folhas.size() * quinto / 5));
+      OutraEstacaoGrava(loja);
+      return Ilegiveis(estoque, Produtos);
+    };
+    auto procura = [&](int cod, bool pergunta) {
+      const QString oQue = "o produto de código " + CodigoDe(cod);
+      ScriptedDialogs caixas;
+      caixas.Answer(pergunta ? forms::vbNo : forms::vbOK, oQue);
+      sales::test::bipa(*vendas, CodigoDe(cod));
+      ConfereIlegivel(caixas, oQue, estoque, pergunta);
+    };
+    const QList<int> antes = danifica(1);
+    QVERIFY(!antes.isEmpty());
+    procura(antes.first(), true);
+    procura(antes.first(), false);
+
+    dao::RepairDatabase(estoque);  // at another station
+    QVERIFY(!QFile::exists(estoque + ".consertar"));
+    const int sao = antes.first() > Produtos / 2 ? 1 : Produtos;
+    {
+      ScriptedDialogs caixas;  // the counter sells on in the rebuilt file
+      caixas.Answer(forms::vbNo, "Deseja imprimir recibo?");
+      sales::test::bipa(*vendas, CodigoDe(sao));
+      vendas->MConcluir->trigger();
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Vendas"), 1);
+
+    const QList<int> depois = danifica(3);
+    QVERIFY(!depois.isEmpty() && !depois.contains(antes.first()));
+    procura(depois.first(), true);
+    procura(depois.first(), false);
+    procura(depois.last(), false);
+  }
+
+  // A product whose own row stands on a sound page is found and listed
+  // although its entry in the index the lookup goes through was on the
+  // damaged page; the damage is told once, by the notice.
+  void aSoundProductIsListedPastADamagedIndex_data() {
+    QTest::addColumn<QString>("indice");
+    QTest::addColumn<bool>("porNome");
+    QTest::newRow("barcode index, scanned") << "IEstoqueCodBarras" << false;
+    QTest::newRow("name index, by its name") << "IEstoqueProduto" << true;
+  }
+  void aSoundProductIsListedPastADamagedIndex() {
+    QFETCH(QString, indice);
+    QFETCH(bool, porNome);
+    sales::test::LojaVendas loja;
+    store::LigaAvisoConserto();
+    constexpr int Produtos = 600;
+    MuitosProdutos(loja, Produtos);
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    sales::FVendas* vendas = &AbreBalcao();
+    const QList<int> folhas = PaginasDe(estoque, indice, "leaf");
+    QVERIFY(folhas.size() >= 3);
+    DanificaPagina(estoque, folhas[folhas.size() / 2]);
+    OutraEstacaoGrava(loja);
+    const QList<int> semIndice =
+        SemIndice(estoque, Produtos,
+                  porNome ? "SELECT rowid FROM Estoque INDEXED BY IEstoqueProduto WHERE Produto = "
+                            "printf('PRODUTO %04d DA LOJA DE TESTE', ?)"
+                          : "SELECT rowid FROM Estoque INDEXED BY IEstoqueCodBarras WHERE CodBarras = printf('789%06d', ?)");
+    QVERIFY(semIndice.size() >= 3);
+    QVERIFY(Ilegiveis(estoque, Produtos).isEmpty());
+
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbNo, "está danificado");
+    for (int i : {0, 1, 2}) {
+      const int cod = semIndice[i * (semIndice.size() - 1) / 2];
+      if (porNome) sales::test::adicionaPorNome(*vendas, NomeDe(cod), "1");
+      else sales::test::bipa(*vendas, CodigoDe(cod));
+      QCOMPARE(vendas->List1->count(), 5 * (i + 1));
+      QVERIFY2(vendas->List1->item(5 * i)->text().endsWith(NomeDe(cod)), qPrintable(vendas->List1->item(5 * i)->text()));
+    }
+    QTRY_COMPARE(caixas.Boxes().size(), 1);
+    QVERIFY(QFile::exists(estoque + ".consertar"));
+  }
+
+  // The old stock window opens a product by its code: on a row that cannot
+  // be read it says so ("Entrada / Saída" and "Visualizar" alike), the
+  // first time with the repair's question, then at each try without it.
+  void theStockWindowSaysItCannotReadAProduct() {
+    sales::test::LojaVendas loja;
+    QList<int> perdidos;
+    EstoqueDanificado(loja, 400, perdidos);
+    if (QTest::currentTestFailed()) return;
+    stock::FEstoque* janela = nullptr;
+    {
+      ScriptedDialogs caixas;
+      janela = &forms::Show<stock::FEstoque>();
+    }
+    const int linha = perdidos.first();  // by name, as the codes go
+    const QString oQue = QStringLiteral("o produto da linha %1").arg(linha);
+    const struct {
+      QPushButton* botao;
+      bool pergunta;
+    } passos[] = {{janela->CAlterar, true}, {janela->CVisualizar, false}, {janela->CAlterar, false}};
+    for (const auto& p : passos) {
+      janela->MS1->setCurrentCell(linha, 1);
+      ScriptedDialogs caixas;
+      caixas.Answer(p.pergunta ? forms::vbNo : forms::vbOK, oQue);
+      p.botao->click();
+      ConfereIlegivel(caixas, oQue, loja.caminho(store::Banco::MDBEstoque), p.pergunta);
+      QVERIFY(!janela->Frame3->isVisible());  // the panel stays shut
+    }
   }
 };
 

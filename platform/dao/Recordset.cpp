@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <cstring>
@@ -783,6 +784,85 @@ struct Recordset::Impl {
     windowRows = 0;
   }
 
+  // ---- searching --------------------------------------------------------
+
+  static bool isDamage(int rc) { return (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB; }
+
+  // The error a damaged file gives (the file is marked damaged as it is
+  // made); a file replaced meanwhile throws as fail() does.
+  Error damageOf(int rc, const QString& sql) {
+    try {
+      conn->fail(rc, sql);
+    } catch (const ReplacedFileError&) {
+      throw;
+    } catch (const Error& e) {
+      return e;
+    }
+  }
+
+  // The first row in this recordset's order that a search found, and the
+  // damage that keeps that row from being read (when it cannot be).
+  struct Found {
+    qint64 at = -1;
+    std::optional<Error> unreadable;
+  };
+  // A row the search found: it becomes the one found when it comes first.
+  // Its values are read while the search still reads the file (one look at
+  // the file for both, as a search that reads whole rows makes); a row on
+  // a damaged page is found but fails when read, and a later row found
+  // before it in this order takes its place.
+  void consider(qint64 key, Found& best) {
+    const qint64 p = positionOf(key);
+    if (p < 0 || (best.at >= 0 && p >= best.at)) return;
+    best.at = p;
+    best.unreadable.reset();
+    try {
+      readWindow(p, p + 1);
+    } catch (const ReplacedFileError&) {
+      throw;
+    } catch (const Error& e) {
+      if (e.number() != err::UnrecognizedFormat) throw;
+      best.unreadable = e;
+    }
+  }
+
+  // The search made again over the table's own rows (no index), stretch by
+  // stretch of keys, a stretch that meets the damage row by row. False when
+  // nothing was found and some rows could not be read: the row looked for
+  // may be one of them.
+  bool findPastDamage(const QString& criteria, const QList<Value>& params, Found& best) {
+    allKeys();
+    std::vector<qint64> sorted(keys);
+    std::sort(sorted.begin(), sorted.end());
+    const QString cond = TranslateCondition(criteria);
+    const QString stretchSql = QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid BETWEEN ? AND ? AND (%2)")
+                                   .arg(table->qualified(), cond);
+    const QString rowSql =
+        QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid = ? AND (%2)").arg(table->qualified(), cond);
+    bool skipped = false;
+    // Runs `sql` for one stretch; false when it met the damage.
+    auto search = [&](const QString& sql, const QList<Value>& bounds) {
+      Stmt s = conn->reusable(sql);
+      s.bindAll(bounds + params);
+      std::vector<qint64> hits;
+      int rc;
+      while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) hits.push_back(sqlite3_column_int64(s.get(), 0));
+      if (rc != SQLITE_DONE) {
+        if (!isDamage(rc) || conn->fileReplaced()) conn->fail(rc, criteria);
+        return false;
+      }
+      for (qint64 key : hits) consider(key, best);
+      return true;
+    };
+    for (size_t from = 0; from < sorted.size(); from += StretchSize) {
+      const size_t to = std::min(sorted.size(), from + StretchSize);
+      if (search(stretchSql, {sorted[from], sorted[to - 1]})) continue;
+      for (size_t i = from; i < to; ++i)
+        if (!search(rowSql, {sorted[i]})) skipped = true;
+    }
+    return best.at >= 0 || !skipped;
+  }
+
   Value currentValue(int column) {
     requireCurrent();
     if (!table) return rows[size_t(pos)][size_t(column)];
@@ -1060,21 +1140,25 @@ void Recordset::FindFirst(const QString& criteria, const QList<Value>& params) {
     r.lastCriteria = criteria;
   }
   const qint64 found = r.followed([&] {
-    Stmt s = r.conn->cached(r.lastCriteriaSql);
-    s.bindAll(params);
-    qint64 at = -1;
+    Impl::Found best;
     int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-      const qint64 p = r.positionOf(sqlite3_column_int64(s.get(), 0));
-      if (p >= 0 && (at < 0 || p < at)) {
-        at = p;
-        // The row is read while the search still reads the file: one look
-        // at the file for both, as a search that reads whole rows makes.
-        r.readWindow(p, p + 1);
-      }
+    {
+      Stmt s = r.conn->cached(r.lastCriteriaSql);
+      s.bindAll(params);
+      while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) r.consider(sqlite3_column_int64(s.get(), 0), best);
     }
-    if (rc != SQLITE_DONE) r.conn->fail(rc, criteria);
-    return at;
+    if (rc != SQLITE_DONE) {
+      if (!Impl::isDamage(rc) || r.conn->fileReplaced()) r.conn->fail(rc, criteria);
+      // A damaged page on the search's way (of the table, or of an index
+      // it went through) costs the rows on it only: the table's rows are
+      // searched again stretch by stretch, past the rows that cannot be
+      // read. The damage is told (and the file marked) all the same.
+      Error damage = r.damageOf(rc, criteria);
+      best = {};
+      if (!r.findPastDamage(criteria, params, best)) throw damage;
+    }
+    if (best.unreadable) throw *best.unreadable;
+    return best.at;
   });
   r.noMatch = found < 0;
   if (found >= 0) r.moveTo(found);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
@@ -345,10 +346,24 @@ void MarkDamaged(const QString& path) {
   const QString file = ResolvePath(NativePath(path));
   if (file.isEmpty()) return;
   QFile mark(markOf(file));
-  if (!mark.exists() && mark.open(QIODevice::WriteOnly))
-    mark.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8());
+  // Made only where there is none (the first station to meet the damage
+  // writes it), with words no other mark has: stations that told this
+  // damage know a mark made after a repair as new damage.
+  if (!mark.exists() && mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    mark.write(QStringLiteral("%1 %2")
+                   .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs))
+                   .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+                   .toUtf8());
   mark.close();
   NoteDamagedFile(file);
+}
+
+QString DamageMark(const QString& path) {
+  const QString mark = ResolvePath(markOf(NativePath(path)));
+  if (mark.isEmpty()) return {};
+  QFile f(mark);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.read(256));
 }
 
 QStringList DamagedFiles(const QStringList& paths) {

@@ -98,6 +98,11 @@ extern void (*RepairStepHook)(const char* step);
 // again until it is repaired, not only the one that met the damage.
 void MarkDamaged(const QString& path);
 
+// What tells this damage of the file from any other: the mark's own words,
+// new for each mark (a repair takes the mark away, damage met after it
+// makes a new one). Empty when the file carries no mark.
+QString DamageMark(const QString& path);
+
 // The files among `paths` that carry the damage mark and are still damaged.
 // The mark of a file that is gone, or that passes its check now (a sound
 // copy was put back), is removed. A marked file missing beside the finished

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtTest>
 #include <functional>
+#include <tuple>
 
 #include "Fixture.h"
 #include "platform/dao/Text.h"
@@ -1167,6 +1168,99 @@ class TstDatabase : public QObject {
     }
     QCOMPARE(falhas, perdidas);
     QCOMPARE(lidas, Linhas - perdidas);
+  }
+
+  // A search whose way through the file meets a damaged page (a leaf of
+  // the index it looks in, of the table, or both) still finds every row
+  // that stands on a sound page; a row on the damaged page fails with the
+  // damage error, never as a row that is not there.
+  void aSearchFindsEveryRowOnASoundPage_data() {
+    QTest::addColumn<QStringList>("danificadas");
+    QTest::addColumn<QString>("criterio");
+    QTest::newRow("index leaf, by code") << QStringList{"ICodBarras"} << "CodBarras = ?";
+    QTest::newRow("index leaf, by the start of the name") << QStringList{"IProduto"} << "Produto LIKE ?";
+    QTest::newRow("table leaf, by the start of the name") << QStringList{"Estoque"} << "Produto LIKE ?";
+    QTest::newRow("index and table leaves, by code") << QStringList{"ICodBarras", "Estoque"} << "CodBarras = ?";
+  }
+  void aSearchFindsEveryRowOnASoundPage() {
+    QFETCH(QStringList, danificadas);
+    QFETCH(QString, criterio);
+    DbFixture f;
+    constexpr int Linhas = 1200;
+    {
+      Database db = f.open();
+      makeProducts(db);
+      const QByteArray sql =
+          "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + QByteArray::number(Linhas) +
+          ") INSERT INTO Estoque (Produto, CodBarras, Qtde) SELECT printf('PRODUTO %05d', x), printf('C%06d', x), x FROM n";
+      QCOMPARE(sqlite3_exec(db.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+      QCOMPARE(sqlite3_exec(db.handle(), "CREATE INDEX ICodBarras ON Estoque (CodBarras); CREATE INDEX IProduto ON Estoque (Produto)",
+                            nullptr, nullptr, nullptr),
+               SQLITE_OK);
+    }
+    // The counter's list, open before the damage: the order of the names
+    // comes from their index.
+    Database db = f.open();
+    Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    for (const QString& nome : danificadas) {
+      int pagina = 0, tamanho = 0;
+      {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db.handle(), "SELECT pageno, pgsize FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path",
+                           -1, &s, nullptr);
+        const QByteArray n = nome.toUtf8();
+        sqlite3_bind_text(s, 1, n.constData(), -1, SQLITE_TRANSIENT);
+        QList<QPair<int, int>> folhas;
+        while (sqlite3_step(s) == SQLITE_ROW) folhas.append({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)});
+        sqlite3_finalize(s);
+        QVERIFY(folhas.size() >= 3);
+        std::tie(pagina, tamanho) = folhas[folhas.size() / 2];
+      }
+      QFile arquivo(f.path);
+      QVERIFY(arquivo.open(QIODevice::ReadWrite));
+      QVERIFY(arquivo.seek(qint64(pagina - 1) * tamanho));
+      arquivo.write(QByteArray(tamanho, '\x7f'));
+    }
+    f.open().Execute("PRAGMA user_version = 1");  // another station writes: what was read before is read again
+    QSet<int> perdidas;  // rows on the damaged table page, as the engine reads them one by one
+    {
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db.handle(), "SELECT Produto FROM Estoque WHERE rowid = ?", -1, &s, nullptr);
+      for (int cod = 1; cod <= Linhas; ++cod) {
+        sqlite3_bind_int(s, 1, cod);
+        if ((sqlite3_step(s) & 0xFF) == SQLITE_CORRUPT) perdidas << cod;
+        sqlite3_reset(s);
+      }
+      sqlite3_finalize(s);
+    }
+    QCOMPARE(perdidas.isEmpty(), !danificadas.contains("Estoque"));
+    int semIndice = 0;  // sound rows the index no longer leads to
+    {
+      sqlite3_stmt* s = nullptr;
+      const QByteArray sql = criterio.startsWith("CodBarras") ? "SELECT rowid FROM Estoque WHERE CodBarras = printf('C%06d', ?)"
+                                                            : "SELECT rowid FROM Estoque INDEXED BY IProduto WHERE Produto = printf('PRODUTO %05d', ?)";
+      sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &s, nullptr);
+      for (int cod = 1; cod <= Linhas; ++cod) {
+        sqlite3_bind_int(s, 1, cod);
+        if ((sqlite3_step(s) & 0xFF) == SQLITE_CORRUPT && !perdidas.contains(cod)) ++semIndice;
+        sqlite3_reset(s);
+      }
+      sqlite3_finalize(s);
+    }
+    QCOMPARE(semIndice > 0, danificadas.contains(criterio.startsWith("CodBarras") ? "ICodBarras" : "IProduto"));
+    for (int cod = 1; cod <= Linhas; cod += 7) {
+      const QString valor = criterio.startsWith("CodBarras") ? QStringLiteral("C%1").arg(cod, 6, 10, QLatin1Char('0'))
+                                                            : QStringLiteral("PRODUTO %1*").arg(cod, 5, 10, QLatin1Char('0'));
+      try {
+        rs.FindFirst(criterio, {valor});
+        QVERIFY2(!perdidas.contains(cod), qPrintable(QString::number(cod)));
+        QVERIFY2(!rs.NoMatch(), qPrintable(QString::number(cod)));
+        QCOMPARE(rs["Qtde"].toInt(), cod);
+      } catch (const dao::Error& e) {
+        QVERIFY2(perdidas.contains(cod), qPrintable(QString::number(cod) + ": " + e.description()));
+        QCOMPARE(e.number(), err::UnrecognizedFormat);
+      }
+    }
   }
 };
 
