@@ -323,6 +323,7 @@ class TstCompras : public QObject {
     QTest::addColumn<QString>("gravado");    // "" refused
     QTest::newRow("à e ü") << "" << "pão à moda über" << "PÃO À MODA ÜBER";
     QTest::newRow("sinais ficam") << "" << "pizza 1÷2 ÿ œ" << "PIZZA 1÷2 Ÿ Œ";
+    QTest::newRow("µ, ſ e ς ficam") << "" << "vitamina d 50µg ſ ς" << "VITAMINA D 50µG ſ ς";
     QTest::newRow("acento combinado") << "" << QString::fromUtf8(" cafe\u0301 ") << "CAFÉ";
     QTest::newRow("existe em maiúsculas de grade") << "PÃO à MODA üBER" << "pão à moda über" << "";
     QTest::newRow("existe com acento composto") << "CAFÉ" << QString::fromUtf8("cafe\u0301") << "";

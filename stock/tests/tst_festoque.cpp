@@ -346,6 +346,7 @@ class TstFEstoque : public QObject {
     QTest::addColumn<QString>("gravado");    // "" refused
     QTest::newRow("acentos e sinais") << "" << "novo à ü ÿ ÷ œ" << "NOVO À Ü Ÿ ÷ Œ";
     QTest::newRow("ß fica") << "" << "meia straße" << "MEIA STRAßE";
+    QTest::newRow("µ, ſ e ς ficam") << "" << "vitamina d 50µg ſ ς" << "VITAMINA D 50µG ſ ς";
     QTest::newRow("acento combinado") << "" << QString::fromUtf8("cafe\u0301 com leite") << "CAFÉ COM LEITE";
     QTest::newRow("existe em maiúsculas de grade") << "PÃO à MODA" << "pão à moda" << "";
     QTest::newRow("existe com acento composto") << "CAFÉ" << QString::fromUtf8("cafe\u0301") << "";
