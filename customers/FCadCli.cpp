@@ -578,7 +578,7 @@ void FCadCli::AtualizaCombo(QComboBox* c, int tipo) {
     rs.AddNew();
     rs["Nome"] = texto;
     if (tipo == 4) {
-      const QString estado = store::AparaEspacos(Combo3->currentText()).toUpper();
+      const QString estado = store::Maiusculas(store::AparaEspacos(Combo3->currentText()));
       if (!estado.isEmpty()) rs["Estado"] = estado;
     }
     rs.Update();
@@ -868,13 +868,13 @@ QString FCadCli::NomeLivre(const QString& nome, bool& jaExiste) {
   // of the name's last characters where the box would cut it off.
   for (qint64 k = 2;; ++k) {
     const QString numero = QString::number(k);
-    const QString candidato = (nome.left(Text1->maxLength() - numero.size()) + numero).trimmed().toUpper();
+    const QString candidato = store::Maiusculas((nome.left(Text1->maxLength() - numero.size()) + numero).trimmed());
     if (!existe(candidato)) return candidato;
   }
 }
 
 void FCadCli::Text1_LostFocus() {
-  Text1->setText(store::AparaEspacos(Text1->text()).toUpper());
+  Text1->setText(store::Maiusculas(store::AparaEspacos(Text1->text())));
   if (CliNovo && !NomeVerificado) {
     const QString nome = Text1->text();
     try {
@@ -934,7 +934,7 @@ void FCadCli::CReeditar_Click() {
   Text1->setEnabled(true);
   forms::SetFocus(Text1);
   Renomeando = true;
-  NomeAnterior = store::AparaEspacos(Text1->text()).toUpper();
+  NomeAnterior = store::Maiusculas(store::AparaEspacos(Text1->text()));
   CReeditar->setEnabled(false);
 }
 

@@ -248,7 +248,7 @@ void FListaClientes::Text1_Change() {
   }
   if (posicao < 0) {
     if (porCodigo) QApplication::beep();
-    MsgBox(QStringLiteral("Não há itens contendo ") + texto.toUpper() + QStringLiteral(" !!!"), forms::vbInformation,
+    MsgBox(QStringLiteral("Não há itens contendo ") + store::Maiusculas(texto) + QStringLiteral(" !!!"), forms::vbInformation,
            Titulo());
     Text1->setText(QString());
     try {

@@ -183,7 +183,7 @@ void FAbrirCaixa::CAbrir_Click() {
   }
 
   store::CodCaixa = cod;
-  store::NomeCaixa = store::AparaEspacos(Combo1->currentText()).toUpper();
+  store::NomeCaixa = store::Maiusculas(store::AparaEspacos(Combo1->currentText()));
   try {
     Data1->Refresh();
   } catch (const dao::Error&) {

@@ -56,7 +56,7 @@ void FReceb::CReceber_Click() {
     const QString texto = DBGrid1->Text();
     // A patient's bill ("PACIENTE - name") is received elsewhere.
     if (texto.size() > 11 && texto.left(9).trimmed().toUpper() == QLatin1String("PACIENTE")) {
-      const QString nome = texto.mid(10).trimmed().toUpper();
+      const QString nome = store::Maiusculas(texto.mid(10).trimmed());
       try {
         dao::Database clientes = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBBusiness);
         dao::Recordset rs =

@@ -1483,7 +1483,7 @@ void FVendas::CPagSalvar_Click() {
       const dao::Value nome = rs["Nome"].value();
       if (!nome.isNull() && !nome.toString().trimmed().isEmpty()) {
         rs.Edit();
-        rs["Nome"] = nome.toString().trimmed().toUpper();
+        rs["Nome"] = store::Maiusculas(nome.toString().trimmed());
         rs.Update();
         rs.MoveNext();
       } else {
@@ -2002,9 +2002,9 @@ void FVendas::Combo4_Click() {
 // A new card name typed as the plan's payment type is learnt, trimmed and
 // in capitals; the three fixed names only take capitals.
 void FVendas::Combo4_LostFocus() {
-  const QString nome = dao::CutToWidth(Combo4->currentText().trimmed().toUpper(), 50);
+  const QString nome = dao::CutToWidth(store::Maiusculas(Combo4->currentText().trimmed()), 50);
   Combo4->setEditText(nome);
-  if (nome.isEmpty() || nome == QStringLiteral("Adicionar Novo...").toUpper()) return;
+  if (nome.isEmpty() || nome == store::Maiusculas(QStringLiteral("Adicionar Novo..."))) return;
   if (nome != QStringLiteral("CARTÃO") && nome != QStringLiteral("CHEQUE") && nome != QStringLiteral("DINHEIRO")) {
     try {
       dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);

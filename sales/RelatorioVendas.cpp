@@ -68,7 +68,7 @@ QDate DataDasCaixas(const QString& dia, const QString& mes, const QString& ano) 
 
 Consulta ConsultaVendas(const QString& produto, const QString& pagamento, QDate inicio, QDate fim) {
   const QString p = store::Maiusculas(produto.trimmed());
-  const QString f = pagamento.trimmed().toUpper();
+  const QString f = store::Maiusculas(pagamento.trimmed());
   Consulta c;
   c.sql = QStringLiteral("SELECT * FROM Vendas WHERE ");
   if (f != kTodos) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,6 +30,15 @@ struct LojaDeTeste {
 
   QString caminho(store::Banco banco) const { return store::CaminhoArquivo(pasta, store::NomeArquivo(banco)); }
   dao::Database abre(store::Banco banco) const { return dao::OpenDatabase(caminho(banco)); }
+
+  // Every file marked as a build of before left it: brought up to `revisao`
+  // of the program's own schema additions, so the next start upgrades it.
+  void marcaRevisao(int revisao) const {
+    using store::Banco;
+    for (Banco banco : {Banco::MDBAux, Banco::MDBEstoque, Banco::MDBF, Banco::BD25, Banco::BD30, Banco::Relatorios,
+                        Banco::MDBBusiness, Banco::MDBVendas})
+      if (QFile::exists(caminho(banco))) abre(banco).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(revisao));
+  }
 };
 
 // The tables of a file, sorted, without the engine's own.

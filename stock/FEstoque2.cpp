@@ -870,7 +870,7 @@ void FEstoque2::CLocalizar_Click() {
 }
 
 void FEstoque2::NaoEncontrado(const QString& texto) {
-  MsgBox(QStringLiteral("Não há itens contendo ") + texto.toUpper() + QStringLiteral(" !!!"), forms::vbInformation);
+  MsgBox(QStringLiteral("Não há itens contendo ") + store::Maiusculas(texto) + QStringLiteral(" !!!"), forms::vbInformation);
   Text1->clear();
   try {
     if (Data2->Recordset().RecordCount() > 0) Data2->Recordset().MoveFirst();

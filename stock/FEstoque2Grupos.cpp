@@ -33,7 +33,7 @@ void preenche(QComboBox* c, const QStringList& itens) {
 
 // The box's text trimmed and in capitals, written back into the box.
 QString normaliza(QComboBox* c) {
-  const QString t = dao::CutToWidth(store::AparaEspacos(c->currentText()).toUpper(), LarguraGrupo);
+  const QString t = dao::CutToWidth(store::Maiusculas(store::AparaEspacos(c->currentText())), LarguraGrupo);
   if (c->currentText() != t) c->setEditText(t);
   return t;
 }

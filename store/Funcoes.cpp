@@ -77,8 +77,12 @@ QString Maiusculas(const QString& texto) {
   QList<uint> letras = texto.normalized(QString::NormalizationForm_C).toUcs4();
   for (uint& c : letras) {
     const char32_t maiuscula = QChar::toUpper(char32_t(c));
-    // Only a capital that the comparisons of names take for the same letter.
-    if (maiuscula != c && QChar::toCaseFolded(maiuscula) == QChar::toCaseFolded(char32_t(c)) &&
+    // Only a capital whose small letter is this very letter: µ, whose
+    // capital is the Greek Μ (the capital of μ), would come back as another
+    // letter ("50µG" printed as "50MG"); and only one that the comparisons
+    // of names take for the same letter.
+    if (maiuscula != c && QChar::toLower(maiuscula) == c &&
+        QChar::toCaseFolded(maiuscula) == QChar::toCaseFolded(char32_t(c)) &&
         dao::FoldChar(maiuscula) == dao::FoldChar(c))
       c = maiuscula;
   }
@@ -158,9 +162,9 @@ QString NomeMes(int mes) {
 }
 
 int NumeroMes(QString& nome) {
-  nome = AparaEspacos(nome).toUpper();
+  nome = Maiusculas(AparaEspacos(nome));
   for (int i = 0; i < 12; ++i)
-    if (nome == QString::fromUtf16(kMeses[i]).toUpper()) return i + 1;
+    if (nome == Maiusculas(QString::fromUtf16(kMeses[i]))) return i + 1;
   return 0;
 }
 

@@ -21,8 +21,9 @@ QString AparaEspacos(const QString& texto);
 // included ("ç" -> "Ç", "à" -> "À", "ÿ" -> "Ÿ", "œ" -> "Œ"), in one Unicode
 // form (NFC: an "e" typed with a combining accent is one "É"). One character
 // for one: a letter whose capital is two letters (ß) or is another letter's
-// capital (ı, whose I is the capital of i) stays as typed, and a sign stays a
-// sign (÷). What it gives is the same name to the comparisons of names
+// capital (ı, whose I is the capital of i; µ, whose Μ is the capital of the
+// Greek μ; ſ, whose S is that of s; ς, whose Σ is that of σ) stays as typed,
+// and a sign stays a sign (÷). What it gives is the same name to the comparisons of names
 // (dao::CompareText, and "=" and LIKE on the text columns), so a name stored
 // in capitals is found by the name typed, and by the same name as a grid put
 // it in capitals key by key ("PÃO à MODA").

@@ -82,7 +82,9 @@ struct Texto {
 // Latin-1 included), so "CORAÇÃO" is read as written either way. A file
 // marked as UTF-8 is UTF-8 however it goes on: a stray byte spoils its own
 // line only (line ends are single bytes that no UTF-8 letter holds, so the
-// lines can be told apart before they are decoded).
+// lines can be told apart before they are decoded). Each piece is decoded
+// whole: a letter cut off by the end of its line or of the file is a byte
+// that is not UTF-8, not one the decoder waits to see completed.
 Texto Decodifica(const QByteArray& bytes) {
   Texto t;
   if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -90,7 +92,7 @@ Texto Decodifica(const QByteArray& bytes) {
     resto.replace("\r\n", "\n");
     resto.replace('\r', '\n');
     for (const QByteArray& linha : resto.split('\n')) {
-      QStringDecoder utf8(QStringDecoder::Utf8);
+      QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
       t.linhas << utf8(linha);
       if (utf8.hasError()) t.foraDoUtf8.insert(int(t.linhas.size()));
     }
@@ -102,7 +104,7 @@ Texto Decodifica(const QByteArray& bytes) {
   } else if (bytes.startsWith("\xFE\xFF")) {
     texto = QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
   } else {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     texto = utf8(bytes);
     if (utf8.hasError()) texto = DeWindows1252(bytes);
   }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -468,11 +469,71 @@ int LeRevisao(dao::Database& db) {
 
 // The data folder's files that the program's own additions reach (the
 // search indexes, the text indexes kept in the order of the text comparison,
-// the columns of the later revisions). Each records in its own user_version
-// the additions it was brought up to: a file put back from a copy made
-// before them (a restored backup) is upgraded at the next start, whatever
-// the station's own file records.
-constexpr Banco ArquivosComAcrescimos[] = {Banco::MDBEstoque, Banco::MDBF, Banco::MDBBusiness};
+// the columns of the later revisions, the names in one Unicode form). Each
+// records in its own user_version the additions it was brought up to: a file
+// put back from a copy made before them (a restored backup) is upgraded at
+// the next start, whatever the station's own file records.
+constexpr Banco ArquivosComAcrescimos[] = {Banco::MDBEstoque, Banco::MDBF, Banco::MDBBusiness, Banco::BD25,
+                                           Banco::MDBVendas};
+
+// The revision from which the names are stored in one Unicode form.
+constexpr int RevisaoNomesNfc = 4;
+
+// The columns of names that windows look rows up by ("=" on the name typed or
+// chosen): products, their groups and suppliers, customers, sellers, payment
+// forms and cards, and the sale lines the reports pick by those names.
+struct NomesDaTabela {
+  Banco banco;
+  const char* tabela;
+  std::vector<const char*> colunas;
+};
+const std::vector<NomesDaTabela>& ColunasDeNomes() {
+  static const std::vector<NomesDaTabela> colunas = {
+      {Banco::MDBEstoque, "Estoque", {"Produto", "Grupo", "SubGrupo", "Forn", "Forn1", "Forn2", "Forn3", "Forn4"}},
+      {Banco::MDBEstoque, "EstoqueHist", {"Produto"}},
+      {Banco::MDBEstoque, "Vendas", {"Produto", "Pag", "Cliente", "Rev"}},
+      {Banco::MDBF, "VPrazo", {"Produto", "Cliente", "Vendedor", "Pag"}},
+      {Banco::MDBF, "VPrazoProd", {"Produto"}},
+      {Banco::MDBF, "HistCompra", {"Forn"}},
+      {Banco::MDBBusiness, "CadPacientes", {"Nome"}},
+      {Banco::BD25, "CadFornecedor", {"Nome"}},
+      {Banco::MDBVendas, "CadFuncionarios", {"Nome"}},
+      {Banco::MDBAux, "Grupo", {"Nome"}},
+      {Banco::MDBAux, "SubGrupo", {"Nome", "Grupo"}},
+      {Banco::MDBAux, "Pag", {"Nome"}},
+      {Banco::MDBAux, "Cartao", {"Nome"}},
+  };
+  return colunas;
+}
+
+// Earlier builds stored a name as it came, an accent also apart from its
+// letter ("CAFE" followed by a combining acute), which "=" takes for another
+// name than the composed "CAFÉ" that windows store and look up now: the old
+// stock window and the purchases made a second product of it and the sales
+// report's product filter missed its lines. Each name is stored composed,
+// once per file (its user_version tells): one UPDATE per table, a single
+// scan that rewrites only the rows whose names change. Runs after the text
+// indexes are rebuilt, since an update goes through them.
+void ComporNomes(Cadeia& c) {
+  for (Banco banco : {Banco::MDBEstoque, Banco::MDBF, Banco::MDBBusiness, Banco::BD25, Banco::MDBVendas,
+                      Banco::MDBAux}) {
+    c.abre(Dados, banco);
+    bool feito = false;
+    c.passo(QStringLiteral("PRAGMA user_version"), [&](dao::Database& db) { feito = LeRevisao(db) >= RevisaoNomesNfc; });
+    if (feito) continue;
+    for (const NomesDaTabela& t : ColunasDeNomes()) {
+      if (t.banco != banco) continue;
+      QStringList novos, mudam;
+      for (const char* coluna : t.colunas) {
+        novos << QStringLiteral("%1 = NFC(%1)").arg(QLatin1String(coluna));
+        mudam << QStringLiteral("%1 <> NFC(%1) COLLATE BINARY").arg(QLatin1String(coluna));
+      }
+      c.executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                    .arg(QLatin1String(t.tabela), novos.join(QStringLiteral(", ")), mudam.join(QStringLiteral(" OR "))));
+    }
+  }
+  c.fecha();
+}
 
 // The oldest additions among those files; one that cannot be opened (not
 // there yet, the server out of reach) does not count: the chain could not
@@ -538,6 +599,7 @@ QList<FalhaAtualizacao> AtualizaBanco() {
   AtualizaTrocas(c);
   AtualizaPagamentos(c);
   CriaIndices(c);
+  ComporNomes(c);
   return c.falhas;
 }
 

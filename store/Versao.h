@@ -46,14 +46,16 @@ struct FalhaAtualizacao {
 
 // What this program adds to the shop's schema beyond the version's own
 // tables (search indexes, each station's work tables, the register that
-// received an instalment, the product an exchange handed out) is counted apart, in the station file's
+// received an instalment, the product an exchange handed out, the names
+// stored in one Unicode form) is counted apart, in the station file's
 // user_version, so a newer build reaches an installation whose stored version
 // is already the program's without changing the version the shop sees.
 // The data folder's files that these additions reach record it as well, each
 // in its own user_version, so that a file put back from an older copy is
-// brought up to date (its text indexes rebuilt) at the next start.
+// brought up to date (its text indexes rebuilt, its names composed) at the
+// next start.
 // Raise it with every such addition.
-constexpr int RevisaoEsquema = 3;  // 2: the column of the product an exchange hands out; text indexes rebuilt for accent-sensitive names; 3: the units of a line exchanges took back
+constexpr int RevisaoEsquema = 4;  // 2: the column of the product an exchange hands out; text indexes rebuilt for accent-sensitive names; 3: the units of a line exchanges took back; 4: names stored in one Unicode form
 
 struct Verificacao {
   int versaoGuardada = VersaoNuncaAtualizada;  // as found before this start

@@ -577,6 +577,9 @@ class TstClientes : public QObject {
                                    << "MARIA SOUZA4";
     QTest::newRow("apostrophe") << QStringList{"D'ÁVILA"} << "d'ávila" << "D'ÁVILA2";
     QTest::newRow("accent differs") << QStringList{"JOSÉ"} << "jose" << "JOSE";
+    // Capitals one letter for one: ß (capital "SS") and µ (whose capital is
+    // the Greek Μ) stay as typed.
+    QTest::newRow("ß and µ stay") << QStringList{"MARIA"} << "clínica straße 50µ" << "CLÍNICA STRAßE 50µ";
     // A name as long as the box: the number takes the place of its last
     // characters, so the box keeps it.
     const QString longo = QStringLiteral("MARIA DAS GRAÇAS ").repeated(3).left(50);
@@ -596,7 +599,7 @@ class TstClientes : public QObject {
     ScriptedDialogs caixas;
     FCadCli& f = novoPelaLista();
     const qint64 cod = f.Text21->text().toLongLong();
-    const bool numerado = esperado != digitado.toUpper();
+    const bool numerado = esperado.compare(digitado, Qt::CaseInsensitive) != 0;
     if (numerado) caixas.Answer(forms::vbOK, "Este nome já existe!!!");
     digita(f.Text1, digitado, f.Text17);
     QCOMPARE(f.Text1->text(), esperado);

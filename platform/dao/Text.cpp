@@ -196,6 +196,27 @@ void dateValueFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, iso.constData(), iso.size(), SQLITE_TRANSIENT);
 }
 
+void nfcFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* v = argv[0];
+  if (sqlite3_value_type(v) == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int size = sqlite3_value_bytes(v);
+    // Characters below U+0300 (bytes below 0xCC in UTF-8: Latin letters,
+    // accented ones included) are composed already and compose with
+    // nothing before them.
+    if (std::any_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) >= 0xCC; })) {
+      const QString read = QString::fromUtf8(text, size);
+      const QString composed = read.normalized(QString::NormalizationForm_C);
+      if (composed != read) {
+        const QByteArray utf8 = composed.toUtf8();
+        sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+      }
+    }
+  }
+  sqlite3_result_value(ctx, v);
+}
+
 }  // namespace
 
 QString StoredDateText(QDate date, QTime time) {
@@ -325,6 +346,7 @@ void RegisterTextFunctions(sqlite3* db) {
                           nullptr);
   sqlite3_create_function(db, "DateValue", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dateValueFunction,
                           nullptr, nullptr);
+  sqlite3_create_function(db, "NFC", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nfcFunction, nullptr, nullptr);
 }
 
 }  // namespace dao

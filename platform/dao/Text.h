@@ -51,7 +51,10 @@ QString StoredDateText(QDate date, QTime time = QTime(0, 0));
 // emoji), nor a letter without the accents or marks that go with it.
 QString CutToWidth(const QString& text, qsizetype width);
 
-// Registers the collation, LIKE and the engine's DateValue() on a connection.
+// Registers the collation, LIKE, the engine's DateValue() and NFC() on a
+// connection. NFC(text) is the text in its composed Unicode form (an "E"
+// followed by a combining acute is one "É"); any other value comes back as
+// it is.
 void RegisterTextFunctions(sqlite3* db);
 
 }  // namespace dao

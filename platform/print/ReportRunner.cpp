@@ -762,10 +762,10 @@ class ReportPreview : public QWidget {
 
     connect(print, &QPushButton::clicked, this, [this] { printNow(); });
     connect(save, &QPushButton::clicked, this, [this] { saveAs(); });
-    connect(first, &QPushButton::clicked, this, [this] { preview_->goToPage(0); });
-    connect(previous, &QPushButton::clicked, this, [this] { preview_->goToPage(preview_->currentPage() - 1); });
-    connect(next, &QPushButton::clicked, this, [this] { preview_->goToPage(preview_->currentPage() + 1); });
-    connect(last, &QPushButton::clicked, this, [this] { preview_->goToPage(preview_->pageCount() - 1); });
+    connect(first, &QPushButton::clicked, this, [this] { goToPage(0); });
+    connect(previous, &QPushButton::clicked, this, [this] { goToPage(preview_->currentPage() - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { goToPage(preview_->currentPage() + 1); });
+    connect(last, &QPushButton::clicked, this, [this] { goToPage(preview_->pageCount() - 1); });
     connect(goTo_, &QSpinBox::valueChanged, this, [this](int page) {
       if (page - 1 != preview_->currentPage()) preview_->goToPage(page - 1);
     });
@@ -788,8 +788,8 @@ class ReportPreview : public QWidget {
       auto* s = new QShortcut(keys, this);
       connect(s, &QShortcut::activated, this, what);
     };
-    key(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { preview_->goToPage(0); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { preview_->goToPage(preview_->pageCount() - 1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { goToPage(0); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_End), [this] { goToPage(preview_->pageCount() - 1); });
     key(QKeySequence(Qt::Key_Escape), [this] { QWidget::close(); });
     showPage(preview_->currentPage(), preview_->pageCount());
   }
@@ -829,6 +829,15 @@ class ReportPreview : public QWidget {
     } catch (const PrintError& e) {
       QMessageBox::critical(this, QStringLiteral("Balcora"), e.description());
     }
+  }
+
+  // A key or button that goes to a page: "Ir para:" then shows the page in
+  // sight also when it was that page already (the preview tells only a
+  // change), so a number typed there and not confirmed is dropped rather
+  // than taken when the box is left.
+  void goToPage(int page) {
+    preview_->goToPage(page);
+    showPage(preview_->currentPage(), preview_->pageCount());
   }
 
   void showPage(int current, int count) {

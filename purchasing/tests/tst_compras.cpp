@@ -323,15 +323,23 @@ class TstCompras : public QObject {
     QTest::addColumn<QString>("gravado");    // "" refused
     QTest::newRow("à e ü") << "" << "pão à moda über" << "PÃO À MODA ÜBER";
     QTest::newRow("sinais ficam") << "" << "pizza 1÷2 ÿ œ" << "PIZZA 1÷2 Ÿ Œ";
+    QTest::newRow("µ, ſ e ς ficam") << "" << "vitamina d 50µg ſ ς" << "VITAMINA D 50µG ſ ς";
     QTest::newRow("acento combinado") << "" << QString::fromUtf8(" cafe\u0301 ") << "CAFÉ";
     QTest::newRow("existe em maiúsculas de grade") << "PÃO à MODA üBER" << "pão à moda über" << "";
     QTest::newRow("existe com acento composto") << "CAFÉ" << QString::fromUtf8("cafe\u0301") << "";
+    QTest::newRow("existe com acento à parte, de antes") << QString::fromUtf8("CAFE\u0301") << "café" << "";
   }
   void produtoNovoEmMaiusculas() {
     QFETCH(QString, existente);
     QFETCH(QString, digitado);
     QFETCH(QString, gravado);
     if (!existente.isEmpty()) produto(existente, M("1"));
+    // A name in another Unicode form than windows store was left by an
+    // earlier build: the upgrade runs over it first.
+    if (existente != existente.normalized(QString::NormalizationForm_C)) {
+      loja->marcaRevisao(store::RevisaoEsquema - 1);
+      QVERIFY(store::VerificaVersao().versaoGravada);
+    }
     produto(QStringLiteral("SAL"), M("1"), {QStringLiteral("F")});
     fornecedor(QStringLiteral("F"));
     const int produtos = estoque().OpenRecordset(QStringLiteral("Estoque")).RecordCount();

@@ -321,14 +321,23 @@ class TstFHistCompra : public QObject {
     QCOMPARE(f.Text3->text(), QStringLiteral("01/04/2025"));
   }
 
-  // Enter searches the list by the start of the name, in capitals.
+  // Enter searches the list by the start of the name, in capitals (one
+  // letter for one: µ, whose capital is the Greek Μ, stays).
   void procuraEDatas() {
     LojaVendas loja;
     preenche(loja);
+    loja.nomes(store::Banco::MDBBusiness, QStringLiteral("CadPacientes"), {QStringLiteral("CLÍNICA 50µ")});
     FHistCompra& f = forms::Show<FHistCompra>();
     forms::test::TypeText(f.Text1, QStringLiteral("bru\r"));
     QCOMPARE(f.Text1->text(), QStringLiteral("BRU"));
     QCOMPARE(f.Label5->text(), QStringLiteral("Relatório de Compras do Cliente: BRUNO"));
+    {
+      forms::ScriptedDialogs semCaixas;  // "Não encontrado!!!" fails
+      f.Text1->clear();
+      forms::test::TypeText(f.Text1, QStringLiteral("clínica 50µ\r"));
+    }
+    QCOMPARE(f.Text1->text(), QStringLiteral("CLÍNICA 50µ"));
+    QCOMPARE(f.Label5->text(), QStringLiteral("Relatório de Compras do Cliente: CLÍNICA 50µ"));
     {
       forms::ScriptedDialogs d;
       d.Answer(forms::vbOK, QStringLiteral("Não encontrado!!!"));

@@ -186,6 +186,7 @@ class TstFRelVendas : public QObject {
     QTest::newRow("÷") << "1÷2 PIZZA" << "1×2 PIZZA" << "1÷2 PIZZA";
     QTest::newRow("maiúsculas de grade") << "PÃO À MODA ÜBER" << "PAO A MODA UBER" << "PÃO à MODA üBER";
     QTest::newRow("acento combinado") << "CAFÉ" << "CAFE" << QString::fromUtf8("cafe\u0301");
+    QTest::newRow("acento à parte, de antes") << QString::fromUtf8("CAFE\u0301") << "CAFE" << "café";
   }
   void soOProprioProduto() {
     QFETCH(QString, produto);
@@ -196,6 +197,12 @@ class TstFRelVendas : public QObject {
       dao::Database db = loja.abre(store::Banco::MDBEstoque);
       for (const auto& [nome, cent] : {std::pair{produto, qint64(1000)}, std::pair{outro, qint64(7000)}})
         gravaLinha(db, Linha{nome, 1, Marco.addDays(3), 1, cent, Cent(cent / 2)});
+    }
+    // Lines in another Unicode form than windows store were left by an
+    // earlier build: the upgrade runs over them first.
+    if (produto != produto.normalized(QString::NormalizationForm_C)) {
+      loja.marcaRevisao(store::RevisaoEsquema - 1);
+      QVERIFY(store::VerificaVersao().versaoGravada);
     }
     FRelVendas& f = forms::Show<FRelVendas>();
     periodo(f, Marco, QDate(2025, 3, 31));

@@ -346,15 +346,23 @@ class TstFEstoque : public QObject {
     QTest::addColumn<QString>("gravado");    // "" refused
     QTest::newRow("acentos e sinais") << "" << "novo à ü ÿ ÷ œ" << "NOVO À Ü Ÿ ÷ Œ";
     QTest::newRow("ß fica") << "" << "meia straße" << "MEIA STRAßE";
+    QTest::newRow("µ, ſ e ς ficam") << "" << "vitamina d 50µg ſ ς" << "VITAMINA D 50µG ſ ς";
     QTest::newRow("acento combinado") << "" << QString::fromUtf8("cafe\u0301 com leite") << "CAFÉ COM LEITE";
     QTest::newRow("existe em maiúsculas de grade") << "PÃO à MODA" << "pão à moda" << "";
     QTest::newRow("existe com acento composto") << "CAFÉ" << QString::fromUtf8("cafe\u0301") << "";
+    QTest::newRow("existe com acento à parte, de antes") << QString::fromUtf8("CAFE\u0301") << "café" << "";
   }
   void novoProdutoEmMaiusculas() {
     QFETCH(QString, existente);
     QFETCH(QString, digitado);
     QFETCH(QString, gravado);
     if (!existente.isEmpty()) insere(existente, M("1"));
+    // A name in another Unicode form than windows store was left by an
+    // earlier build: the upgrade runs over it first.
+    if (existente != existente.normalized(QString::NormalizationForm_C)) {
+      loja->marcaRevisao(store::RevisaoEsquema - 1);
+      QVERIFY(store::VerificaVersao().versaoGravada);
+    }
     const int produtos = contaLinhas(QStringLiteral("Estoque"));
     FEstoque& f = forms::Show<FEstoque>();
     f.CNovo->click();

@@ -207,6 +207,10 @@ void TstFuncoes::maiusculas_data() {
   QTest::newRow("ß sem maiúscula de uma letra") << "hans straße" << "HANS STRAßE";
   QTest::newRow("ﬁ sem maiúscula de uma letra") << "ﬁltro" << "ﬁLTRO";
   QTest::newRow("ı cuja maiúscula é a do i") << "kılım" << "KıLıM";
+  QTest::newRow("µ cuja maiúscula é a do μ grego") << "vitamina d 50µg" << "VITAMINA D 50µG";
+  QTest::newRow("ſ cuja maiúscula é a do s") << "ſabão" << "ſABÃO";
+  QTest::newRow("ς cuja maiúscula é a do σ") << "σοφός λόγος" << "ΣΟΦΌς ΛΌΓΟς";
+  QTest::newRow("á e ç") << "água e maçã" << "ÁGUA E MAÇÃ";
   QTest::newRow("acento combinado") << QString::fromUtf8("cafe\u0301 pe\u0301") << "CAFÉ PÉ";
   QTest::newRow("maiúscula com acento combinado") << QString::fromUtf8("CAFE\u0301") << "CAFÉ";
   QTest::newRow("vazio") << "" << "";

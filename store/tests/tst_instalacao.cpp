@@ -130,6 +130,29 @@ void TstInstalacao::comoAsPessoasEscrevem_data() {
   QTest::newRow("UTF-8 mark, stray bytes in comments")
       << marca + "; configura\xE7\xF5" "es\n[Instalacao] ; s\xF3 da loja\nSenhaPadrao=CAIXA\n" << "CAIXA"
       << QStringList{};
+
+  // A line that ends inside a letter, whatever ends it (a line end of any
+  // kind, or the end of the file): a Windows-1252 byte that would begin a
+  // UTF-8 letter, or a UTF-8 letter cut short. The line is named and does
+  // not count; it is never read as the letters before the cut.
+  const struct {
+    const char* nome;
+    QByteArray fim;
+  } fins[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}, {"end of file", ""}};
+  const struct {
+    const char* nome;
+    QByteArray bytes;
+  } cortes[] = {{"Windows-1252 byte C9", "JOS\xC9"}, {"UTF-8 cut short", "JOS\xE2\x82"}};
+  for (const auto& fim : fins)
+    for (const auto& corte : cortes) {
+      const QByteArray quebra = fim.fim.isEmpty() ? QByteArray("\r\n") : fim.fim;
+      QTest::addRow("UTF-8 mark, a line ending in a letter cut off (%s, %s)", corte.nome, fim.nome)
+          << marca + "[Instalacao]" + quebra + "SenhaPadrao=CAIXA" + quebra + "SenhaPadrao=" + corte.bytes + fim.fim
+          << "CAIXA" << QStringList{"linha 3 (SenhaPadrao): " + foraDoUtf8 + "vale o valor da linha 2"};
+    }
+  // Without the mark, a file that ends inside a letter is no UTF-8 at all.
+  QTest::newRow("no mark, Windows-1252 letter at the end of the file")
+      << QByteArray("[Instalacao]\r\nSenhaPadrao=JOS\xC9") << QString::fromUtf8("JOSÉ") << QStringList{};
 }
 
 void TstInstalacao::comoAsPessoasEscrevem() {

@@ -444,6 +444,83 @@ class TstVersao : public QObject {
     for (const dao::Database* db : {&estoque, &clientes}) QCOMPARE(Integridade(*db), QStringLiteral("ok"));
     QVERIFY(!VerificaVersao().rodouCadeia);
   }
+
+  // A name an earlier build stored with its accent apart from its letter
+  // ("CAFE" and a combining acute) is stored composed by the upgrade, in
+  // each column of names that windows look rows up by; a name stored
+  // composed already is left as it was. "=" then finds the one name.
+  void nomesDeAntesGuardadosCompostos_data() {
+    QTest::addColumn<int>("banco");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("coluna");
+    const struct {
+      Banco banco;
+      const char* tabela;
+      const char* coluna;
+    } colunas[] = {{Banco::MDBEstoque, "Estoque", "Produto"},     {Banco::MDBEstoque, "Estoque", "Grupo"},
+                   {Banco::MDBEstoque, "Estoque", "SubGrupo"},    {Banco::MDBEstoque, "Estoque", "Forn1"},
+                   {Banco::MDBEstoque, "EstoqueHist", "Produto"}, {Banco::MDBEstoque, "Vendas", "Produto"},
+                   {Banco::MDBEstoque, "Vendas", "Pag"},          {Banco::MDBEstoque, "Vendas", "Cliente"},
+                   {Banco::MDBEstoque, "Vendas", "Rev"},          {Banco::MDBF, "VPrazo", "Cliente"},
+                   {Banco::MDBF, "VPrazo", "Vendedor"},           {Banco::MDBF, "VPrazoProd", "Produto"},
+                   {Banco::MDBF, "HistCompra", "Forn"},           {Banco::MDBBusiness, "CadPacientes", "Nome"},
+                   {Banco::BD25, "CadFornecedor", "Nome"},        {Banco::MDBVendas, "CadFuncionarios", "Nome"},
+                   {Banco::MDBAux, "Grupo", "Nome"},              {Banco::MDBAux, "SubGrupo", "Grupo"},
+                   {Banco::MDBAux, "Pag", "Nome"},                {Banco::MDBAux, "Cartao", "Nome"}};
+    for (const auto& c : colunas)
+      QTest::addRow("%s.%s", c.tabela, c.coluna) << int(c.banco) << QString::fromLatin1(c.tabela) << QString::fromLatin1(c.coluna);
+  }
+  void nomesDeAntesGuardadosCompostos() {
+    QFETCH(int, banco);
+    QFETCH(QString, tabela);
+    QFETCH(QString, coluna);
+    const QString decomposto = QString::fromUtf8("CAFE\u0301 COM LEITE");
+    const QString composto = QString::fromUtf8("CAFÉ COM LEITE");
+    const QString outro = QString::fromUtf8("PÃO DE AÇÚCAR");
+    LojaDeTeste loja;
+    QVERIFY(VerificaVersao().versaoGravada);
+    const QString porNome = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tabela, coluna);
+    {
+      dao::Database db = loja.abre(Banco(banco));
+      for (const QString& nome : {decomposto, outro})
+        db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(tabela, coluna), {nome});
+      QCOMPARE(db.OpenRecordset(porNome, {composto}).RecordCount(), 0);
+    }
+    loja.marcaRevisao(RevisaoEsquema - 1);
+
+    const Verificacao v = VerificaVersao();
+    QVERIFY(v.rodouCadeia);
+    QVERIFY(SoJaExistia(v.falhas));
+    dao::Database db = loja.abre(Banco(banco));
+    const QString tal = porNome + QStringLiteral(" COLLATE BINARY");  // code point for code point
+    QCOMPARE(db.OpenRecordset(tal, {composto}).RecordCount(), 1);
+    QCOMPARE(db.OpenRecordset(tal, {decomposto}).RecordCount(), 0);
+    QCOMPARE(db.OpenRecordset(tal, {outro}).RecordCount(), 1);
+    QCOMPARE(db.OpenRecordset(porNome, {composto}).RecordCount(), 1);
+    QCOMPARE(Integridade(db), QStringLiteral("ok"));
+  }
+
+  // The names are composed once per file: a file that records it was done
+  // is passed over when a newer program runs the chain again; one put back
+  // from a copy made before (a restored backup) is composed at the next
+  // start.
+  void nomesCompostosUmaVezPorArquivo() {
+    const QString decomposto = QString::fromUtf8("CAFE\u0301");
+    LojaDeTeste loja;
+    QVERIFY(VerificaVersao().versaoGravada);
+    auto produtos = [&] {
+      dao::Database db = loja.abre(Banco::MDBEstoque);
+      return Valores(db, QStringLiteral("SELECT * FROM Estoque ORDER BY Cod"), "Produto");
+    };
+    loja.abre(Banco::MDBEstoque).Execute(QStringLiteral("INSERT INTO Estoque (Produto) VALUES (?)"), {decomposto});
+
+    QVERIFY(VerificaVersao(NumeroVersaoPrograma() + 1).rodouCadeia);
+    QCOMPARE(produtos(), QStringList{decomposto});
+
+    loja.abre(Banco::MDBEstoque).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(RevisaoEsquema - 1));
+    QVERIFY(VerificaVersao(NumeroVersaoPrograma() + 1).rodouCadeia);
+    QCOMPARE(produtos(), QStringList{QStringLiteral("CAFÉ")});
+  }
 };
 
 QTEST_GUILESS_MAIN(TstVersao)

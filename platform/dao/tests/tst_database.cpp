@@ -188,6 +188,40 @@ class TstDatabase : public QObject {
     QCOMPARE(integrityCheck(db), QStringLiteral("ok"));
   }
 
+  // NFC(): a text in its composed form, an accent apart from its letter
+  // joined to it; a composed or plain text, a number and Null come back as
+  // they are.
+  void nfcComposesText_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("composed");
+    QTest::newRow("accent apart") << QVariant(QString::fromUtf8("CAFE\u0301 PE\u0301")) << QVariant(QStringLiteral("CAFÉ PÉ"));
+    QTest::newRow("Greek letter and its accent") << QVariant(QString::fromUtf8("\u03b1\u0301")) << QVariant(QString::fromUtf8("\u03ac"));
+    QTest::newRow("Angstrom sign") << QVariant(QString::fromUtf8("\u212b")) << QVariant(QString::fromUtf8("\u00c5"));
+    QTest::newRow("composed already") << QVariant(QStringLiteral("AÇÚCAR µ")) << QVariant(QStringLiteral("AÇÚCAR µ"));
+    QTest::newRow("plain") << QVariant(QStringLiteral("ARROZ")) << QVariant(QStringLiteral("ARROZ"));
+    QTest::newRow("number") << QVariant(12) << QVariant(12);
+    QTest::newRow("null") << QVariant() << QVariant();
+  }
+  void nfcComposesText() {
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, composed);
+    DbFixture f;
+    Database db = f.open();
+    sqlite3_stmt* s = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db.handle(), "SELECT NFC(?)", -1, &s, nullptr), SQLITE_OK);
+    const QByteArray text = value.toString().toUtf8();
+    if (value.typeId() == QMetaType::QString) sqlite3_bind_text(s, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+    else if (value.isValid()) sqlite3_bind_int(s, 1, value.toInt());
+    QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+    QVariant got;
+    if (sqlite3_column_type(s, 0) == SQLITE_TEXT)
+      got = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+    else if (sqlite3_column_type(s, 0) == SQLITE_INTEGER)
+      got = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    QCOMPARE(got, composed);
+  }
+
   void datesByDateValueAreDayFirst() {
     DbFixture f;
     Database db = f.open();

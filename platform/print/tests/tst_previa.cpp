@@ -189,6 +189,42 @@ class TstPrevia : public QObject {
     QTRY_VERIFY(w.isNull());
   }
 
+  // A number typed in "Ir para:" and not confirmed, then Ctrl+Home on the
+  // first page (Ctrl+End on the last): the key goes nowhere, and the box
+  // shows the page in sight again, so leaving it goes nowhere either.
+  void aKeyToThePageInSightDropsTheNumberTyped_data() {
+    QTest::addColumn<bool>("ultima");  // Ctrl+End on the last page; else Ctrl+Home on the first
+    QTest::newRow("Ctrl+Home on the first page") << false;
+    QTest::newRow("Ctrl+End on the last page") << true;
+  }
+  void aKeyToThePageInSightDropsTheNumberTyped() {
+    QFETCH(bool, ultima);
+    QPointer<QWidget> w = abre();
+    QVERIFY(w);
+    auto* previa = w->findChild<print::PagePreview*>(QStringLiteral("Preview"));
+    auto* irPara = w->findChild<QSpinBox*>(QStringLiteral("IrPara"));
+    const int n = previa->pageCount();
+    const int aqui = ultima ? n : 1;
+    if (ultima) clica(w, "CUltima");
+    QCOMPARE(previa->currentPage(), aqui - 1);
+
+    irPara->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), irPara);
+    irPara->selectAll();
+    QTest::keyClicks(irPara, QStringLiteral("3"));
+    QCOMPARE(irPara->text(), QStringLiteral("3"));
+    QTest::keyClick(irPara, ultima ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(irPara->text(), QString::number(aqui));
+    QTest::keyClick(irPara, Qt::Key_Tab);  // the box is left
+    QTRY_VERIFY(!irPara->hasFocus());
+    QCOMPARE(previa->currentPage(), aqui - 1);
+    QCOMPARE(pagina(w), QStringLiteral("Página %1 de %2").arg(aqui).arg(n));
+    QCOMPARE(irPara->value(), aqui);
+    QCOMPARE(irPara->text(), QString::number(aqui));
+    w->close();
+    QTRY_VERIFY(w.isNull());
+  }
+
   // The zoom choices: the page's width filling the view, the paper at its
   // own size, the whole page again; the page in sight stays in sight.
   void zoomChoices() {
