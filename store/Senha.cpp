@@ -8,6 +8,7 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <atomic>
 
 #include "platform/dao/Error.h"
 #include "store/Funcoes.h"
@@ -43,6 +44,9 @@ const QString kPrefixoArgon2id = QStringLiteral("$argon2id$");
 // rather than run, as with the count of the older form.
 constexpr qint64 kMemoriaMaximaKiB = qint64(crypto_pwhash_MEMLIMIT_SENSITIVE) / 1024;
 constexpr qint64 kPassagensMaximas = crypto_pwhash_OPSLIMIT_SENSITIVE;
+
+// Typed passwords hashed to be compared with a stored form, in this process.
+std::atomic<qint64> calculadas{0};
 
 // The library sets itself up once per process, before its first use.
 bool SodioPronto() {
@@ -126,6 +130,7 @@ bool ConfereArgon2id(const QString& digitada, const QString& armazenada) {
   const QByteArray forma = armazenada.toLatin1();
   if (forma.size() >= crypto_pwhash_STRBYTES) return false;
   const QByteArray senha = Normaliza(digitada).toUtf8();
+  ++calculadas;
   return crypto_pwhash_str_verify(forma.constData(), senha.constData(), quint64(senha.size())) == 0;
 }
 
@@ -138,6 +143,7 @@ bool ConfereHash(const QString& digitada, const QString& armazenada) {
   const auto sal = QByteArray::fromBase64Encoding(partes[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   const auto hash = QByteArray::fromBase64Encoding(partes[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!sal || !hash || sal.decoded.isEmpty() || hash.decoded.size() != kTamanhoHash) return false;
+  ++calculadas;
   return IguaisTempoConstante(Deriva(Normaliza(digitada), sal.decoded, iteracoes), hash.decoded);
 }
 
@@ -216,6 +222,8 @@ bool ConfereSenha(const QString& digitada, const QString& armazenada) {
   if (armazenada.startsWith(kPrefixoHash + u'$')) return ConfereHash(digitada, armazenada);
   return Normaliza(DecodificaSenha(armazenada)) == Normaliza(digitada);
 }
+
+qint64 SenhasCalculadas() { return calculadas; }
 
 bool SenhaPrecisaRefazer(const QString& armazenada) {
   if (AparaEspacos(armazenada).isEmpty()) return false;  // no password: nothing to bring up to date

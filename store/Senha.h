@@ -48,6 +48,12 @@ QString HashSenhaPbkdf2(const QString& senha);
 // case, is the one of the stored field (any of the three forms).
 bool ConfereSenha(const QString& digitada, const QString& armazenada);
 
+// How many typed passwords this process has handed to a hash to compare
+// them with a stored hashed form (either form). A stored cost beyond what
+// a check may spend, or a field that cannot be a hash, is refused before
+// that: the count is how it can be seen that such a field ran nothing.
+qint64 SenhasCalculadas();
+
 // True when a stored password is in an older form (or at weaker limits)
 // than HashSenha writes now; a blank field (no password) is left alone.
 bool SenhaPrecisaRefazer(const QString& armazenada);

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -180,16 +181,26 @@ inline QString CellTip(QAbstractItemView* view, const QModelIndex& index) {
 // Runs `drive` on a modal dialog of kind `Dialog` (a QFileDialog, say)
 // once one is up, for a call that shows it and waits: arm this first, then
 // make the call. `drive` must close the dialog, or the call never returns.
+//
+// The dialog is driven as a user meets it: on the screen and the active
+// window, its keyboard focus where the dialog put it. Until then a dialog
+// acts otherwise (Qt's file dialog rewrites a typed name from its list
+// when the name field does not have the focus), and when that moment comes
+// depends on the machine's load and on what earlier windows left behind.
+// A check that fails inside `drive` closes the dialog, so the test ends
+// with its failure rather than waiting on a dialog nobody closes.
 template <typename Dialog>
 void WhenShown(std::function<void(Dialog*)> drive) {
   auto* timer = new QTimer;
   timer->setInterval(20);
   QObject::connect(timer, &QTimer::timeout, [timer, drive] {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible()) {
+      if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible() && d->isActiveWindow()) {
         timer->stop();
         timer->deleteLater();
+        QPointer<Dialog> dialog(d);
         drive(d);
+        if (QTest::currentTestFailed() && dialog && dialog->isVisible()) dialog->reject();
         return;
       }
   });

@@ -355,8 +355,8 @@ class TstProgramas : public QObject {
   // A folder typed by hand is the one chosen, even when a folder its path
   // passed through is still selected in the dialog's list (as typing
   // leaves it when the name field does not have the focus yet, as on a
-  // loaded computer). A typed folder that does not exist is refused by the
-  // dialog, and nothing is installed.
+  // loaded computer), and Enter takes it. A typed folder that does not
+  // exist is refused by the dialog, and nothing is installed.
   void typedFolderIsTheChoice_data() {
     QTest::addColumn<bool>("existe");
     QTest::newRow("existing folder") << true;
@@ -373,20 +373,24 @@ class TstProgramas : public QObject {
 
     QString aviso;
     forms::test::WhenShown<QFileDialog>([&](QFileDialog* d) {
+      auto* nome = d->findChild<QLineEdit*>("fileNameEdit");
       auto* lista = d->findChild<QAbstractItemView*>("listView");
+      QVERIFY(nome && lista);
       auto* modelo = qobject_cast<QFileSystemModel*>(lista->model());
       QVERIFY(modelo);
-      lista->setFocus();
+      QVERIFY(nome->hasFocus());
+      nome->setText(digitada);
+      // What typing left behind: the folder the path passed through, selected.
       lista->selectionModel()->select(modelo->index(casa.path()),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      d->findChild<QLineEdit*>("fileNameEdit")->setText(digitada);
+      QCOMPARE(nome->text(), digitada);
       if (!existe)
         forms::test::WhenShown<QMessageBox>([&aviso, d](QMessageBox* m) {
           aviso = m->text();
           m->accept();
           QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
         });
-      QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+      QTest::keyClick(nome, Qt::Key_Return);
     });
     forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
     if (existe) caixas.Answer(forms::vbOK, "Instalação concluída em " + digitada);

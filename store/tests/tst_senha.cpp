@@ -231,21 +231,22 @@ void TstSenha::confere() {
 void TstSenha::hashDanificado_data() {
   const QStringList partes = HashSenhaPbkdf2(QStringLiteral("X")).split(u'$');
   QTest::addColumn<QString>("armazenada");
+  QTest::addColumn<bool>("calcula");  // the typed password is handed to the hash, which refuses it
   auto com = [&](int i, const QString& valor) {
     QStringList p = partes;
     p[i] = valor;
     return p.join(u'$');
   };
-  QTest::newRow("sem hash") << QStringList(partes.mid(0, 3)).join(u'$');
-  QTest::newRow("iteracoes zero") << com(1, QStringLiteral("0"));
-  QTest::newRow("iteracoes demais") << com(1, QStringLiteral("999999999"));
-  QTest::newRow("iteracoes texto") << com(1, QStringLiteral("abc"));
-  QTest::newRow("outras iteracoes") << com(1, QString::number(partes[1].toInt() + 1));
-  QTest::newRow("sal vazio") << com(2, QString());
-  QTest::newRow("sal trocado") << com(2, QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA=="));
-  QTest::newRow("hash curto") << com(3, QStringLiteral("AAAA"));
-  QTest::newRow("base64 invalido") << com(3, QStringLiteral("!!!!"));
-  QTest::newRow("prefixo minusculo") << com(0, QStringLiteral("pbkdf2"));
+  QTest::newRow("sem hash") << QStringList(partes.mid(0, 3)).join(u'$') << false;
+  QTest::newRow("iteracoes zero") << com(1, QStringLiteral("0")) << false;
+  QTest::newRow("iteracoes demais") << com(1, QStringLiteral("999999999")) << false;
+  QTest::newRow("iteracoes texto") << com(1, QStringLiteral("abc")) << false;
+  QTest::newRow("outras iteracoes") << com(1, QString::number(partes[1].toInt() + 1)) << true;
+  QTest::newRow("sal vazio") << com(2, QString()) << false;
+  QTest::newRow("sal trocado") << com(2, QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA==")) << true;
+  QTest::newRow("hash curto") << com(3, QStringLiteral("AAAA")) << false;
+  QTest::newRow("base64 invalido") << com(3, QStringLiteral("!!!!")) << false;
+  QTest::newRow("prefixo minusculo") << com(0, QStringLiteral("pbkdf2")) << false;
 
   // The Argon2id form: "", "argon2id", "v=19", "m=...,t=...,p=1", salt, hash.
   const QStringList a = HashSenha(QStringLiteral("X")).split(u'$');
@@ -254,25 +255,27 @@ void TstSenha::hashDanificado_data() {
     p[i] = valor;
     return p.join(u'$');
   };
-  QTest::newRow("argon2id sem hash") << QStringList(a.mid(0, 5)).join(u'$');
-  // a forged cost must be refused at once, not run (4 TiB, or a million passes)
-  QTest::newRow("argon2id memoria demais") << comA(3, QStringLiteral("m=4294967295,t=2,p=1"));
-  QTest::newRow("argon2id passagens demais") << comA(3, QStringLiteral("m=65536,t=1000000,p=1"));
-  QTest::newRow("argon2id paralelo") << comA(3, QStringLiteral("m=65536,t=2,p=4"));
-  QTest::newRow("argon2id outra memoria") << comA(3, QStringLiteral("m=65537,t=2,p=1"));
-  QTest::newRow("argon2id sal trocado") << comA(4, QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA"));
-  QTest::newRow("argon2id hash trocado") << comA(5, QString(a[5]).replace(0, 1, a[5][0] == u'A' ? u'B' : u'A'));
-  QTest::newRow("argon2id truncado") << HashSenha(QStringLiteral("X")).chopped(3);
+  QTest::newRow("argon2id sem hash") << QStringList(a.mid(0, 5)).join(u'$') << true;
+  // a forged cost is refused, never run (4 TiB, or a million passes)
+  QTest::newRow("argon2id memoria demais") << comA(3, QStringLiteral("m=4294967295,t=2,p=1")) << false;
+  QTest::newRow("argon2id passagens demais") << comA(3, QStringLiteral("m=65536,t=1000000,p=1")) << false;
+  QTest::newRow("argon2id paralelo") << comA(3, QStringLiteral("m=65536,t=2,p=4")) << false;
+  QTest::newRow("argon2id outra memoria") << comA(3, QStringLiteral("m=65537,t=2,p=1")) << true;
+  QTest::newRow("argon2id sal trocado") << comA(4, QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA")) << true;
+  QTest::newRow("argon2id hash trocado") << comA(5, QString(a[5]).replace(0, 1, a[5][0] == u'A' ? u'B' : u'A')) << true;
+  QTest::newRow("argon2id truncado") << HashSenha(QStringLiteral("X")).chopped(3) << true;
 }
 
-// A damaged field never lets the right password, or any other, through.
+// A damaged field never lets the right password, or any other, through;
+// one that cannot be a hash, or asks for a forged cost, is refused without
+// hashing the typed password at all (nothing hangs the panel).
 void TstSenha::hashDanificado() {
   QFETCH(QString, armazenada);
-  QElapsedTimer relogio;
-  relogio.start();
+  QFETCH(bool, calcula);
+  const qint64 antes = SenhasCalculadas();
   QVERIFY(!ConfereSenha(QStringLiteral("X"), armazenada));
   QVERIFY(!ConfereSenha(QString(), armazenada));
-  QVERIFY(relogio.elapsed() < 5000);  // nothing hangs the panel
+  QCOMPARE(SenhasCalculadas() - antes, calcula ? 2 : 0);
 }
 
 void TstSenha::refazer_data() {
