@@ -26,6 +26,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 #include "store/Versao.h"
 
 namespace app {
@@ -163,7 +164,7 @@ void FPrincipal::CreateControls() {
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(300);
   connect(Timer1, &QTimer::timeout, this,
-          [this] { Label14->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
+          [this] { Label14->setText(store::HoraAgora().toString(QStringLiteral("HH:mm:ss"))); });
 
   connect(CAtualizaQtMin, &QPushButton::clicked, this, Protegido([this] { CAtualizaQtMin_Click(); }));
   connect(CImpQtMin, &QPushButton::clicked, this, Protegido([this] { CImpQtMin_Click(); }));
@@ -339,8 +340,8 @@ void FPrincipal::Form_Activate() {
     if (!cx["Nome"].isNull()) store::NomeCaixa = cx["Nome"].toString();
   });
   Frame4->Recolhe();
-  Label15->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-  Label14->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+  Label15->setText(store::Hoje().toString(QStringLiteral("dd/MM/yyyy")));
+  Label14->setText(store::HoraAgora().toString(QStringLiteral("HH:mm:ss")));
   setEnabled(true);
 
   try {  // the shop's databases must be reachable

@@ -21,6 +21,7 @@
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 #include "store/Instalacao.h"
+#include "store/Relogio.h"
 #include "store/Versao.h"
 
 namespace app {
@@ -595,7 +596,7 @@ void FPrincipal::GravaCaixa(quint8 habilitado) {
   } else {
     rs.AddNew();
   }
-  rs[QStringLiteral("Data")] = QDate::currentDate();
+  rs[QStringLiteral("Data")] = store::Hoje();
   rs[QStringLiteral("Hab")] = int(habilitado);
   rs.Update();
 }

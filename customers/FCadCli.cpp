@@ -17,6 +17,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace customers {
 
@@ -63,7 +64,7 @@ QLabel* rotulo(QWidget* parent, const QString& texto, QWidget* de = nullptr) {
 }
 
 // The system's short date: day/month/four-digit year.
-QString hojeCurto() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString hojeCurto() { return store::Hoje().toString(QStringLiteral("dd/MM/yyyy")); }
 
 QString textoDe(const dao::Value& v) { return v.toString(); }
 

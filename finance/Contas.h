@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/dao/Database.h"
+#include "store/Relogio.h"
 
 namespace forms {
 class DBGrid;
@@ -26,13 +27,13 @@ const TabelaContas& ContasReceber();
 // one transaction: either both happen or neither. False (and nothing
 // written) when the bill is no longer there, paid or deleted meanwhile on
 // another station. Throws dao::Error when the write fails (rolled back).
-bool LiquidaConta(const TabelaContas& contas, qint64 cod, const QDateTime& agora = QDateTime::currentDateTime());
+bool LiquidaConta(const TabelaContas& contas, qint64 cod, const QDateTime& agora = store::Agora());
 
 // Writes the overdue mark of every bill: "X" when its due date is before
 // `hoje`, " " otherwise. Nothing is marked when the first bill has no due
 // date; a bill without one further down keeps its mark. A row that cannot
 // be written (locked by another station) keeps its old mark.
-void MarcaAtrasadas(const TabelaContas& contas, const QDate& hoje = QDate::currentDate());
+void MarcaAtrasadas(const TabelaContas& contas, const QDate& hoje = store::Hoje());
 
 // The station's own copy of a shared work table (`Extrato`, `RelVendas`),
 // with the same name and columns, in the program folder's Relatorios.mdb:

@@ -12,6 +12,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace finance {
 
@@ -76,7 +77,7 @@ void FAbrirCaixa::CreateControls() {
 
 void FAbrirCaixa::Form_Load() {
   // The window shows when it was opened; the register stores the click.
-  mostraMomento(QDateTime::currentDateTime());
+  mostraMomento(store::Agora());
   try {
     dao::Database vendas = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBVendas);
     dao::Recordset rs = vendas.OpenRecordset(QStringLiteral("SELECT * FROM CadFuncionarios ORDER BY Nome"));
@@ -143,7 +144,7 @@ void FAbrirCaixa::CAbrir_Click() {
   // once cannot both open one.
   // The register opens when the user clicks, however long the window has
   // stood open.
-  const QDateTime agora = QDateTime::currentDateTime();
+  const QDateTime agora = store::Agora();
   mostraMomento(agora);
   qint32 cod = 0;
   bool havia = false;

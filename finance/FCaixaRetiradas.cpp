@@ -12,6 +12,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace finance {
 
@@ -214,7 +215,7 @@ void FCaixaRetiradas::CRetirar2_Click() {
   try {
     dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
     dao::Recordset rs = f.OpenRecordset(QStringLiteral("SELECT * FROM Cxr"));
-    const QDateTime agora = QDateTime::currentDateTime();
+    const QDateTime agora = store::Agora();
     rs.AddNew();
     rs["Data"] = agora.date();
     rs["Retirada"] = int(TipoOperacao);

@@ -13,6 +13,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace finance {
 
@@ -215,7 +216,7 @@ void FFecharCaixa::CFechar_Click() {
           for (; !mov.Eof(); mov.MoveNext()) m.Soma(mov["Cod"].toInt(), mov["Valor"], mov["Retirada"]);
           r.Le(f, cod, cx["Val1"].value(), m);
 
-          const QDateTime agora = QDateTime::currentDateTime();
+          const QDateTime agora = store::Agora();
           cx.Edit();
           cx["Fechou"] = 1;
           cx["ValAc"] = Fechamento::Guardado(r.entradas, r.estouroEntradas);

@@ -13,6 +13,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace finance {
 
@@ -165,7 +166,7 @@ void FMovimentacao::CreateControls() {
 
 void FMovimentacao::Form_Load() {
   move(x(), 0);
-  const QDate hoje = QDate::currentDate();
+  const QDate hoje = store::Hoje();
   Label5->setText(TextoData(hoje));
   movimentos_ = 0;
   for (QComboBox* c : {Combo1, Combo4}) {
@@ -368,7 +369,7 @@ void FMovimentacao::CImprimir_Click() {
     p.Print(tracos);
   }
   p.Print(QStringLiteral(" "));
-  p.Print(QStringLiteral("EXTRATO FINANCEIRO --- ") + TextoData(QDate::currentDate()));
+  p.Print(QStringLiteral("EXTRATO FINANCEIRO --- ") + TextoData(store::Hoje()));
   p.Print(QStringLiteral(" "));
   p.Print(QStringLiteral(" "));
   for (int r = 1; r <= movimentos_ && r < MS1->Rows(); ++r) {

@@ -12,6 +12,7 @@
 #include "store/Instalacao.h"
 #include "store/Funcoes.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 #include "store/Senha.h"
 
 namespace finance {
@@ -160,8 +161,8 @@ void FRelCaixa::CreateControls() {
 
 void FRelCaixa::Form_Load() {
   CampoDataAtivo = 1;
-  Text1->setText(TextoData(QDate::currentDate()));
-  Text2->setText(TextoData(QDate::currentDate()));
+  Text1->setText(TextoData(store::Hoje()));
+  Text2->setText(TextoData(store::Hoje()));
   Data1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF);
   CMostrar_Click();
   forms::SetFocus(DBGrid1);
@@ -173,7 +174,7 @@ void FRelCaixa::AbreCalendario(int campo, QLineEdit* caixa) {
   CampoDataAtivo = campo;
   Cal1->move(64, 8);
   const QDate d = store::LeData(caixa->text());
-  Cal1->setSelectedDate(d.isValid() ? d : QDate::currentDate());
+  Cal1->setSelectedDate(d.isValid() ? d : store::Hoje());
   Cal1->show();
   Cal1->raise();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/dao/Money.h"
 #include "platform/dao/Value.h"
+#include "store/Relogio.h"
 
 // What the purchase window does to the shop's files, below the window:
 // the product list of a supplier, a product typed in on the spot, and the
@@ -41,7 +42,7 @@ struct Compra {
   std::optional<dao::Money> valorVenda;    // unit sale price; none: kept
   dao::Value qtMinima;                     // minimum quantity (Null: none)
   QString obs;                             // the product's remarks
-  QDateTime quando = QDateTime::currentDateTime();
+  QDateTime quando = store::Agora();
 };
 
 enum class Booking { Feito, ProdutoNaoEncontrado, QuantidadeGrande };

@@ -5,18 +5,19 @@
 #include <QTime>
 
 #include "store/Funcoes.h"
+#include "store/Relogio.h"
 
 namespace purchasing {
 
 qint32 CodCotacaoAtual = 0;
 
 qint64 CriaCotacao(dao::Database& mdbf) {
-  const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+  const QString hora = store::HoraAgora().toString(QStringLiteral("HH:mm:ss"));
   const int h1 = (hora.left(2) + hora.mid(3, 2)).toInt();
   mdbf.BeginTrans();
   try {
     mdbf.Execute(QStringLiteral("INSERT INTO Cotacao (Data, Hora, Situacao, H1) VALUES (?, ?, 0, ?)"),
-                 {QDate::currentDate(), hora, h1});
+                 {store::Hoje(), hora, h1});
     // The key this statement stored, whatever rows were added since.
     const qint64 cod = sqlite3_last_insert_rowid(mdbf.handle());
     mdbf.Execute(QStringLiteral("UPDATE Cotacao SET CodCotacao = ? WHERE Cod = ?"),

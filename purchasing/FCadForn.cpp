@@ -12,6 +12,7 @@
 #include "purchasing/Controles.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace purchasing {
 
@@ -218,7 +219,7 @@ void FCadForn::CAdicionar_Click() {
     dao::Database& db = Data1->Database();
     db.BeginTrans();
     try {
-      db.Execute(QStringLiteral("INSERT INTO CadFornecedor (Nome, Data) VALUES ('', ?)"), {QDate::currentDate()});
+      db.Execute(QStringLiteral("INSERT INTO CadFornecedor (Nome, Data) VALUES ('', ?)"), {store::Hoje()});
       cod = db.OpenRecordset(QStringLiteral("SELECT max(Cod) AS Ultimo FROM CadFornecedor"))["Ultimo"].toInt();
       db.CommitTrans();
     } catch (...) {

@@ -11,6 +11,7 @@
 #include "sales/RelatorioVendas.h"
 #include "store/Funcoes.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace purchasing {
 
@@ -76,7 +77,7 @@ void FHistComprasForn::CreateControls() {
 }
 
 void FHistComprasForn::Form_Load() {
-  const QDate hoje = QDate::currentDate();
+  const QDate hoje = store::Hoje();
   Cal1->setSelectedDate(QDate(hoje.year(), hoje.month(), 1));
   Cal2->setSelectedDate(hoje);
   Combo1->clear();

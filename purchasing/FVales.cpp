@@ -17,6 +17,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace purchasing {
 
@@ -116,7 +117,7 @@ void FVales::COk_Click() {
   const QString texto = lido->toText2();
   const dao::Money valor = *dao::Money::parse(texto);
 
-  const QDateTime agora = QDateTime::currentDateTime();
+  const QDateTime agora = store::Agora();
   try {
     LancaVale(nome, valor, agora);
   } catch (const dao::Error& e) {

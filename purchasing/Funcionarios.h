@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/dao/Money.h"
+#include "store/Relogio.h"
 
 // What the employee windows share below the windows themselves: reading
 // what the user typed, and the writes that must hold when several stations
@@ -26,6 +27,6 @@ bool EhData(const QString& texto);
 // several stations all count. A name nobody bears changes no balance; the
 // journal row is written all the same. Throws dao::Error (nothing written).
 // Returns whether a balance was raised.
-bool LancaVale(const QString& nome, dao::Money valor, const QDateTime& quando = QDateTime::currentDateTime());
+bool LancaVale(const QString& nome, dao::Money valor, const QDateTime& quando = store::Agora());
 
 }  // namespace purchasing

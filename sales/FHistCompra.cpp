@@ -14,6 +14,7 @@
 #include "store/Modulo.h"
 #include "store/Funcoes.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace sales {
 
@@ -24,14 +25,14 @@ namespace {
 const QString kTodasAsLinhas = QStringLiteral("SELECT * FROM RelVendas");
 const QString kNenhumaLinha = QStringLiteral("SELECT * FROM RelVendas WHERE Cod < 0");
 
-QString Hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString Hoje() { return store::Hoje().toString(QStringLiteral("dd/MM/yyyy")); }
 
 // The period box's date; today's written into it when it holds none.
 QDate DataDaCaixa(QLineEdit* caixa) {
   QDate d = store::LeData(caixa->text());
   if (!d.isValid()) {
     caixa->setText(Hoje());
-    d = QDate::currentDate();
+    d = store::Hoje();
   }
   return d;
 }

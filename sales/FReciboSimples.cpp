@@ -9,6 +9,7 @@
 #include "sales/Janelas.h"
 #include "store/Extenso.h"
 #include "store/Funcoes.h"
+#include "store/Relogio.h"
 
 namespace sales {
 
@@ -148,7 +149,7 @@ void FReciboSimples::CreateControls() {
   corpo->setColumnStretch(1, 1);
 
   // A receipt opened on its own carries today's date, not a date of design.
-  EscreveData(Text5, Text6, Text7, QDate::currentDate());
+  EscreveData(Text5, Text6, Text7, store::Hoje());
 
   connect(CImprimir, &QPushButton::clicked, this, [this] { CImprimir_Click(); });
   connect(CSair, &QPushButton::clicked, this, [this] { CSair_Click(); });
@@ -170,7 +171,7 @@ void FReciboSimples::Form_Activate() {
 void FReciboSimples::CImprimir_Click() {
   // The receipt bears the day it is printed (it may have been filled days
   // before); a date the user typed is printed as typed.
-  EscreveData(Text5, Text6, Text7, QDate::currentDate(), true);
+  EscreveData(Text5, Text6, Text7, store::Hoje(), true);
   ImprimeJanela(this, {CImprimir, CSair});
 }
 

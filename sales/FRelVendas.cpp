@@ -15,6 +15,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace sales {
 
@@ -257,7 +258,7 @@ void FRelVendas::PreencheCombos() {
   // A big shop lists its products at once, not one item at a time.
   static_cast<QStringListModel*>(Combo1->model())->setStringList(produtos);
   Combo1->setEditText(kTodos);
-  const QDate hoje = QDate::currentDate();
+  const QDate hoje = store::Hoje();
   for (int d = 1; d <= 31; ++d) {
     Combo4->addItem(QString::number(d));
     Combo5->addItem(QString::number(d));
@@ -349,7 +350,7 @@ void FRelVendas::CalculaTotal() {
 }
 
 void FRelVendas::Option1_Click() {
-  const QDate hoje = QDate::currentDate();
+  const QDate hoje = store::Hoje();
   for (QComboBox* c : {Combo4, Combo5}) Escolhe(c, hoje.day());
   for (QComboBox* c : {Combo2, Combo6}) Escolhe(c, hoje.month());
   for (QComboBox* c : {Combo3, Combo7}) Escolhe(c, hoje.year());
@@ -357,7 +358,7 @@ void FRelVendas::Option1_Click() {
 }
 
 void FRelVendas::Option2_Click() {
-  const QDate hoje = QDate::currentDate();
+  const QDate hoje = store::Hoje();
   Escolhe(Combo4, 1);
   Escolhe(Combo5, hoje.day());
   for (QComboBox* c : {Combo2, Combo6}) Escolhe(c, hoje.month());

@@ -16,6 +16,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace sales {
 
@@ -604,7 +605,7 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
       codigo = store::CompletaZeros(qint32(numero), 6);
       rs.AddNew();
       rs["Valor"] = le(Text11->text());
-      rs["Data"] = QDate::currentDate();
+      rs["Data"] = store::Hoje();
       rs["CB"] = codigo;
       rs[vale ? QStringLiteral("Ut") : QStringLiteral("Pg")] = 0;
       rs["Cx"] = caixa.caixa;
@@ -652,7 +653,7 @@ void FTroca2::CFinalizar_Click() {
     FValeCli& v = forms::Get<FValeCli>();
     v.LBarCode->setText(codigo);
     v.Label2->setText(diferenca);
-    EscreveData(v.Text5, v.Text6, v.Text7, QDate::currentDate());
+    EscreveData(v.Text5, v.Text6, v.Text7, store::Hoje());
     v.Show();
   } else if (ValorDiferenca > dao::Money()) {
     Text14->setText(codigo);

@@ -36,6 +36,7 @@
 #include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
+#include "store/Relogio.h"
 #include "store/Versao.h"
 
 namespace sales {
@@ -1920,7 +1921,7 @@ void FVendas::Check2_Click() {
     Data3->Refresh();
   } catch (const dao::Error&) {
   }
-  Text20->setText(textoData(PrimeiroVencimento(QDate::currentDate())));
+  Text20->setText(textoData(PrimeiroVencimento(store::Hoje())));
   forms::SetFocus(Combo3);
 }
 
@@ -2144,7 +2145,7 @@ std::vector<ParcelaVenda> FVendas::parcelasDoPlano() {
 
 void FVendas::preencheRecibo(qint32 numero) {
   FRecibo& r = forms::Get<FRecibo>();
-  const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  const QString hoje = store::Hoje().toString(QStringLiteral("dd/MM/yyyy"));
   if (Check1->isChecked()) {
     r.Text1->clear();
     r.Text1->setPlainText(Text13->text() + QLatin1Char('\n') + Text14->text() + QLatin1Char('\n') + Text15->text() +

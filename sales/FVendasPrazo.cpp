@@ -7,6 +7,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace sales {
 
@@ -186,7 +187,7 @@ void FVendasPrazo::CReceb_Click() {
         AdotaCaixa(caixa);
         feitas = db.Execute(QStringLiteral("UPDATE VPrazo SET Pago = 'SIM', DtReceb = ?, CxReceb = ? "
                                            "WHERE Cod = ? AND (Pago Is Null OR Pago <> 'SIM')"),
-                            {QDate::currentDate(), caixa.caixa, cod});
+                            {store::Hoje(), caixa.caixa, cod});
         if (feitas == 0)
           existe = !db.OpenRecordset(QStringLiteral("SELECT Cod FROM VPrazo WHERE Cod = ?"), {cod}).Eof();
         db.CommitTrans();

@@ -5,6 +5,7 @@
 #include "platform/dao/Text.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
+#include "store/Relogio.h"
 
 namespace sales {
 
@@ -69,7 +70,7 @@ qint32 novoNumero(dao::Database& db, const Venda& v) {
   cv.AddNew();
   const qint64 numero = cv["Cod"].toInt();
   if (numero > maior) {
-    cv["Data"] = QDate::currentDate();
+    cv["Data"] = store::Hoje();
     cv["Cx"] = v.caixa;
     cv["CxNome"] = corta(v.nomeCaixa, 150);
     cv.Update();
@@ -79,7 +80,7 @@ qint32 novoNumero(dao::Database& db, const Venda& v) {
   // and the counter follows it from there.
   cv.CancelUpdate();
   db.Execute(QStringLiteral("INSERT INTO CodVenda (Cod, Data, Cx, CxNome) VALUES (?, ?, ?, ?)"),
-             {maior + 1, QDate::currentDate(), v.caixa, corta(v.nomeCaixa, 150)});
+             {maior + 1, store::Hoje(), v.caixa, corta(v.nomeCaixa, 150)});
   return qint32(maior + 1);
 }
 
@@ -149,7 +150,7 @@ void escreveVista(dao::Database& db, qint32 numero, const Venda& v) {
   const QString pag = corta(v.pagamento.trimmed().isEmpty() ? QStringLiteral("DINHEIRO") : v.pagamento, 255);
   const QString rev = corta(v.vendedor, 150);
   const QString cliente = corta(v.cliente, 150);
-  const QDateTime agora = QDateTime::currentDateTime();
+  const QDateTime agora = store::Agora();
   const QDate hoje = agora.date();
   bool valePendente = v.vale;
 
@@ -207,7 +208,7 @@ void escreveVista(dao::Database& db, qint32 numero, const Venda& v) {
 void escrevePrazo(dao::Database& db, qint32 numero, const Venda& v) {
   if (v.parcelas.empty()) throw dao::Error(dao::err::Generic, QStringLiteral("Não há parcelas computadas!!!"));
   const int n = int(v.parcelas.size());
-  const QDateTime agora = QDateTime::currentDateTime();
+  const QDateTime agora = store::Agora();
   const QDate hoje = agora.date();
   const QString p = v.percentual.trimmed();
   const bool comDesc = !p.isEmpty() && p != QStringLiteral("0");

@@ -19,6 +19,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace stock {
 
@@ -85,7 +86,7 @@ const QString Titulos[] = {QString(),
                            QStringLiteral("Núm. de Série"),
                            QStringLiteral("Localização")};
 
-QString hora() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+QString hora() { return store::HoraAgora().toString(QStringLiteral("HH:mm:ss")); }
 
 // All or nothing: rolled back unless committed.
 class Transacao {
@@ -464,7 +465,7 @@ void FEstoque::CentraPainel() {
 void FEstoque::AbrePainel() {
   Frame3->show();
   Frame3->raise();
-  Label2->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  Label2->setText(store::Hoje().toString(QStringLiteral("dd/MM/yyyy")));
   MS1->setEnabled(false);
   Frame2->setEnabled(false);
   Label4->setText(hora());
@@ -716,7 +717,7 @@ bool FEstoque::SalvaNovo() {
     dao::Recordset rs = BdEstoque.OpenRecordset(PorCodigo, {-1});
     rs.AddNew();
     rs["Produto"] = nome;
-    rs["Data"] = QDate::currentDate();
+    rs["Data"] = store::Hoje();
     if (const auto q = inteiro16(Text2->text())) rs["Qtde"] = dao::Money::fromInt(*q);
     else relato.falhou();
     for (auto [box, campo] : {std::pair{Text4, "Valor"}, std::pair{Text6, "ValorCompra"}}) {
@@ -793,7 +794,7 @@ bool FEstoque::SalvaMovimento(Botao botao) {
     QStringList campos{entrada ? QStringLiteral("Qtde = Qtde + ?") : QStringLiteral("Qtde = Qtde - ?"),
                        QStringLiteral("Data = ?"), QStringLiteral("ES = ?"), QStringLiteral("ESQt = ?"),
                        QStringLiteral("Forn = ?")};
-    dao::Params valores{quanto, QDate::currentDate(), entrada ? 1 : 2, *contagem, Text9->text().trimmed()};
+    dao::Params valores{quanto, store::Hoje(), entrada ? 1 : 2, *contagem, Text9->text().trimmed()};
     for (auto [box, campo] : {std::pair{Text4, "Valor = ?"}, std::pair{Text6, "ValorCompra = ?"}}) {
       if (const auto v = lerValor(box->text())) {
         campos << QLatin1String(campo);

@@ -13,6 +13,7 @@
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace stock {
 
@@ -430,11 +431,11 @@ bool GravaDevolucao(qint64 cod, const QString& produto, dao::Money valorUnit, da
       db.Rollback();
       return false;
     }
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = store::Hoje();
     db.Execute(QStringLiteral("INSERT INTO FinHist (PagRec, Fin, DataLiquid, DtReceb, Valor, Comentario, Hora) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                {true, 2, hoje, hoje, valor, dao::CutToWidth(QStringLiteral("Devolução: ") + produto, 255),
-                QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))});
+                store::HoraAgora().toString(QStringLiteral("HH:mm:ss"))});
     db.CommitTrans();
   } catch (...) {
     try {

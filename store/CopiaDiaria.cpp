@@ -10,6 +10,7 @@
 #include "platform/shell/Files.h"
 #include "platform/shell/Shell.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 namespace store {
 
@@ -109,7 +110,7 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
 }
 
 ResultadoCopia BackupDiario() {
-  return BackupDiarioEm(shell::FixedFolder(shell::Folder::DailyCopies), PastaPrograma(), QDate::currentDate());
+  return BackupDiarioEm(shell::FixedFolder(shell::Folder::DailyCopies), PastaPrograma(), store::Hoje());
 }
 
 }  // namespace store

@@ -5,6 +5,7 @@
 
 #include "platform/dao/Error.h"
 #include "platform/dao/Money.h"
+#include "store/Relogio.h"
 
 // Small text helpers that every window uses: money text, decimals, zero
 // padding, month names, typed dates, age, file test and the error hooks.
@@ -110,7 +111,7 @@ QString CorrigeData(QString& data);
 // days, else days / 365 with at most two decimals, cut without rounding
 // ("1,2", "2", "10,95"). Writes back the text trimmed. A text that is not a
 // date gives "0" and is reported to RegistraErro with "371".
-QString CalculaIdade(QString& nascimento, const QDate& hoje = QDate::currentDate());
+QString CalculaIdade(QString& nascimento, const QDate& hoje = store::Hoje());
 
 // True when a file or folder of that path exists; names match without regard
 // to case and "\" separators are accepted.

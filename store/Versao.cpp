@@ -11,6 +11,7 @@
 #include "platform/dao/Text.h"
 #include "store/Catalogo.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 
 #if !defined(BALCORA_VERSAO_MAIOR) || !defined(BALCORA_VERSAO_MENOR) || !defined(BALCORA_VERSAO_REVISAO)
 #error "the build passes the project's version (major, minor, revision) to this file"
@@ -449,7 +450,7 @@ int LeVersaoGuardada(dao::Database& db) {
     rs = db.OpenRecordset(QStringLiteral("Vers"));
     rs.AddNew();
     rs["Versao"] = VersaoNuncaAtualizada;
-    rs["Data"] = QDate::currentDate();
+    rs["Data"] = store::Hoje();
     rs.Update();
   }
   if (rs.RecordCount() == 0) return VersaoNuncaAtualizada;
@@ -576,7 +577,7 @@ void GravaVersao(int numero) {
     rs.Edit();
   }
   rs["Versao"] = numero;
-  rs["Data"] = QDate::currentDate();
+  rs["Data"] = store::Hoje();
   rs.Update();
 }
 

@@ -79,6 +79,21 @@ inline QList<WId> JanelasDaRaiz(const QString& propriedade) {
   return ids;
 }
 
+// How long a step of the window manager is waited for: long, as a loaded
+// machine may keep it that long; a step that comes sooner ends the wait.
+constexpr int kEsperaGerenciador = 30000;
+
+// Whether the window manager holds the window maximised, as it notes on the
+// window itself (_NET_WM_STATE), not as Qt last asked.
+inline bool MaximizadaParaOGerenciador(WId janela) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(janela), QStringLiteral("_NET_WM_STATE")});
+  if (!xprop.waitForFinished()) return false;
+  const QString estado = QString::fromLatin1(xprop.readAllStandardOutput());
+  return estado.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+         estado.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
 // The window the window manager holds active.
 inline WId AtivaParaOGerenciador() { return JanelasDaRaiz(QStringLiteral("_NET_ACTIVE_WINDOW")).value(0); }
 

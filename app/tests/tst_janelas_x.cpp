@@ -50,8 +50,8 @@ class TstJanelasX : public QObject {
   // The user back at the main window, in front and active.
   void voltaAPrincipal() {
     p->activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), p->winId(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(p), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), p->winId(), telax::kEsperaGerenciador);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(p), telax::kEsperaGerenciador);
   }
 
  private slots:
@@ -113,16 +113,17 @@ class TstJanelasX : public QObject {
       voltaAPrincipal();
       telax::Pessoa pessoa({{aviso.left(20), resposta}});
       abre(entrada, senha);
-      QTRY_VERIFY_WITH_TIMEOUT(naTela(janelas.first()), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(naTela(janelas.first()), telax::kEsperaGerenciador);
       QWidget* frente = naTela(janelas.first());
       QVERIFY(QTest::qWaitForWindowExposed(frente));
       bancada::EsperaParada({frente, p});
-      QTest::qWait(500);  // the window manager's last word on the focus
       QVERIFY2(!pessoa.lidas.isEmpty() && pessoa.lidas.first().startsWith(aviso),
                qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
       const QString vista = QStringLiteral("time %1: %2").arg(vez).arg(janelas.first());
-      QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), frente, 5000);
-      QVERIFY2(telax::AtivaParaOGerenciador() == frente->winId(), qPrintable(vista + " is not active"));
+      // the window manager's last word on the focus, for Qt and for itself
+      QTRY_VERIFY2_WITH_TIMEOUT(QApplication::activeWindow() == frente &&
+                                    telax::AtivaParaOGerenciador() == frente->winId(),
+                                qPrintable(vista + " is not active"), telax::kEsperaGerenciador);
       QVERIFY2(telax::PorCima(frente, p), qPrintable(vista + " is beneath the main window"));
       for (const QString& outra : janelas.mid(1)) {
         QWidget* w = naTela(outra);
@@ -141,10 +142,10 @@ class TstJanelasX : public QObject {
         auto* sair = w->findChild<QAbstractButton*>(QStringLiteral("CSair"));
         QVERIFY2(sair && sair->isVisible(), qPrintable(nome));
         QTest::mouseClick(sair, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!naTela(nome), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!naTela(nome), telax::kEsperaGerenciador);
       }
-      QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(p), 5000);
-      QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), p->winId(), 5000);
+      QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(p), telax::kEsperaGerenciador);
+      QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), p->winId(), telax::kEsperaGerenciador);
     }
   }
 
@@ -188,7 +189,7 @@ class TstJanelasX : public QObject {
     voltaAPrincipal();
     telax::Pessoa pessoa({{aviso.left(20), QStringLiteral("Sim")}});
     abre(entrada, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(naTela(janela), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(naTela(janela), telax::kEsperaGerenciador);
     auto* trabalho = static_cast<forms::Form*>(naTela(janela));
     QVERIFY(bancada::EsperaColocada(trabalho));
     if (balcao) {
@@ -196,32 +197,33 @@ class TstJanelasX : public QObject {
       sales::test::bipa(*vendas, produto);
       vendas->MConcluir->trigger();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(naTela(QStringLiteral("FRede")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(naTela(QStringLiteral("FRede")), telax::kEsperaGerenciador);
     QWidget* rede = naTela(QStringLiteral("FRede"));
     QVERIFY(bancada::EsperaColocada(rede));
     QVERIFY2(!pessoa.lidas.isEmpty() && pessoa.lidas.first().startsWith(aviso),
              qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
-    QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), rede->winId(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), rede->winId(), telax::kEsperaGerenciador);
 
     auto* menu = rede->findChild<QMenu*>(QStringLiteral("MBDs"));  // open on the repair
     QVERIFY(menu);
-    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), telax::kEsperaGerenciador);
     QTest::keyClick(menu, Qt::Key_Escape);  // not the repair: the user leaves its menu
-    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), telax::kEsperaGerenciador);
     auto* fechar = rede->findChild<QAbstractButton*>(QStringLiteral("CCancelarRede"));
     QVERIFY(fechar);
     QTest::mouseClick(fechar, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!naTela(QStringLiteral("FRede")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!naTela(QStringLiteral("FRede")), telax::kEsperaGerenciador);
     bancada::EsperaParada({trabalho, p});
-    QTest::qWait(500);  // the window manager's last word on the focus
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(trabalho), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), trabalho->winId(), 5000);
+    // the window manager's last word on the focus, for Qt and for itself
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == trabalho &&
+                                 telax::AtivaParaOGerenciador() == trabalho->winId(),
+                             telax::kEsperaGerenciador);
     QVERIFY2(telax::PorCima(trabalho, p), "the window the user came from is beneath the main window");
 
     auto* sair = trabalho->findChild<QAbstractButton*>(QStringLiteral("CSair"));
     QVERIFY(sair);
     QTest::mouseClick(sair, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!naTela(janela), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!naTela(janela), telax::kEsperaGerenciador);
   }
 
   // Taken out of maximised by the window manager (its menu, a double click
@@ -239,38 +241,43 @@ class TstJanelasX : public QObject {
     if (!entrada.isEmpty()) {
       telax::Pessoa pessoa;
       abre(entrada, QString());
-      QTRY_VERIFY_WITH_TIMEOUT(naTela(QStringLiteral("FVendas")), 5000);
+      QTRY_VERIFY_WITH_TIMEOUT(naTela(QStringLiteral("FVendas")), telax::kEsperaGerenciador);
       janela = naTela(QStringLiteral("FVendas"));
       QVERIFY(bancada::EsperaColocada(janela));
       QVERIFY2(pessoa.lidas.isEmpty(), qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(janela->isMaximized(), 5000);
+    // Maximised for the window manager too, or it has nothing to undo yet.
+    QTRY_VERIFY_WITH_TIMEOUT(janela->isMaximized() && telax::MaximizadaParaOGerenciador(janela->winId()),
+                             telax::kEsperaGerenciador);
     const QRect tela = janela->screen()->availableGeometry();
 
     telax::DesmaximizaPeloGerenciador(janela->winId());
-    QTRY_VERIFY_WITH_TIMEOUT(!janela->isMaximized(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!janela->isMaximized() && !telax::MaximizadaParaOGerenciador(janela->winId()),
+                             telax::kEsperaGerenciador);
     bancada::EsperaParada({janela});
-    QTest::qWait(300);
-    bancada::EsperaParada({janela});
-    const QRect moldura = telax::MolduraNaTela(janela->winId());
-    QVERIFY2(tela.contains(moldura), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on a screen of %5x%6")
-                                                     .arg(moldura.x())
-                                                     .arg(moldura.y())
-                                                     .arg(moldura.width())
-                                                     .arg(moldura.height())
-                                                     .arg(tela.width())
-                                                     .arg(tela.height())));
+    QRect moldura;
+    auto medida = [&] {
+      return QStringLiteral("frame %1,%2 %3x%4 on a screen of %5x%6")
+          .arg(moldura.x())
+          .arg(moldura.y())
+          .arg(moldura.width())
+          .arg(moldura.height())
+          .arg(tela.width())
+          .arg(tela.height());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(tela.contains(moldura = telax::MolduraNaTela(janela->winId())), qPrintable(medida()),
+                              telax::kEsperaGerenciador);
     QVERIFY(janela->isVisible());
 
     if (janela == p) {
       forms::Show(*p);  // the next activation shows it as designed again
-      QTRY_VERIFY_WITH_TIMEOUT(p->isMaximized(), 5000);
+      QTRY_VERIFY_WITH_TIMEOUT(p->isMaximized(), telax::kEsperaGerenciador);
       bancada::EsperaParada({janela});
     } else {
       auto* sair = janela->findChild<QAbstractButton*>(QStringLiteral("CSair"));
       QVERIFY(sair);
       QTest::mouseClick(sair, Qt::LeftButton);
-      QTRY_VERIFY_WITH_TIMEOUT(!janela->isVisible(), 5000);
+      QTRY_VERIFY_WITH_TIMEOUT(!janela->isVisible(), telax::kEsperaGerenciador);
     }
   }
 
@@ -311,7 +318,7 @@ class TstJanelasX : public QObject {
     const QList<QByteArray> ids = saida.trimmed().split(' ');
     QVERIFY2(ids.size() == 2, saida.constData());
     const WId principal = ids[0].toULongLong(), outra = ids[1].toULongLong();
-    QTRY_VERIFY_WITH_TIMEOUT(telax::JanelasDaRaiz(QStringLiteral("_NET_CLIENT_LIST")).contains(outra), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(telax::JanelasDaRaiz(QStringLiteral("_NET_CLIENT_LIST")).contains(outra), telax::kEsperaGerenciador);
     QTest::qWait(500);
 
     telax::FechaPelaMoldura(principal);

@@ -6,6 +6,7 @@
 #include "platform/dao/Database.h"
 #include "setup/LojaDeTeste.h"
 #include "store/Modulo.h"
+#include "store/Relogio.h"
 #include "store/Versao.h"
 
 struct LojaCaixa {
@@ -27,7 +28,7 @@ struct LojaCaixa {
     dao::Recordset rs = f.OpenRecordset(QStringLiteral("Cx"));
     rs.AddNew();
     rs["Nome"] = nome;
-    rs["Data1"] = QDate::currentDate();
+    rs["Data1"] = store::Hoje();
     rs["Hora1"] = QStringLiteral("08:00:00");
     rs["Val1"] = reais(abertura);
     rs["Fechou"] = fechou;
@@ -41,7 +42,7 @@ struct LojaCaixa {
     dao::Database f = loja.abre(store::Banco::MDBEstoque);
     dao::Recordset rs = f.OpenRecordset(QStringLiteral("Vendas"));
     rs.AddNew();
-    rs["Data"] = QDate::currentDate();
+    rs["Data"] = store::Hoje();
     rs["Produto"] = produto;
     rs["Valor"] = valor ? dao::Value(reais(valor)) : dao::Value();
     rs["Hora"] = QStringLiteral("10:15:00");
@@ -56,13 +57,13 @@ struct LojaCaixa {
     dao::Database f = mdbf();
     dao::Recordset rs = f.OpenRecordset(QStringLiteral("VPrazo"));
     rs.AddNew();
-    rs["Data"] = QDate::currentDate().addMonths(1);
+    rs["Data"] = store::Hoje().addMonths(1);
     rs["Cliente"] = QStringLiteral("JOÃO DA SILVA");
     rs["Hora"] = QStringLiteral("11:00:00");
     rs["Valor"] = total ? dao::Value(reais(total)) : dao::Value();
     rs["ValParc"] = reais(valParc);
     rs["Pago"] = paga ? QStringLiteral("SIM") : QStringLiteral("NÃO");
-    if (paga) rs["DtReceb"] = QDate::currentDate();
+    if (paga) rs["DtReceb"] = store::Hoje();
     rs["Cx"] = caixa;
     rs["CxNome"] = QStringLiteral("ANA");
     rs.Update();
@@ -74,7 +75,7 @@ struct LojaCaixa {
     dao::Database f = mdbf();
     dao::Recordset rs = f.OpenRecordset(QStringLiteral("Cxr"));
     rs.AddNew();
-    rs["Data"] = QDate::currentDate();
+    rs["Data"] = store::Hoje();
     rs["Hora"] = hora;
     rs["Valor"] = valor;
     rs["Retirada"] = retirada;

@@ -43,6 +43,9 @@ dao::Recordset ultimoCaixa(const LojaCaixa& l) {
 
 QString texto(const dao::Value& v) { return v.toMoney().toText2(); }
 
+// The shop's clock, stopped: each test sets the moments its windows read.
+const QDateTime kManha(QDate(2025, 3, 14), QTime(8, 1, 13));
+
 // A cell as the grid draws it.
 QString mostrado(forms::DBGrid* grid, int row, int col) {
   const QModelIndex i = grid->model()->index(row, col);
@@ -56,8 +59,14 @@ QString mostrado(forms::DBGrid* grid, int row, int col) {
 class TstCaixa : public QObject {
   Q_OBJECT
  private slots:
-  void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-  void cleanup() { forms::DestroyAll(); }
+  void init() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    store::AcertaRelogio(kManha);
+  }
+  void cleanup() {
+    forms::DestroyAll();
+    store::AcertaRelogio({});
+  }
 
   // A day at the till: open, two cash sales, money out and in, close.
   void umDiaDeCaixa() {
@@ -69,11 +78,11 @@ class TstCaixa : public QObject {
       caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!"));
       auto& abrir = forms::Show<FAbrirCaixa>();
       QCOMPARE(abrir.Label7->text(), QStringLiteral("00001"));
-      QCOMPARE(abrir.Label2->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+      QCOMPARE(abrir.Label2->text(), QStringLiteral("14/03/2025"));
       QCOMPARE(abrir.Combo1->count(), 2);
       QCOMPARE(abrir.Combo1->itemText(0), QStringLiteral("MARIA"));
       QCOMPARE(abrir.Combo1->currentText(), QString());
-      const QString hora = abrir.Label4->text();
+      QCOMPARE(abrir.Label4->text(), QStringLiteral("08:01:13"));
       abrir.Combo1->setEditText(QStringLiteral("maria "));
       digita(abrir.Text1, QStringLiteral("100"), abrir.CAbrir);
       QCOMPARE(abrir.Text1->text(), QStringLiteral("100,00"));
@@ -83,8 +92,8 @@ class TstCaixa : public QObject {
       dao::Recordset cx = ultimoCaixa(l);
       QCOMPARE(cx["Cod"].toInt(), 1);
       QCOMPARE(cx["Nome"].toString(), QStringLiteral("maria "));  // as typed
-      QCOMPARE(cx["Data1"].toDate(), QDate::currentDate());
-      QCOMPARE(cx["Hora1"].toString(), hora);
+      QCOMPARE(cx["Data1"].toDate(), kManha.date());
+      QCOMPARE(cx["Hora1"].toString(), QStringLiteral("08:01:13"));
       QCOMPARE(texto(cx["Val1"]), QStringLiteral("100,00"));
       QCOMPARE(cx["Fechou"].toInt(), 0);
       QCOMPARE(store::CodCaixa, 1);
@@ -106,6 +115,7 @@ class TstCaixa : public QObject {
     l.venda(store::CodCaixa, "99,90", QStringLiteral("CADERNO"));
     l.parcela(store::CodCaixa, "40", "120", false);  // a credit sale, nothing received yet
 
+    store::AcertaRelogio(kManha.addSecs(4 * 3600));
     {
       ScriptedDialogs caixas;  // no box
       auto& ret = forms::Show<FCaixaRetiradas>();
@@ -137,11 +147,12 @@ class TstCaixa : public QObject {
       dao::Database f = l.mdbf();
       dao::Recordset rs = f.OpenRecordset(QStringLiteral("SELECT * FROM Cxr WHERE Retirada = 1"));
       QCOMPARE(rs["Valor"].toString(), QStringLiteral("70,00"));
-      QCOMPARE(rs["Hora"].toString().size(), 5);
-      QCOMPARE(rs["Data"].toDate(), QDate::currentDate());
+      QCOMPARE(rs["Hora"].toString(), QStringLiteral("12:01"));
+      QCOMPARE(rs["Data"].toDate(), kManha.date());
       clica(ret.CSair);
       QVERIFY(!ret.Loaded());
     }
+    store::AcertaRelogio(QDateTime(kManha.date(), QTime(18, 30, 5)));
     {
       ScriptedDialogs caixas;
       caixas.Answer(forms::vbOK, QStringLiteral("Caixa Fechado com Sucesso!!!"));
@@ -164,8 +175,8 @@ class TstCaixa : public QObject {
     QCOMPARE(texto(cx["ValRet"]), QStringLiteral("70,00"));
     QCOMPARE(texto(cx["ValCol"]), QStringLiteral("20,50"));
     QCOMPARE(texto(cx["ValCx"]), QStringLiteral("300,40"));
-    QCOMPARE(cx["Data2"].toDate(), QDate::currentDate());
-    QCOMPARE(cx["Hora2"].toString().size(), 8);
+    QCOMPARE(cx["Data2"].toDate(), kManha.date());
+    QCOMPARE(cx["Hora2"].toString(), QStringLiteral("18:30:05"));
     QCOMPARE(l.contaMovimentos(), 0);
     QCOMPARE(store::CodCaixa, 0);
     QCOMPARE(store::NomeCaixa, QStringLiteral("MARIA"));
@@ -393,18 +404,13 @@ class TstCaixa : public QObject {
     ScriptedDialogs caixas;
     caixas.Answer(forms::vbOK, QStringLiteral("Efetuado com Sucesso!!!"));
     auto& abrir = forms::Show<FAbrirCaixa>();
-    const QString naCarga = abrir.Label4->text();
-    QTest::qWait(1100);
+    QCOMPARE(abrir.Label4->text(), QStringLiteral("08:01:13"));
     digita(abrir.Text1, QStringLiteral("10"), abrir.CAbrir);
-    const QTime antes = QTime::currentTime();
+    store::AcertaRelogio(QDateTime(kManha.date().addDays(1), QTime(0, 0, 2)));  // past midnight
     clica(abrir.CAbrir);
-    const QTime depois = QTime::currentTime();
     dao::Recordset cx = ultimoCaixa(l);
-    const QTime guardada = QTime::fromString(cx["Hora1"].toString(), QStringLiteral("hh:mm:ss"));
-    QVERIFY(guardada.isValid());
-    QVERIFY(cx["Hora1"].toString() != naCarga);
-    QVERIFY(guardada >= QTime(antes.hour(), antes.minute(), antes.second()) && guardada <= depois);
-    QCOMPARE(cx["Data1"].toDate(), QDate::currentDate());
+    QCOMPARE(cx["Hora1"].toString(), QStringLiteral("00:00:02"));
+    QCOMPARE(cx["Data1"].toDate(), QDate(2025, 3, 15));
   }
 
   // The window was loaded with no register open; another station opened

@@ -12,6 +12,7 @@
 #include "platform/print/ReportRunner.h"
 #include "reports/Relatorios.h"
 #include "store/Modulo.h"
+#include "store/Relogio.h"
 
 using finance::FContas;
 using finance::FFinHist;
@@ -24,7 +25,9 @@ using teste::reais;
 
 namespace {
 
-const QDate hoje = QDate::currentDate();
+// The shop's clock stands still on this day, so that a run across
+// midnight sees one day.
+const QDate hoje(2025, 3, 14);
 
 qint64 conta(const LojaCaixa& l, const QString& tabela, const QString& campoData, const QDate& vence, const char* valor,
              const QString& comentario) {
@@ -64,7 +67,10 @@ void cliente(const LojaCaixa& l, const QString& nome) {
 class TstContas : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { reports::RegistraRelatorios(); }
+  void initTestCase() {
+    store::AcertaRelogio(QDateTime(hoje, QTime(10, 0)));
+    reports::RegistraRelatorios();
+  }
   void init() {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     store::SimboloMoeda = QStringLiteral("R$");

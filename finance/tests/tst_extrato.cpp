@@ -7,6 +7,7 @@
 #include "platform/print/Backend.h"
 #include "setup/Instalador.h"
 #include "store/Modulo.h"
+#include "store/Relogio.h"
 
 using finance::FMovimentacao;
 using forms::ScriptedDialogs;
@@ -81,6 +82,8 @@ QString moeda(dao::Money m) { return QStringLiteral("R$ ") + m.toText2(); }
 class TstExtrato : public QObject {
   Q_OBJECT
  private slots:
+  // The shop's clock stands still, so that a run across midnight sees one day.
+  void initTestCase() { store::AcertaRelogio(QDateTime(QDate(2025, 3, 14), QTime(10, 0))); }
   void init() {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     store::SimboloMoeda = QStringLiteral("R$");
@@ -150,7 +153,7 @@ class TstExtrato : public QObject {
       const QStringList t = impresso.texts();
       QCOMPARE(t.mid(0, 6), QStringList({QStringLiteral(" "), QStringLiteral("LOJA DA ESQUINA"),
                                          QStringLiteral("----------------------------"), QStringLiteral(" "),
-                                         QStringLiteral("EXTRATO FINANCEIRO --- ") + finance::TextoData(QDate::currentDate()),
+                                         QStringLiteral("EXTRATO FINANCEIRO --- ") + finance::TextoData(QDate(2025, 3, 14)),
                                          QStringLiteral(" ")}));
       QVERIFY(t.contains(QStringLiteral("Data: 05/03/2014Cliente/Conta: LUZ")));
       QVERIFY(t.contains(QStringLiteral("Valor: R$ 100,00Status: PAGAMENTO")));

@@ -5,6 +5,7 @@
 #include "finance/FRelCaixa.h"
 #include "platform/forms/Events.h"
 #include "store/Senha.h"
+#include "store/Relogio.h"
 
 using finance::FRelCaixa;
 using forms::ScriptedDialogs;
@@ -14,7 +15,9 @@ using teste::reais;
 
 namespace {
 
-const QDate hoje = QDate::currentDate();
+// The shop's clock stands still on this day, so that a run across
+// midnight sees one day.
+const QDate hoje(2025, 3, 14);
 
 qint64 fechado(const LojaCaixa& l, const QDate& fechamento, const char* ac, const char* ret, const char* col,
                const char* cx) {
@@ -55,6 +58,7 @@ void senha(FRelCaixa& w, const QString& texto) {
 class TstRelCaixa : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { store::AcertaRelogio(QDateTime(hoje, QTime(10, 0))); }
   void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
   void cleanup() {
     // a correction left unstored is told again when the window closes
