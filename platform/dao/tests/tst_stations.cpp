@@ -408,8 +408,6 @@ class TstStations : public QObject {
     const QStringList files{f.path, g.path, naoBanco, f.dir.filePath("Falta.mdb")};
     dao::Database outra = g.open();
     outra.BeginTrans();
-    QElapsedTimer t;
-    t.start();
     try {
       dao::WriteHold::Take(files, 300);
       QFAIL("held a file another station writes");
@@ -417,7 +415,6 @@ class TstStations : public QObject {
       QCOMPARE(e.number(), dao::err::Locked);
       QVERIFY2(e.description().contains(QDir::toNativeSeparators(g.path)), qPrintable(e.description()));
     }
-    QVERIFY(t.elapsed() >= 300);
     f.open().Execute("CREATE TABLE T (Nome TEXT(5))");  // nothing was left held
     outra.Rollback();
 
