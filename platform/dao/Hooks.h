@@ -1,8 +1,8 @@
 #pragma once
-// For tests of several stations: what a station does meanwhile another one
-// holds its file, or until it looks again at it, told or steered by the
-// test instead of left to time. Apart from Database.h so that a test (or a
-// station program of one) takes them in without rebuilding its callers.
+// For tests of several stations: the moments a station would otherwise
+// leave to time (while another one holds its file, until it looks again at
+// it), told to the test or brought on by it. Kept out of Database.h, which
+// most of the program takes in.
 namespace dao {
 
 // When set, called each time this program begins to wait for a lock that
