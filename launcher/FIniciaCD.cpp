@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/Dialogs.h"
-#include "platform/shell/Shell.h"
 
 namespace launcher {
 
@@ -80,6 +79,13 @@ QLabel* icone(QWidget* pai, const char* nome, QStyle::StandardPixmap qual) {
 std::function<void()>& Encerra() {
   static std::function<void()> encerra = [] { QCoreApplication::exit(0); };
   return encerra;
+}
+
+std::function<shell::Result(const QString&)>& IniciaPrograma() {
+  static std::function<shell::Result(const QString&)> inicia = [](const QString& programa) {
+    return shell::StartProgram(programa);
+  };
+  return inicia;
 }
 
 QString ProgramaServidor() { return shell::FixedFolder(shell::Folder::Setup) + QStringLiteral("/Servidor.EXE"); }
@@ -241,7 +247,7 @@ void FIniciaCD::Posiciona() {
 }
 
 bool FIniciaCD::Inicia(const QString& programa) {
-  const shell::Result r = shell::StartProgram(programa);
+  const shell::Result r = IniciaPrograma()(programa);
   if (r) return true;
   forms::MsgBox(r.error + QStringLiteral("\r\n\r\nVerifique se o disco de instalação está completo e tente "
                                          "novamente; se o problema continuar, entre em contato conosco."),

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/forms/Form.h"
+#include "platform/shell/Shell.h"
 
 // The installation disc's launcher: its one window offers the installation
 // of a stand-alone or first computer, of a further network station, or to
@@ -16,6 +17,11 @@ namespace launcher {
 // Ends the launcher. The program's version leaves the event loop; tests put
 // a recorder in its place.
 std::function<void()>& Encerra();
+
+// Starts one setup program without waiting for it (shell::StartProgram).
+// Tests wrap it to note which programs the launcher started, and in what
+// order, at the moment it starts them.
+std::function<shell::Result(const QString& programa)>& IniciaPrograma();
 
 // The setup program of the first computer (lays out the shop's program and
 // data folder) and the one of every station (lays out its program folder),

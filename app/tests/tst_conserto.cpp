@@ -235,7 +235,7 @@ class TstConserto : public QObject {
         grade->scrollTo(grade->model()->index(linha, 0));
         grade->viewport()->grab();
       }
-      QTest::qWait(2 * store::EsperaAvisoDeDano);
+      QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
       confere(caixas);
     }
     QVERIFY(QFile::exists(estoque + ".consertar"));
@@ -243,7 +243,7 @@ class TstConserto : public QObject {
       ScriptedDialogs caixas;  // told already: the product is not listed, and the box says so without asking again
       caixas.Answer(forms::vbOK, "Não foi possível ler o produto de código " + CodigoDe(perdidos.first()));
       sales::test::bipa(*vendas, CodigoDe(perdidos.first()));
-      QTest::qWait(2 * store::EsperaAvisoDeDano);
+      QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
       QCOMPARE(vendas->List1->count(), 0);
       QCOMPARE(vendas->Text7->text(), QString());
     }
@@ -252,7 +252,7 @@ class TstConserto : public QObject {
       caixas.Answer(forms::vbNo, "Deseja imprimir recibo?");
       sales::test::bipa(*vendas, CodigoDe(perdidos.first() > 200 ? 1 : 400));
       vendas->MConcluir->trigger();
-      QTest::qWait(2 * store::EsperaAvisoDeDano);
+      QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
     }
     QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Vendas"), 1);
   }
@@ -275,7 +275,7 @@ class TstConserto : public QObject {
       caixas.Answer(forms::vbNo, "Deseja imprimir recibo?");
       for (int cod : cods) sales::test::bipa(*vendas, CodigoDe(cod));
       vendas->MConcluir->trigger();
-      QTest::qWait(2 * store::EsperaAvisoDeDano);
+      QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
       QStringList vistas;
       for (const forms::ShownBox& b : caixas.Boxes()) vistas << b.prompt;
       QVERIFY2(vistas == QStringList{"Deseja imprimir recibo?"}, qPrintable(vistas.join("\n---\n")));
@@ -303,7 +303,7 @@ class TstConserto : public QObject {
       ScriptedDialogs caixas;
       caixas.Answer(forms::vbOK, "Produto não encontrado!!!");
       sales::test::bipa(*vendas, CodigoDe(perdidos.first()));
-      QTest::qWait(2 * store::EsperaAvisoDeDano);
+      QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
       QCOMPARE(caixas.Boxes().size(), 1);
     }
     QVERIFY(!QFile::exists(estoque + ".consertar"));
@@ -632,7 +632,9 @@ class TstConserto : public QObject {
         continue;
       QVERIFY2(texto.contains("foi reconstruído"), qPrintable(texto));
       ++consertos;
-      QTest::qWait(100);
+      // The counters sell in the rebuilt file before it is damaged again.
+      const int antes = vendidas();
+      QTRY_VERIFY_WITH_TIMEOUT(vendidas() > antes || !rodando(), 120000);
     }
     for (QProcess* p : estacoes) {
       QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(300000));
@@ -670,7 +672,7 @@ class TstConserto : public QObject {
     }
     vista->scrollTo(vista->model()->index(perdidos.first() - 4, 0), QAbstractItemView::PositionAtTop);
     vendas.grab().save(QDir::temp().filePath("balcora-balcao-danificado.png"));
-    QTest::qWait(2 * store::EsperaAvisoDeDano);
+    QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
     QCOMPARE(caixas.Boxes().size(), 1);
 
     for (int cod = 1; cod <= Produtos; ++cod) {
@@ -708,7 +710,7 @@ class TstConserto : public QObject {
     });
     olho.start();
     sales::test::bipa(vendas, CodigoDe(perdidos.first()));
-    QTest::qWait(2 * store::EsperaAvisoDeDano);
+    QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
     QCOMPARE(vistas.size(), 1);
     QVERIFY(!enterNaoFechou);
     QVERIFY2(vistas.first().endsWith("Deseja abrir a Configuração de Rede agora?"), qPrintable(vistas.first()));

@@ -437,7 +437,7 @@ class TstDanificado : public QObject {
     QVERIFY(trabalho->isVisible());
     QCOMPARE(forms::ActiveForm(), trabalho);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(trabalho));
-    QTest::qWait(2 * store::EsperaAvisoDeDano);
+    QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);  // the damage notice shown or let go
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(trabalho));
   }
 };

@@ -34,6 +34,7 @@ class TstIniciaCD : public QObject {
   std::unique_ptr<QTemporaryDir> disco;
   std::unique_ptr<shell::ScopedFixedFolders> fixas;
   int encerrado = 0;
+  QStringList iniciados;  // the programs the launcher started, in order
 
   QString setup() const { return disco->filePath(QStringLiteral("SETUP")); }
   bool rodou(const QString& nome) const { return QFile::exists(QDir(setup()).filePath(nome + QStringLiteral(".rodou"))); }
@@ -45,6 +46,12 @@ class TstIniciaCD : public QObject {
     fixas = std::make_unique<shell::ScopedFixedFolders>(disco->path());
     encerrado = 0;
     launcher::Encerra() = [this] { ++encerrado; };
+    iniciados.clear();
+    launcher::IniciaPrograma() = [this](const QString& programa) {
+      const shell::Result r = shell::StartProgram(programa);
+      if (r) iniciados << programa;
+      return r;
+    };
   }
   void cleanup() {
     forms::DestroyAll();
@@ -58,8 +65,9 @@ class TstIniciaCD : public QObject {
     QCOMPARE(launcher::ProgramaEstacao(), QDir::cleanPath(disco->path()) + "/SETUP/SETUP.EXE");
   }
 
-  // The first installation starts both programs, one right after the
-  // other; the station installation only the station's. The launcher ends.
+  // The first installation starts both programs, the server's first, one
+  // right after the other; the station installation only the station's.
+  // The launcher ends.
   void installationStartsItsSetupPrograms_data() {
     QTest::addColumn<QString>("controle");
     QTest::addColumn<bool>("servidor");
@@ -81,10 +89,11 @@ class TstIniciaCD : public QObject {
     QCOMPARE(encerrado, 1);
     // "AGUARDE, CARREGANDO..." is shown by the first installation only.
     QCOMPARE(f.Label5->isVisibleTo(&f), servidor);
+    const QStringList esperados = servidor ? QStringList{launcher::ProgramaServidor(), launcher::ProgramaEstacao()}
+                                           : QStringList{launcher::ProgramaEstacao()};
+    QCOMPARE(iniciados, esperados);
     QTRY_VERIFY_WITH_TIMEOUT(rodou("SETUP"), 60000);
     if (servidor) QTRY_VERIFY_WITH_TIMEOUT(rodou("Servidor"), 60000);
-    QTest::qWait(300);
-    QCOMPARE(rodou("Servidor"), servidor);
   }
 
   // A missing server setup is told, the station setup is not started after
@@ -101,13 +110,13 @@ class TstIniciaCD : public QObject {
     }
     QCOMPARE(encerrado, 0);
     QVERIFY(!f.Label5->isVisibleTo(&f));
-    QTest::qWait(300);
-    QVERIFY(!rodou("SETUP"));
+    QCOMPARE(iniciados, QStringList());
 
     // Once the disc is complete the same window installs.
     StandIn(setup(), "Servidor");
     f.CInstalar->click();
     QCOMPARE(encerrado, 1);
+    QCOMPARE(iniciados, (QStringList{launcher::ProgramaServidor(), launcher::ProgramaEstacao()}));
     QTRY_VERIFY_WITH_TIMEOUT(rodou("Servidor") && rodou("SETUP"), 60000);
   }
 
@@ -118,8 +127,7 @@ class TstIniciaCD : public QObject {
     caixas.Answer(forms::vbOK, "SETUP.EXE");
     f.CRede->click();
     QCOMPARE(encerrado, 0);
-    QTest::qWait(300);
-    QVERIFY(!rodou("Servidor"));
+    QCOMPARE(iniciados, QStringList());
   }
 
   void exitAndTitleLeaveWithoutStartingAnything_data() {
@@ -135,8 +143,7 @@ class TstIniciaCD : public QObject {
     ScriptedDialogs nada;
     Clica(f.findChild<QWidget*>(controle));
     QCOMPARE(encerrado, 1);
-    QTest::qWait(300);
-    QVERIFY(!rodou("Servidor") && !rodou("SETUP"));
+    QCOMPARE(iniciados, QStringList());
   }
 
   // The picture covers the window and the panel is centred, on screen,

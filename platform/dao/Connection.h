@@ -143,6 +143,7 @@ class Connection {
   Stmt keep(QHash<QString, sqlite3_stmt*>& kept, const QString& sql);
   std::chrono::steady_clock::time_point busySince_;  // when the current wait for a lock began
   mutable std::chrono::steady_clock::time_point lookedAt_{};  // when the files were last looked at
+  mutable quint64 lookedRound_ = 0;  // see LookForReplacedFilesNow
   QHash<QString, sqlite3_stmt*> stmts_;
   QHash<QString, sqlite3_stmt*> reusable_;
   QHash<QString, Statement> translations_;

@@ -12,6 +12,7 @@
 #include "Backup.h"
 #include "Repair.h"
 #include "Connection.h"
+#include "Hooks.h"
 #include "Dialect.h"
 #include "Paths.h"
 #include "Text.h"
@@ -361,7 +362,10 @@ std::shared_ptr<TableInfo> Connection::table(const QString& name) {
 int Connection::busyWait(void* self, int attempt) {
   auto* c = static_cast<Connection*>(self);
   const auto now = std::chrono::steady_clock::now();
-  if (attempt == 0) c->busySince_ = now;
+  if (attempt == 0) {
+    c->busySince_ = now;
+    if (LockWaitHook) LockWaitHook();
+  }
   if (now - c->busySince_ >= std::chrono::milliseconds(BusyTimeoutMs)) return 0;
   std::this_thread::sleep_for(std::chrono::microseconds(500 + QRandomGenerator::global()->bounded(1000)));
   return 1;
@@ -496,16 +500,21 @@ std::shared_ptr<Connection> Connection::OpenSecond(const QString& file) {
   return openConnection(file, SQLITE_OPEN_READWRITE, file);
 }
 
+void (*LockWaitHook)() = nullptr;
+
 namespace {
 std::atomic<int> lookInterval{ReplacedFileLookMs};
 std::atomic<qint64> looks{0};
+std::atomic<quint64> lookRound{0};  // grows when a test makes every connection's next look due
 }  // namespace
 
 void SetReplacedFileLookInterval(int ms) { lookInterval = ms; }
+void LookForReplacedFilesNow() { lookRound.fetch_add(1, std::memory_order_relaxed); }
 qint64 ReplacedFileLooks() { return looks; }
 
 QString Connection::replacedFile() const {
   lookedAt_ = std::chrono::steady_clock::now();
+  lookedRound_ = lookRound.load(std::memory_order_relaxed);
   for (const QString& schema : schemas) {
     int moved = 0;
     const QByteArray name = schema.toUtf8();
@@ -521,6 +530,7 @@ QString Connection::replacedFile() const {
 bool Connection::fileReplacedByNow() {
   const auto now = std::chrono::steady_clock::now();
   if (lookedAt_ != std::chrono::steady_clock::time_point{} &&
+      lookedRound_ == lookRound.load(std::memory_order_relaxed) &&
       now - lookedAt_ < std::chrono::milliseconds(lookInterval.load(std::memory_order_relaxed)))
     return false;
   return fileReplaced();

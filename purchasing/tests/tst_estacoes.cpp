@@ -74,7 +74,9 @@ class TstEstacoes : public QObject {
       outra.Execute(QStringLiteral("UPDATE CadFuncionarios SET Cargo = 'Caixa' WHERE Nome = 'MARTA'"));
       a.pede(1);
       b.pede(1);
-      QTest::qWait(1500);
+      QVERIFY(a.espera(QStringLiteral("ESPERA")));
+      QVERIFY(b.espera(QStringLiteral("ESPERA")));
+      QVERIFY(!a.saida().contains(QStringLiteral("FEITO")) && !b.saida().contains(QStringLiteral("FEITO")));
       outra.CommitTrans();
     }
     QVERIFY(a.espera(QStringLiteral("FEITO")));

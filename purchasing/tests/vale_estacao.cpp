@@ -7,11 +7,15 @@
 // Says PRONTO once the window is loaded; then each line it reads is a number
 // of vouchers to pay, answered with FEITO when they are paid, until a line
 // FIM (answered FIM). Any other box is written as a line "CAIXA <text>".
+// Each time it begins to wait for a lock another station holds it says
+// ESPERA.
 #include <QApplication>
 #include <QTextStream>
 #include <iostream>
+#include <mutex>
 #include <string>
 
+#include "platform/dao/Hooks.h"
 #include "platform/forms/Dialogs.h"
 #include "purchasing/FVales.h"
 #include "store/Modulo.h"
@@ -19,7 +23,10 @@
 
 namespace {
 
+// From any thread: a wait for a lock may be a reading thread's.
 void diz(const QString& linha) {
+  static std::mutex trava;
+  const std::lock_guard l(trava);
   QTextStream out(stdout);
   out << linha << '\n';
   out.flush();
@@ -46,6 +53,7 @@ int main(int argc, char** argv) {
   store::SimboloMoeda = QStringLiteral("R$");
   Respostas respostas;
   forms::SetDialogSeam(&respostas);
+  dao::LockWaitHook = [] { diz(QStringLiteral("ESPERA")); };
 
   forms::Show<purchasing::FVales>();
   diz(QStringLiteral("PRONTO"));

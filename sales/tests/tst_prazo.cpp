@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QtTest>
-#include <chrono>
 #include <thread>
 
 #include "LojaVendas.h"
 #include "finance/Caixa.h"
 #include "finance/FFecharCaixa.h"
+#include "platform/dao/Hooks.h"
 #include "platform/forms/DBGrid.h"
 #include "sales/FRecibo.h"
 #include "sales/EsvaziaPlano.h"
@@ -31,6 +31,9 @@ QString dataTexto(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 QDate D(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
 
 void clica(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+// Released each time this station begins to wait for another one's lock.
+QSemaphore* esperandoTrava = nullptr;
 
 void escolhe(QComboBox* c, const QString& texto) {
   const int i = c->findText(texto);
@@ -403,7 +406,11 @@ class TstPrazo : public QObject {
       umaParcela(fdb);
     }
     FVendasPrazo& r = forms::Show<FVendasPrazo>();
-    QSemaphore escrevendo;
+    QSemaphore escrevendo, esperando;
+    esperandoTrava = &esperando;
+    dao::LockWaitHook = [] { esperandoTrava->release(); };
+    const auto semGancho = qScopeGuard([] { dao::LockWaitHook = nullptr; });
+    bool esperou = false;
     std::thread outra([&] {
       sqlite3* db = nullptr;
       sqlite3_open(loja.caminho(store::Banco::MDBF).toUtf8().constData(), &db);
@@ -411,7 +418,8 @@ class TstPrazo : public QObject {
       sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE Cx SET Fechou = 1 WHERE Cod = 3; "
                        "INSERT INTO Cx (Cod, Nome, Fechou) VALUES (4, 'BIA', 0)", nullptr, nullptr, nullptr);
       escrevendo.release();
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the closing is still being written
+      // The closing is still being written when this station comes to write.
+      esperou = esperando.tryAcquire(1, 120000);
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
       sqlite3_close(db);
     });
@@ -422,6 +430,7 @@ class TstPrazo : public QObject {
       clica(r.CReceb);
     }
     outra.join();
+    QVERIFY(esperou);
     dao::Database fdb = loja.abre(store::Banco::MDBF);
     QCOMPARE(fdb.OpenRecordset(QStringLiteral("VPrazo"))["CxReceb"].toInt(), 4);
   }

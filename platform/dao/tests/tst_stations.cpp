@@ -7,6 +7,7 @@
 
 #include "Fixture.h"
 #include "platform/dao/Backup.h"
+#include "platform/dao/Hooks.h"
 #include "platform/dao/Repair.h"
 
 namespace {
@@ -189,10 +190,10 @@ class TstStations : public QObject {
     dao::Database outra = copia;
     QCOMPARE(names(outra.OpenRecordset("SELECT * FROM MDBF.T")), (QStringList{"ANTES", "CONSERTADO", "DEPOIS"}));
 
-    // a recordset on its own finds it a moment later (reading on in the
+    // a recordset on its own finds it at its next look (reading on in the
     // old file meanwhile); a write on its own finds it at once
     replaceWithCopy(f.path, "OUTRA VEZ");
-    QTest::qWait(dao::ReplacedFileLookMs + 50);
+    dao::LookForReplacedFilesNow();
     QCOMPARE(names(db.OpenRecordset("SELECT * FROM main.T")), (QStringList{"ANTES", "CONSERTADO", "DEPOIS", "OUTRA VEZ"}));
     replaceWithCopy(f.path, "E MAIS");
     QCOMPARE(db.Execute("UPDATE main.T SET Nome = 'X' WHERE Nome = 'E MAIS'"), 1);
@@ -254,7 +255,7 @@ class TstStations : public QObject {
     const dao::RepairReport report = dao::RepairDatabase(f.path);  // at another station
     // The station reads on in the file it has open for a moment at most
     // (what it read there was the shop a moment before); then it looks.
-    QTest::qWait(dao::ReplacedFileLookMs + 50);
+    dao::LookForReplacedFilesNow();
     QList<int> lost;
     {
       dao::Database after = f.open();

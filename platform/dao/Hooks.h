@@ -1,0 +1,19 @@
+#pragma once
+// For tests of several stations: the moments a station would otherwise
+// leave to time (while another one holds its file, until it looks again at
+// it), told to the test or brought on by it. Kept out of Database.h, which
+// most of the program takes in.
+namespace dao {
+
+// When set, called each time this program begins to wait for a lock that
+// another station (or another connection) holds, on the thread that waits,
+// before its first pause: a test knows by it that the station is waiting,
+// neither done nor refused.
+extern void (*LockWaitHook)();
+
+// Makes the next look of every open connection for a replaced file (see
+// ReplacedFileLookMs) due now, as if that time had passed since each one's
+// last look; the looks after it come at their usual pace.
+void LookForReplacedFilesNow();
+
+}  // namespace dao
