@@ -14,6 +14,7 @@
 
 #include "platform/forms/Dialogs.h"
 #include "purchasing/FVales.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 
@@ -39,6 +40,7 @@ class Respostas : public forms::DialogSeam {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  setup::RelogioDoTeste();
   const QStringList args = app.arguments();
   if (args.size() < 4) return 2;
   store::DefinePastaPrograma(args[1]);
