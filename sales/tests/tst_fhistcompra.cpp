@@ -124,7 +124,9 @@ class TstFHistCompra : public QObject {
     FHistCompra& f = forms::Instance<FHistCompra>();
     QCOMPARE(f.windowTitle(), QStringLiteral("Histórico de Comrpas"));
     QCOMPARE(f.SSTab1->currentIndex(), 0);
-    QTest::qWait(50);  // opening loads nothing, even once the lists settled
+    // opening loads nothing, even once the lists settled
+    QVERIFY(forms::test::WaitUntilIdle(
+        [&] { return !f.DBGrid1->Model()->Counting() && !f.DBGrid2->Model()->Counting(); }));
     QVERIFY(f.Frame3->isVisibleTo(&f));
     QCOMPARE(f.DBGrid3->Model()->rowCount(), 0);
     periodoDeMarco(f);

@@ -476,7 +476,7 @@ class TstFEstoque2Grupos : public QObject {
     f.CAdd->click();
     // What the window and the grid do once the click is over (the rows read
     // again, counted) keeps the cursor in the name.
-    QTest::qWait(100);
+    QVERIFY(forms::test::WaitUntilIdle([&] { return !f.DBGrid1->Model()->Counting(); }));
     const qint64 novo = f.Data2->Recordset()["Cod"].toInt();
     QVERIFY(novo != a);
     QCOMPARE(f.DBGrid1->Row(), 0);
