@@ -19,6 +19,7 @@
 #include "platform/shell/Shell.h"
 #include "setup/LojaDeTeste.h"
 #include "store/Modulo.h"
+#include "store/Relogio.h"
 
 namespace bancada {
 
@@ -54,7 +55,7 @@ inline void DefineCaixa(const setup::LojaDeTeste& loja, Caixa caixa) {
   dao::Database f = loja.abre(store::Banco::MDBF);
   f.Execute(QStringLiteral("DELETE FROM Cx"));
   f.Execute(QStringLiteral("DELETE FROM CxAux"));
-  f.Execute(QStringLiteral("INSERT INTO CxAux (Data, Hab) VALUES (?, 1)"), {QDate::currentDate()});
+  f.Execute(QStringLiteral("INSERT INTO CxAux (Data, Hab) VALUES (?, 1)"), {store::Hoje()});
   if (caixa != Caixa::Nenhum)
     f.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (1, 'ANA', ?)"),
               {caixa == Caixa::Fechado ? 1 : 0});

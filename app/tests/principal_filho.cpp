@@ -16,10 +16,12 @@
 #include "app/PainelSenha.h"
 #include "platform/forms/TestSupport.h"
 #include "platform/shell/Shell.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Pastas.h"
 
 int main(int argc, char** argv) {
   app::Aplicacao aplicacao(argc, argv);
+  setup::RelogioDoTeste();
   const QStringList args = aplicacao.arguments();
   if (args.size() != 4) return 2;
   app::Prepara(aplicacao);

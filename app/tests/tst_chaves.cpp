@@ -6,6 +6,7 @@
 #include "app/FMoeda.h"
 #include "app/PainelSenha.h"
 #include "platform/forms/TestSupport.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Configuracao.h"
 #include "store/Modulo.h"
 
@@ -38,6 +39,7 @@ class TstChaves : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }
   void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
   void cleanup() { forms::DestroyAll(); }
 
@@ -62,7 +64,7 @@ class TstChaves : public QObject {
     QCOMPARE(int(store::CaixaHabilitado), 1);
     QCOMPARE(marcas(), ligado);
     QCOMPARE(Linhas(loja.loja, store::Banco::MDBF, "CxAux"), 1);
-    QCOMPARE(Ultimo(loja.loja, store::Banco::MDBF, "CxAux", "Data").toDate(), QDate::currentDate());
+    QCOMPARE(Ultimo(loja.loja, store::Banco::MDBF, "CxAux", "Data").toDate(), setup::MomentoDoTeste().date());
 
     store::CaixaHabilitado = 0;  // the table, not the variable, is what lasts
     Reativa();

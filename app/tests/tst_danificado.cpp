@@ -12,6 +12,7 @@
 #include "sales/Venda.h"
 #include "sales/tests/LojaVendas.h"
 #include "setup/Instalador.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/CopiaDiaria.h"
 #include "store/FRede.h"
 
@@ -107,6 +108,7 @@ struct Estacao {
 class TstDanificado : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }
   void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
   void cleanup() { forms::DestroyAll(); }
 
@@ -312,7 +314,7 @@ class TstDanificado : public QObject {
       forms::Show<app::FPrincipal>();
       ConfereAviso(caixas, estoque);
       const QDir hoje(QDir(shell::FixedFolder(shell::Folder::DailyCopies))
-                          .filePath(store::TextoDataCopia(QDate::currentDate())));
+                          .filePath(store::TextoDataCopia(setup::MomentoDoTeste().date())));
       QVERIFY(hoje.exists("MDBAux.mdb"));  // the sound files are copied all the same
       QVERIFY(!hoje.exists("MDBEstoque.mdb"));
     };

@@ -12,6 +12,7 @@
 #include "platform/shell/Shell.h"
 #include "reports/Relatorios.h"
 #include "setup/LojaDeTeste.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Configuracao.h"
 #include "store/CopiaDiaria.h"
 #include "store/FRede.h"
@@ -30,6 +31,7 @@ class TstFPrincipal : public QObject {
   }
 
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }
   void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
   void cleanup() { forms::DestroyAll(); }
 
@@ -40,13 +42,13 @@ class TstFPrincipal : public QObject {
     auto& principal = forms::Show<app::FPrincipal>();
     QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: SERVIDOR"));
     QCOMPARE(principal.Label21->text(), QStringLiteral("10.85"));
-    QCOMPARE(principal.Label15->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    QCOMPARE(principal.Label15->text(), QStringLiteral("31/12/2024"));  // the shop's clock
     QCOMPARE(store::PastaDados, loja.pasta);
     QCOMPARE(store::SimboloMoeda, QStringLiteral("R$"));
     QVERIFY(!principal.Text2->isVisible());  // no product below its minimum
     // the daily copy of the program folder was taken
     const QDir hoje(QDir(shell::FixedFolder(shell::Folder::DailyCopies))
-                        .filePath(store::TextoDataCopia(QDate::currentDate())));
+                        .filePath(store::TextoDataCopia(setup::MomentoDoTeste().date())));
     QVERIFY(hoje.entryList(QDir::Files).contains("MDBEstoque.mdb"));
     principal.resize(1024, 700);
     principal.grab().save(QDir::temp().filePath("balcora-principal.png"));

@@ -38,6 +38,7 @@
 #include "sales/FRecibo.h"
 #include "sales/FVendas.h"
 #include "sales/tests/LojaVendas.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/FRede.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
@@ -428,6 +429,7 @@ class TstLayout : public QObject {
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     app::Prepara(*qApp);
+    setup::ParaORelogio();  // the day of the records below is the windows' today
   }
   void cleanup() { forms::DestroyAll(); }
 
@@ -616,7 +618,7 @@ class TstLayout : public QObject {
     f.Execute(QStringLiteral("INSERT INTO Cx (Cod, Nome, Fechou) VALUES (1, 'ANA', 0)"));
     store::CodCaixa = 1;
     store::NomeCaixa = QStringLiteral("ANA");
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = setup::MomentoDoTeste().date();
     const QString longo = QStringLiteral("PAGAMENTO DO FORNECEDOR DE EMBALAGENS E MATERIAL DE LIMPEZA DA LOJA");
     const QString cxr = QStringLiteral("INSERT INTO Cxr (Data, Hora, Valor, Retirada, Obs) VALUES (?, ?, ?, ?, ?)");
     f.Execute(cxr, {hoje, QStringLiteral("11:40:25"), QStringLiteral("1250,00"), 1, longo});

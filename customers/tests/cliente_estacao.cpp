@@ -13,6 +13,7 @@
 #include "customers/FListaClientes.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 
@@ -39,6 +40,7 @@ class Respostas : public forms::DialogSeam {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  setup::RelogioDoTeste();
   const QStringList args = app.arguments();
   if (args.size() < 3) return 2;
   store::DefinePastaPrograma(args[1]);

@@ -11,6 +11,7 @@
 #include "platform/forms/TestSupport.h"
 #include "sales/FVendas.h"
 #include "setup/LojaDeTeste.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
 
@@ -20,7 +21,8 @@ using forms::test::TypeText;
 
 namespace {
 
-const QString Hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+// The day of the shop's clock, stopped for the tests.
+const QString Hoje = setup::MomentoDoTeste().date().toString(QStringLiteral("dd/MM/yyyy"));
 
 struct Cliente {
   qint64 cod;
@@ -106,7 +108,10 @@ FCadCli& novoPelaLista() {
 class TstClientes : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { customers::RegistraJanelas(); }
+  void initTestCase() {
+    customers::RegistraJanelas();
+    setup::ParaORelogio();
+  }
   void cleanup() { forms::DestroyAll(); }
 
   // A new customer from the list: every field typed reaches the row, the

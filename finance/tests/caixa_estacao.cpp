@@ -25,6 +25,7 @@
 #include "finance/FFecharCaixa.h"
 #include "finance/FMovimentacao.h"
 #include "platform/forms/Dialogs.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Pastas.h"
 
 namespace {
@@ -55,6 +56,7 @@ void assenta() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDel
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  setup::RelogioDoTeste();
   const QStringList args = app.arguments();
   if (args.size() < 3) return 2;
   const QString modo = args[1];

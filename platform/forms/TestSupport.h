@@ -6,8 +6,10 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QEventLoop>
 #include <QHelpEvent>
 #include <QPointer>
 #include <QTest>
@@ -207,5 +209,49 @@ void WhenShown(std::function<void(Dialog*)> drive) {
   timer->start();
 }
 
+// Runs the event loop until it has nothing left to do at once and
+// `settled` holds: every event and queued call posted, those they post in
+// turn, the window system's events and the timers due are handled, and the
+// loop would wait. The end of a check that something does NOT happen once
+// a window has settled (a row loaded, the cursor moved), `settled` saying
+// what else must be over first (a grid still counting its rows, say).
+// False when that moment does not come within `timeoutMs`.
+inline bool WaitUntilIdle(const std::function<bool()>& settled = [] { return true; }, int timeoutMs = 120000) {
+  // Counts the events delivered to anything but its own nudges.
+  struct Counter : QObject {
+    int seen = 0;
+    bool eventFilter(QObject* o, QEvent*) override {
+      if (o != this) ++seen;
+      return false;
+    }
+  } counter;
+  QEventLoop loop;
+  bool idle = false;
+  qApp->installEventFilter(&counter);
+  // The loop is about to wait: idle when nothing was delivered since it
+  // last came here. Otherwise it is woken at once to look again: the
+  // window system's events are handled only after a wake, and count too.
+  const auto watch =
+      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (counter.seen == 0 && settled()) {
+          idle = true;
+          loop.quit();
+          return;
+        }
+        if (counter.seen == 0) return;  // waits for what `settled` waits on
+        counter.seen = 0;
+        QCoreApplication::postEvent(&counter, new QEvent(QEvent::User));
+      });
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  limit.start(timeoutMs);
+  counter.seen = 1;  // looks twice at least, the window system's events queued before this in between
+  loop.exec();
+  QObject::disconnect(watch);
+  qApp->removeEventFilter(&counter);
+  QCoreApplication::removePostedEvents(&counter);
+  return idle;
+}
 }  // namespace test
 }  // namespace forms

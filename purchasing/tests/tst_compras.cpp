@@ -10,6 +10,7 @@
 #include "purchasing/Registro.h"
 #include "purchasing/tests/Janelas.h"
 #include "setup/LojaDeTeste.h"
+#include "setup/RelogioDeTeste.h"
 #include "stock/FEstoque2.h"
 #include "store/Instalacao.h"
 #include "store/Modulo.h"
@@ -109,6 +110,7 @@ class TstCompras : public QObject {
   }
 
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }
   void init() {
     loja = std::make_unique<setup::LojaDeTeste>();
     store::VerificaVersao();
@@ -171,7 +173,6 @@ class TstCompras : public QObject {
     QCOMPARE(f.Text4->text(), QStringLiteral("8,00"));
     f.Text5->setText(QStringLiteral("4"));
     f.Text6->setPlainText(QStringLiteral("lote 12"));
-    const QDateTime antes = QDateTime::currentDateTime();
     finaliza(f);
     QCOMPARE(campo("ARROZ 5KG", "Qtde").toMoney(), M("13"));
     QCOMPARE(campo("ARROZ 5KG", "ValorCompra").toMoney(), M("5,5"));
@@ -181,8 +182,8 @@ class TstCompras : public QObject {
     QCOMPARE(campo("ARROZ 5KG", "QtMinima").toInt(), 4);
     QCOMPARE(campo("ARROZ 5KG", "Obs").toString(), QStringLiteral("lote 12"));
     QCOMPARE(historicos(), 1);
-    QCOMPARE(ultimoHistorico("Data").toDate(), antes.date());
-    QVERIFY(QTime::fromString(ultimoHistorico("Hora").toString(), QStringLiteral("HH:mm:ss")).isValid());
+    QCOMPARE(ultimoHistorico("Data").toDate(), setup::MomentoDoTeste().date());
+    QCOMPARE(ultimoHistorico("Hora").toString(), QStringLiteral("23:59:59"));
     QCOMPARE(ultimoHistorico("Forn").toString(), forn);
     QCOMPARE(ultimoHistorico("Prod").toString(), QStringLiteral("ARROZ 5KG"));
     QCOMPARE(ultimoHistorico("ValorCompra").toMoney(), M("5,5"));

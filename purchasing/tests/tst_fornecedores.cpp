@@ -6,6 +6,7 @@
 #include "purchasing/Registro.h"
 #include "purchasing/tests/Janelas.h"
 #include "setup/LojaDeTeste.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
 
@@ -46,6 +47,7 @@ class TstFornecedores : public QObject {
   FCadForn& abre() { return ativa(forms::Instance<FCadForn>()); }
 
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }
   void init() {
     loja = std::make_unique<setup::LojaDeTeste>();
     store::VerificaVersao();
@@ -84,7 +86,7 @@ class TstFornecedores : public QObject {
       f.CAdicionar->click();
       QCOMPARE(f.DBGrid1->Row(), 0);
       QCOMPARE(f.DBGrid1->Col(), int(FCadForn::ColNome));
-      QCOMPARE(f.Text15->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+      QCOMPARE(f.Text15->text(), QStringLiteral("31/12/2024"));
       QVERIFY(!f.Frame1->isEnabled() && !f.CAdicionar->isEnabled() && !f.CDeletar->isEnabled());
       const qint64 cod = f.Data1->Recordset()["Cod"].toInt();
       novos << cod;
@@ -115,7 +117,7 @@ class TstFornecedores : public QObject {
       QCOMPARE(campo(cod, "InscEst").toString().size(), 50);
       QCOMPARE(campo(cod, "Obs").toString().size(), 255);
       QCOMPARE(campo(cod, "EMail").toString(), QStringLiteral("vendas@exemplo.com.br"));
-      QCOMPARE(campo(cod, "Data").toDate(), QDate::currentDate());
+      QCOMPARE(campo(cod, "Data").toDate(), setup::MomentoDoTeste().date());
     }
     // the name cell takes no more than the column holds
     f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(0, FCadForn::ColNome));

@@ -13,6 +13,7 @@
 #include "sales/FReciboSimples.h"
 #include "sales/FVendas.h"
 #include "setup/LojaDeTeste.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
@@ -88,6 +89,7 @@ class TstFuncionarios : public QObject {
   }
 
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }
   void init() {
     loja = std::make_unique<setup::LojaDeTeste>();
     store::VerificaVersao();
@@ -176,10 +178,9 @@ class TstFuncionarios : public QObject {
     QVERIFY(r.Label5->isVisibleTo(&r));
     QCOMPARE(r.Label5->text(), QStringLiteral("RETIRADA - VALE"));
     QCOMPARE(r.Label7->text(), QStringLiteral("Valor"));
-    const QDate hoje = QDate::currentDate();
-    QCOMPARE(r.Text5->text(), QString::number(hoje.day()));
-    QCOMPARE(r.Text6->text(), store::NomeMes(hoje.month()));
-    QCOMPARE(r.Text7->text(), QString::number(hoje.year()));
+    QCOMPARE(r.Text5->text(), QStringLiteral("31"));  // the shop's clock
+    QCOMPARE(r.Text6->text(), QStringLiteral("Dezembro"));
+    QCOMPARE(r.Text7->text(), QStringLiteral("2024"));
     {
       print::ScopedRecording impressora;
       r.CImprimir->click();
@@ -215,9 +216,9 @@ class TstFuncionarios : public QObject {
       QCOMPARE(h["Valor"].toMoney(), valor);
       QCOMPARE(h["Comentario"].toString(), QStringLiteral("Vale : ") + nome);
       QCOMPARE(h["PagRec"].toBool(), true);
-      QCOMPARE(h["DtReceb"].toDate(), hoje);
-      QCOMPARE(h["DataLiquid"].toDate(), hoje);
-      QVERIFY(!h["Hora"].toString().isEmpty());
+      QCOMPARE(h["DtReceb"].toDate(), setup::MomentoDoTeste().date());
+      QCOMPARE(h["DataLiquid"].toDate(), setup::MomentoDoTeste().date());
+      QCOMPARE(h["Hora"].toString(), QStringLiteral("23:59:59"));
       QVERIFY(h["CodFin"].isNull() && h["Fin"].isNull() && h["CodCx"].isNull());
       h.MoveNext();
     }

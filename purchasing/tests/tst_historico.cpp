@@ -13,6 +13,7 @@
 #include "reports/Relatorios.h"
 #include "sales/RelatorioVendas.h"
 #include "setup/LojaDeTeste.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Funcoes.h"
 #include "store/Versao.h"
 
@@ -41,7 +42,7 @@ void fechaPrevias() {
 class TstHistorico : public QObject {
   Q_OBJECT
   std::unique_ptr<setup::LojaDeTeste> loja;
-  const QDate hoje = QDate::currentDate();
+  const QDate hoje = setup::MomentoDoTeste().date();  // the shop's clock, stopped there
 
   // A purchase booked as the purchase window books it.
   void compra(const QString& forn, const QString& prod, const char* qtde, const char* valor, QDate dia,
@@ -58,7 +59,10 @@ class TstHistorico : public QObject {
   }
 
  private slots:
-  void initTestCase() { reports::RegistraRelatorios(); }
+  void initTestCase() {
+    reports::RegistraRelatorios();
+    setup::ParaORelogio();
+  }
   void init() {
     loja = std::make_unique<setup::LojaDeTeste>();
     store::VerificaVersao();

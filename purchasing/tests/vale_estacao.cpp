@@ -18,6 +18,7 @@
 #include "platform/dao/Hooks.h"
 #include "platform/forms/Dialogs.h"
 #include "purchasing/FVales.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 
@@ -46,6 +47,7 @@ class Respostas : public forms::DialogSeam {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  setup::RelogioDoTeste();
   const QStringList args = app.arguments();
   if (args.size() < 4) return 2;
   store::DefinePastaPrograma(args[1]);

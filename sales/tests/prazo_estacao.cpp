@@ -15,6 +15,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/TestSupport.h"
 #include "sales/FVendas.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 
@@ -23,6 +24,7 @@ using sales::test::SemRecibo;
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  setup::RelogioDoTeste();
   const QStringList args = app.arguments();
   if (args.size() != 6) return 2;
   store::PastaDados = args[1];

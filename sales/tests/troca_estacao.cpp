@@ -7,12 +7,14 @@
 #include "SemRecibo.h"
 #include "Troca.h"
 #include "sales/FValeCli.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  setup::RelogioDoTeste();
   const QStringList args = app.arguments();
   if (args.size() != 5) return 2;
   store::DefinePastaPrograma(args[1]);

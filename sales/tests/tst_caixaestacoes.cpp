@@ -16,6 +16,7 @@
 #include "finance/tests/Estacao.h"
 #include "sales/FTroca2.h"
 #include "sales/FVendasPrazo.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Configuracao.h"
 #include "store/Funcoes.h"
 
@@ -42,7 +43,7 @@ struct Loja : LojaVendas {
       db.Execute(QStringLiteral("INSERT INTO Vendas (CodVenda, Produto, CodProd, CodBarras, ValUnit, Qtde, Valor, Data) "
                                 "VALUES (?, 'BERMUDA', ?, ?, 30, 1, 30, ?)"),
                  {kVendaTrocada, cod(QStringLiteral("BERMUDA")), QString::number(cod(QStringLiteral("BERMUDA"))),
-                  QDate::currentDate()});
+                  setup::MomentoDoTeste().date()});
     }
     if (e == Recebimento)
       abre(store::Banco::MDBF)
@@ -182,6 +183,7 @@ class TstCaixaEstacoes : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }  // here and in the other station
   void cleanup() { forms::DestroyAll(); }
 
   // B read the register (none, or register 1 open) and readied a write;

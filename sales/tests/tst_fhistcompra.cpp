@@ -10,6 +10,7 @@
 #include "sales/FHistCompra.h"
 #include "sales/Registro.h"
 #include "sales/RelatorioVendas.h"
+#include "setup/RelogioDeTeste.h"
 
 using namespace sales;
 using namespace sales::test;
@@ -106,6 +107,7 @@ class TstFHistCompra : public QObject {
   void initTestCase() {
     reports::RegistraRelatorios();
     sales::RegistraJanelas();
+    setup::ParaORelogio();
   }
   void init() {
     forms::DestroyAll();
@@ -122,7 +124,9 @@ class TstFHistCompra : public QObject {
     FHistCompra& f = forms::Instance<FHistCompra>();
     QCOMPARE(f.windowTitle(), QStringLiteral("Histórico de Comrpas"));
     QCOMPARE(f.SSTab1->currentIndex(), 0);
-    QTest::qWait(50);  // opening loads nothing, even once the lists settled
+    // opening loads nothing, even once the lists settled
+    QVERIFY(forms::test::WaitUntilIdle(
+        [&] { return !f.DBGrid1->Model()->Counting() && !f.DBGrid2->Model()->Counting(); }));
     QVERIFY(f.Frame3->isVisibleTo(&f));
     QCOMPARE(f.DBGrid3->Model()->rowCount(), 0);
     periodoDeMarco(f);
@@ -345,13 +349,12 @@ class TstFHistCompra : public QObject {
       forms::test::TypeText(f.Text1, QStringLiteral("ana min\r"));
       QCOMPARE(d.Boxes().value(0).icon, int(forms::vbCritical));
     }
-    const QDate hoje = QDate::currentDate();
     f.Text2->clear();
     f.CDT1->click();
-    QCOMPARE(f.Text2->text(), hoje.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(f.Text2->text(), QStringLiteral("01/01/2025"));  // from the shop's today, the last day of a year
     f.Text3->setText(QStringLiteral("não é data"));
     f.CDD2->click();
-    QCOMPARE(f.Text3->text(), hoje.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(f.Text3->text(), QStringLiteral("30/12/2024"));
     f.Text2->setText(QStringLiteral("01/03/2025"));
     f.CDD1->click();
     QCOMPARE(f.Text2->text(), QStringLiteral("28/02/2025"));

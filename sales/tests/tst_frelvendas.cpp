@@ -14,6 +14,7 @@
 #include "reports/Relatorios.h"
 #include "sales/FHistCompra.h"
 #include "sales/FRelVendas.h"
+#include "setup/RelogioDeTeste.h"
 
 using namespace sales;
 using namespace sales::test;
@@ -93,7 +94,10 @@ class TstFRelVendas : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { reports::RegistraRelatorios(); }
+  void initTestCase() {
+    reports::RegistraRelatorios();
+    setup::ParaORelogio();
+  }
   void init() { forms::DestroyAll(); }
   void cleanup() { forms::DestroyAll(); }
 
@@ -101,7 +105,7 @@ class TstFRelVendas : public QObject {
   // years 2003 up to this one in both year lists.
   void abreNoMesCorrente() {
     LojaVendas loja;
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = setup::MomentoDoTeste().date();  // the shop's clock
     {
       dao::Database db = loja.abre(store::Banco::MDBEstoque);
       gravaLinha(db, {QStringLiteral("HOJE"), 1, hoje, 1, 1000, Cent(400)});

@@ -19,6 +19,7 @@
 #include "platform/forms/Events.h"
 #include "platform/print/Backend.h"
 #include "sales/FRecibo.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Funcoes.h"
 
 using namespace sales;
@@ -26,7 +27,8 @@ using namespace sales::test;
 
 namespace {
 
-const QString Hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+// The day of the shop's clock, stopped for the tests.
+const QString Hoje = QStringLiteral("31/12/2024");
 const QString T28 = QString(28, QLatin1Char('-'));
 
 QStringList linhasDe(const QListWidget* l) {
@@ -52,6 +54,7 @@ struct LinhaVenda {
 class TstFVendas : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }
   void cleanup() { forms::DestroyAll(); }
 
   // The road of one cash sale, from the first scan to the printed ticket,
@@ -139,7 +142,7 @@ class TstFVendas : public QObject {
       dao::Recordset cv = fdb.OpenRecordset(QStringLiteral("CodVenda"));
       QCOMPARE(cv.RecordCount(), 1);
       QCOMPARE(cv["Cod"].toInt(), 1);
-      QCOMPARE(cv["Data"].toDate(), QDate::currentDate());
+      QCOMPARE(cv["Data"].toDate(), QDate(2024, 12, 31));
       QCOMPARE(cv["Cx"].toInt(), 7);
       QCOMPARE(cv["CxNome"].toString(), QStringLiteral("ANA"));
     }
@@ -161,12 +164,12 @@ class TstFVendas : public QObject {
       QCOMPARE(v["Valor"].toMoney().toPlainText(), e.valor);
       QCOMPARE(v["Qtde"].toInt(), qint64(e.qtde));
       QCOMPARE(v["Liquido"].toMoney().toPlainText(), e.liquido);
-      QVERIFY(QTime::fromString(v["Hora"].toString(), QStringLiteral("HH:mm:ss")).isValid());
-      QCOMPARE(v["Data"].toDate(), QDate::currentDate());
+      QCOMPARE(v["Hora"].toString(), QStringLiteral("23:59:59"));
+      QCOMPARE(v["Data"].toDate(), QDate(2024, 12, 31));
       QCOMPARE(v["StData"].toString(), Hoje);
       QCOMPARE(v["CodBarras"].toString(), QString::number(e.codProd));
-      QCOMPARE(v["Mes"].toInt(), qint64(QDate::currentDate().month()));
-      QCOMPARE(v["Ano"].toInt(), qint64(QDate::currentDate().year()));
+      QCOMPARE(v["Mes"].toInt(), qint64(12));
+      QCOMPARE(v["Ano"].toInt(), qint64(2024));
       QCOMPARE(v["Rev"].toString(), QStringLiteral("JOÃO"));
       QCOMPARE(v["Cliente"].toString(), QStringLiteral("MARIA DA SILVA"));
       QCOMPARE(v["CodVenda"].toInt(), 1);

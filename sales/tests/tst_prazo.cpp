@@ -21,6 +21,7 @@
 #include "sales/EsvaziaPlano.h"
 #include "sales/FVendasPrazo.h"
 #include "sales/Venda.h"
+#include "setup/RelogioDeTeste.h"
 
 using namespace sales;
 using namespace sales::test;
@@ -164,6 +165,7 @@ void aceitaVale(FVendas& f, const QString& codigo, const QString& valor) {
 class TstPrazo : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }  // sold on 31/12/2024, in its last second
   void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
   void cleanup() { forms::DestroyAll(); }
 
@@ -240,7 +242,7 @@ class TstPrazo : public QObject {
     QVERIFY(f.Frame7->isVisibleTo(&f));
     QCOMPARE(f.Combo4->currentText(), QStringLiteral("DINHEIRO"));
     QCOMPARE(f.Combo3->count(), 50);
-    const QDate primeira = PrimeiroVencimento(QDate::currentDate());
+    const QDate primeira(2025, 1, 31);  // a month after the sale
     QCOMPARE(f.Text20->text(), dataTexto(primeira));
     escolhe(f.Combo3, QStringLiteral("3"));
     const auto linhas = plano(loja);
@@ -302,7 +304,7 @@ class TstPrazo : public QObject {
         QCOMPARE(p["Cliente"].toString(), QStringLiteral("BALCÃO"));
         QCOMPARE(p["Cx"].toInt(), 7);
         QCOMPARE(p["ComDesc"].toInt(), 1);
-        QCOMPARE(p["Mes"].toInt(), QDate::currentDate().month());
+        QCOMPARE(p["Mes"].toInt(), 12);  // the sale's
       }
       dao::Recordset itens = fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazoProd ORDER BY Cod"));
       QCOMPARE(itens.RecordCount(), 3);
@@ -334,7 +336,7 @@ class TstPrazo : public QObject {
       dao::Database fdb = loja.abre(store::Banco::MDBF);
       dao::Recordset p = fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo WHERE NumdaParcela = 1"));
       QCOMPARE(p["Pago"].toString(), QStringLiteral("SIM"));
-      QCOMPARE(p["DtReceb"].toDate(), QDate::currentDate());
+      QCOMPARE(p["DtReceb"].toDate(), setup::MomentoDoTeste().date());
       QCOMPARE(p["CxReceb"].toInt(), 8);
     }
     // Received already: refused, the totals stay.
@@ -1222,7 +1224,7 @@ class TstPrazo : public QObject {
       QCOMPARE(f.Combo3->count(), 50);
       QCOMPARE(f.Combo3->currentIndex(), -1);
       QCOMPARE(f.Combo4->currentText(), QStringLiteral("DINHEIRO"));
-      QCOMPARE(f.Text20->text(), dataTexto(PrimeiroVencimento(QDate::currentDate())));
+      QCOMPARE(f.Text20->text(), QStringLiteral("31/01/2025"));
       escolhe(f.Combo3, QStringLiteral("2"));
       QCOMPARE(plano(loja).size(), 2);
       if (venda == 1) {  // given up, then made again

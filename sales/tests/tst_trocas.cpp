@@ -13,6 +13,7 @@
 #include "sales/FTrocaVale.h"
 #include "sales/FVendas.h"
 #include "sales/FValeCli.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Extenso.h"
 #include "store/Funcoes.h"
 
@@ -35,8 +36,8 @@ void linhaVendida(LojaVendas& loja, qint64 codVenda, const QString& produto, dao
   rs["ValUnit"] = unit;
   rs["Qtde"] = qtde;
   rs["Valor"] = unit * qtde;
-  rs["Data"] = QDate::currentDate();
-  rs["StData"] = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  rs["Data"] = setup::MomentoDoTeste().date();
+  rs["StData"] = setup::MomentoDoTeste().date().toString(QStringLiteral("dd/MM/yyyy"));
   rs.Update();
 }
 
@@ -58,15 +59,17 @@ struct LojaTrocas : LojaVendas {
   }
 };
 
-QString hojeDia() { return QString::number(QDate::currentDate().day()); }
-QString hojeMes() { return store::NomeMes(QDate::currentDate().month()); }
-QString hojeAno() { return QString::number(QDate::currentDate().year()); }
+// Today by the shop's clock, stopped for the tests, as the receipts write it.
+QString hojeDia() { return QStringLiteral("31"); }
+QString hojeMes() { return QStringLiteral("Dezembro"); }
+QString hojeAno() { return QStringLiteral("2024"); }
 
 }  // namespace
 
 class TstTrocas : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }
   void cleanup() { forms::DestroyAll(); }
 
   // One unit back, one unit out, whatever the line's quantity; the
@@ -129,7 +132,7 @@ class TstTrocas : public QObject {
       QCOMPARE(v["Ut"].toInt(), 0);
       QVERIFY(!v["Ut"].isNull());
       QCOMPARE(v["Valor"].toMoney(), M("5"));
-      QCOMPARE(v["Data"].toDate(), QDate::currentDate());
+      QCOMPARE(v["Data"].toDate(), setup::MomentoDoTeste().date());
       FValeCli& vale = forms::Get<FValeCli>();
       QCOMPARE(vale.LBarCode->text(), QStringLiteral("000001"));
       QCOMPARE(vale.Label2->text(), QStringLiteral("5,00"));

@@ -9,6 +9,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/TestSupport.h"
 #include "sales/FVendas.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 
@@ -17,6 +18,7 @@ using sales::test::SemRecibo;
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  setup::RelogioDoTeste();
   const QStringList args = app.arguments();
   if (args.size() != 5) return 2;
   store::DefinePastaPrograma(args[1]);

@@ -8,6 +8,7 @@
 
 #include "platform/forms/Dialogs.h"
 #include "stock/FEstoque2.h"
+#include "setup/RelogioDeTeste.h"
 #include "store/Instalacao.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -33,6 +34,7 @@ class SoSucesso : public forms::DialogSeam {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  setup::RelogioDoTeste();
   const QStringList args = app.arguments();
   if (args.size() != 4) return 2;
   store::DefinePastaPrograma(args[1]);

@@ -6,6 +6,7 @@
 #include "platform/forms/TestSupport.h"
 #include "platform/print/Backend.h"
 #include "setup/LojaDeTeste.h"
+#include "setup/RelogioDeTeste.h"
 #include "stock/FEstoque.h"
 #include "stock/Registro.h"
 #include "store/Modulo.h"
@@ -88,6 +89,7 @@ class TstFEstoque : public QObject {
   }
 
  private slots:
+  void initTestCase() { setup::ParaORelogio(); }
   void init() {
     loja = std::make_unique<setup::LojaDeTeste>();
     store::VerificaVersao();
@@ -135,7 +137,7 @@ class TstFEstoque : public QObject {
       QCOMPARE(f.MS1->TextMatrix(produtos + 1, 0), QString::number(produtos + 1));
       QVERIFY(!f.MS1->isEnabled() && !f.Frame2->isEnabled() && f.Timer1->isActive());
       QVERIFY(f.Text3->isHidden() && f.Option1->isHidden());
-      QCOMPARE(f.Label2->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+      QCOMPARE(f.Label2->text(), QStringLiteral("31/12/2024"));
       digita(f.Text1, nome.toLower() + QStringLiteral("  "), f.Text2);
       QCOMPARE(f.Text1->text(), nome);
       {
@@ -165,7 +167,7 @@ class TstFEstoque : public QObject {
       QCOMPARE(lido(cod, "QtMinima").toInt(), 0);
       QCOMPARE(lido(cod, "ES").toInt(), 0);
       QCOMPARE(lido(cod, "Forn").toString(), QStringLiteral("CASA BAHIA"));
-      QCOMPARE(lido(cod, "Data").toDate(), QDate::currentDate());
+      QCOMPARE(lido(cod, "Data").toDate(), setup::MomentoDoTeste().date());
       QVERIFY(linhaDe(f, nome) > 0);  // in its place by name
 
       // the same name again is refused and the panel stays
@@ -543,7 +545,7 @@ class TstFEstoque : public QObject {
     f.CNovo->click();
     QCOMPARE(f.MS1->TextMatrix(1, 0), QStringLiteral("1"));  // an empty table: row 1
     f.Label4->setText(QStringLiteral("--"));
-    QTRY_VERIFY_WITH_TIMEOUT(f.Label4->text() != QStringLiteral("--"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Label4->text(), QStringLiteral("23:59:59"), 60000);  // the shop's clock
     f.CCancelar2->click();
     QVERIFY(!f.Timer1->isActive());
   }

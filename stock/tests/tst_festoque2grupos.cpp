@@ -14,6 +14,7 @@
 #include "platform/print/ReportRunner.h"
 #include "reports/Relatorios.h"
 #include "setup/LojaDeTeste.h"
+#include "setup/RelogioDeTeste.h"
 #include "stock/FEstoque2.h"
 #include "stock/Registro.h"
 #include "store/Modulo.h"
@@ -93,6 +94,7 @@ class TstFEstoque2Grupos : public QObject {
   void initTestCase() {
     stock::RegistraJanelas();
     reports::RegistraRelatorios();
+    setup::ParaORelogio();  // here and in the other station
   }
   void init() {
     loja = std::make_unique<setup::LojaDeTeste>();
@@ -140,8 +142,8 @@ class TstFEstoque2Grupos : public QObject {
     QCOMPARE(h["Comentario"].toString(), QStringLiteral("Devolução: ARROZ"));
     QCOMPARE(h["Fin"].toInt(), 2);
     QVERIFY(h["PagRec"].toBool());
-    QCOMPARE(h["DataLiquid"].toDate(), QDate::currentDate());
-    QCOMPARE(h["DtReceb"].toDate(), QDate::currentDate());
+    QCOMPARE(h["DataLiquid"].toDate(), setup::MomentoDoTeste().date());
+    QCOMPARE(h["DtReceb"].toDate(), setup::MomentoDoTeste().date());
     QVERIFY(h["CodFin"].isNull());
     // the password is kept hashed, and no panel shows it
     const QString guardada = aux().OpenRecordset(QStringLiteral("SF")).value("SF").toString();
@@ -474,7 +476,7 @@ class TstFEstoque2Grupos : public QObject {
     f.CAdd->click();
     // What the window and the grid do once the click is over (the rows read
     // again, counted) keeps the cursor in the name.
-    QTest::qWait(100);
+    QVERIFY(forms::test::WaitUntilIdle([&] { return !f.DBGrid1->Model()->Counting(); }));
     const qint64 novo = f.Data2->Recordset()["Cod"].toInt();
     QVERIFY(novo != a);
     QCOMPARE(f.DBGrid1->Row(), 0);
