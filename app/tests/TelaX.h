@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -169,5 +171,52 @@ inline QRect MolduraNaTela(WId janela) {
   std::free(p);
   return r;
 }
+
+// Waits until the window manager has handled all that this program asked of
+// it so far: it answers a window's request for the size of its frame only
+// after what came before it.
+inline bool EsperaOGerenciador() {
+  xcb_connection_t* c = Conexao();
+  const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_window_t sonda = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, sonda, raiz, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  PedeAoGerenciador(sonda, "_NET_REQUEST_FRAME_EXTENTS", {});
+  const xcb_atom_t extensoes = Atomo("_NET_FRAME_EXTENTS");
+  bool respondeu = false;
+  for (QDeadlineTimer prazo(kEsperaGerenciador); !respondeu && !prazo.hasExpired(); QThread::msleep(5)) {
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, sonda, extensoes, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    respondeu = p && xcb_get_property_value_length(p) == 16;
+    std::free(p);
+  }
+  xcb_destroy_window(c, sonda);
+  xcb_flush(c);
+  return respondeu;
+}
+
+// Keeps the window manager waiting while it lives: the program takes the
+// display for itself, so that the manager takes what the program asks
+// meanwhile only once it is let go, all of it, in the order asked. A manager
+// busy with something of its own when this is asked finishes it first.
+class GerenciadorEmEspera {
+ public:
+  GerenciadorEmEspera() : conexao_(Conexao()) {
+    xcb_grab_server(conexao_);
+    xcb_flush(conexao_);
+  }
+  ~GerenciadorEmEspera() { Solta(); }
+  GerenciadorEmEspera(const GerenciadorEmEspera&) = delete;
+  GerenciadorEmEspera& operator=(const GerenciadorEmEspera&) = delete;
+  void Solta() {
+    if (!conexao_) return;
+    xcb_ungrab_server(conexao_);
+    xcb_flush(conexao_);
+    conexao_ = nullptr;
+  }
+
+ private:
+  xcb_connection_t* conexao_;
+};
 
 }  // namespace telax

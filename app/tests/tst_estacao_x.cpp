@@ -5,6 +5,7 @@
 // folder and go on. Real message boxes take the focus away and give it back
 // as they close, which is where a window manager decides who comes to the
 // front: the boxes are answered as a person does, once they are in sight.
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +15,8 @@
 #include <QtTest>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 #include "TelaX.h"
 #include "app/Aplicacao.h"
@@ -31,6 +34,55 @@ const QString kCaminhoDaRede = QStringLiteral("Você deve configurar o caminho d
 using telax::AtivaParaOGerenciador;
 using telax::PorCima;
 using telax::Pessoa;
+
+// Keeps the window manager waiting from the moment a message box whose text
+// starts with `inicio` is on the screen, until Solta(): the user's answer,
+// and all the program asks after it, reach the manager together.
+class SeguraNaCaixa : public QObject {
+ public:
+  explicit SeguraNaCaixa(QString inicio) : inicio_(std::move(inicio)) { qApp->installEventFilter(this); }
+  bool Esperou() const { return esperando_.has_value(); }
+  void Solta() { esperando_.reset(); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Expose || esperando_) return false;
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (caixa && caixa->windowHandle() == o && caixa->windowHandle()->isExposed() && caixa->text().startsWith(inicio_))
+      esperando_.emplace();
+    return false;
+  }
+
+ private:
+  QString inicio_;
+  std::optional<telax::GerenciadorEmEspera> esperando_;
+};
+
+// Notes what `olha` sees the moment the window manager has put `janela` on
+// the screen, before the program hears of it, once the manager has done all
+// the program asked before.
+class NaChegada : public QAbstractNativeEventFilter {
+ public:
+  std::optional<bool> visto;
+  bool esperou = false;  // the window manager answered the program's last request
+  NaChegada(WId janela, std::function<bool()> olha) : janela_(xcb_window_t(janela)), olha_(std::move(olha)) {
+    qApp->installNativeEventFilter(this);
+  }
+  ~NaChegada() override { qApp->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+    if (tipo != "xcb_generic_event_t" || visto) return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(mensagem);
+    if ((e->response_type & 0x7f) != XCB_MAP_NOTIFY || reinterpret_cast<const xcb_map_notify_event_t*>(e)->window != janela_)
+      return false;
+    esperou = telax::EsperaOGerenciador();
+    visto = olha_();
+    return false;
+  }
+
+ private:
+  xcb_window_t janela_;
+  std::function<bool()> olha_;
+};
 
 }  // namespace
 
@@ -93,7 +145,11 @@ class TstEstacaoX : public QObject {
 
   // Shown by the start-up before the main window is on the screen (here for
   // a damaged file, which its menu repairs): the main window, maximised
-  // afterwards, does not cover it.
+  // afterwards, does not cover it. On a slow computer the window manager
+  // gets to both windows only after both were asked for, the main window
+  // first; here it is kept waiting from the box until then, and the set-up
+  // is looked at the moment the manager has put it on the screen (and done
+  // all the program asked before), before the program hears of it.
   void theSetUpShownAtTheStartStaysAboveTheMainWindow() {
     setup::LojaDeTeste loja;
     shell::ScopedFixedFolders fixas(QDir(loja.pasta).filePath(QStringLiteral("fixas")));
@@ -102,11 +158,18 @@ class TstEstacaoX : public QObject {
     lixo.write(QByteArray(2048, 'x'));
     lixo.close();
     Pessoa pessoa({{QStringLiteral("Falha na cópia!!!"), QStringLiteral("Sim")}});
+    SeguraNaCaixa segura(QStringLiteral("Falha na cópia!!!"));
 
     auto& principal = forms::Show<app::FPrincipal>();
     // The message offers the repair's window; the user takes the offer.
     QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 60000);
     auto& rede = forms::Get<store::FRede>();
+    QVERIFY(segura.Esperou());
+    NaChegada chegada(rede.winId(), [&] { return PorCima(&rede, &principal); });
+    segura.Solta();
+    QTRY_VERIFY_WITH_TIMEOUT(chegada.visto.has_value(), 60000);
+    QVERIFY(chegada.esperou);
+    QVERIFY2(*chegada.visto, "the main window came above the set-up window as the window manager put them on the screen");
     QTRY_VERIFY_WITH_TIMEOUT(principal.isMaximized() && principal.windowHandle()->isExposed(), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 60000);
     QVERIFY(PorCima(&rede, &principal));

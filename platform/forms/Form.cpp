@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <map>
 
@@ -30,6 +31,12 @@ QPointer<Form>& lastActive() {
 }
 
 bool forcingUnload = false;
+
+// The window most lately asked to the front by Show().
+QPointer<Form>& lastShown() {
+  static QPointer<Form> form;
+  return form;
+}
 
 // The windows whose Show() is under way, innermost last.
 QList<QPointer<Form>>& opening() {
@@ -105,6 +112,44 @@ class Acompanha : public QObject {
 
 void centraDepois(QWidget* janela, QSize como) {
   new Acompanha(janela, [como](QWidget* w) { centra(w, como); });
+}
+
+// A window asked to the front before it is on the screen: the window system
+// would pass the request on to the window manager only once the window is
+// mapped, which on a slow computer can be after another window was shown
+// above it (the set-up window that the main window's start-up opens), and
+// the late request would then bring this window over that one. The request
+// waits here for the window to be on the screen instead, and is dropped if a
+// window shown after this one is on the screen by then: that one is in front.
+class AtivaAoExpor : public QObject {
+ public:
+  explicit AtivaAoExpor(Form* form) : QObject(form->windowHandle()), form_(form) {
+    setObjectName(nome());
+    form->windowHandle()->installEventFilter(this);
+  }
+  static QString nome() { return QStringLiteral("forms_ativaAoExpor"); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Expose || !static_cast<QWindow*>(o)->isExposed()) return false;
+    const Form* depois = lastShown();
+    if (form_ && form_->isVisible() && (depois == form_ || !depois || !depois->isVisible())) form_->activateWindow();
+    o->removeEventFilter(this);
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QPointer<Form> form_;
+};
+
+void ativa(Form* form) {
+  QWindow* janela = form->windowHandle();
+  if (!janela || janela->isExposed()) {
+    form->activateWindow();
+    return;
+  }
+  if (!janela->findChild<QObject*>(AtivaAoExpor::nome(), Qt::FindDirectChildrenOnly)) new AtivaAoExpor(form);
 }
 
 }  // namespace
@@ -228,8 +273,9 @@ void Form::Show() {
     show();
     if (centrar) centraDepois(this, centradaComo_);
   }
+  lastShown() = this;
   raise();
-  activateWindow();
+  ativa(this);
   NoteActivated(this);
 }
 
