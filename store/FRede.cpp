@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QMutex>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "platform/dao/Paths.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/Later.h"
 #include "platform/shell/Files.h"
 #include "store/Catalogo.h"
 #include "store/Funcoes.h"
@@ -375,9 +375,7 @@ void NotaDano(const QString& arquivo) {
   }
   // A moment later, in the program's thread: the window that met the
   // damage may be about to say so itself (and it says it better).
-  if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(
-        app, [app] { QTimer::singleShot(EsperaAvisoDeDano, app, &MostraAvisosDeDano); }, Qt::QueuedConnection);
+  if (QCoreApplication* app = QCoreApplication::instance()) forms::Later(app, EsperaAvisoDeDano, &MostraAvisosDeDano);
 }
 
 }  // namespace
@@ -431,8 +429,14 @@ void AbreConserto(forms::Form* deOnde) {
   FRede& rede = forms::Instance<FRede>();
   if (deOnde != &rede) rede.vindaDe_ = deOnde;
   rede.Show();
-  rede.MenuBar->setActiveAction(rede.MBDs->menuAction());
-  rede.MBDs->setActiveAction(rede.MCons);
+  // Its menu opens once the window is on the screen. Open before, it would
+  // hold the focus as the window came, and the window would take the focus
+  // by itself, not through the window manager, which would then hand it on
+  // to a window that had asked for it before.
+  forms::WhenOnScreen(&rede, [&rede] {
+    rede.MenuBar->setActiveAction(rede.MBDs->menuAction());
+    rede.MBDs->setActiveAction(rede.MCons);
+  });
 }
 
 namespace {

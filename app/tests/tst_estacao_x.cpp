@@ -5,7 +5,6 @@
 // folder and go on. Real message boxes take the focus away and give it back
 // as they close, which is where a window manager decides who comes to the
 // front: the boxes are answered as a person does, once they are in sight.
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -61,14 +60,14 @@ class TstEstacaoX : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 60000);
     auto& rede = forms::Get<store::FRede>();
     // Told once, and the set-up is the window to work in, above the
-    // maximised main window, for Qt and for the window manager alike.
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&rede), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(AtivaParaOGerenciador(), rede.winId(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 60000);
-    // Nothing comes back by itself while the user reads the window.
-    QTest::qWait(1500);
+    // maximised main window, for Qt and for the window manager alike: once
+    // the program and the window manager have done all they had to do,
+    // nothing comes back by itself while the user reads the window.
+    QVERIFY(QTest::qWaitForWindowExposed(&rede, telax::kEsperaGerenciador));
+    QVERIFY(telax::Assenta());
     QCOMPARE(pessoa.lidas, QStringList{kCaminhoDaRede});
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&rede));
+    QCOMPARE(AtivaParaOGerenciador(), rede.winId());
     QVERIFY(PorCima(&rede, &principal));
 
     // The user types the server's folder and the code, and applies.
@@ -79,7 +78,7 @@ class TstEstacaoX : public QObject {
     QTest::keyClicks(rede.Text6, QStringLiteral("KIBU"));
     QTest::mouseClick(rede.CAplicarRede, Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(!forms::IsLoaded<store::FRede>(), qPrintable(pessoa.lidas.join(QStringLiteral(" | "))),
-                              5000);
+                              telax::kEsperaGerenciador);
     QVERIFY2(pessoa.lidas.last().startsWith(QStringLiteral("Configurado com sucesso!!!")),
              qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
 
@@ -108,7 +107,7 @@ class TstEstacaoX : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 60000);
     auto& rede = forms::Get<store::FRede>();
     QTRY_VERIFY_WITH_TIMEOUT(principal.isMaximized() && principal.windowHandle()->isExposed(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 60000);
+    QVERIFY(telax::Assenta());
     QVERIFY(PorCima(&rede, &principal));
     QVERIFY2(pessoa.lidas.first().startsWith(QStringLiteral("Falha na cópia!!!")), qPrintable(pessoa.lidas.join(" | ")));
   }
