@@ -15,6 +15,7 @@
 #include "barcode/PictureBox.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/Later.h"
 #include "platform/print/Printer.h"
 
 namespace barcode {
@@ -113,7 +114,7 @@ void FBarCode::CreateControls() {
 
 bool FBarCode::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-    QMetaObject::invokeMethod(this, [this] { Unload(); }, Qt::QueuedConnection);
+    forms::Later(this, 0, [this] { Unload(); });
     return true;
   }
   return forms::Form::eventFilter(watched, e);

@@ -10,7 +10,6 @@
 #include <QLockFile>
 #include <QMutex>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -26,6 +25,7 @@
 #include "platform/dao/Paths.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/Later.h"
 #include "platform/shell/Files.h"
 #include "store/Catalogo.h"
 #include "store/Funcoes.h"
@@ -381,8 +381,7 @@ void NotaDano(const QString& arquivo) {
   // damage may be about to say so itself (and it says it better).
   if (QCoreApplication* app = QCoreApplication::instance()) {
     ++a.agendados;
-    QMetaObject::invokeMethod(
-        app, [app] { QTimer::singleShot(EsperaAvisoDeDano, app, &MostraAvisosDeDano); }, Qt::QueuedConnection);
+    forms::Later(app, EsperaAvisoDeDano, &MostraAvisosDeDano);
   }
 }
 
@@ -439,8 +438,14 @@ void AbreConserto(forms::Form* deOnde) {
   FRede& rede = forms::Instance<FRede>();
   if (deOnde != &rede) rede.vindaDe_ = deOnde;
   rede.Show();
-  rede.MenuBar->setActiveAction(rede.MBDs->menuAction());
-  rede.MBDs->setActiveAction(rede.MCons);
+  // Its menu opens once the window is on the screen. Open before, it would
+  // hold the focus as the window came, and the window would take the focus
+  // by itself, not through the window manager, which would then hand it on
+  // to a window that had asked for it before.
+  forms::WhenOnScreen(&rede, [&rede] {
+    rede.MenuBar->setActiveAction(rede.MBDs->menuAction());
+    rede.MBDs->setActiveAction(rede.MCons);
+  });
 }
 
 namespace {

@@ -7,7 +7,9 @@
 # Without Xvfb it says so and ends with 77, which ctest reads as skipped.
 # On a loaded machine either may be slow to come up: each is waited for as
 # long as it keeps running (up to two minutes), and a start that fails is
-# tried again before giving up.
+# tried again before giving up. The program finds the window manager's
+# process id in GERENCIADOR_PID (a test may hold the manager still for a
+# while, as a busy computer does).
 set -u
 tela=$1
 shift
@@ -25,8 +27,9 @@ done
 tmp=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""
-para() {  # stops a process we started and waits for its end
-  [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+para() {  # stops a process we started (held still or not) and waits for its end
+  [ -n "$1" ] && kill "$1" 2>/dev/null && kill -CONT "$1" 2>/dev/null
+  [ -n "$1" ] && wait "$1" 2>/dev/null
   return 0
 }
 termina() {
@@ -89,4 +92,4 @@ for tentativa in 1 2 3; do
   sleep "$tentativa"
 done
 
-QT_QPA_PLATFORM=xcb "$@"
+GERENCIADOR_PID=$wm_pid QT_QPA_PLATFORM=xcb "$@"

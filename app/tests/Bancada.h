@@ -4,12 +4,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
 
+#include "TelaX.h"
 #include "app/FMoeda.h"
 #include "app/FPrincipal.h"
 #include "app/PainelSenha.h"
@@ -91,34 +91,12 @@ inline void Reativa() {
   forms::Unload<app::FMoeda>();
 }
 
-// A window manager frames, places and sizes a window a moment after it
-// shows (a centred window is put back in the middle after that), and it
-// still sends a window its last changes after the window leaves the screen:
-// waits until the frames of `janelas` have stayed put for a while.
-inline void EsperaParada(const QList<QPointer<QWidget>>& janelas) {
-  auto frames = [&janelas] {
-    QList<QRect> r;
-    for (const QPointer<QWidget>& j : janelas) r << (j ? j->frameGeometry() : QRect());
-    return r;
-  };
-  QList<QRect> antes = frames();
-  QElapsedTimer parada, total;
-  parada.start();
-  total.start();
-  while (parada.elapsed() < 200 && total.elapsed() < 30000) {
-    QTest::qWait(10);
-    if (frames() != antes) {
-      antes = frames();
-      parada.restart();
-    }
-  }
-}
-
-// Waits until the window is in sight and its frame has stayed put.
+// Waits until the window is in sight and stands where the program and the
+// window manager put it: a window manager frames, places and sizes a window
+// after it shows, and the program may put it back in the middle after that
+// (see telax::Assenta).
 inline bool EsperaColocada(QWidget* janela) {
-  if (!QTest::qWaitForWindowExposed(janela)) return false;
-  EsperaParada({janela});
-  return true;
+  return QTest::qWaitForWindowExposed(janela, telax::kEsperaGerenciador) && telax::Assenta();
 }
 
 }  // namespace bancada

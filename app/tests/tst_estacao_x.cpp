@@ -6,7 +6,6 @@
 // as they close, which is where a window manager decides who comes to the
 // front: the boxes are answered as a person does, once they are in sight.
 #include <QAbstractNativeEventFilter>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -35,28 +34,6 @@ using telax::AtivaParaOGerenciador;
 using telax::PorCima;
 using telax::Pessoa;
 
-// Keeps the window manager waiting from the moment a message box whose text
-// starts with `inicio` is on the screen, until Solta(): the user's answer,
-// and all the program asks after it, reach the manager together.
-class SeguraNaCaixa : public QObject {
- public:
-  explicit SeguraNaCaixa(QString inicio) : inicio_(std::move(inicio)) { qApp->installEventFilter(this); }
-  bool Esperou() const { return esperando_.has_value(); }
-  void Solta() { esperando_.reset(); }
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::Expose || esperando_) return false;
-    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (caixa && caixa->windowHandle() == o && caixa->windowHandle()->isExposed() && caixa->text().startsWith(inicio_))
-      esperando_.emplace();
-    return false;
-  }
-
- private:
-  QString inicio_;
-  std::optional<telax::GerenciadorEmEspera> esperando_;
-};
 
 // Notes what `olha` sees the moment the window manager has put `janela` on
 // the screen, before the program hears of it, once the manager has done all
@@ -113,14 +90,14 @@ class TstEstacaoX : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 60000);
     auto& rede = forms::Get<store::FRede>();
     // Told once, and the set-up is the window to work in, above the
-    // maximised main window, for Qt and for the window manager alike.
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&rede), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(AtivaParaOGerenciador(), rede.winId(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 60000);
-    // Nothing comes back by itself while the user reads the window.
-    QTest::qWait(1500);
+    // maximised main window, for Qt and for the window manager alike: once
+    // the program and the window manager have done all they had to do,
+    // nothing comes back by itself while the user reads the window.
+    QVERIFY(QTest::qWaitForWindowExposed(&rede, telax::kEsperaGerenciador));
+    QVERIFY(telax::Assenta());
     QCOMPARE(pessoa.lidas, QStringList{kCaminhoDaRede});
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&rede));
+    QCOMPARE(AtivaParaOGerenciador(), rede.winId());
     QVERIFY(PorCima(&rede, &principal));
 
     // The user types the server's folder and the code, and applies.
@@ -131,7 +108,7 @@ class TstEstacaoX : public QObject {
     QTest::keyClicks(rede.Text6, QStringLiteral("KIBU"));
     QTest::mouseClick(rede.CAplicarRede, Qt::LeftButton);
     QTRY_VERIFY2_WITH_TIMEOUT(!forms::IsLoaded<store::FRede>(), qPrintable(pessoa.lidas.join(QStringLiteral(" | "))),
-                              5000);
+                              telax::kEsperaGerenciador);
     QVERIFY2(pessoa.lidas.last().startsWith(QStringLiteral("Configurado com sucesso!!!")),
              qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
 
@@ -158,20 +135,25 @@ class TstEstacaoX : public QObject {
     lixo.write(QByteArray(2048, 'x'));
     lixo.close();
     Pessoa pessoa({{QStringLiteral("Falha na cópia!!!"), QStringLiteral("Sim")}});
-    SeguraNaCaixa segura(QStringLiteral("Falha na cópia!!!"));
+    // Keeps the window manager waiting from the user's answer to the box
+    // until both windows were asked for.
+    std::optional<telax::GerenciadorEmEspera> segura;
+    pessoa.respondida = [&] {
+      if (!segura && pessoa.lidas.last().startsWith(QStringLiteral("Falha na cópia!!!"))) segura.emplace();
+    };
 
     auto& principal = forms::Show<app::FPrincipal>();
     // The message offers the repair's window; the user takes the offer.
     QTRY_VERIFY_WITH_TIMEOUT(forms::IsLoaded<store::FRede>(), 60000);
     auto& rede = forms::Get<store::FRede>();
-    QVERIFY(segura.Esperou());
+    QVERIFY(segura.has_value());
     NaChegada chegada(rede.winId(), [&] { return PorCima(&rede, &principal); });
-    segura.Solta();
+    segura.reset();
     QTRY_VERIFY_WITH_TIMEOUT(chegada.visto.has_value(), 60000);
     QVERIFY(chegada.esperou);
     QVERIFY2(*chegada.visto, "the main window came above the set-up window as the window manager put them on the screen");
     QTRY_VERIFY_WITH_TIMEOUT(principal.isMaximized() && principal.windowHandle()->isExposed(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(PorCima(&rede, &principal), 60000);
+    QVERIFY(telax::Assenta());
     QVERIFY(PorCima(&rede, &principal));
     QVERIFY2(pessoa.lidas.first().startsWith(QStringLiteral("Falha na cópia!!!")), qPrintable(pessoa.lidas.join(" | ")));
   }

@@ -114,10 +114,9 @@ class CaixaLida : public forms::DialogSeam {
 
  private:
   static void le() {
-    QList<QPointer<QWidget>> janelas;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && QTest::qWaitForWindowExposed(w)) janelas << w;
-    bancada::EsperaParada(janelas);
+      if (w->isVisible() && !QTest::qWaitForWindowExposed(w, telax::kEsperaGerenciador)) qWarning("%s never came in sight", qPrintable(w->objectName()));
+    if (!telax::Assenta()) qWarning("the windows never stood still");
   }
   forms::DialogSeam& respostas_;
   forms::DialogSeam* anterior_;
@@ -269,7 +268,7 @@ class TstFechamento : public QObject {
     // the close returns to it; the window manager's answers to the window
     // leaving the screen come after.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    bancada::EsperaParada({j, p});
+    QVERIFY(telax::Assenta());
     QVERIFY(!j || !j->isVisible());
     if (auto* f = qobject_cast<forms::Form*>(j.data())) QVERIFY(!f->Loaded());
     QVERIFY(p->Loaded() && p->isVisible());

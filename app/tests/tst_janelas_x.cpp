@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
+#include <optional>
 
 #include "Bancada.h"
 #include "Dano.h"
@@ -115,24 +116,21 @@ class TstJanelasX : public QObject {
       abre(entrada, senha);
       QTRY_VERIFY_WITH_TIMEOUT(naTela(janelas.first()), telax::kEsperaGerenciador);
       QWidget* frente = naTela(janelas.first());
-      QVERIFY(QTest::qWaitForWindowExposed(frente));
-      bancada::EsperaParada({frente, p});
+      // What the user reads: once the program and the window manager have
+      // done all they had to do, nothing comes back by itself.
+      QVERIFY(bancada::EsperaColocada(frente));
       QVERIFY2(!pessoa.lidas.isEmpty() && pessoa.lidas.first().startsWith(aviso),
                qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
+      QCOMPARE(pessoa.lidas.size(), 1);
       const QString vista = QStringLiteral("time %1: %2").arg(vez).arg(janelas.first());
-      // the window manager's last word on the focus, for Qt and for itself
-      QTRY_VERIFY2_WITH_TIMEOUT(QApplication::activeWindow() == frente &&
-                                    telax::AtivaParaOGerenciador() == frente->winId(),
-                                qPrintable(vista + " is not active"), telax::kEsperaGerenciador);
+      // the last word on the focus, for Qt and for the window manager
+      QVERIFY2(QApplication::activeWindow() == frente && telax::AtivaParaOGerenciador() == frente->winId(),
+               qPrintable(vista + " is not active"));
       QVERIFY2(telax::PorCima(frente, p), qPrintable(vista + " is beneath the main window"));
       for (const QString& outra : janelas.mid(1)) {
         QWidget* w = naTela(outra);
         QVERIFY2(w && telax::PorCima(frente, w), qPrintable(vista + " is beneath " + outra));
       }
-      // Nothing comes back by itself while the user reads the window.
-      QTest::qWait(1000);
-      QCOMPARE(QApplication::activeWindow(), frente);
-      QVERIFY(telax::PorCima(frente, p));
 
       // The way out: each window's own exit, the front one first, and the
       // main window is where the user is left.
@@ -150,19 +148,26 @@ class TstJanelasX : public QObject {
   }
 
   // Taken to "Configuração de Rede" by the damage question of a window at
-  // work, the user closes it from its "Fechar" and is back in that window:
-  // in front of the main window and active, for the window manager too.
+  // work, the user finds it active with its menu open on the repair, closes
+  // it from its "Fechar" and is back in that window: in front of the main
+  // window and active, for the window manager too. On a busy computer the
+  // window manager may put the windows on the screen only after the program
+  // has done all else it had to do.
   void closingTheRepairWindowGoesBackToTheWindowAtWork_data() {
     QTest::addColumn<QString>("entrada");
     QTest::addColumn<QString>("janela");
     QTest::addColumn<QString>("aviso");  // the window's message about the damage
-    QTest::newRow("counter") << "MVendas" << "FVendas" << "Não foi possível gravar a venda!!!";
-    QTest::newRow("customer list") << "Command4" << "FListaClientes" << kClientesIlegiveis;
+    QTest::addColumn<bool>("tarde");     // the windows come on the screen after all else
+    QTest::newRow("counter") << "MVendas" << "FVendas" << "Não foi possível gravar a venda!!!" << false;
+    QTest::newRow("counter, on the screen late") << "MVendas" << "FVendas" << "Não foi possível gravar a venda!!!" << true;
+    QTest::newRow("customer list") << "Command4" << "FListaClientes" << kClientesIlegiveis << false;
+    QTest::newRow("customer list, on the screen late") << "Command4" << "FListaClientes" << kClientesIlegiveis << true;
   }
   void closingTheRepairWindowGoesBackToTheWindowAtWork() {
     QFETCH(QString, entrada);
     QFETCH(QString, janela);
     QFETCH(QString, aviso);
+    QFETCH(bool, tarde);
     const bool balcao = janela == QLatin1String("FVendas");
     const QString produto = QStringLiteral("7891000000011");
     if (balcao)
@@ -188,10 +193,19 @@ class TstJanelasX : public QObject {
 
     voltaAPrincipal();
     telax::Pessoa pessoa({{aviso.left(20), QStringLiteral("Sim")}});
+    // From the answer on, the window manager is held still until the
+    // program has done all it does without it.
+    std::optional<telax::GerenciadorParado> parado;
+    if (tarde) {
+      if (!telax::GerenciadorParado::Possivel()) QSKIP("needs the window manager's process (tools/sob_x.sh)");
+      pessoa.respondida = [&parado] {
+        if (!parado) parado.emplace();
+      };
+    }
     abre(entrada, QString());
     QTRY_VERIFY_WITH_TIMEOUT(naTela(janela), telax::kEsperaGerenciador);
     auto* trabalho = static_cast<forms::Form*>(naTela(janela));
-    QVERIFY(bancada::EsperaColocada(trabalho));
+    if (!tarde) QVERIFY(bancada::EsperaColocada(trabalho));
     if (balcao) {
       auto* vendas = static_cast<sales::FVendas*>(trabalho);
       sales::test::bipa(*vendas, produto);
@@ -199,25 +213,29 @@ class TstJanelasX : public QObject {
     }
     QTRY_VERIFY_WITH_TIMEOUT(naTela(QStringLiteral("FRede")), telax::kEsperaGerenciador);
     QWidget* rede = naTela(QStringLiteral("FRede"));
-    QVERIFY(bancada::EsperaColocada(rede));
+    if (tarde) {
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, telax::kEsperaGerenciador);
+      QVERIFY(telax::ServidorResponde());
+      QVERIFY(parado && parado->Parado() && !rede->windowHandle()->isExposed());
+      parado->Retoma();
+    }
+    QVERIFY(bancada::EsperaColocada(trabalho) && bancada::EsperaColocada(rede));
     QVERIFY2(!pessoa.lidas.isEmpty() && pessoa.lidas.first().startsWith(aviso),
              qPrintable(pessoa.lidas.join(QStringLiteral(" | "))));
-    QTRY_COMPARE_WITH_TIMEOUT(telax::AtivaParaOGerenciador(), rede->winId(), telax::kEsperaGerenciador);
+    QCOMPARE(telax::AtivaParaOGerenciador(), rede->winId());
+    QVERIFY2(telax::PorCima(rede, trabalho), "the repair is beneath the window the user came from");
 
     auto* menu = rede->findChild<QMenu*>(QStringLiteral("MBDs"));  // open on the repair
-    QVERIFY(menu);
-    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), telax::kEsperaGerenciador);
+    QVERIFY(menu && menu->isVisible());
     QTest::keyClick(menu, Qt::Key_Escape);  // not the repair: the user leaves its menu
     QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), telax::kEsperaGerenciador);
     auto* fechar = rede->findChild<QAbstractButton*>(QStringLiteral("CCancelarRede"));
     QVERIFY(fechar);
     QTest::mouseClick(fechar, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!naTela(QStringLiteral("FRede")), telax::kEsperaGerenciador);
-    bancada::EsperaParada({trabalho, p});
-    // the window manager's last word on the focus, for Qt and for itself
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == trabalho &&
-                                 telax::AtivaParaOGerenciador() == trabalho->winId(),
-                             telax::kEsperaGerenciador);
+    QVERIFY(telax::Assenta());
+    // the last word on the focus, for Qt and for the window manager
+    QVERIFY(QApplication::activeWindow() == trabalho && telax::AtivaParaOGerenciador() == trabalho->winId());
     QVERIFY2(telax::PorCima(trabalho, p), "the window the user came from is beneath the main window");
 
     auto* sair = trabalho->findChild<QAbstractButton*>(QStringLiteral("CSair"));
@@ -228,14 +246,21 @@ class TstJanelasX : public QObject {
 
   // Taken out of maximised by the window manager (its menu, a double click
   // on the title bar), the main window and the counter stand on the screen
-  // whole, title bar and all, and go back to maximised when asked.
+  // whole, title bar and all, and go back to maximised when asked. On a busy
+  // computer the size the window manager gives the window back may reach the
+  // program long after the news that it is no longer maximised, when the
+  // program has done all else it had to do.
   void aWindowOutOfMaximisedFitsTheScreen_data() {
     QTest::addColumn<QString>("entrada");
-    QTest::newRow("main window") << "";
-    QTest::newRow("counter") << "MVendas";
+    QTest::addColumn<bool>("tarde");  // its new size and frame reach the program after all else
+    QTest::newRow("main window") << "" << false;
+    QTest::newRow("main window, its size late") << "" << true;
+    QTest::newRow("counter") << "MVendas" << false;
+    QTest::newRow("counter, its size late") << "MVendas" << true;
   }
   void aWindowOutOfMaximisedFitsTheScreen() {
     QFETCH(QString, entrada);
+    QFETCH(bool, tarde);
     voltaAPrincipal();
     QWidget* janela = p;
     if (!entrada.isEmpty()) {
@@ -249,30 +274,36 @@ class TstJanelasX : public QObject {
     // Maximised for the window manager too, or it has nothing to undo yet.
     QTRY_VERIFY_WITH_TIMEOUT(janela->isMaximized() && telax::MaximizadaParaOGerenciador(janela->winId()),
                              telax::kEsperaGerenciador);
+    QVERIFY(telax::Assenta());
     const QRect tela = janela->screen()->availableGeometry();
 
+    std::optional<telax::Retem> retidas;
+    if (tarde) retidas.emplace([id = janela->winId()](const xcb_generic_event_t* ev) { return telax::MudancaDeTamanho(ev, id); });
     telax::DesmaximizaPeloGerenciador(janela->winId());
     QTRY_VERIFY_WITH_TIMEOUT(!janela->isMaximized() && !telax::MaximizadaParaOGerenciador(janela->winId()),
                              telax::kEsperaGerenciador);
-    bancada::EsperaParada({janela});
-    QRect moldura;
-    auto medida = [&] {
-      return QStringLiteral("frame %1,%2 %3x%4 on a screen of %5x%6")
-          .arg(moldura.x())
-          .arg(moldura.y())
-          .arg(moldura.width())
-          .arg(moldura.height())
-          .arg(tela.width())
-          .arg(tela.height());
-    };
-    QTRY_VERIFY2_WITH_TIMEOUT(tela.contains(moldura = telax::MolduraNaTela(janela->winId())), qPrintable(medida()),
-                              telax::kEsperaGerenciador);
-    QVERIFY(janela->isVisible());
+    if (tarde) {
+      QVERIFY(telax::Assenta());
+      QVERIFY2(retidas->Retidos() > 0, "the window manager gave the window no size of its own");
+      retidas->Entrega();
+    }
+    QVERIFY(telax::Assenta());
+    const QRect moldura = telax::MolduraNaTela(janela->winId());
+    QVERIFY2(tela.contains(moldura), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on a screen of %5x%6")
+                                                    .arg(moldura.x())
+                                                    .arg(moldura.y())
+                                                    .arg(moldura.width())
+                                                    .arg(moldura.height())
+                                                    .arg(tela.width())
+                                                    .arg(tela.height())));
+    QVERIFY(janela->isVisible() && !janela->isMaximized());
+    retidas.reset();
 
     if (janela == p) {
       forms::Show(*p);  // the next activation shows it as designed again
-      QTRY_VERIFY_WITH_TIMEOUT(p->isMaximized(), telax::kEsperaGerenciador);
-      bancada::EsperaParada({janela});
+      QTRY_VERIFY_WITH_TIMEOUT(p->isMaximized() && telax::MaximizadaParaOGerenciador(p->winId()),
+                               telax::kEsperaGerenciador);
+      QVERIFY(telax::Assenta());
     } else {
       auto* sair = janela->findChild<QAbstractButton*>(QStringLiteral("CSair"));
       QVERIFY(sair);
@@ -307,25 +338,21 @@ class TstJanelasX : public QObject {
       }
     });
     // It says which windows are its main window and the other one, once
-    // both are on the screen.
+    // both are on the screen and it and the window manager have done all
+    // they had to do about them.
     QByteArray saida;
-    QElapsedTimer t;
-    t.start();
-    while (!saida.contains('\n') && t.elapsed() < 20000) {
-      programa.waitForReadyRead(200);
-      saida += programa.readAllStandardOutput();
-    }
+    QTRY_VERIFY_WITH_TIMEOUT((saida += programa.readAllStandardOutput()).contains('\n'), 2 * telax::kEsperaGerenciador);
     const QList<QByteArray> ids = saida.trimmed().split(' ');
     QVERIFY2(ids.size() == 2, saida.constData());
     const WId principal = ids[0].toULongLong(), outra = ids[1].toULongLong();
-    QTRY_VERIFY_WITH_TIMEOUT(telax::JanelasDaRaiz(QStringLiteral("_NET_CLIENT_LIST")).contains(outra), telax::kEsperaGerenciador);
-    QTest::qWait(500);
+    const QList<WId> geridas = telax::JanelasDaRaiz("_NET_CLIENT_LIST");
+    QVERIFY(geridas.contains(principal) && geridas.contains(outra));
 
     telax::FechaPelaMoldura(principal);
     QVERIFY2(programa.waitForFinished(10000), "the program runs on after its main window was closed");
     QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
     QCOMPARE(programa.exitCode(), 0);
-    QVERIFY(!telax::JanelasDaRaiz(QStringLiteral("_NET_CLIENT_LIST")).contains(outra));
+    QVERIFY(!telax::JanelasDaRaiz("_NET_CLIENT_LIST").contains(outra));
     QLockFile trava(QDir(tmp.path()).filePath(QFileInfo(store::ArquivoTravaInstancia()).fileName()));
     QVERIFY2(trava.tryLock(0), "the next start would be refused");
   }

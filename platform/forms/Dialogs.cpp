@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Form.h"
+#include "Later.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -8,7 +9,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <atomic>
 
 namespace forms {
@@ -183,7 +183,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
                                    vbYesNo | vbDefaultButton2 | MsgBoxIcon(buttons), shownTitle);
   if (answer == vbYes) {
     const auto run = [go, from = QPointer<Form>(owner)] { go(from); };
-    if (QCoreApplication* app = QCoreApplication::instance()) QTimer::singleShot(0, app, run);
+    if (QCoreApplication* app = QCoreApplication::instance()) Later(app, 0, run);
     else run();
   }
   return vbOK;

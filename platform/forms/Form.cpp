@@ -15,6 +15,7 @@
 
 #include "DataControl.h"
 #include "Events.h"
+#include "Later.h"
 
 namespace forms {
 
@@ -47,25 +48,29 @@ QList<QPointer<Form>>& opening() {
 // Puts a window's frame in the middle of its screen's free area; with
 // `como`, where the frame of a window of that size would stand (a window
 // that grows step by step keeps its corner where its last step is centred).
-void centra(QWidget* w, QSize como = {}) {
+// Whether it stood there already.
+bool centra(QWidget* w, QSize como = {}) {
   QScreen* screen = w->screen();
-  if (!screen || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) return;
+  if (!screen || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) return true;
   const QSize moldura = w->frameGeometry().size() - w->size();
   QRect r(QPoint(), (como.isValid() ? como : w->size()) + moldura);
   r.moveCenter(screen->availableGeometry().center());
-  if (r.topLeft() != w->frameGeometry().topLeft()) w->move(r.topLeft());
+  if (r.topLeft() == w->frameGeometry().topLeft()) return true;
+  w->move(r.topLeft());
+  return false;
 }
 
 // Puts a window that is not maximised inside its screen's free area, frame
-// and all, made smaller where it is larger than the area.
-void encaixa(QWidget* w) {
+// and all, made smaller where it is larger than the area. Whether it stood
+// inside already.
+bool encaixa(QWidget* w) {
   QScreen* screen = w->screen();
   if (!screen || !w->isVisible() ||
       (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-    return;
+    return true;
   const QRect livre = screen->availableGeometry();
   const QRect moldura = w->frameGeometry();
-  if (livre.contains(moldura)) return;
+  if (livre.contains(moldura)) return true;
   const QSize margens = moldura.size() - w->size();
   const QSize tamanho = w->size().boundedTo(livre.size() - margens).expandedTo(w->minimumSize());
   if (tamanho != w->size()) w->resize(tamanho);
@@ -73,45 +78,80 @@ void encaixa(QWidget* w) {
   r.moveLeft(qMax(livre.left(), qMin(r.left(), livre.left() + livre.width() - r.width())));
   r.moveTop(qMax(livre.top(), qMin(r.top(), livre.top() + livre.height() - r.height())));
   if (r.topLeft() != moldura.topLeft()) w->move(r.topLeft());
+  return false;
 }
 
 // A window manager frames a window, and may place and size it as it likes,
-// only once the window is on the screen or has changed its state: for a
-// short while after that, each such change is followed by `ajusta` (putting
-// the window back in the middle, or back inside the screen).
+// only once the window is on the screen or has changed its state, and on a
+// busy computer what it did may reach the program a long while later. Each
+// change that reaches the window (a move, a new size, the window coming into
+// sight) is followed by `ajusta` at the next turn of the event loop (putting
+// the window back in the middle, or back inside the screen; it says whether
+// the window stood there already), until the window stands where it should
+// after the window manager's part has reached it: the window in sight, and,
+// with `mudanca`, moved or sized by it since. From then on the user places
+// the window as they like.
 class Acompanha : public QObject {
  public:
-  Acompanha(QWidget* janela, std::function<void(QWidget*)> ajusta)
-      : QObject(janela), janela_(janela), ajusta_(std::move(ajusta)) {
+  Acompanha(QWidget* janela, std::function<bool(QWidget*)> ajusta, bool mudanca = false)
+      : QObject(janela), janela_(janela), ajusta_(std::move(ajusta)), mudou_(!mudanca) {
     janela->installEventFilter(this);
-    QTimer::singleShot(2000, this, [this] { deleteLater(); });
+    if (QWindow* w = janela->windowHandle()) w->installEventFilter(this);
+    agenda();
   }
-  // Adjusts once at the next turn of the event loop as well.
-  void AjustaJa() { agenda(); }
+  void termina() {
+    fim_ = true;
+    deleteLater();
+  }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    // What the window's own adjustment sends it at once is not the window
+    // manager's doing.
+    if (fim_ || ajustando_ || !janela_) return false;
     const auto t = e->type();
-    if (o == janela_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show)) agenda();
+    if (o == janela_) {
+      if (t == QEvent::Hide) return termina(), false;  // a window that left the screen is placed when shown again
+      if (t == QEvent::Move || t == QEvent::Resize) mudou_ = true;
+      if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) agenda();
+    } else if (t == QEvent::Expose) {
+      agenda();
+    }
     return false;
   }
 
  private:
   void agenda() {
-    if (vezes_ >= 8) return;  // a window manager that keeps its own place is not fought for ever
-    ++vezes_;
-    QTimer::singleShot(0, this, [this] {
-      if (janela_) ajusta_(janela_);
+    if (agendada_) return;
+    agendada_ = true;
+    Later(this, 0, [this] {
+      agendada_ = false;
+      if (fim_ || !janela_) return;
+      ajustando_ = true;
+      const bool noLugar = ajusta_(janela_);
+      ajustando_ = false;
+      const QWindow* w = janela_->windowHandle();
+      if (noLugar && mudou_ && w && w->isExposed()) termina();
+      else if (!noLugar && ++vezes_ >= 8) termina();  // a window manager that keeps its own place is not fought for ever
     });
   }
   // Unloading the window detaches this from it, and the window may go first.
   QPointer<QWidget> janela_;
-  std::function<void(QWidget*)> ajusta_;
+  std::function<bool(QWidget*)> ajusta_;
+  bool mudou_;
+  bool agendada_ = false;
+  bool ajustando_ = false;
+  bool fim_ = false;
   int vezes_ = 0;
 };
 
+// The size a window is centred as may change while it is followed: the
+// last one asked for is the one it is centred as.
 void centraDepois(QWidget* janela, QSize como) {
-  new Acompanha(janela, [como](QWidget* w) { centra(w, como); });
+  static const QString centrando = QStringLiteral("centrando");
+  for (QObject* o : janela->children())
+    if (o->objectName() == centrando) static_cast<Acompanha*>(o)->termina();
+  (new Acompanha(janela, [como](QWidget* w) { return centra(w, como); }))->setObjectName(centrando);
 }
 
 // A window asked to the front before it is on the screen: the window system
@@ -301,7 +341,7 @@ bool Form::event(QEvent* e) {
       if (loaded_ && isVisible() &&
           (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized) &&
           !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-        (new Acompanha(this, encaixa))->AjustaJa();
+        new Acompanha(this, encaixa, true);  // until the size it goes back to has reached it
       break;
     // A window manager still moves and sizes a window after it has left the
     // screen (restoring a maximised window's own size as it lets it go), and

@@ -10,6 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Later.h"
 #include "platform/forms/TestSupport.h"
 
 namespace {
@@ -356,6 +357,37 @@ class TstForm : public QObject {
     a.activateWindow();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(&a), 60000);
     QCOMPARE(events, (QStringList{"B:Deactivate", "A:Activate"}));
+  }
+
+  // Window work put off is counted from the moment it is put off, from any
+  // thread, until it starts, or until what would run it is gone: a test
+  // that waits for none left is not left waiting.
+  void workPutOffCountsUntilItStarts() {
+    QCOMPARE(forms::PendingWindowWork(), 0);
+    int vezes = 0;
+    auto dono = std::make_unique<QObject>();
+    forms::Later(dono.get(), 0, [&vezes] {
+      QCOMPARE(forms::PendingWindowWork(), 1);  // under way: only what is still to start
+      ++vezes;
+    });
+    forms::Later(dono.get(), 0, [] {});
+    QCOMPARE(forms::PendingWindowWork(), 2);
+    QTRY_COMPARE(forms::PendingWindowWork(), 0);
+    QCOMPARE(vezes, 1);
+
+    forms::Later(dono.get(), 60000, [&vezes] { ++vezes; });
+    QCOMPARE(forms::PendingWindowWork(), 1);
+    dono.reset();
+    QTRY_COMPARE(forms::PendingWindowWork(), 0);
+    QCOMPARE(vezes, 1);
+
+    QObject* app = QCoreApplication::instance();
+    std::unique_ptr<QThread> outra(QThread::create([app, &vezes] { forms::Later(app, 0, [&vezes] { ++vezes; }); }));
+    outra->start();
+    QVERIFY(outra->wait());
+    QCOMPARE(forms::PendingWindowWork(), 1);  // already, though it runs here later
+    QTRY_COMPARE(vezes, 2);
+    QCOMPARE(forms::PendingWindowWork(), 0);
   }
 };
 
