@@ -9,10 +9,8 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QMutex>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -324,7 +322,6 @@ struct AvisosDeDano {
   // that differs now is new damage.
   QHash<QString, QString> avisados;
   int consertando = 0;
-  std::atomic<int> agendados = 0;  // notices scheduled and not yet over
 
   // Whether the damage the file bears now was told already. Under `trava`;
   // `marca` read before.
@@ -346,7 +343,6 @@ AvisosDeDano& avisosDeDano() {
 // repair (the window's own message about the failure) was shown meanwhile.
 void MostraAvisosDeDano() {
   AvisosDeDano& a = avisosDeDano();
-  const auto feito = qScopeGuard([&a] { --a.agendados; });
   QList<AvisosDeDano::Pendente> pendentes;
   {
     QMutexLocker l(&a.trava);
@@ -379,15 +375,10 @@ void NotaDano(const QString& arquivo) {
   }
   // A moment later, in the program's thread: the window that met the
   // damage may be about to say so itself (and it says it better).
-  if (QCoreApplication* app = QCoreApplication::instance()) {
-    ++a.agendados;
-    forms::Later(app, EsperaAvisoDeDano, &MostraAvisosDeDano);
-  }
+  if (QCoreApplication* app = QCoreApplication::instance()) forms::Later(app, EsperaAvisoDeDano, &MostraAvisosDeDano);
 }
 
 }  // namespace
-
-int AvisosDeDanoPendentes() { return avisosDeDano().agendados; }
 
 QString TextoLeituraDanificada(const QString& oQue, const QString& arquivo, bool primeiraVez) {
   const QString texto = QStringLiteral("Não foi possível ler %1 em '%2': o arquivo está danificado.")

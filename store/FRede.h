@@ -48,9 +48,6 @@ QString AvisoConserto();
 // is repaired.
 void LigaAvisoConserto();
 inline constexpr int EsperaAvisoDeDano = 250;
-// How many of these notices are still to come (met, not yet shown nor let
-// go): a test waits for none before it looks at the boxes.
-int AvisosDeDanoPendentes();
 
 // A lookup that could not read what it looked for (`oQue`: "o produto de
 // código 123") because its file is damaged says so every time, in a box

@@ -13,6 +13,7 @@
 #include "platform/dao/Backup.h"
 #include "platform/dao/Pages.h"
 #include "platform/dao/Repair.h"
+#include "platform/forms/Later.h"
 #include "platform/forms/DBGrid.h"
 #include "sales/tests/LojaVendas.h"
 #include "stock/FEstoque.h"
@@ -235,7 +236,7 @@ class TstConserto : public QObject {
         grade->scrollTo(grade->model()->index(linha, 0));
         grade->viewport()->grab();
       }
-      QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
       confere(caixas);
     }
     QVERIFY(QFile::exists(estoque + ".consertar"));
@@ -243,7 +244,7 @@ class TstConserto : public QObject {
       ScriptedDialogs caixas;  // told already: the product is not listed, and the box says so without asking again
       caixas.Answer(forms::vbOK, "Não foi possível ler o produto de código " + CodigoDe(perdidos.first()));
       sales::test::bipa(*vendas, CodigoDe(perdidos.first()));
-      QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
       QCOMPARE(vendas->List1->count(), 0);
       QCOMPARE(vendas->Text7->text(), QString());
     }
@@ -252,7 +253,7 @@ class TstConserto : public QObject {
       caixas.Answer(forms::vbNo, "Deseja imprimir recibo?");
       sales::test::bipa(*vendas, CodigoDe(perdidos.first() > 200 ? 1 : 400));
       vendas->MConcluir->trigger();
-      QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
     }
     QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Vendas"), 1);
   }
@@ -275,7 +276,7 @@ class TstConserto : public QObject {
       caixas.Answer(forms::vbNo, "Deseja imprimir recibo?");
       for (int cod : cods) sales::test::bipa(*vendas, CodigoDe(cod));
       vendas->MConcluir->trigger();
-      QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
       QStringList vistas;
       for (const forms::ShownBox& b : caixas.Boxes()) vistas << b.prompt;
       QVERIFY2(vistas == QStringList{"Deseja imprimir recibo?"}, qPrintable(vistas.join("\n---\n")));
@@ -303,7 +304,7 @@ class TstConserto : public QObject {
       ScriptedDialogs caixas;
       caixas.Answer(forms::vbOK, "Produto não encontrado!!!");
       sales::test::bipa(*vendas, CodigoDe(perdidos.first()));
-      QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
       QCOMPARE(caixas.Boxes().size(), 1);
     }
     QVERIFY(!QFile::exists(estoque + ".consertar"));
@@ -672,7 +673,7 @@ class TstConserto : public QObject {
     }
     vista->scrollTo(vista->model()->index(perdidos.first() - 4, 0), QAbstractItemView::PositionAtTop);
     vendas.grab().save(QDir::temp().filePath("balcora-balcao-danificado.png"));
-    QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
     QCOMPARE(caixas.Boxes().size(), 1);
 
     for (int cod = 1; cod <= Produtos; ++cod) {
@@ -710,7 +711,7 @@ class TstConserto : public QObject {
     });
     olho.start();
     sales::test::bipa(vendas, CodigoDe(perdidos.first()));
-    QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
     QCOMPARE(vistas.size(), 1);
     QVERIFY(!enterNaoFechou);
     QVERIFY2(vistas.first().endsWith("Deseja abrir a Configuração de Rede agora?"), qPrintable(vistas.first()));

@@ -7,6 +7,7 @@
 #include "Dano.h"
 #include "app/FPrincipal.h"
 #include "customers/FListaClientes.h"
+#include "platform/forms/Later.h"
 #include "platform/dao/Backup.h"
 #include "platform/shell/Shell.h"
 #include "sales/Venda.h"
@@ -439,7 +440,7 @@ class TstDanificado : public QObject {
     QVERIFY(trabalho->isVisible());
     QCOMPARE(forms::ActiveForm(), trabalho);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(trabalho));
-    QTRY_COMPARE_WITH_TIMEOUT(store::AvisosDeDanoPendentes(), 0, 60000);  // the damage notice shown or let go
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);  // the damage notice shown or let go
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(trabalho));
   }
 };
