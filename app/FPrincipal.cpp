@@ -13,6 +13,7 @@
 #include "app/Interacao.h"
 #include "app/PainelSenha.h"
 #include "platform/dao/Backup.h"
+#include "platform/dao/Journal.h"
 #include "platform/dao/Repair.h"
 #include "platform/dao/Database.h"
 #include "platform/forms/Dialogs.h"
@@ -201,6 +202,24 @@ void FPrincipal::Form_Load() {
 
 void FPrincipal::CarregaLoad() { SequenciaPartida(); }
 
+void FPrincipal::AvisaDiariosPostosDeLado() {
+  QStringList linhas;
+  for (const dao::SetAsideJournal& j : dao::TakeSetAsideJournals())
+    linhas << QStringLiteral("O banco de dados '%1' foi posto no lugar (de uma cópia de segurança?) depois que uma "
+                             "gravação interrompida deixou ao lado dele o arquivo '%2'. Esse arquivo é de antes da "
+                             "troca e não foi aplicado ao banco de dados, que ficou como foi posto; ele foi guardado "
+                             "como '%3'.")
+                  .arg(QDir::toNativeSeparators(j.database),
+                       QDir::toNativeSeparators(j.database + QStringLiteral("-journal")),
+                       QDir::toNativeSeparators(j.kept));
+  if (!linhas.isEmpty()) MsgBox(linhas.join(store::QuebraLinha), forms::vbExclamation);
+}
+
+// The program's version in the strip: version 10.8.5 shows 10.85.
+void FPrincipal::MostraVersao() {
+  Label21->setText(QStringLiteral("%1.%2%3").arg(store::VersaoMaior()).arg(store::VersaoMenor()).arg(store::VersaoRevisao()));
+}
+
 // The start-up sequence. Its three stretches handle failures each in its
 // own way; a failure while the data folder is read rebuilds the schema and
 // runs the sequence once more, handling nothing the second time.
@@ -217,7 +236,12 @@ void FPrincipal::SequenciaPartida() {
         const dao::Value v = caminho["Caminho"].value();
         store::PastaDados = v.isNull() ? programa : v.toString();
       } else if (!store::ArquivoExiste(store::CaminhoArquivo(programa, QStringLiteral("MDBEstoque.MDB")))) {
-        return;  // no data here and no path stored: the activation sends the user to the set-up
+        // No data here and no path stored: a network station not yet set up,
+        // which the activation sends to the set-up. The strip says so, and
+        // which program this is, from the start.
+        Label23->setText(QStringLiteral("Estação: REDE LOCAL"));
+        MostraVersao();
+        return;
       } else {
         store::PastaDados = programa;
       }
@@ -226,7 +250,7 @@ void FPrincipal::SequenciaPartida() {
                            ? QStringLiteral("Estação: SERVIDOR")
                            : QStringLiteral("Estação: REDE LOCAL"));
       store::VerificaVersao();
-      Label21->setText(QStringLiteral("%1.%2%3").arg(store::VersaoMaior()).arg(store::VersaoMenor()).arg(store::VersaoRevisao()));
+      MostraVersao();
     } catch (const dao::Error&) {
       if (repetindo) throw;
       store::AtualizaBanco();
@@ -235,6 +259,10 @@ void FPrincipal::SequenciaPartida() {
     }
     break;
   }
+
+  // A journal left beside a file put back from a copy was not copied into
+  // it (dao::SetAsideStaleJournal): the shop is told, and where it is kept.
+  AvisaDiariosPostosDeLado();
 
   try {  // stretch B: the shop's stock can be reached
     dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);

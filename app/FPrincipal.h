@@ -215,6 +215,8 @@ class FPrincipal : public forms::Form {
 
  private:
   void SequenciaPartida();
+  void MostraVersao();
+  void AvisaDiariosPostosDeLado();
   void MostraRede();
   void MostraPainelQtdeMinima();
   void CriaMenus();

@@ -91,19 +91,26 @@ QStringList Instala(const QString& pasta, std::initializer_list<store::Banco> qu
 // to the server) and its report work tables.
 constexpr std::initializer_list<store::Banco> kArquivosDaEstacao = {store::Banco::MDBAux, store::Banco::Relatorios};
 
+// The files of a server's program folder: the shop's data and its own.
+constexpr std::initializer_list<store::Banco> kArquivosDaLoja = {
+    store::Banco::MDBAux,     store::Banco::MDBEstoque,  store::Banco::MDBF,     store::Banco::BD25,
+    store::Banco::BD30,       store::Banco::Relatorios,  store::Banco::MDBBusiness, store::Banco::MDBVendas};
+
 }  // namespace
+
+bool LojaInteira(const QStringList& arquivos) {
+  const QList<store::Banco> loja = kArquivosDaLoja;
+  return arquivos.size() == loja.size() && std::all_of(loja.cbegin(), loja.cend(), [&](store::Banco banco) {
+           return arquivos.contains(store::NomeArquivo(banco), Qt::CaseInsensitive);
+         });
+}
 
 // A program folder of a server station holds the files of both folders.
 // The station's setup may have laid out the same folder first (the first
 // computer's two setup programs run side by side): its files are the
 // server's program-folder files as delivered, or the station's settings
 // once the program has run there, and are kept.
-QStringList InstalaPastaPrograma(const QString& pasta) {
-  return Instala(pasta,
-          {store::Banco::MDBAux, store::Banco::MDBEstoque, store::Banco::MDBF, store::Banco::BD25, store::Banco::BD30,
-           store::Banco::Relatorios, store::Banco::MDBBusiness, store::Banco::MDBVendas},
-          kArquivosDaEstacao);
-}
+QStringList InstalaPastaPrograma(const QString& pasta) { return Instala(pasta, kArquivosDaLoja, kArquivosDaEstacao); }
 
 // A station reads the shop's files from the server.
 QStringList InstalaPastaEstacao(const QString& pasta) { return Instala(pasta, kArquivosDaEstacao); }

@@ -21,6 +21,11 @@ class PastaOcupada : public std::runtime_error {
 // The database files (*.mdb, any case) that lie in a folder.
 QStringList ArquivosDeBanco(const QString& pasta);
 
+// Whether `arquivos` (as ArquivosDeBanco gives them) are the whole set of a
+// server's program folder, each file of the shop under its own name and no
+// other: a shop's data, which an installation over it keeps.
+bool LojaInteira(const QStringList& arquivos);
+
 // Writes a new program folder (made when missing) with the eight database
 // files, holding exactly the delivered tables and columns of the catalogue
 // and nothing the upgrade makes. A folder that holds only a station's own

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -167,8 +168,10 @@ QString TomaAPasta(QLockFile& trava, const QString& pasta, QString& existente) {
 // The setup's work, with the folder taken: what the other setup program
 // left there is looked at again (its copy of the program is an earlier
 // copy, a station's files it wrote are kept as the shop's). `escritos`
-// gets the database files this program wrote.
-QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& origem, QStringList& escritos) {
+// gets the database files this program wrote; `mantidos` tells that the
+// folder held a whole shop, whose data the server's setup kept.
+QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& origem, QStringList& escritos,
+                       bool& mantidos) {
   if (const QString erro = ConfereDestino(pasta, origem); !erro.isEmpty()) return erro;
   try {
     if (programa == Programa::Estacao) {
@@ -179,6 +182,13 @@ QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& o
       escritos = InstalaPastaPrograma(pasta);
     }
   } catch (const PastaOcupada& e) {
+    // Run again over a shop (an update): its data is kept, as it must be,
+    // and the station's setup started with this one puts the program there.
+    mantidos = programa == Programa::Servidor && LojaInteira(e.arquivos());
+    if (mantidos)
+      return QStringLiteral("Os dados da loja na pasta %1 (%2) foram mantidos como estavam. O programa nessa pasta é "
+                            "atualizado pela instalação \"SETUP\", que \"Instalar o Software\" inicia junto com esta.")
+          .arg(Nativo(pasta), e.arquivos().join(QStringLiteral(", ")));
     return QString::fromStdString(e.what());
   } catch (const dao::Error& e) {
     return e.description();  // what it had written is gone already
@@ -190,7 +200,7 @@ QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& o
 
 // What a failed setup wrote is taken away again: only the files and
 // folders this program made, never what the other setup program wrote.
-QString Instala(Programa programa, const QString& pasta, const QString& disco) {
+QString Instala(Programa programa, const QString& pasta, const QString& disco, bool& mantidos) {
   const QString origem = ProgramaNoDisco(QDir(disco));
   if (origem.isEmpty())
     return QStringLiteral("O programa Balcora não está no disco de instalação (%1).").arg(Nativo(disco));
@@ -199,7 +209,7 @@ QString Instala(Programa programa, const QString& pasta, const QString& disco) {
   QString existente;
   QStringList escritos;
   QString erro = TomaAPasta(trava, pasta, existente);
-  if (erro.isEmpty()) erro = InstalaNaPasta(programa, pasta, origem, escritos);
+  if (erro.isEmpty()) erro = InstalaNaPasta(programa, pasta, origem, escritos, mantidos);
   if (!erro.isEmpty())
     for (const QString& arquivo : std::as_const(escritos)) QFile::remove(arquivo);
   trava.unlock();
@@ -232,15 +242,43 @@ class DialogoPasta : public QFileDialog {
   }
 };
 
+// "Instalar o Software" starts both setup programs at once: in the same
+// place, the second dialog would stand exactly over the first, and the user
+// who answered one would take the other for the same one come back. Each
+// stands in a half of the screen of its own, the server's on the left and
+// the station's on the right (or above and below, on a screen too narrow
+// for two side by side), made smaller where the half needs it, with room
+// around for the window manager's frame.
+void PoeNaSuaMetade(QDialog& dialogo, Programa programa) {
+  const QScreen* tela = dialogo.screen();
+  if (!tela) return;
+  const QRect area = tela->availableGeometry();
+  const QSize moldura(16, 40);  // at most what a frame adds: its borders and title bar
+  const QSize folga(32, 32);    // and a margin around it
+  dialogo.adjustSize();
+  const QSize minimo = dialogo.minimumSizeHint().expandedTo(dialogo.minimumSize());
+  const bool ladoALado = minimo.width() + moldura.width() + folga.width() <= area.width() / 2;
+  const int qual = programa == Programa::Estacao ? 1 : 0;
+  const QRect metade = ladoALado ? QRect(area.x() + qual * (area.width() / 2), area.y(), area.width() / 2, area.height())
+                                 : QRect(area.x(), area.y() + qual * (area.height() / 2), area.width(), area.height() / 2);
+  const QSize tamanho = dialogo.size().boundedTo(metade.size() - moldura - folga).expandedTo(minimo);
+  dialogo.resize(tamanho);
+  // A window's place is that of its frame: the frame is centred in the half.
+  const QSize fora = tamanho + moldura;
+  dialogo.move(metade.x() + qMax(0, (metade.width() - fora.width()) / 2),
+               metade.y() + qMax(0, (metade.height() - fora.height()) / 2));
+}
+
 // Asks for the folder in Qt's folder dialog, proposing "Balcora" in the
 // home folder. The dialog chooses only a folder that exists, so the
 // proposal is made when missing and can be taken as it is; it stays when
 // the user cancels or goes elsewhere, as the other setup program, started
 // at the same time, may be proposing it in its own dialog.
-QString PerguntaPasta(const QString& titulo) {
+QString PerguntaPasta(Programa programa, const QString& titulo) {
   const QString proposta = QDir::home().filePath(QStringLiteral("Balcora"));
   QDir().mkpath(proposta);
   DialogoPasta dialogo(titulo + QStringLiteral(": escolha a pasta do programa"), proposta);
+  PoeNaSuaMetade(dialogo, programa);
   if (dialogo.exec() != QDialog::Accepted) return {};
   return dialogo.selectedFiles().value(0);
 }
@@ -266,21 +304,23 @@ int Executa(Programa programa, const QStringList& argumentos, const QString& dis
   const bool silencioso = argumentos.size() > 1;
   QString pasta = silencioso ? argumentos[1] : QString();
   if (!silencioso) {
-    pasta = PerguntaPasta(titulo);
+    pasta = PerguntaPasta(programa, titulo);
     if (pasta.isEmpty()) return 1;
   }
   pasta = QDir(pasta).absolutePath();
-  const QString erro = Instala(programa, pasta, disco);
+  bool mantidos = false;  // a shop's data kept: what an update must do, no failure
+  const QString erro = Instala(programa, pasta, disco, mantidos);
+  const bool falhou = !erro.isEmpty() && !mantidos;
   if (silencioso) {
-    std::fprintf(erro.isEmpty() ? stdout : stderr, "%s\n",
+    std::fprintf(falhou ? stderr : stdout, "%s\n",
                  qPrintable(erro.isEmpty() ? QStringLiteral("Instalado em %1").arg(pasta) : erro));
   } else if (erro.isEmpty()) {
     forms::MsgBox(Concluida(programa, pasta, QDir(pasta).filePath(QFileInfo(ProgramaNoDisco(QDir(disco))).fileName())),
                   forms::vbInformation, titulo);
   } else {
-    forms::MsgBox(erro, forms::vbCritical, titulo);
+    forms::MsgBox(erro, falhou ? forms::vbCritical : forms::vbInformation, titulo);
   }
-  return erro.isEmpty() ? 0 : 1;
+  return falhou ? 1 : 0;
 }
 
 }  // namespace setup

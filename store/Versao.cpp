@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -477,32 +478,41 @@ int LeRevisao(dao::Database& db) {
 constexpr Banco ArquivosComAcrescimos[] = {Banco::MDBEstoque, Banco::MDBF, Banco::MDBBusiness, Banco::BD25,
                                            Banco::MDBVendas};
 
-// The revision from which the names are stored in one Unicode form.
-constexpr int RevisaoNomesNfc = 4;
-
-// The columns of names that windows look rows up by ("=" on the name typed or
-// chosen): products, their groups and suppliers, customers, sellers, payment
-// forms and cards, and the sale lines the reports pick by those names.
+// The columns of names users typed: first those that windows look rows up by
+// ("=" on the name typed or chosen): products, their groups and suppliers,
+// customers, sellers, payment forms and cards, and the sale lines the reports
+// pick by those names; then the others (the exchanged product of a sale
+// line, the customer of a voucher or a debt, of a receivable bill, and the
+// names of the purchase history). Each column is composed in the files that
+// record a revision before its own.
 struct NomesDaTabela {
   Banco banco;
   const char* tabela;
   std::vector<const char*> colunas;
+  int revisao;  // from which the column is stored composed
 };
 const std::vector<NomesDaTabela>& ColunasDeNomes() {
+  constexpr int R = RevisaoNomesNfc;
+  constexpr int O = RevisaoOutrosNomesNfc;
   static const std::vector<NomesDaTabela> colunas = {
-      {Banco::MDBEstoque, "Estoque", {"Produto", "Grupo", "SubGrupo", "Forn", "Forn1", "Forn2", "Forn3", "Forn4"}},
-      {Banco::MDBEstoque, "EstoqueHist", {"Produto"}},
-      {Banco::MDBEstoque, "Vendas", {"Produto", "Pag", "Cliente", "Rev"}},
-      {Banco::MDBF, "VPrazo", {"Produto", "Cliente", "Vendedor", "Pag"}},
-      {Banco::MDBF, "VPrazoProd", {"Produto"}},
-      {Banco::MDBF, "HistCompra", {"Forn"}},
-      {Banco::MDBBusiness, "CadPacientes", {"Nome"}},
-      {Banco::BD25, "CadFornecedor", {"Nome"}},
-      {Banco::MDBVendas, "CadFuncionarios", {"Nome"}},
-      {Banco::MDBAux, "Grupo", {"Nome"}},
-      {Banco::MDBAux, "SubGrupo", {"Nome", "Grupo"}},
-      {Banco::MDBAux, "Pag", {"Nome"}},
-      {Banco::MDBAux, "Cartao", {"Nome"}},
+      {Banco::MDBEstoque, "Estoque", {"Produto", "Grupo", "SubGrupo", "Forn", "Forn1", "Forn2", "Forn3", "Forn4"}, R},
+      {Banco::MDBEstoque, "EstoqueHist", {"Produto"}, R},
+      {Banco::MDBEstoque, "Vendas", {"Produto", "Pag", "Cliente", "Rev"}, R},
+      {Banco::MDBEstoque, "Vendas", {"ProdTroca"}, O},
+      {Banco::MDBEstoque, "VCli", {"Cliente"}, O},
+      {Banco::MDBEstoque, "DCli", {"Cliente"}, O},
+      {Banco::MDBF, "VPrazo", {"Produto", "Cliente", "Vendedor", "Pag"}, R},
+      {Banco::MDBF, "VPrazoProd", {"Produto"}, R},
+      {Banco::MDBF, "HistCompra", {"Forn"}, R},
+      {Banco::MDBF, "HistCompra", {"Nome", "Prod"}, O},
+      {Banco::MDBF, "FinReceb", {"Paciente"}, O},
+      {Banco::MDBBusiness, "CadPacientes", {"Nome"}, R},
+      {Banco::BD25, "CadFornecedor", {"Nome"}, R},
+      {Banco::MDBVendas, "CadFuncionarios", {"Nome"}, R},
+      {Banco::MDBAux, "Grupo", {"Nome"}, R},
+      {Banco::MDBAux, "SubGrupo", {"Nome", "Grupo"}, R},
+      {Banco::MDBAux, "Pag", {"Nome"}, R},
+      {Banco::MDBAux, "Cartao", {"Nome"}, R},
   };
   return colunas;
 }
@@ -512,26 +522,27 @@ const std::vector<NomesDaTabela>& ColunasDeNomes() {
 // name than the composed "CAFÉ" that windows store and look up now: the old
 // stock window and the purchases made a second product of it and the sales
 // report's product filter missed its lines. Each name is stored composed,
-// once per file (its user_version tells): one UPDATE per table, a single
-// scan that rewrites only the rows whose names change. Runs after the text
-// indexes are rebuilt, since an update goes through them.
+// once per file (its user_version tells which columns were done): one UPDATE
+// per table, a single scan that rewrites only the rows whose names change.
+// Runs after the text indexes are rebuilt, since an update goes through them.
 void ComporNomes(Cadeia& c) {
   for (Banco banco : {Banco::MDBEstoque, Banco::MDBF, Banco::MDBBusiness, Banco::BD25, Banco::MDBVendas,
                       Banco::MDBAux}) {
     c.abre(Dados, banco);
-    bool feito = false;
-    c.passo(QStringLiteral("PRAGMA user_version"), [&](dao::Database& db) { feito = LeRevisao(db) >= RevisaoNomesNfc; });
-    if (feito) continue;
+    int revisao = 0;  // a file that cannot be opened: each step says so
+    c.passo(QStringLiteral("PRAGMA user_version"), [&](dao::Database& db) { revisao = LeRevisao(db); });
+    std::map<QString, std::pair<QStringList, QStringList>> porTabela;  // table -> (new values, what changes)
     for (const NomesDaTabela& t : ColunasDeNomes()) {
-      if (t.banco != banco) continue;
-      QStringList novos, mudam;
+      if (t.banco != banco || revisao >= t.revisao) continue;
+      auto& [novos, mudam] = porTabela[QLatin1String(t.tabela)];
       for (const char* coluna : t.colunas) {
         novos << QStringLiteral("%1 = NFC(%1)").arg(QLatin1String(coluna));
         mudam << QStringLiteral("%1 <> NFC(%1) COLLATE BINARY").arg(QLatin1String(coluna));
       }
-      c.executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                    .arg(QLatin1String(t.tabela), novos.join(QStringLiteral(", ")), mudam.join(QStringLiteral(" OR "))));
     }
+    for (const auto& [tabela, colunas] : porTabela)
+      c.executa(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                    .arg(tabela, colunas.first.join(QStringLiteral(", ")), colunas.second.join(QStringLiteral(" OR "))));
   }
   c.fecha();
 }

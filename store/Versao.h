@@ -55,7 +55,14 @@ struct FalhaAtualizacao {
 // brought up to date (its text indexes rebuilt, its names composed) at the
 // next start.
 // Raise it with every such addition.
-constexpr int RevisaoEsquema = 4;  // 2: the column of the product an exchange hands out; text indexes rebuilt for accent-sensitive names; 3: the units of a line exchanges took back; 4: names stored in one Unicode form
+constexpr int RevisaoEsquema = 5;  // 2: the column of the product an exchange hands out; text indexes rebuilt for accent-sensitive names; 3: the units of a line exchanges took back; 4: names stored in one Unicode form; 5: the names of exchanges, receivables and purchases too
+
+// The revisions from which names are stored in one Unicode form: first the
+// names windows look rows up by, then the other names users typed (the
+// products and customers of exchanges and vouchers, the customers of
+// receivable bills, the products of the purchase history).
+constexpr int RevisaoNomesNfc = 4;
+constexpr int RevisaoOutrosNomesNfc = 5;
 
 struct Verificacao {
   int versaoGuardada = VersaoNuncaAtualizada;  // as found before this start

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -6,6 +7,7 @@
 
 #include "app/FPrincipal.h"
 #include "app/Interacao.h"
+#include "platform/dao/Backup.h"
 #include "platform/forms/TestSupport.h"
 #include "platform/print/Backend.h"
 #include "platform/print/ReportRunner.h"
@@ -122,6 +124,76 @@ class TstFPrincipal : public QObject {
     auto& principal = forms::Show<app::FPrincipal>();
     QCOMPARE(store::PastaDados, servidor.pasta);
     QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: REDE LOCAL"));
+  }
+
+  // A station's first start, before its set-up: the strip says it is a
+  // network station, and which program this is.
+  void aStationBeforeItsSetUpSaysWhatItIs() {
+    QTemporaryDir estacao;
+    setup::InstalaPastaEstacao(estacao.path());
+    store::DefinePastaPrograma(estacao.path());
+    shell::ScopedFixedFolders fixas(QDir(estacao.path()).filePath("fixas"));
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, "Você deve configurar o caminho da rede !!!");
+    auto& principal = forms::Show<app::FPrincipal>();
+    QVERIFY(forms::IsLoaded<store::FRede>());
+    QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: REDE LOCAL"));
+    QCOMPARE(principal.Label21->text(), QStringLiteral("10.85"));
+    principal.resize(1024, 700);
+    principal.grab().save(QDir::temp().filePath("balcora-principal-estacao.png"));
+  }
+
+  // A backup put back as the README says, the data folder's files moved
+  // aside, while a station killed in the middle of a sale left its journal
+  // beside the stock file: the start does not copy that later sale's pages
+  // into the copy (its two sales after the backup would come back, without
+  // their lines), keeps the journal under a name of its own and says so.
+  void aJournalFromBeforeABackupPutBackIsNotRolledIn() {
+    setup::LojaDeTeste loja;
+    shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
+    store::AtualizaBanco();
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    auto vendas = [&](const QStringList& produtos) {
+      dao::Database db = dao::OpenDatabase(estoque);
+      for (const QString& p : produtos) db.Execute("INSERT INTO Vendas (Produto) VALUES (?)", {dao::Value(p)});
+    };
+    auto produtosVendidos = [&] {
+      dao::Database db = dao::OpenDatabase(estoque);
+      QStringList p;
+      for (dao::Recordset rs = db.OpenRecordset("SELECT Produto FROM Vendas ORDER BY Cod"); !rs.Eof(); rs.MoveNext())
+        p << rs["Produto"].toString();
+      return p;
+    };
+    vendas({"BERMUDA", "CAMISA", "MEIA"});
+    const QString copia = loja.dir.filePath("copia-do-estoque");
+    QVERIFY(QFile::copy(estoque, copia));
+    vendas({"SAIA", "VESTIDO"});
+    QProcess caixa;
+    caixa.start(QStringLiteral(DAO_JOURNAL_WORKER), {estoque, "300", "Vendas", "Produto"});
+    QVERIFY(caixa.waitForFinished(120000));
+    QCOMPARE(caixa.exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFileInfo(estoque + "-journal").size() > 0);
+    {  // the station died a while before the backup is put back
+      QFile diario(estoque + "-journal");
+      QVERIFY(diario.open(QIODevice::ReadWrite));
+      QVERIFY(diario.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QFile::rename(estoque, loja.dir.filePath("MDBEstoque.mdb.posto-de-lado")));
+    QVERIFY(QFile::copy(copia, estoque));
+
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, QStringLiteral("O banco de dados '%1' foi posto no lugar (de uma cópia de segurança?) "
+                                              "depois que uma gravação interrompida deixou ao lado dele o arquivo "
+                                              "'%1-journal'. Esse arquivo é de antes da troca e não foi aplicado ao "
+                                              "banco de dados, que ficou como foi posto; ele foi guardado como "
+                                              "'%1-journal.antigo'.")
+                                   .arg(estoque));
+    forms::Show<app::FPrincipal>();
+    QCOMPARE(caixas.Boxes().size(), 1);
+    QCOMPARE(caixas.Boxes().first().icon, int(forms::vbExclamation));
+    QCOMPARE(produtosVendidos(), (QStringList{"BERMUDA", "CAMISA", "MEIA"}));
+    QCOMPARE(dao::CheckDatabase(estoque), QStringLiteral("ok"));
+    QVERIFY(QFileInfo(estoque + "-journal.antigo").size() > 0);
   }
 
   void unreachableDataFolderSendsToTheSetUp() {

@@ -13,6 +13,7 @@
 #include "Repair.h"
 #include "Connection.h"
 #include "Hooks.h"
+#include "Journal.h"
 #include "Dialect.h"
 #include "Paths.h"
 #include "Text.h"
@@ -442,6 +443,7 @@ QString resolveExisting(const QString& path) {
 
 std::shared_ptr<Connection> openConnection(const QString& file, int flags, const QString& shownPath) {
   followReplacedFiles();
+  SetAsideStaleJournal(file);  // before the engine rolls it into the file
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -638,6 +640,7 @@ void Database::Attach(const QString& path) {
   alias.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
   for (const QString& s : std::as_const(c.schemas))
     if (s.compare(alias, Qt::CaseInsensitive) == 0) return;  // already there
+  SetAsideStaleJournal(file);
   Stmt s = c.prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias));
   s.bind(1, Value(file));
   const int rc = sqlite3_step(s.get());

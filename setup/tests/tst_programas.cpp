@@ -108,10 +108,11 @@ class TstProgramas : public QObject {
       QCOMPARE(store::PastaDados, pasta);
     }
 
-    // A second server setup over a shop's data changes nothing.
+    // A second server setup over a shop's data (an update) keeps it as it
+    // is, and says so.
     QString saida;
-    QCOMPARE(roda("Servidor", pasta, &saida), 1);
-    QVERIFY2(saida.contains("nada foi alterado"), qPrintable(saida));
+    QCOMPARE(roda("Servidor", pasta, &saida), 0);
+    QVERIFY2(saida.contains("foram mantidos como estavam"), qPrintable(saida));
   }
 
   // The first computer's two setup programs given one folder at the same
@@ -440,6 +441,69 @@ class TstProgramas : public QObject {
     QCOMPARE(QDir(casa.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),  // Qt keeps its dialog's settings hidden
              QStringList{"Balcora"});
     QVERIFY(QDir(casa.filePath("Balcora")).isEmpty());
+  }
+
+  // "Instalar o Software" run again over a folder: where it holds a whole
+  // shop (an update), the server's setup keeps the data and says so as
+  // what it is, beside the station's setup, which puts the program there;
+  // any other database file in the folder is not a shop's and is refused.
+  // Neither writes a database file.
+  void anInstallOverAShop_data() {
+    QTest::addColumn<QStringList>("outros");  // database files beside a whole shop
+    QTest::addColumn<int>("icone");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("a whole shop: an update")
+        << QStringList{} << int(forms::vbInformation)
+        << "Os dados da loja na pasta %1 (BD25.mdb, BD30.mdb, MDBAux.mdb, MDBBusiness.mdb, MDBEstoque.mdb, MDBF.mdb, "
+           "MDBVendas.mdb, Relatorios.mdb) foram mantidos como estavam. O programa nessa pasta é atualizado pela "
+           "instalação \"SETUP\", que \"Instalar o Software\" inicia junto com esta.";
+    QTest::newRow("another database beside it")
+        << QStringList{"Clientes.mdb"} << int(forms::vbCritical)
+        << "A pasta '%1' já contém bancos de dados (BD25.mdb, BD30.mdb, Clientes.mdb, MDBAux.mdb, MDBBusiness.mdb, "
+           "MDBEstoque.mdb, MDBF.mdb, MDBVendas.mdb, Relatorios.mdb); nada foi alterado.";
+  }
+  void anInstallOverAShop() {
+    QFETCH(QStringList, outros);
+    QFETCH(int, icone);
+    QFETCH(QString, texto);
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    auto volta = qScopeGuard([&] { qputenv("HOME", antes); });
+    const QString pasta = casa.filePath("Balcora");
+    QCOMPARE(roda("Servidor", pasta), 0);
+    for (const QString& outro : outros) QVERIFY(QFile::copy(QDir(pasta).filePath("BD25.mdb"), QDir(pasta).filePath(outro)));
+    QMap<QString, QByteArray> dados;
+    for (const QString& arquivo : setup::ArquivosDeBanco(pasta)) {
+      QFile f(QDir(pasta).filePath(arquivo));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      dados.insert(arquivo, f.readAll());
+    }
+
+    for (const auto programa : {setup::Programa::Servidor, setup::Programa::Estacao}) {
+      forms::test::WhenShown<QFileDialog>([&](QFileDialog* d) {
+        QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open), Qt::LeftButton);
+      });
+      forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+      caixas.Answer(forms::vbOK);
+      const int fim = setup::Executa(programa, {programa == setup::Programa::Servidor ? "Servidor" : "SETUP"}, disco);
+      QCOMPARE(caixas.Boxes().size(), 1);
+      const forms::ShownBox caixa = caixas.Boxes().first();
+      if (programa == setup::Programa::Servidor) {
+        QCOMPARE(caixa.prompt, texto.arg(pasta));
+        QCOMPARE(caixa.icon, icone);
+        QCOMPARE(fim, icone == int(forms::vbCritical) ? 1 : 0);
+      } else {
+        QVERIFY2(caixa.prompt.startsWith(QStringLiteral("Instalação concluída em %1.").arg(pasta)), qPrintable(caixa.prompt));
+        QCOMPARE(fim, 0);
+      }
+    }
+    for (auto d = dados.cbegin(); d != dados.cend(); ++d) {
+      QFile f(QDir(pasta).filePath(d.key()));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QVERIFY2(f.readAll() == d.value(), qPrintable(d.key()));
+    }
+    QCOMPARE(setup::ArquivosDeBanco(pasta).size(), dados.size());
   }
 };
 

@@ -447,12 +447,15 @@ class TstVersao : public QObject {
 
   // A name an earlier build stored with its accent apart from its letter
   // ("CAFE" and a combining acute) is stored composed by the upgrade, in
-  // each column of names that windows look rows up by; a name stored
-  // composed already is left as it was. "=" then finds the one name.
+  // each column of names users typed; a name stored composed already is
+  // left as it was. "=" then finds the one name. The names of exchanges,
+  // receivable bills and the purchase history are composed in a shop whose
+  // other names were composed by an earlier upgrade too.
   void nomesDeAntesGuardadosCompostos_data() {
     QTest::addColumn<int>("banco");
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("coluna");
+    QTest::addColumn<int>("revisao");  // what the files record before the start
     const struct {
       Banco banco;
       const char* tabela;
@@ -466,14 +469,23 @@ class TstVersao : public QObject {
                    {Banco::MDBF, "HistCompra", "Forn"},           {Banco::MDBBusiness, "CadPacientes", "Nome"},
                    {Banco::BD25, "CadFornecedor", "Nome"},        {Banco::MDBVendas, "CadFuncionarios", "Nome"},
                    {Banco::MDBAux, "Grupo", "Nome"},              {Banco::MDBAux, "SubGrupo", "Grupo"},
-                   {Banco::MDBAux, "Pag", "Nome"},                {Banco::MDBAux, "Cartao", "Nome"}};
+                   {Banco::MDBAux, "Pag", "Nome"},                {Banco::MDBAux, "Cartao", "Nome"}},
+      outras[] = {{Banco::MDBEstoque, "Vendas", "ProdTroca"}, {Banco::MDBEstoque, "VCli", "Cliente"},
+                  {Banco::MDBEstoque, "DCli", "Cliente"},     {Banco::MDBF, "FinReceb", "Paciente"},
+                  {Banco::MDBF, "HistCompra", "Prod"},        {Banco::MDBF, "HistCompra", "Nome"}};
     for (const auto& c : colunas)
-      QTest::addRow("%s.%s", c.tabela, c.coluna) << int(c.banco) << QString::fromLatin1(c.tabela) << QString::fromLatin1(c.coluna);
+      QTest::addRow("%s.%s", c.tabela, c.coluna)
+          << int(c.banco) << QString::fromLatin1(c.tabela) << QString::fromLatin1(c.coluna) << RevisaoNomesNfc - 1;
+    for (const auto& c : outras)
+      for (const int revisao : {RevisaoNomesNfc - 1, RevisaoNomesNfc})
+        QTest::addRow("%s.%s, arquivos na revisao %d", c.tabela, c.coluna, revisao)
+            << int(c.banco) << QString::fromLatin1(c.tabela) << QString::fromLatin1(c.coluna) << revisao;
   }
   void nomesDeAntesGuardadosCompostos() {
     QFETCH(int, banco);
     QFETCH(QString, tabela);
     QFETCH(QString, coluna);
+    QFETCH(int, revisao);
     const QString decomposto = QString::fromUtf8("CAFE\u0301 COM LEITE");
     const QString composto = QString::fromUtf8("CAFÉ COM LEITE");
     const QString outro = QString::fromUtf8("PÃO DE AÇÚCAR");
@@ -486,7 +498,7 @@ class TstVersao : public QObject {
         db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(tabela, coluna), {nome});
       QCOMPARE(db.OpenRecordset(porNome, {composto}).RecordCount(), 0);
     }
-    loja.marcaRevisao(RevisaoEsquema - 1);
+    loja.marcaRevisao(revisao);
 
     const Verificacao v = VerificaVersao();
     QVERIFY(v.rodouCadeia);
@@ -517,7 +529,7 @@ class TstVersao : public QObject {
     QVERIFY(VerificaVersao(NumeroVersaoPrograma() + 1).rodouCadeia);
     QCOMPARE(produtos(), QStringList{decomposto});
 
-    loja.abre(Banco::MDBEstoque).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(RevisaoEsquema - 1));
+    loja.abre(Banco::MDBEstoque).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(RevisaoNomesNfc - 1));
     QVERIFY(VerificaVersao(NumeroVersaoPrograma() + 1).rodouCadeia);
     QCOMPARE(produtos(), QStringList{QStringLiteral("CAFÉ")});
   }

@@ -1,0 +1,33 @@
+// A station killed in the middle of a write, as a power cut would end it:
+// adds <rows> rows to <table> of <file> (T unless named; the text goes to
+// <column>, Nome unless named) in one transaction, with a cache
+// so small that the changed pages reach the file before the commit, and
+// ends itself with SIGKILL before committing. The file is left with the
+// write half in it and its journal beside it.
+//
+//   dao_journal_worker <file> <rows> [<table> [<column>]]
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <csignal>
+
+#include "platform/dao/Database.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() < 3 || args.size() > 5) return 2;
+  const QString table = args.value(3, QStringLiteral("T")), column = args.value(4, QStringLiteral("Nome"));
+  try {
+    dao::Database db = dao::OpenDatabase(args[1]);
+    sqlite3_exec(db.handle(), "PRAGMA cache_size = 2", nullptr, nullptr, nullptr);
+    db.BeginTrans();
+    for (int i = 0; i < args[2].toInt(); ++i)
+      db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column),
+                 {dao::Value(QStringLiteral("MEIO %1").arg(i).leftJustified(140, QLatin1Char('.')))});
+    std::raise(SIGKILL);  // with the file open and the write under way
+  } catch (const dao::Error&) {
+    return 1;
+  }
+  return 3;
+}
