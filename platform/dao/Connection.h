@@ -116,6 +116,21 @@ class Connection {
   std::shared_ptr<TableInfo> table(const QString& name);  // null when missing
   void forgetTables() { tables_.clear(); }
 
+  // Begins a write transaction holding the write lock of every file of the
+  // connection, taken in the shop's one order of files (LockOrderKey): a
+  // station that waits for a file holds none that comes after it, so two
+  // stations writing the same files never wait for each other. The engine
+  // takes main's lock first and then the attached files' as attached; where
+  // that is not the order, the transaction begins deferred and each file's
+  // lock is taken on its own, in order, before anything is read.
+  void beginLocked();
+  // Where a file stands in that order: its name without case (every station
+  // names the shop's files alike, wherever it reaches the folder), then its
+  // path.
+  static QString LockOrderKey(const QString& file);
+  // Sets lockOrder_ after the files attached changed.
+  void orderLocks();
+
   // Takes and releases this station's write lock around one change. The
   // lock may have been waited for while a repair held the file and put a
   // rebuilt one in its place: then nothing is begun and ReplacedFileError
@@ -149,6 +164,9 @@ class Connection {
   QHash<QString, Statement> translations_;
   QHash<QString, std::shared_ptr<TableInfo>> tables_;
   std::vector<std::shared_ptr<Connection>> seconds_;
+  // The schemas whose write locks beginLocked takes one by one, in order;
+  // empty when the engine's own order is the shop's.
+  QStringList lockOrder_;
 };
 
 template <class F>

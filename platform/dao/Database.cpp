@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -190,10 +192,17 @@ void Connection::fail(int rc, const QString& sql) const {
 
 namespace {
 
-bool startsAsDatabase(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  return f.read(16) == QByteArray("SQLite format 3", 16);
+// Read through the engine's own handle on the file: opening and closing
+// another handle would end every lock this program holds on the file (the
+// system's rule for these locks), those of the transaction under way among
+// them, and another station could then write into it, or take this one's
+// stale pages for damage.
+bool startsAsDatabase(sqlite3* db, const QByteArray& schema) {
+  sqlite3_file* f = nullptr;
+  if (sqlite3_file_control(db, schema.constData(), SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+    return false;
+  char head[16] = {};
+  return f->pMethods->xRead(f, head, int(sizeof head), 0) == SQLITE_OK && memcmp(head, "SQLite format 3", 16) == 0;
 }
 
 }  // namespace
@@ -215,12 +224,12 @@ QString Connection::failingFile(int rc) const {
   for (const auto& [schema, file] : std::as_const(attached)) {
     int moved = 0;
     sqlite3_file_control(db, schema.constData(), SQLITE_FCNTL_HAS_MOVED, &moved);
-    if (moved || !QFileInfo::exists(file) || !startsAsDatabase(file)) return file;
+    if (moved || !QFileInfo::exists(file) || !startsAsDatabase(db, schema)) return file;
     if ((primary == SQLITE_READONLY || primary == SQLITE_PERM) && !QFileInfo(file).isWritable()) return file;
   }
   int moved = 0;
   sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
-  if (moved || !QFileInfo::exists(path) || !startsAsDatabase(path)) return path;
+  if (moved || !QFileInfo::exists(path) || !startsAsDatabase(db, "main")) return path;
   if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR) {
     for (const auto& [schema, file] : std::as_const(attached)) {
       sqlite3_stmt* s = nullptr;
@@ -300,9 +309,42 @@ void Connection::execKept(const QString& sql) {
   if (rc != SQLITE_DONE) fail(rc, sql);
 }
 
+QString Connection::LockOrderKey(const QString& file) {
+  if (file.isEmpty()) return {};  // a memory database: no other station has it
+  return QFileInfo(file).fileName().toCaseFolded() + QChar(1) + file;
+}
+
+void Connection::orderLocks() {
+  QStringList order = schemas;
+  std::stable_sort(order.begin(), order.end(), [this](const QString& a, const QString& b) {
+    return LockOrderKey(fileOf(a)) < LockOrderKey(fileOf(b));
+  });
+  lockOrder_ = order == schemas ? QStringList() : order;
+}
+
+void Connection::beginLocked() {
+  if (lockOrder_.isEmpty()) {
+    execKept(QStringLiteral("BEGIN IMMEDIATE"));
+    return;
+  }
+  execKept(QStringLiteral("BEGIN"));
+  try {
+    // A statement that begins a write on one file and changes nothing in it
+    // (the shop's files keep no free pages to hand back: none is made with
+    // auto_vacuum). Each runs while its file has no read under way in this
+    // transaction, so the engine waits for another station's lock; it would
+    // refuse at once to turn a read into a write.
+    for (const QString& schema : std::as_const(lockOrder_))
+      execKept(QStringLiteral("PRAGMA \"%1\".incremental_vacuum").arg(schema));
+  } catch (...) {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
 void Connection::beginWrite() {
   if (transactionDepth == 0 && implicitWrites == 0) {
-    execKept(QStringLiteral("BEGIN IMMEDIATE"));
+    beginLocked();
     if (const QString moved = replacedFile(); !moved.isEmpty()) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       throw replacedError(moved);
@@ -563,6 +605,7 @@ std::shared_ptr<Connection> Connection::reopen() const {
     fresh->schemas.append(schema);
     fresh->attachedPaths.insert(schema, file);
   }
+  fresh->orderLocks();
   // Whatever compares these counters sees a change.
   fresh->changes = changes + 1;
   fresh->locksTaken = locksTaken + 1;
@@ -653,19 +696,20 @@ void Database::Attach(const QString& path) {
   }
   c.schemas.append(alias);
   c.attachedPaths.insert(alias, file);
+  c.orderLocks();
   c.forgetTables();
 }
 
 void Database::BeginTrans() {
   Connection* c = &live();
   if (c->transactionDepth == 0 && c->implicitWrites == 0) {
-    c->execKept(QStringLiteral("BEGIN IMMEDIATE"));
+    c->beginLocked();
     // The lock may have been waited for while a repair held the file and
     // put a rebuilt one in its place: the work goes to the file now there.
     for (int tries = 0; c->fileReplaced() && tries < 3; ++tries) {
       sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
       c = &live(true);
-      c->execKept(QStringLiteral("BEGIN IMMEDIATE"));
+      c->beginLocked();
     }
     ++c->locksTaken;
   } else {

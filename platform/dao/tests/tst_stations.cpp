@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <QtTest>
 
 #include "Fixture.h"
+#include "LockWaits.h"
 #include "platform/dao/Backup.h"
 #include "platform/dao/Hooks.h"
 #include "platform/dao/Repair.h"
@@ -37,15 +39,16 @@ QByteArray bytesOf(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A table T of many rows with one page in the middle garbled: a file for
-// the repair to rebuild.
-void damagedTable(const DbFixture& f) {
+// A table T (or `table`) of many rows with one page in the middle garbled:
+// a file for the repair to rebuild.
+void damagedTable(const DbFixture& f, const QString& table = QStringLiteral("T")) {
   {
     dao::Database db = f.open();
-    db.Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(200))");
+    db.Execute(QStringLiteral("CREATE TABLE %1 (Cod AUTOINCREMENT, Nome TEXT(200))").arg(table));
     db.BeginTrans();
     for (int i = 0; i < 3000; ++i)
-      db.Execute("INSERT INTO T (Nome) VALUES (?)", {QStringLiteral("NOME NUMERO %1 DE UM CLIENTE DA LOJA").arg(i)});
+      db.Execute(QStringLiteral("INSERT INTO %1 (Nome) VALUES (?)").arg(table),
+                 {QStringLiteral("NOME NUMERO %1 DE UM CLIENTE DA LOJA").arg(i)});
     db.CommitTrans();
   }
   QFile file(f.path);
@@ -61,6 +64,15 @@ void damagedTable(const DbFixture& f) {
 // journal ("MDBEstoque.mdb-journal", the end of a commit of that file
 // alone) or the journal of a commit over several files
 // ("MDBEstoque.mdb-mj", whose deletion is that commit).
+// A write at another station (a process of its own: the locks of one
+// program are its own) that does not wait: "gravado" or "bloqueado".
+QByteArray writeAtAnotherStation(const QString& file, const QString& name) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start(QCoreApplication::applicationDirPath() + "/dao_write_worker", {file, name});
+  return p.waitForFinished(120000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray("falhou");
+}
+
 namespace moment {
 sqlite3_vfs* inner = nullptr;
 sqlite3_vfs vfs;
@@ -374,12 +386,7 @@ class TstStations : public QObject {
     at = step;
     args = QStringList{f.path, QStringLiteral("OUTRA ESTAÇÃO")};
     told.clear();
-    auto write = [] {
-      QProcess p;
-      p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      p.start(QCoreApplication::applicationDirPath() + "/dao_write_worker", args);
-      return p.waitForFinished(120000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray("falhou");
-    };
+    auto write = [] { return writeAtAnotherStation(args[0], args[1]); };
     static QByteArray (*writeNow)() = write;
     dao::RepairStepHook = [](const char* name) {
       if (at == name) told = writeNow();
@@ -427,6 +434,138 @@ class TstStations : public QObject {
     }));
     hold.Release();
     escreve.Execute("INSERT INTO T (Nome) VALUES ('A')");
+  }
+
+  // Two stations' writes over the same files, each through a connection
+  // that has them in its own layout (the register's closing opens MDBF.mdb
+  // with MDBEstoque.mdb attached, the counter the other way round), both
+  // come to wait behind a third station's write, which then ends: both are
+  // stored, one after the other, whichever takes the freed file first (the
+  // second one here is slow to look again). Neither may hold a file the
+  // other waits for while it waits for one the other holds.
+  void writesOverTheSameFilesInAnyLayoutNeverWaitForEachOther_data() {
+    QTest::addColumn<QStringList>("first");   // main file, then the files attached, in that order
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QString>("held");        // the file the third station is writing
+    QTest::newRow("the closing's files beside a sale's")
+        << QStringList{"MDBF.mdb", "MDBEstoque.mdb"} << QStringList{"MDBEstoque.mdb", "MDBF.mdb"} << "MDBF.mdb";
+    QTest::newRow("the sale's files beside the closing's")
+        << QStringList{"MDBEstoque.mdb", "MDBF.mdb"} << QStringList{"MDBF.mdb", "MDBEstoque.mdb"} << "MDBEstoque.mdb";
+    QTest::newRow("three files, attached out of their order")
+        << QStringList{"MDBAux.mdb", "MDBF.mdb", "MDBEstoque.mdb"} << QStringList{"MDBEstoque.mdb", "MDBF.mdb"}
+        << "MDBF.mdb";
+  }
+  void writesOverTheSameFilesInAnyLayoutNeverWaitForEachOther() {
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QString, held);
+    QTemporaryDir dir;
+    const auto table = [](const QString& file) { return "T" + QFileInfo(file).completeBaseName(); };
+    for (const QString& file : {"MDBAux.mdb", "MDBEstoque.mdb", "MDBF.mdb"}) {
+      dao::Database db = dao::CreateDatabase(dir.filePath(file));
+      db.Execute(QStringLiteral("CREATE TABLE %1 (Cod AUTOINCREMENT, Nome TEXT(20))").arg(table(file)));
+    }
+    lockwaits::Watch watch;
+    sqlite3* third = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(dir.filePath(held)).constData(), &third), SQLITE_OK);
+    const auto closeThird = qScopeGuard([&] { sqlite3_close(third); });
+    QCOMPARE(sqlite3_exec(third, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    QString failure[2];
+    const auto station = [&](int who, const QStringList& files) {
+      lockwaits::station = who;
+      try {
+        dao::Database db = dao::OpenDatabase(dir.filePath(files[0]));
+        for (const QString& file : files.mid(1)) db.Attach(dir.filePath(file));
+        db.BeginTrans();
+        for (const QString& file : files)
+          db.Execute(QStringLiteral("INSERT INTO %1 (Nome) VALUES (?)").arg(table(file)), {QString::number(who)});
+        db.CommitTrans();
+      } catch (const dao::Error& e) {
+        failure[who] = e.description();
+      }
+      watch.finished(who);
+    };
+    std::thread one(station, 0, first);
+    const bool firstWaiting = watch.until([](auto& s) { return s.count[0] >= 1 || s.done[0]; });
+    std::thread two(station, 1, second);
+    const bool bothWaiting = watch.until([](auto& s) { return s.count[1] >= 1 || s.done[1]; });
+    const bool thirdDone = sqlite3_exec(third, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // The first goes on with the file freed, until it is done or waits
+    // again; only then does the second look again.
+    const bool firstMoved = watch.until([](auto& s) { return s.done[0] || s.count[0] >= 2; });
+    watch.letGo();
+    one.join();
+    two.join();
+    QVERIFY(firstWaiting && bothWaiting && thirdDone);
+    QVERIFY(firstMoved);
+    QVERIFY2(failure[0].isEmpty(), qPrintable(failure[0]));
+    QVERIFY2(failure[1].isEmpty(), qPrintable(failure[1]));
+    for (const QString& file : {"MDBAux.mdb", "MDBEstoque.mdb", "MDBF.mdb"}) {
+      dao::Database db = dao::OpenDatabase(dir.filePath(file));
+      const int expected = int(first.contains(file)) + int(second.contains(file));
+      QCOMPARE(db.OpenRecordset("SELECT * FROM " + table(file)).RecordCount(), expected);
+    }
+  }
+
+  // A transaction that meets a damaged file keeps this station's locks on
+  // every file of its connection until it is rolled back: no other station
+  // writes in between (into a file whose pages this one holds in memory,
+  // or with a journal this one's rollback would take for its own). And
+  // the failure names, and marks, the damaged file only.
+  void aTransactionThatMeetsDamageKeepsItsLocksAndNamesTheDamagedFile_data() {
+    QTest::addColumn<QString>("mainFile");
+    QTest::addColumn<QString>("attachedFile");
+    QTest::addColumn<bool>("mainDamaged");
+    QTest::addColumn<bool>("header");  // the file's first page, else a page of a table
+    QTest::newRow("a page of the main file") << "MDBEstoque.mdb" << "MDBF.mdb" << true << false;
+    QTest::newRow("a page of the attached file") << "MDBEstoque.mdb" << "MDBF.mdb" << false << false;
+    QTest::newRow("a page of the main file, attached before it") << "MDBF.mdb" << "MDBEstoque.mdb" << true << false;
+    QTest::newRow("a page of the attached file, attached before main") << "MDBF.mdb" << "MDBEstoque.mdb" << false << false;
+    QTest::newRow("the header of the attached file") << "MDBEstoque.mdb" << "MDBF.mdb" << false << true;
+    QTest::newRow("the header of the main file, attached before it") << "MDBF.mdb" << "MDBEstoque.mdb" << true << true;
+  }
+  void aTransactionThatMeetsDamageKeepsItsLocksAndNamesTheDamagedFile() {
+    QFETCH(QString, mainFile);
+    QFETCH(QString, attachedFile);
+    QFETCH(bool, mainDamaged);
+    QFETCH(bool, header);
+    DbFixture main(mainFile), attached(attachedFile);
+    const DbFixture& damaged = mainDamaged ? main : attached;
+    const DbFixture& sound = mainDamaged ? attached : main;
+    for (const DbFixture* f : {&main, &attached}) f->open().Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(200))");
+    damagedTable(damaged, "Dano");
+    dao::Database db = main.open();
+    db.Attach(attached.path);
+    if (header) {
+      QFile file(damaged.path);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      file.write(QByteArray(100, 'x'));
+    }
+    try {
+      db.BeginTrans();
+      db.Execute("INSERT INTO T (Nome) VALUES ('ESTA ESTACAO')");
+      for (dao::Recordset rs = db.OpenRecordset("SELECT * FROM Dano ORDER BY Nome"); !rs.Eof(); rs.MoveNext())
+        rs["Nome"].value();
+      QFAIL("the damage was not met");
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), dao::err::UnrecognizedFormat);
+      QVERIFY2(e.file() == damaged.path, qPrintable(e.description()));
+    }
+    if (!header) {
+      // Still in the transaction: no other station writes either file.
+      QVERIFY(!sqlite3_get_autocommit(db.handle()));
+      QCOMPARE(writeAtAnotherStation(sound.path, "OUTRA ESTACAO"), QByteArray("bloqueado"));
+      QCOMPARE(writeAtAnotherStation(damaged.path, "OUTRA ESTACAO"), QByteArray("bloqueado"));
+      db.Rollback();
+    } else {
+      // The lock of the header's file was never had: nothing is left held.
+      QVERIFY(sqlite3_get_autocommit(db.handle()));
+    }
+    QCOMPARE(writeAtAnotherStation(sound.path, "OUTRA ESTACAO"), QByteArray("gravado"));
+    QVERIFY(QFile::exists(damaged.path + ".consertar"));
+    QVERIFY(!QFile::exists(sound.path + ".consertar"));
+    QCOMPARE(named(sound.path, "ESTA ESTACAO"), 0);
   }
 
   // A shop file that is a link to a file elsewhere is marked damaged in the
