@@ -52,6 +52,11 @@ bool TomaTravaSemDono(QLockFile& trava) {
 
 }  // namespace
 
+std::function<void()>& DepoisDasCopias() {
+  static std::function<void()> f;
+  return f;
+}
+
 ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino) {
   ResultadoBackup r;
   const QString destino = QDir(dao::NativePath(pastaDestino)).absolutePath();
@@ -114,6 +119,7 @@ ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino
   }
   QStringList erros;
   for (const dao::CopyFailure& f : dao::BackupDatabases(ordens)) erros << f.error.description();
+  if (const std::function<void()> passo = DepoisDasCopias()) passo();  // its own copy: a test may reset it meanwhile
   if (!erros.isEmpty()) return falha(erros.join(QLatin1Char('\n')));
 
   const QString feito = QDir(copias).filePath(kArquivoBackup);

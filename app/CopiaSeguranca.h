@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The backup of the shop's databases into one zip archive.
 namespace app {
@@ -23,5 +24,10 @@ struct ResultadoBackup {
 // What a backup that died left there is removed first. The archive is
 // readable by its owner only. Runs on any thread; touches no window.
 ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino);
+
+// For tests: when set, called on the backup's thread once the databases
+// were copied (or failed to be), before the archive is made: a test holds
+// the backup there, as a slow disk would.
+std::function<void()>& DepoisDasCopias();
 
 }  // namespace app

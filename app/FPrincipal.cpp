@@ -300,11 +300,12 @@ void FPrincipal::SequenciaPartida() {
     for (const QString& arquivo : dao::DamagedFiles(store::ArquivosDosBancos()))
       if (std::none_of(copia.danificados.cbegin(), copia.danificados.cend(),
                        [&](const QString& ja) { return QFileInfo(ja) == QFileInfo(arquivo); }))
-        avisos << QStringLiteral("O banco de dados '%1' está danificado.").arg(QDir::toNativeSeparators(arquivo));
+        avisos << arquivo;
     // The notice, as the copy's failures, offers the window whose menu
     // repairs the file.
-    if (!avisos.isEmpty())
-      MsgBox(avisos.join(store::QuebraLinha) + store::QuebraLinha + store::AvisoConserto(), forms::vbCritical);
+    if (!avisos.isEmpty()) MsgBox(store::TextoDanificados(avisos), forms::vbCritical);
+    // Told for this start: coming back to this window does not tell it again.
+    for (const QString& arquivo : copia.danificados + avisos) store::DanoAvisado(arquivo);
   });
   passo([&] {
     dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
@@ -384,15 +385,20 @@ void FPrincipal::Form_Activate() {
     // the focus from the main window and gives it back as it closes, so
     // each return of the focus to the main window, while the set-up window
     // is open, only brings the set-up window forward again.
+    // A damage is told once (its notice, or this), not at every return to
+    // this window.
     const bool redeAberta = forms::IsLoaded<store::FRede>() && forms::Instance<store::FRede>().isVisible();
     if (!redeAberta) avisouRede_ = false;
-    if (!avisouRede_) {
+    const bool danificado = e.description().contains(store::AvisoConserto());
+    if (danificado) {
+      store::AvisaDanoUmaVez(e);
+    } else if (!avisouRede_) {
       avisouRede_ = true;
       if (e.number() == dao::err::UnrecognizedFormat) MsgBox(e.description(), forms::vbCritical);
       else MsgBox(QStringLiteral("Você deve configurar o caminho da rede !!!"));
     }
     redePendente_ = false;
-    if (!e.description().contains(store::AvisoConserto())) forms::Show<store::FRede>();
+    if (!danificado) forms::Show<store::FRede>();
     return;
   }
 

@@ -10,6 +10,7 @@
 #include "app/Interacao.h"
 #include "platform/dao/Paths.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Later.h"
 #include "store/Funcoes.h"
 #include "store/Instalacao.h"
 #include "store/Modulo.h"
@@ -56,12 +57,19 @@ void FPrincipal::MRealizarBack_Click() {
 
   auto resultado = std::make_shared<ResultadoBackup>();
   const QString dados = store::PastaDados;
-  QThread* t = QThread::create([resultado, dados, pasta] { *resultado = FazBackup(dados, pasta); });
-  connect(t, &QThread::finished, this, [this, t, resultado] {
+  // Damage the backup meets is told once the backup's end is told, and
+  // only when that message does not tell it.
+  auto obra = std::make_shared<forms::LongWork>();
+  QThread* t = QThread::create([resultado, dados, pasta, obra] {
+    const forms::LongWork::Here aqui(*obra);
+    *resultado = FazBackup(dados, pasta);
+  });
+  connect(t, &QThread::finished, this, [this, t, resultado, obra] {
     if (backup_ != t) return;  // the window was closed meanwhile
     backup_ = nullptr;
     t->deleteLater();
     FimDoBackup(*resultado);
+    obra->End();
   });
   backup_ = t;
   LabelBackup->show();

@@ -6,6 +6,7 @@
 #include "platform/dao/Error.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Backend.h"
+#include "store/FRede.h"
 
 namespace app {
 
@@ -34,8 +35,13 @@ void Protege(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const dao::Error& e) {
-    forms::MsgBox(QStringLiteral("Ocorreu um erro no banco de dados (%1): %2").arg(e.number()).arg(e.description()),
-                  forms::vbCritical);
+    // A damaged file is told as every other window tells it, and asks its
+    // question once for the damage.
+    if (e.number() == dao::err::UnrecognizedFormat && e.description().contains(store::AvisoConserto()))
+      store::AvisaLeituraDanificada(e, QStringLiteral("os dados pedidos"));
+    else
+      forms::MsgBox(QStringLiteral("Ocorreu um erro no banco de dados (%1): %2").arg(e.number()).arg(e.description()),
+                    forms::vbCritical);
   } catch (const print::PrintError& e) {
     forms::MsgBox(QStringLiteral("Erro de impressão: ") + e.description(), forms::vbCritical);
   } catch (const std::exception& e) {

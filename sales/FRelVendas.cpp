@@ -7,11 +7,13 @@
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/print/ReportRunner.h"
 #include "sales/Janelas.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -336,16 +338,25 @@ void FRelVendas::EscondeAguarde() {
 void FRelVendas::CalculaTotal() {
   MostraAguarde(false);
   TotaisVendas t;
+  std::optional<dao::Error> falha;
   try {
     dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     t = SomaVendas(estoque, consulta_);
-  } catch (const dao::Error&) {
-    t = TotaisVendas();
+  } catch (const dao::Error& e) {
+    falha = e;
   }
-  Label5->setText(t.TextoBruto());
-  Label6->setText(t.TextoLiquido());
+  // A sum of the lines that could be read is no total: the figures stay
+  // blank, and the box says why.
+  Label5->setText(falha ? QString() : t.TextoBruto());
+  Label6->setText(falha ? QString() : t.TextoLiquido());
   DBGrid1->SetCol(0);
   forms::SetFocus(CSair);
+  if (falha) {
+    // Said before the events are let through again: the damage notice
+    // would come first, with the question this box asks.
+    Frame4->hide();
+    store::AvisaFalhaDeLeitura(*falha, QStringLiteral("as vendas do período"));
+  }
   EscondeAguarde();
 }
 

@@ -365,20 +365,22 @@ void FTroca2::largaTroca() {
 }
 
 // A search replaces the list of sale lines; a search that cannot run shows
-// an empty list.
-void FTroca2::listaVendas(const QString& sql, const dao::Params& params) {
+// an empty list and says why: the clerk would take the empty list for a
+// sale that does not exist.
+void FTroca2::listaVendas(const QString& sql, const dao::Params& params, const QString& oQue) {
   try {
     Data1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     Data1->RecordSource = sql;
     Data1->Parameters = params;
     Data1->Refresh();
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
     try {
       Data1->RecordSource = NenhumaLinha;
       Data1->Parameters.clear();
       Data1->Refresh();
     } catch (const dao::Error&) {
     }
+    if (!oQue.isEmpty()) store::AvisaFalhaDeLeitura(e, oQue, Titulo);
   }
 }
 
@@ -386,7 +388,8 @@ void FTroca2::CLocalizar1_Click() {
   bool numero = false;
   const qint64 venda = Text1->text().trimmed().toLongLong(&numero);
   if (numero)
-    listaVendas(QStringLiteral("SELECT * FROM Vendas WHERE CodVenda = ?"), {venda});
+    listaVendas(QStringLiteral("SELECT * FROM Vendas WHERE CodVenda = ?"), {venda},
+                QStringLiteral("a venda %1").arg(venda));
   else
     listaVendas(NenhumaLinha, {});
   forms::SetFocus(DBGrid1);
@@ -394,13 +397,14 @@ void FTroca2::CLocalizar1_Click() {
 
 void FTroca2::CLocalizar2_Click() {
   listaVendas(QStringLiteral("SELECT * FROM Vendas WHERE Produto LIKE ? ORDER BY CodVenda, Produto"),
-              {dao::LikeLiteral(Text3->text()) + QLatin1Char('*')});
+              {dao::LikeLiteral(Text3->text()) + QLatin1Char('*')},
+              QStringLiteral("as vendas do produto \"%1\"").arg(Text3->text().trimmed()));
   forms::SetFocus(DBGrid1);
 }
 
 void FTroca2::CLocalizar3_Click() {
   listaVendas(QStringLiteral("SELECT * FROM Vendas WHERE CodBarras = ? ORDER BY CodVenda, Produto"),
-              {Text4->text().trimmed()});
+              {Text4->text().trimmed()}, QStringLiteral("as vendas do código %1").arg(Text4->text().trimmed()));
   forms::SetFocus(DBGrid1);
 }
 
@@ -480,10 +484,7 @@ void FTroca2::CLocalizar6_Click() {
     rs.MoveFirst();
     rs.FindFirst(QStringLiteral("Produto LIKE ?"), {dao::LikeLiteral(Text2->text()) + QLatin1Char('*')});
   } catch (const dao::Error& e) {
-    if (e.number() == dao::err::UnrecognizedFormat)
-      store::AvisaLeituraDanificada(e, QStringLiteral("o produto \"%1\"").arg(Text2->text().trimmed()), Titulo);
-    else
-      forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    store::AvisaFalhaDeLeitura(e, QStringLiteral("o produto \"%1\"").arg(Text2->text().trimmed()), Titulo);
   }
 }
 
@@ -501,10 +502,7 @@ void FTroca2::CProdOk_Click() {
       Frame2->hide();
     }
   } catch (const dao::Error& e) {
-    if (e.number() == dao::err::UnrecognizedFormat)
-      store::AvisaLeituraDanificada(e, QStringLiteral("o produto escolhido na lista"), Titulo);
-    else
-      forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    store::AvisaFalhaDeLeitura(e, QStringLiteral("o produto escolhido na lista"), Titulo);
     return;
   }
   const dao::Money devolvido = le(Text9->text());

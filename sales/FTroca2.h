@@ -91,7 +91,9 @@ class FTroca2 : public forms::Form {
   void Form_Activate() override;
 
  private:
-  void listaVendas(const QString& sql, const dao::Params& params);
+  // `oQue` names what the search looks for in the box that says it could
+  // not be read ("a venda 123"); empty for the empty list.
+  void listaVendas(const QString& sql, const dao::Params& params, const QString& oQue = {});
   bool gravaTroca(qint64 linha, QString& codigo);
   void largaTroca();
   void mostraLinhaComoEsta();

@@ -315,6 +315,7 @@ struct AvisosDeDano {
   struct Pendente {
     QString arquivo;
     quint64 caixasAntes;  // boxes that had offered the repair when the damage was met
+    quint64 obra;         // the long work that met it (forms::CurrentWork), 0 for a window's handler
   };
   QList<Pendente> pendentes;
   // The files whose damage was told, each with the damage mark it had then
@@ -339,14 +340,19 @@ AvisosDeDano& avisosDeDano() {
   return a;
 }
 
-// Shown a moment after the damage was met, unless a box that leads to the
-// repair (the window's own message about the failure) was shown meanwhile.
-void MostraAvisosDeDano() {
+// Shown once the work that met the damage (`obra`) is over, unless that
+// work showed a box that leads to the repair (its own message about the
+// failure) meanwhile.
+void MostraAvisosDeDano(quint64 obra) {
   AvisosDeDano& a = avisosDeDano();
   QList<AvisosDeDano::Pendente> pendentes;
   {
     QMutexLocker l(&a.trava);
-    pendentes.swap(a.pendentes);
+    a.pendentes.removeIf([&](const AvisosDeDano::Pendente& p) {
+      if (p.obra != obra) return false;
+      pendentes.append(p);
+      return true;
+    });
   }
   QStringList avisar;
   for (const AvisosDeDano::Pendente& p : std::as_const(pendentes)) {
@@ -356,29 +362,74 @@ void MostraAvisosDeDano() {
     a.avisados.insert(p.arquivo, marca);
     if (forms::MessageLinksOffered() == p.caixasAntes) avisar << p.arquivo;
   }
-  if (avisar.isEmpty()) return;
-  QStringList linhas;
-  for (const QString& arquivo : std::as_const(avisar))
-    linhas << QStringLiteral("O banco de dados '%1' está danificado.").arg(QDir::toNativeSeparators(arquivo));
-  MsgBox(linhas.join(QuebraLinha) + QuebraLinha + AvisoConserto(), forms::vbCritical);
+  if (!avisar.isEmpty()) MsgBox(TextoDanificados(avisar), forms::vbCritical);
 }
 
 void NotaDano(const QString& arquivo) {
   AvisosDeDano& a = avisosDeDano();
   const QString marca = dao::DamageMark(arquivo);
+  const quint64 obra = forms::CurrentWork();
+  bool primeiroDaObra = true;
   {
     QMutexLocker l(&a.trava);
-    if (a.consertando > 0 || a.jaAvisado(arquivo, marca) ||
-        std::any_of(a.pendentes.cbegin(), a.pendentes.cend(), [&](const auto& p) { return p.arquivo == arquivo; }))
-      return;
-    a.pendentes.append({arquivo, forms::MessageLinksOffered()});
+    if (a.consertando > 0 || a.jaAvisado(arquivo, marca)) return;
+    for (const AvisosDeDano::Pendente& p : std::as_const(a.pendentes)) {
+      if (p.obra != obra) continue;
+      if (p.arquivo == arquivo) return;
+      primeiroDaObra = false;  // its notice is on its way already, and names this file too
+    }
+    a.pendentes.append({arquivo, forms::MessageLinksOffered(), obra});
   }
-  // A moment later, in the program's thread: the window that met the
-  // damage may be about to say so itself (and it says it better).
-  if (QCoreApplication* app = QCoreApplication::instance()) forms::Later(app, EsperaAvisoDeDano, &MostraAvisosDeDano);
+  // Once the work that met the damage is over, in the program's thread:
+  // that work may be about to say so itself (and it says it better).
+  if (QCoreApplication* app = QCoreApplication::instance(); app && primeiroDaObra)
+    forms::AfterWork(app, [obra] { MostraAvisosDeDano(obra); });
 }
 
 }  // namespace
+
+QString TextoDanificados(const QStringList& arquivos) {
+  QStringList linhas;
+  for (const QString& arquivo : arquivos)
+    linhas << QStringLiteral("O banco de dados '%1' está danificado.").arg(QDir::toNativeSeparators(arquivo));
+  return linhas.join(QuebraLinha) + QuebraLinha + AvisoConserto();
+}
+
+namespace {
+
+// The file a damage error names, as it is named on disk.
+QString arquivoDoErro(const dao::Error& e) {
+  const QString resolvido = dao::ResolvePath(dao::NativePath(e.file()));
+  return resolvido.isEmpty() ? e.file() : resolvido;
+}
+
+// Notes that the damage the file bears now is being told by a box of the
+// caller's; true when it had not been told yet.
+bool contaComoAvisado(const QString& arquivo) {
+  const QString marca = dao::DamageMark(arquivo);
+  AvisosDeDano& a = avisosDeDano();
+  QMutexLocker l(&a.trava);
+  const bool primeiraVez = !a.jaAvisado(arquivo, marca);
+  a.avisados.insert(arquivo, marca);
+  // This box tells it: the notice of the same damage would be a second.
+  a.pendentes.removeIf([&](const AvisosDeDano::Pendente& p) { return p.arquivo == arquivo; });
+  return primeiraVez;
+}
+
+}  // namespace
+
+void DanoAvisado(const QString& arquivo) { contaComoAvisado(arquivo); }
+
+bool AvisaDanoUmaVez(const dao::Error& e) {
+  const QString arquivo = arquivoDoErro(e);
+  if (arquivo.isEmpty()) {
+    MsgBox(e.description(), forms::vbCritical);
+    return true;
+  }
+  if (!contaComoAvisado(arquivo)) return false;
+  MsgBox(TextoDanificados({arquivo}), forms::vbCritical);
+  return true;
+}
 
 QString TextoLeituraDanificada(const QString& oQue, const QString& arquivo, bool primeiraVez) {
   const QString texto = QStringLiteral("Não foi possível ler %1 em '%2': o arquivo está danificado.")
@@ -389,20 +440,15 @@ QString TextoLeituraDanificada(const QString& oQue, const QString& arquivo, bool
 }
 
 bool AvisaLeituraDanificada(const dao::Error& e, const QString& oQue, const QString& titulo) {
-  const QString resolvido = dao::ResolvePath(dao::NativePath(e.file()));
-  const QString arquivo = resolvido.isEmpty() ? e.file() : resolvido;
-  bool primeiraVez = true;
-  if (!arquivo.isEmpty()) {
-    const QString marca = dao::DamageMark(arquivo);
-    AvisosDeDano& a = avisosDeDano();
-    QMutexLocker l(&a.trava);
-    primeiraVez = !a.jaAvisado(arquivo, marca);
-    a.avisados.insert(arquivo, marca);
-    // This box tells it: the notice of the same damage would be a second.
-    a.pendentes.removeIf([&](const AvisosDeDano::Pendente& p) { return p.arquivo == arquivo; });
-  }
+  const QString arquivo = arquivoDoErro(e);
+  const bool primeiraVez = arquivo.isEmpty() || contaComoAvisado(arquivo);
   MsgBox(TextoLeituraDanificada(oQue, arquivo, primeiraVez), forms::vbCritical, titulo);
   return primeiraVez;
+}
+
+void AvisaFalhaDeLeitura(const dao::Error& e, const QString& oQue, const QString& titulo) {
+  if (e.number() == dao::err::UnrecognizedFormat) AvisaLeituraDanificada(e, oQue, titulo);
+  else MsgBox(e.description(), forms::vbCritical, titulo);
 }
 
 ConsertoEmAndamento::ConsertoEmAndamento() {

@@ -44,10 +44,10 @@ QString AvisoConserto();
 // engine's messages about a damaged file carry that advice. Set once at
 // program start.
 // Damage met while working (a grid's read, a lookup) that the window
-// catches is told too, EsperaAvisoDeDano ms later, once per file until it
-// is repaired.
+// catches is told too, once per file until it is repaired: once the work
+// that met it is over (the window's handler, or the long work of
+// forms::LongWork), unless that work told it itself.
 void LigaAvisoConserto();
-inline constexpr int EsperaAvisoDeDano = 250;
 
 // A lookup that could not read what it looked for (`oQue`: "o produto de
 // código 123") because its file is damaged says so every time, in a box
@@ -59,6 +59,20 @@ inline constexpr int EsperaAvisoDeDano = 250;
 // new damage.
 // True when the box asked (the user may have gone to the repair's window).
 bool AvisaLeituraDanificada(const dao::Error& e, const QString& oQue, const QString& titulo = {});
+// What the damage notice says of damaged files: each one named, then the
+// repair's advice (which the box turns into its question).
+QString TextoDanificados(const QStringList& arquivos);
+// The damage a file bears now was told by a box of the caller's (the
+// start's list of damaged files): the notice and AvisaDanoUmaVez do not
+// tell it again, and a lookup's box no longer asks.
+void DanoAvisado(const QString& arquivo);
+// Damage met where the user asked for nothing in particular (the main
+// window's look at the files as it comes back): told in the notice's
+// words at once, unless this damage was told already. True when told.
+bool AvisaDanoUmaVez(const dao::Error& e);
+// A read that failed: on a damaged file, AvisaLeituraDanificada's box;
+// otherwise the failure as the store words it.
+void AvisaFalhaDeLeitura(const dao::Error& e, const QString& oQue, const QString& titulo = {});
 // The box's text: the first time with the repair's advice (which the box
 // turns into the question), afterwards with a short way to it.
 QString TextoLeituraDanificada(const QString& oQue, const QString& arquivo, bool primeiraVez);

@@ -1,6 +1,8 @@
 #include <QLockFile>
 #include "platform/shell/FifoRescue.h"
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -9,6 +11,7 @@
 #include "Bancada.h"
 #include "app/CopiaSeguranca.h"
 #include "app/Interacao.h"
+#include "platform/forms/Later.h"
 #include "platform/forms/TestSupport.h"
 #include "store/FRede.h"
 #include "store/Instalacao.h"
@@ -149,6 +152,47 @@ class TstBackup : public QObject {
       QVERIFY(FazBackup(p));
       QVERIFY(Conteudo(arquivo).startsWith("PK"));
     }
+  }
+
+  // A backup that meets a file that is not a database says so in its own
+  // failure message, with the repair's question, however long it works on
+  // after meeting it (a slow disk, here the backup held between its copies
+  // and its archive): the damage notice, which would ask the same, waits
+  // for the backup's end and is then let go. Nothing comes up meanwhile.
+  void aBackupThatMeetsDamageTellsItOnceAtItsEnd() {
+    bancada::Loja loja;
+    auto& p = bancada::Inicia();
+    QTemporaryDir destino;
+    Escreve(QDir(loja.loja.pasta).filePath("Estragado.MDB"), "isto não é um banco de dados");
+    QSemaphore copiou, segue;
+    app::DepoisDasCopias() = [&] {
+      copiou.release();
+      segue.acquire();
+    };
+    const auto solta = qScopeGuard([&] {
+      segue.release();
+      app::DepoisDasCopias() = nullptr;
+    });
+    PastaEscolhida escolha(destino.path());
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, kConfirmacao);
+    QSignalSpy fim(&p, &app::FPrincipal::BackupTerminado);
+    p.CBackUp->click();
+    QVERIFY(copiou.tryAcquire(1, 300000));  // the damage met, the backup still at work
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    QCOMPARE(caixas.Boxes().size(), 1);
+    QVERIFY(p.BackupEmAndamento());
+
+    caixas.Answer(forms::vbNo, "A operação não foi realizada com sucesso!!! Tente novamente!!!");
+    segue.release();
+    QVERIFY(fim.wait(300000));
+    QCOMPARE(fim.first().first().toBool(), false);
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    QCOMPARE(caixas.Boxes().size(), 2);
+    const forms::ShownBox& falha = caixas.Boxes().last();
+    QVERIFY2(falha.prompt.contains("Estragado.MDB") && falha.prompt.endsWith("Deseja abrir a Configuração de Rede agora?"),
+             qPrintable(falha.prompt));
+    QCOMPARE(falha.icon, int(forms::vbCritical));
   }
 
   // What a backup that died left beside the archive goes at the next one;

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <set>
 
+#include "Dano.h"
 #include "platform/dao/Backup.h"
 #include "platform/dao/Pages.h"
 #include "platform/dao/Repair.h"
@@ -24,32 +25,8 @@ using sales::test::M;
 
 namespace {
 
-// The pages of a table (its leaves, or its root) in the order the engine
-// reads them, as the file's own page statistics give them.
-QList<int> PaginasDe(const QString& arquivo, const QString& tabela, const char* tipo) {
-  QList<int> paginas;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_busy_timeout(db, 10000);  // stations may be committing
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY path", -1, &s, nullptr);
-  const QByteArray t = tabela.toUtf8();
-  sqlite3_bind_text(s, 1, t.constData(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(s, 2, tipo, -1, SQLITE_STATIC);
-  while (sqlite3_step(s) == SQLITE_ROW) paginas << sqlite3_column_int(s, 0);
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  return paginas;
-}
-
-// Overwrites one page of a file, as a failing disk would.
-void DanificaPagina(const QString& arquivo, int pagina) {
-  QVERIFY(pagina > 1);
-  QFile f(arquivo);
-  QVERIFY(f.open(QIODevice::ReadWrite));
-  QVERIFY(f.seek(qint64(pagina - 1) * 4096));
-  f.write(QByteArray(4096, '\x7f'));
-}
+using dano::DanificaPagina;
+using dano::PaginasDe;
 
 // The rows of Estoque (by Cod) that can no longer be read.
 QList<int> Ilegiveis(const QString& arquivo, int produtos) {

@@ -54,7 +54,7 @@ Error mapError(int rc, const QString& msg, const QString& path, const QString& s
   if (primary == SQLITE_FULL) return Error(err::DiskFull, QStringLiteral("Espaço insuficiente no disco."));
   if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
     MarkDamaged(path);
-    return Error(err::UnrecognizedFormat, QStringLiteral("Formato de banco de dados não reconhecido: '%1'.").arg(path) +
+    return Error(err::UnrecognizedFormat, QStringLiteral("Não foi possível ler o banco de dados '%1': o arquivo está danificado.").arg(path) +
                      DamagedFileAdvice(),
                  path);
   }

@@ -1,12 +1,15 @@
 #include "Later.h"
 
 #include <QMetaObject>
+#include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -71,6 +74,54 @@ void Later(QObject* context, int ms, std::function<void()> f) {
 }
 
 int PendingWindowWork() { return pendentes.load(); }
+
+struct LongWork::State {
+  const quint64 id;
+  QMutex lock;
+  bool ended = false;
+  struct Waiting {
+    QPointer<QObject> context;
+    std::function<void()> f;
+  };
+  std::vector<Waiting> waiting;
+};
+
+namespace {
+std::atomic<quint64> lastWork{0};
+thread_local std::shared_ptr<LongWork::State> currentWork;
+}  // namespace
+
+LongWork::LongWork() : state_(std::make_shared<State>(++lastWork)) {}
+
+LongWork::~LongWork() { End(); }
+
+void LongWork::End() {
+  std::vector<State::Waiting> waiting;
+  {
+    QMutexLocker l(&state_->lock);
+    state_->ended = true;
+    waiting.swap(state_->waiting);
+  }
+  for (State::Waiting& w : waiting)
+    if (w.context) Later(w.context, 0, std::move(w.f));
+}
+
+LongWork::Here::Here(const LongWork& work) : previous_(std::exchange(currentWork, work.state_)) {}
+
+LongWork::Here::~Here() { currentWork = std::move(previous_); }
+
+void AfterWork(QObject* context, std::function<void()> f) {
+  if (const std::shared_ptr<LongWork::State> work = currentWork) {
+    QMutexLocker l(&work->lock);
+    if (!work->ended) {
+      work->waiting.push_back({context, std::move(f)});
+      return;
+    }
+  }
+  Later(context, 0, std::move(f));
+}
+
+quint64 CurrentWork() { return currentWork ? currentWork->id : 0; }
 
 void WhenOnScreen(QWidget* window, std::function<void()> f) {
   window->winId();  // its native window, to watch
