@@ -624,6 +624,7 @@ void FVendas::ligaEventos() {
   connect(DBGrid1, &forms::DBGrid::RowColChange, this, [this](int, int) {
     if (DBGrid1->Col() != 0) DBGrid1->SetCol(0);
     ProdutoGrade = DBGrid1->CellText(DBGrid1->Row(), 0);
+    semEscolha_.reset();  // the row the cashier moved to is a choice
   });
   connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1_Escolhe(); });
   forms::OnKeyPress(DBGrid1, [this](int& KeyAscii) {
@@ -1072,6 +1073,7 @@ void FVendas::CCancCompra_Click() {
 // as a product that does not exist.
 bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor, const QString& oQue) {
   buscaDanificada_ = false;
+  semEscolha_.reset();
   for (int vez = 0; vez < 2; ++vez) {
     try {
       if (vez == 1) Data1->Refresh();
@@ -1082,7 +1084,10 @@ bool FVendas::procuraNaGrade(const QString& criterio, const QString& valor, cons
         if (!rs.NoMatch()) return true;
       }
     } catch (const dao::Error& e) {
-      if (produtoDanificado(e, oQue)) return false;
+      if (produtoDanificado(e, oQue)) {
+        semEscolha_ = ProdutoSemEscolha{e, oQue};
+        return false;
+      }
       store::RegistraErro(QStringLiteral("500"));
     }
   }
@@ -1110,7 +1115,7 @@ void FVendas::COk1_Click() {
       // Checked as the lookup compared: case and accents ignored.
       achou = dao::StartsWithText(Data1->Recordset()["Produto"].toString(), texto);
     } catch (const dao::Error& e) {
-      produtoDanificado(e, oQue);
+      if (produtoDanificado(e, oQue)) semEscolha_ = ProdutoSemEscolha{e, oQue};
     }
   }
   if (!achou && !buscaDanificada_) forms::MsgBox(QStringLiteral("Produto não encontrado!!!"), forms::vbCritical, Titulo);
@@ -1123,6 +1128,17 @@ void FVendas::COk1_Click() {
 void FVendas::CAd_Click() {
   DBGrid1->SetCol(0);
   store::FormPronto = false;
+  // After a lookup that could not read its product, the grid's cursor
+  // stands where the lookup began, on a product nobody chose: the product
+  // looked for is said again not to be read, until the cashier picks a row.
+  if (semEscolha_) {
+    const ProdutoSemEscolha procurado = *semEscolha_;
+    produtoDanificado(procurado.erro, procurado.oQue);
+    for (QLineEdit* b : {Text2, Text3, Text4, Text5}) b->clear();
+    forms::SetFocus(Text1);
+    store::FormPronto = true;
+    return;
+  }
   try {
     forms::DataRecordset& rs = Data1->Recordset();
     if (rs.RecordCount() > 0) {

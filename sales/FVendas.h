@@ -267,6 +267,13 @@ class FVendas : public forms::Form {
   // for any other failure.
   bool produtoDanificado(const dao::Error& e, const QString& oQue);
   static QString produtoDeCodigo(const QString& codigo) { return QStringLiteral("o produto de código %1").arg(codigo); }
+  // The product the last lookup could not read, while the grid's cursor
+  // stands where that lookup left it (not a row the cashier chose).
+  struct ProdutoSemEscolha {
+    dao::Error erro;
+    QString oQue;
+  };
+  std::optional<ProdutoSemEscolha> semEscolha_;
   // The grid's row the cashier chose, which shows "(registro danificado)".
   inline static const QString ProdutoDaLista = QStringLiteral("o produto escolhido na lista");
 

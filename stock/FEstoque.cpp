@@ -390,12 +390,16 @@ void FEstoque::EsMontaGrid() {
   for (int c = 0; c < 9; ++c)
     MS1->SetColWidth(c, std::max(larguras[c] / 15, MS1->fontMetrics().horizontalAdvance(Titulos[c]) + 12));
   int produtos = 0;
+  listaIlegivel_.reset();
   try {
     RsEstoque = BdEstoque.OpenRecordset(ConsultaPadrao);
     produtos = RsEstoque.RecordCount();
-  } catch (const dao::Error&) {
-    store::RegistraErro(QStringLiteral("215"));
+  } catch (const dao::Error& e) {
     RsEstoque = dao::Recordset();
+    // An empty grid from a list that could not be read is not a shop
+    // without products: it is said so, now and at each button that needs it.
+    if (Danificado(e, ListaDeProdutos)) listaIlegivel_ = e;
+    else store::RegistraErro(QStringLiteral("215"));
   }
   // Rows are read from the cursor as the grid shows them.
   MS1->SetCellSource([this, produtos](int linha, int coluna) -> QString {
@@ -548,7 +552,15 @@ void FEstoque::CAlterar_Click() {
   ModoMovimento = true;
 }
 
+// True, after saying so again, when the list of products could not be read.
+bool FEstoque::ListaIlegivel() {
+  if (!listaIlegivel_ || Produtos() > 0) return false;
+  Danificado(*listaIlegivel_, ListaDeProdutos);
+  return true;
+}
+
 void FEstoque::CVisualizar_Click() {
+  if (ListaIlegivel()) return;
   if (Produtos() == 0) {
     MsgBox(QStringLiteral("Não há produtos a serem visualizados!!!"), forms::vbInformation, Titulo);
     return;
@@ -839,6 +851,7 @@ void FEstoque::EsHistorico(dao::Database& db, qint64 cod) {
 }
 
 void FEstoque::CDeletar_Click() {
+  if (ListaIlegivel()) return;
   if (Produtos() == 0) {
     MsgBox(QStringLiteral("Não há produtos para serem deletados!!!"), forms::vbInformation, Titulo);
     return;

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtGlobal>
+#include <optional>
 
 #include "platform/dao/Database.h"
 #include "platform/forms/FlexGrid.h"
@@ -126,6 +127,11 @@ class FEstoque : public forms::Form {
   // A failure that comes from a damaged product file: said, naming `oQue`
   // ("o produto de código 123"). False for any other failure.
   static bool Danificado(const dao::Error& e, const QString& oQue);
+  // The damage that kept the list of products from being read, while the
+  // grid stands empty for it.
+  std::optional<dao::Error> listaIlegivel_;
+  inline static const QString ListaDeProdutos = QStringLiteral("a lista de produtos");
+  bool ListaIlegivel();
 
   dao::Database BdEstoque;
   // The product the panel shows (movement and view), 0 for a new one.

@@ -19,6 +19,7 @@
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 #include "store/Senha.h"
+#include "store/FRede.h"
 #include "platform/print/ReportRunner.h"
 #include "stock/Grupos.h"
 
@@ -856,7 +857,13 @@ void FEstoque2::CLocalizar_Click() {
     posicao = Op1[1]->isChecked() ? PrimeiroPorCodBarras(texto) : PrimeiroPorProduto(texto);
     if (posicao >= 0) Data2->Recordset().SetAbsolutePosition(posicao);
   } catch (const dao::Error& e) {
-    MsgBox(QStringLiteral("Não foi possível localizar!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
+    // A product the damage keeps from being read (or that may stand before
+    // the one found) is said as such, not as a product that is not there.
+    if (e.number() == dao::err::UnrecognizedFormat)
+      store::AvisaLeituraDanificada(e, Op1[1]->isChecked() ? QStringLiteral("o produto de código %1").arg(texto.trimmed())
+                                                           : QStringLiteral("o produto \"%1\"").arg(store::Maiusculas(texto)));
+    else
+      MsgBox(QStringLiteral("Não foi possível localizar!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
     MostraNome();
     store::FormPronto = true;
     return;
@@ -887,33 +894,67 @@ bool FEstoque2::ListaEmOrdemDeNome() const {
 }
 
 // One field of the row at a position. The searches read through the cursor
-// itself and put it back when they end (CursorDeVolta).
+// itself and put it back when they end (CursorDeVolta). A row on a damaged
+// page throws the damage: its value is not known, which an empty one would
+// hide.
 dao::Value FEstoque2::Campo(int posicao, int campo) {
   dao::Recordset& cursor = Data2->Recordset().raw();
   try {
     if (cursor.AbsolutePosition() != posicao) cursor.SetAbsolutePosition(posicao);
     return cursor.value(campo);
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
+    if (e.number() == dao::err::UnrecognizedFormat) throw;
     return {};  // removed by another station meanwhile
   }
 }
 
+// A field of a row the search walks through: false when the row cannot be
+// read, the first such row (in the list's order) and its damage kept.
+bool FEstoque2::Campo(int posicao, int campo, dao::Value& valor, Ilegivel& ilegivel) {
+  try {
+    valor = Campo(posicao, campo);
+    return true;
+  } catch (const dao::Error& e) {
+    if (e.number() != dao::err::UnrecognizedFormat) throw;
+    if (!ilegivel.erro || posicao < ilegivel.posicao) ilegivel = {posicao, e};
+    return false;
+  }
+}
+
+// The row found, unless a row that could not be read stands before it in
+// the list's order (or none was found past such a row): that one may be
+// the first that matches, so the damage is thrown instead.
+int FEstoque2::Primeiro(int achado, const Ilegivel& ilegivel) {
+  if (ilegivel.erro && (achado < 0 || ilegivel.posicao < achado)) throw *ilegivel.erro;
+  return achado;
+}
+
 // The first position from which every unchanged row's name sorts at or
 // after `chave` (a missing name sorts first), in a list read in name order.
+// A row that cannot be read tells nothing of where it sorts but that it
+// sorts between the rows around it: the next one that can be read is
+// looked at instead, and the unread rows before a name at or after `chave`
+// stay within the bound (the walk from it meets them).
 int FEstoque2::LimiteInferior(const QString& chave) {
   const int campo = Data2->Recordset().FieldIndex(QStringLiteral("Produto"));
   int lo = 0, hi = Data2->Recordset().RecordCount();
+  Ilegivel ilegivel;
   while (lo < hi) {
     const int meio = lo + (hi - lo) / 2;
     int m = meio;
-    while (m < hi && alterados_.contains(m)) ++m;
+    dao::Value v;
+    bool naoLidas = false;
+    for (; m < hi; ++m) {
+      if (alterados_.contains(m)) continue;
+      if (Campo(m, campo, v, ilegivel)) break;
+      naoLidas = true;
+    }
     if (m == hi) {
       hi = meio;
       continue;
     }
-    const dao::Value v = Campo(m, campo);
     if (v.isNull() || comparaNaOrdem(v.toString(), chave) < 0) lo = m + 1;
-    else hi = m;
+    else hi = naoLidas ? meio : m;
   }
   return lo;
 }
@@ -938,10 +979,12 @@ int FEstoque2::PrimeiroPorProduto(const QString& texto) {
     return !v.isNull() && comparaNaOrdem(store::AparaEspacos(v.toString().left(largura)), alvo) == 0;
   };
 
+  Ilegivel ilegivel;
+  dao::Value v;
   if (!ListaEmOrdemDeNome()) {
     for (int p = 0; p < n; ++p)
-      if (confere(Campo(p, campo))) return p;
-    return -1;
+      if (Campo(p, campo, v, ilegivel) && confere(v)) return Primeiro(p, ilegivel);
+    return Primeiro(-1, ilegivel);
   }
 
   int melhor = -1;
@@ -949,7 +992,7 @@ int FEstoque2::PrimeiroPorProduto(const QString& texto) {
   auto percorre = [&](int de, int ate, const std::u32string* prefixo) {
     for (int p = de; p < ate && (melhor < 0 || p < melhor); ++p) {
       if (alterados_.contains(p)) continue;
-      const dao::Value v = Campo(p, campo);
+      if (!Campo(p, campo, v, ilegivel)) continue;
       if (prefixo && !v.isNull() && !comecaDobrado(v.toString(), *prefixo)) return;
       if (confere(v)) {
         melhor = p;
@@ -973,12 +1016,12 @@ int FEstoque2::PrimeiroPorProduto(const QString& texto) {
   std::sort(mudados.begin(), mudados.end());
   for (int p : mudados) {
     if (p >= n || (melhor >= 0 && p >= melhor)) break;
-    if (confere(Campo(p, campo))) {
+    if (Campo(p, campo, v, ilegivel) && confere(v)) {
       melhor = p;
       break;
     }
   }
-  return melhor;
+  return Primeiro(melhor, ilegivel);
 }
 
 // A barcode matches when, trimmed, it is the search text trimmed, as the
@@ -1009,8 +1052,13 @@ int FEstoque2::PosicaoNaLista(const QList<QPair<qint64, dao::Value>>& produtos) 
   for (const auto& p : produtos) procurados.insert(p.first);
   int melhor = -1;
   QSet<qint64> achados;
+  // The products looked for were read by their codes: a row that cannot
+  // be read is none of them.
+  Ilegivel outros;
+  dao::Value v;
   auto olha = [&](int p) {
-    const qint64 cod = Campo(p, campoCod).toInt();
+    if (!Campo(p, campoCod, v, outros)) return;
+    const qint64 cod = v.toInt();
     if (!procurados.contains(cod)) return;
     achados.insert(cod);
     if (melhor < 0 || p < melhor) melhor = p;
@@ -1022,8 +1070,7 @@ int FEstoque2::PosicaoNaLista(const QList<QPair<qint64, dao::Value>>& produtos) 
     const QString chave = nome.isNull() ? QString() : nome.toString();
     int p = nome.isNull() ? 0 : LimiteInferior(chave);
     for (; p < n; ++p) {
-      if (alterados_.contains(p)) continue;
-      const dao::Value v = Campo(p, campoNome);
+      if (alterados_.contains(p) || !Campo(p, campoNome, v, outros)) continue;
       if (nome.isNull() ? !v.isNull() : (v.isNull() || comparaNaOrdem(v.toString(), chave) != 0)) break;
       olha(p);
       if (achados.contains(cod)) break;

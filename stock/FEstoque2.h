@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QtGlobal>
+#include <optional>
 
 #include "platform/dao/Money.h"
 #include "platform/forms/DBGrid.h"
@@ -178,6 +179,13 @@ class FEstoque2 : public forms::Form {
   int PosicaoNaLista(const QList<QPair<qint64, dao::Value>>& produtos);
   int PosicaoPorCodigo(const QList<qint64>& codigos);
   dao::Value Campo(int posicao, int campo);
+  // The first row a search could not read, and why.
+  struct Ilegivel {
+    int posicao = -1;
+    std::optional<dao::Error> erro;
+  };
+  bool Campo(int posicao, int campo, dao::Value& valor, Ilegivel& ilegivel);
+  static int Primeiro(int achado, const Ilegivel& ilegivel);
   int LimiteInferior(const QString& chave);
 
   PedidoSenha pedidoSenha_ = PedidoSenha::Editar;

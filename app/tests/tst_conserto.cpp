@@ -18,6 +18,7 @@
 #include "platform/forms/DBGrid.h"
 #include "sales/tests/LojaVendas.h"
 #include "stock/FEstoque.h"
+#include "stock/FEstoque2.h"
 #include "store/FRede.h"
 
 using forms::ScriptedDialogs;
@@ -890,6 +891,213 @@ class TstConserto : public QObject {
       ConfereIlegivel(caixas, oQue, loja.caminho(store::Banco::MDBEstoque), p.pergunta);
       QVERIFY(!janela->Frame3->isVisible());  // the panel stays shut
     }
+  }
+
+  // "Localizar" of the stock grid on a file that lost a page of its
+  // products: a product on a sound page is found wherever the lost rows
+  // stand in the list; one on the lost page, or one the lost rows stand
+  // just before (one of them may bear its name too), is said not to be
+  // read, in the words of the other damage boxes, never "Não há itens".
+  void theStockGridFindsWhatItCanRead() {
+    sales::test::LojaVendas loja;
+    constexpr int Produtos = 600;
+    QList<int> perdidos;
+    EstoqueDanificado(loja, Produtos, perdidos);
+    if (QTest::currentTestFailed()) return;
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    const int primeiro = *std::min_element(perdidos.begin(), perdidos.end());
+    const int ultimo = *std::max_element(perdidos.begin(), perdidos.end());
+    QVERIFY(primeiro > 1 && ultimo < Produtos);
+    stock::FEstoque2* grade = nullptr;
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, "está danificado");  // the rows that cannot be read, told once
+      grade = &forms::Show<stock::FEstoque2>();
+      grade->resize(1024, 700);
+      QAbstractItemView* vista = grade->DBGrid1;
+      for (int linha = 0; linha < Produtos; linha += 10) {
+        vista->scrollTo(vista->model()->index(linha, 0));
+        vista->viewport()->grab();
+      }
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    }
+    grade->DBGrid1->SetRow(0);
+    grade->grab().save(QDir::temp().filePath("balcora-estoque2-danificado.png"));
+    QList<int> cods{primeiro - 1, primeiro, ultimo, ultimo + 1};
+    for (int cod = 1; cod <= Produtos; cod += 7) cods << cod;
+    for (int cod : cods) {
+      const bool achado = !perdidos.contains(cod) && cod != ultimo + 1;
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      grade->Op1[0]->setChecked(true);
+      grade->Text1->setText(NomeDe(cod));
+      QTest::keyClick(grade->Text1, Qt::Key_Return);
+      QStringList vistas;
+      for (const forms::ShownBox& b : caixas.Boxes()) vistas << b.prompt;
+      const QString diz = QStringLiteral("cod %1: %2").arg(cod).arg(vistas.join(" | "));
+      if (achado) {
+        QVERIFY2(vistas.isEmpty(), qPrintable(diz));
+        QCOMPARE(grade->Data2->Recordset()["Produto"].toString(), NomeDe(cod));
+      } else {
+        QCOMPARE(vistas.size(), 1);
+        ConfereIlegivel(caixas, QStringLiteral("o produto \"%1\"").arg(NomeDe(cod)), estoque, false);
+      }
+    }
+  }
+
+  // The old stock window on a file whose index of names lost a page lists
+  // every product, in the order of their names, and shows each; the damage
+  // is told once. When a page of the products is lost too, the list cannot
+  // be read: that is said, at the opening and at "Visualizar", not that
+  // there are no products.
+  void theOldStockWindowListsPastADamagedNameIndex_data() {
+    QTest::addColumn<bool>("tabelaTambem");
+    QTest::newRow("name index") << false;
+    QTest::newRow("name index and a page of the products") << true;
+  }
+  void theOldStockWindowListsPastADamagedNameIndex() {
+    QFETCH(bool, tabelaTambem);
+    sales::test::LojaVendas loja;
+    store::LigaAvisoConserto();
+    constexpr int Produtos = 400;
+    MuitosProdutos(loja, Produtos);
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    for (const char* arvore : {"IEstoqueProduto", "Estoque"}) {
+      if (!tabelaTambem && QLatin1String(arvore) == QLatin1String("Estoque")) continue;
+      const QList<int> folhas = PaginasDe(estoque, arvore, "leaf");
+      QVERIFY(folhas.size() >= 3);
+      DanificaPagina(estoque, folhas[folhas.size() / 2]);
+    }
+    stock::FEstoque* janela = nullptr;
+    if (!tabelaTambem) {
+      {
+        ScriptedDialogs caixas;
+        caixas.Answer(forms::vbNo, "está danificado");  // the notice
+        janela = &forms::Show<stock::FEstoque>();
+        QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+      }
+      QCOMPARE(janela->MS1->Rows(), Produtos + 1);
+      for (int linha = 1; linha <= Produtos; ++linha) QCOMPARE(janela->MS1->TextMatrix(linha, 1), NomeDe(linha));
+      janela->grab().save(QDir::temp().filePath("balcora-estoque-indice.png"));
+      janela->MS1->setCurrentCell(Produtos / 2, 1);
+      ScriptedDialogs caixas;
+      janela->CVisualizar->click();
+      QVERIFY(janela->Frame3->isVisible());
+      QCOMPARE(janela->Text1->text(), NomeDe(Produtos / 2));
+      QCOMPARE(caixas.Boxes().size(), 0);
+      janela->grab().save(QDir::temp().filePath("balcora-estoque-indice-visualizar.png"));
+      return;
+    }
+    const QString oQue = QStringLiteral("a lista de produtos");
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, oQue);
+      janela = &forms::Show<stock::FEstoque>();
+      ConfereIlegivel(caixas, oQue, estoque, true);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+      QCOMPARE(caixas.Boxes().size(), 1);
+    }
+    janela->grab().save(QDir::temp().filePath("balcora-estoque-lista-ilegivel.png"));
+    for (QPushButton* botao : {janela->CVisualizar, janela->CDeletar}) {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, oQue);
+      botao->click();
+      ConfereIlegivel(caixas, oQue, estoque, false);
+      QVERIFY(!janela->Frame3->isVisible());
+    }
+  }
+
+  // The counter on a file whose index of names lost a page opens all the
+  // same, lists every product in the order of their names, and sells by
+  // code and by name; the damage is told once.
+  void theCounterOpensWithTheNameIndexDamaged() {
+    sales::test::LojaVendas loja;
+    store::LigaAvisoConserto();
+    constexpr int Produtos = 600;
+    MuitosProdutos(loja, Produtos);
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    const QList<int> folhas = PaginasDe(estoque, "IEstoqueProduto", "leaf");
+    QVERIFY(folhas.size() >= 3);
+    DanificaPagina(estoque, folhas[folhas.size() / 2]);
+    const QList<int> semIndice = SemIndice(
+        estoque, Produtos, "SELECT rowid FROM Estoque INDEXED BY IEstoqueProduto WHERE Produto = printf('PRODUTO %04d DA LOJA DE TESTE', ?)");
+    QVERIFY(semIndice.size() >= 3);
+    QVERIFY(Ilegiveis(estoque, Produtos).isEmpty());
+
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbNo, "está danificado");  // the notice, once
+    auto& vendas = forms::Show<sales::FVendas>();
+    vendas.resize(1024, 700);
+    QVERIFY(vendas.isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    QCOMPARE(caixas.Boxes().size(), 1);
+    for (int cod = 1; cod <= Produtos; ++cod) QCOMPARE(vendas.DBGrid1->CellText(cod - 1, 0), NomeDe(cod));
+    static_cast<QAbstractItemView*>(vendas.DBGrid1)
+        ->scrollTo(vendas.DBGrid1->model()->index(semIndice.first() - 3, 0), QAbstractItemView::PositionAtTop);
+    vendas.grab().save(QDir::temp().filePath("balcora-balcao-indice-nomes.png"));
+    sales::test::bipa(vendas, CodigoDe(semIndice.first()));
+    sales::test::bipa(vendas, CodigoDe(1));
+    sales::test::adicionaPorNome(vendas, NomeDe(semIndice.last()), "2");
+    QCOMPARE(vendas.List1->count(), 15);
+    caixas.Answer(forms::vbNo, "Deseja imprimir recibo?");
+    vendas.MConcluir->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    QCOMPARE(caixas.Boxes().size(), 2);
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, "Vendas"), 3);
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    QCOMPARE(db.OpenRecordset("SELECT Qtde FROM Estoque WHERE Cod = ?", {semIndice.last()})["Qtde"].toMoney(), M("98"));
+  }
+
+  // After a lookup at the counter that could not read its product, F2
+  // does not take the product the grid's cursor was left on (the list's
+  // first): it says again that the product looked for cannot be read, and
+  // F3 then adds nothing. A row the cashier picks in the grid is taken.
+  void afterAnUnreadLookupF2TakesNoProductNobodyChose_data() {
+    QTest::addColumn<bool>("porNome");
+    QTest::newRow("by its name") << true;
+    QTest::newRow("by its code") << false;
+  }
+  void afterAnUnreadLookupF2TakesNoProductNobodyChose() {
+    QFETCH(bool, porNome);
+    sales::test::LojaVendas loja;
+    QList<int> perdidos;
+    EstoqueDanificado(loja, 400, perdidos);
+    if (QTest::currentTestFailed()) return;
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    const int perdido = perdidos.first(), sao = perdido > 200 ? 3 : 398;
+    const QString oQue = porNome ? QStringLiteral("o produto \"%1\"").arg(NomeDe(perdido)) : "o produto de código " + CodigoDe(perdido);
+    sales::FVendas* vendas = &AbreBalcao();
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, oQue);
+      if (porNome) forms::test::TypeText(vendas->Text1, NomeDe(perdido) + QLatin1Char('\r'));
+      else sales::test::bipa(*vendas, CodigoDe(perdido));
+      ConfereIlegivel(caixas, oQue, estoque, true);
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, oQue);
+      vendas->CAdd->trigger();
+      ConfereIlegivel(caixas, oQue, estoque, false);
+      QCOMPARE(vendas->Text2->text(), QString());
+    }
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, "O campo Produto não pode ser deixado em branco!!!");
+      vendas->MAddLista->trigger();
+    }
+    QCOMPARE(vendas->List1->count(), 0);
+    vendas->grab().save(QDir::temp().filePath("balcora-balcao-f2-sem-escolha.png"));
+
+    ScriptedDialogs caixas;  // the cashier picks a row: it is taken
+    QAbstractItemView* grade = vendas->DBGrid1;
+    const QModelIndex linha = grade->model()->index(sao - 1, 0);
+    grade->scrollTo(linha);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(linha).center());
+    vendas->CAdd->trigger();
+    QCOMPARE(vendas->Text2->text(), NomeDe(sao));
+    vendas->MAddLista->trigger();
+    QCOMPARE(vendas->List1->count(), 5);
+    QVERIFY2(vendas->List1->item(0)->text().endsWith(NomeDe(sao)), qPrintable(vendas->List1->item(0)->text()));
   }
 };
 

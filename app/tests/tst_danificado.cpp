@@ -421,7 +421,10 @@ class TstDanificado : public QObject {
         vendas.MConcluir->trigger();
         trabalho = &vendas;
       } else {
+        // The list is read past a damaged index of names from the table's
+        // own rows: with the table's first page lost too, it cannot open.
         dano::Danifica(loja.caminho(store::Banco::MDBBusiness), "ICadPacientesNome");
+        dano::Danifica(loja.caminho(store::Banco::MDBBusiness), "CadPacientes");
         caixas.Answer(forms::vbYes, "Não foi possível abrir o cadastro de clientes!!!");
         trabalho = &forms::Show<customers::FListaClientes>();
       }

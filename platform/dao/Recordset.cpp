@@ -502,12 +502,30 @@ struct Recordset::Impl {
     return done;
   }
 
+  // Reads the keys in the recordset's order. An index on the way that
+  // meets a damaged page does not cost the list: the keys are read again
+  // from the table's own rows (the engine sorts them itself), and the
+  // damage is told (and the file marked) all the same. Damage in the
+  // table's own pages fails the reading, as it must.
   void readKeys(const QString& sql, const Params& params, const QString& source) {
+    const size_t before = keys.size();
+    const int rc = stepKeys(sql, params);
+    if (rc == SQLITE_DONE) return;
+    const QString indexed = table ? QStringLiteral("SELECT rowid FROM %1").arg(table->qualified()) : QString();
+    if (!isDamage(rc) || conn->fileReplaced() || indexed.isEmpty() || !sql.startsWith(indexed)) conn->fail(rc, source);
+    Error damage = damageOf(rc, source);
+    keys.resize(before);
+    const int again = stepKeys(indexed + QStringLiteral(" NOT INDEXED") + sql.mid(indexed.size()), params);
+    if (again == SQLITE_DONE) return;
+    if (!isDamage(again) || conn->fileReplaced()) conn->fail(again, source);
+    throw damage;
+  }
+  int stepKeys(const QString& sql, const Params& params) {
     Stmt s = conn->reusable(sql);
     s.bindAll(params);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(s.get(), 0));
-    if (rc != SQLITE_DONE) conn->fail(rc, source);
+    return rc;
   }
   bool hasCurrent() { return !currentDeleted && within(pos); }
 
@@ -551,7 +569,7 @@ struct Recordset::Impl {
     allKeys();  // the keys still being read come from the old file's reading
     conn = std::move(now);
     table = std::move(there);
-    fetchStmt = rangeStmt = listStmt = nullptr;
+    fetchStmt = rangeStmt = listStmt = pointStmt = nullptr;
     nextKey = 0;
     forgetWindow();
     return true;
@@ -580,6 +598,7 @@ struct Recordset::Impl {
   // The window statements, kept by the connection.
   sqlite3_stmt* rangeStmt = nullptr;
   sqlite3_stmt* listStmt = nullptr;
+  sqlite3_stmt* pointStmt = nullptr;
 
   // The window's rows are handed to WindowReaderFunction, row by row,
   // inside one step of the statement: the engine's values are copied
@@ -592,7 +611,7 @@ struct Recordset::Impl {
   }
 
   // Keys in increasing order and close together (a walk in the order rows
-  // were added, a single row) are read as one stretch of the table, which
+  // were added) are read as one stretch of the table, which
   // the engine reads straight through; other windows name their keys.
   QString windowSql(bool range) const {
     if (range)
@@ -601,6 +620,12 @@ struct Recordset::Impl {
     for (int i = 0; i < WindowSize; ++i) marks << QStringLiteral("?");
     return QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
         .arg(columnList(), table->qualified(), marks.join(QLatin1Char(',')));
+  }
+
+  // One row is read by its key alone: a stretch of one reads on to the row
+  // after it to find its end, and that row may stand on a damaged page.
+  QString pointSql() const {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columnList(), table->qualified());
   }
 
   void fetchWindow(qint64 p) {
@@ -643,13 +668,16 @@ struct Recordset::Impl {
   void readWindow(qint64 start, qint64 end) {
     needKeys(end);
     const auto first = keys.cbegin() + start, last = keys.cbegin() + end;
-    const bool range = isStretch(start, end);
-    sqlite3_stmt*& kept = range ? rangeStmt : listStmt;
-    if (!kept) kept = conn->cached(windowSql(range)).get();
+    const bool one = end - start == 1;
+    const bool range = one || isStretch(start, end);
+    sqlite3_stmt*& kept = one ? pointStmt : range ? rangeStmt : listStmt;
+    if (!kept) kept = conn->cached(one ? pointSql() : windowSql(range)).get();
     Stmt s(kept, false);
     Reading reading{this, range, first, last, first, {}};
     sqlite3_bind_pointer(s.get(), 1, &reading, WindowReaderFunction, nullptr);
-    if (range) {
+    if (one) {
+      sqlite3_bind_int64(s.get(), 2, *first);
+    } else if (range) {
       sqlite3_bind_int64(s.get(), 2, *first);
       sqlite3_bind_int64(s.get(), 3, *(last - 1));
     } else {
@@ -827,9 +855,13 @@ struct Recordset::Impl {
   }
 
   // The search made again over the table's own rows (no index), stretch by
-  // stretch of keys, a stretch that meets the damage row by row. False when
-  // nothing was found and some rows could not be read: the row looked for
-  // may be one of them.
+  // stretch of keys, a stretch that meets the damage row by row. A row that
+  // cannot be read there is searched once more through what an index of
+  // the table holds of it (its ordering column, say, when the search is on
+  // that): a match found so comes first when it stands first, and fails as
+  // unreadable. False when a row whose match stays unknown stands before
+  // the one found in this recordset's order, or nothing was found and some
+  // rows stay unknown: the first row looked for may be one of them.
   bool findPastDamage(const QString& criteria, const QList<Value>& params, Found& best) {
     allKeys();
     std::vector<qint64> sorted(keys);
@@ -839,7 +871,7 @@ struct Recordset::Impl {
                                    .arg(table->qualified(), cond);
     const QString rowSql =
         QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid = ? AND (%2)").arg(table->qualified(), cond);
-    bool skipped = false;
+    std::vector<qint64> skipped;
     // Runs `sql` for one stretch; false when it met the damage.
     auto search = [&](const QString& sql, const QList<Value>& bounds) {
       Stmt s = conn->reusable(sql);
@@ -858,9 +890,29 @@ struct Recordset::Impl {
       const size_t to = std::min(sorted.size(), from + StretchSize);
       if (search(stretchSql, {sorted[from], sorted[to - 1]})) continue;
       for (size_t i = from; i < to; ++i)
-        if (!search(rowSql, {sorted[i]})) skipped = true;
+        if (!search(rowSql, {sorted[i]})) skipped.push_back(sorted[i]);
     }
-    return best.at >= 0 || !skipped;
+    // The rows that could not be searched, asked of the indexes: the rowid
+    // term (made no lookup by its "+") leaves the engine to read an index
+    // that holds what the condition names, when one does, not the table.
+    // The first row in this recordset's order whose match stays unknown: a
+    // row found after it may not be the first that matches.
+    qint64 firstUnknown = std::numeric_limits<qint64>::max();
+    constexpr size_t Batch = 200;
+    for (size_t from = 0; from < skipped.size(); from += Batch) {
+      const size_t to = std::min(skipped.size(), from + Batch);
+      QList<Value> batch;
+      QStringList marks;
+      for (size_t i = from; i < to; ++i) {
+        batch << Value(skipped[i]);
+        marks << QStringLiteral("?");
+      }
+      const QString byIndex = QStringLiteral("SELECT rowid FROM %1 WHERE +rowid IN (%2) AND (%3)")
+                                  .arg(table->qualified(), marks.join(QLatin1Char(',')), cond);
+      if (search(byIndex, batch)) continue;
+      for (size_t i = from; i < to; ++i) firstUnknown = std::min(firstUnknown, positionOf(skipped[i]));
+    }
+    return best.at >= 0 ? best.at < firstUnknown : firstUnknown == std::numeric_limits<qint64>::max();
   }
 
   Value currentValue(int column) {

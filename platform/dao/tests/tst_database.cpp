@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtTest>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 #include "Fixture.h"
@@ -1221,54 +1222,16 @@ class TstDatabase : public QObject {
     QFETCH(QString, criterio);
     DbFixture f;
     constexpr int Linhas = 1200;
-    {
-      Database db = f.open();
-      makeProducts(db);
-      const QByteArray sql =
-          "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + QByteArray::number(Linhas) +
-          ") INSERT INTO Estoque (Produto, CodBarras, Qtde) SELECT printf('PRODUTO %05d', x), printf('C%06d', x), x FROM n";
-      QCOMPARE(sqlite3_exec(db.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-      QCOMPARE(sqlite3_exec(db.handle(), "CREATE INDEX ICodBarras ON Estoque (CodBarras); CREATE INDEX IProduto ON Estoque (Produto)",
-                            nullptr, nullptr, nullptr),
-               SQLITE_OK);
-    }
+    productsToDamage(f, Linhas);
     // The counter's list, open before the damage: the order of the names
     // comes from their index.
     Database db = f.open();
     Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
-    for (const QString& nome : danificadas) {
-      int pagina = 0, tamanho = 0;
-      {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db.handle(), "SELECT pageno, pgsize FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path",
-                           -1, &s, nullptr);
-        const QByteArray n = nome.toUtf8();
-        sqlite3_bind_text(s, 1, n.constData(), -1, SQLITE_TRANSIENT);
-        QList<QPair<int, int>> folhas;
-        while (sqlite3_step(s) == SQLITE_ROW) folhas.append({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)});
-        sqlite3_finalize(s);
-        QVERIFY(folhas.size() >= 3);
-        std::tie(pagina, tamanho) = folhas[folhas.size() / 2];
-      }
-      QFile arquivo(f.path);
-      QVERIFY(arquivo.open(QIODevice::ReadWrite));
-      QVERIFY(arquivo.seek(qint64(pagina - 1) * tamanho));
-      arquivo.write(QByteArray(tamanho, '\x7f'));
-    }
+    for (const QString& nome : danificadas) damageLeaf(f, nome);
     f.open().Execute("PRAGMA user_version = 1");  // another station writes: what was read before is read again
-    QSet<int> perdidas;  // rows on the damaged table page, as the engine reads them one by one
-    {
-      sqlite3_stmt* s = nullptr;
-      sqlite3_prepare_v2(db.handle(), "SELECT Produto FROM Estoque WHERE rowid = ?", -1, &s, nullptr);
-      for (int cod = 1; cod <= Linhas; ++cod) {
-        sqlite3_bind_int(s, 1, cod);
-        if ((sqlite3_step(s) & 0xFF) == SQLITE_CORRUPT) perdidas << cod;
-        sqlite3_reset(s);
-      }
-      sqlite3_finalize(s);
-    }
+    const QSet<int> perdidas = unreadableRows(f, Linhas);  // rows on the damaged table page
     QCOMPARE(perdidas.isEmpty(), !danificadas.contains("Estoque"));
-    int semIndice = 0;  // sound rows the index no longer leads to
+    QSet<int> semIndice;  // sound rows the index no longer leads to
     {
       sqlite3_stmt* s = nullptr;
       const QByteArray sql = criterio.startsWith("CodBarras") ? "SELECT rowid FROM Estoque WHERE CodBarras = printf('C%06d', ?)"
@@ -1276,12 +1239,12 @@ class TstDatabase : public QObject {
       sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &s, nullptr);
       for (int cod = 1; cod <= Linhas; ++cod) {
         sqlite3_bind_int(s, 1, cod);
-        if ((sqlite3_step(s) & 0xFF) == SQLITE_CORRUPT && !perdidas.contains(cod)) ++semIndice;
+        if ((sqlite3_step(s) & 0xFF) == SQLITE_CORRUPT && !perdidas.contains(cod)) semIndice << cod;
         sqlite3_reset(s);
       }
       sqlite3_finalize(s);
     }
-    QCOMPARE(semIndice > 0, danificadas.contains(criterio.startsWith("CodBarras") ? "ICodBarras" : "IProduto"));
+    QCOMPARE(!semIndice.isEmpty(), danificadas.contains(criterio.startsWith("CodBarras") ? "ICodBarras" : "IProduto"));
     for (int cod = 1; cod <= Linhas; cod += 7) {
       const QString valor = criterio.startsWith("CodBarras") ? QStringLiteral("C%1").arg(cod, 6, 10, QLatin1Char('0'))
                                                             : QStringLiteral("PRODUTO %1*").arg(cod, 5, 10, QLatin1Char('0'));
@@ -1291,10 +1254,151 @@ class TstDatabase : public QObject {
         QVERIFY2(!rs.NoMatch(), qPrintable(QString::number(cod)));
         QCOMPARE(rs["Qtde"].toInt(), cod);
       } catch (const dao::Error& e) {
-        QVERIFY2(perdidas.contains(cod), qPrintable(QString::number(cod) + ": " + e.description()));
+        // Searched past the table's rows (the index lost the way to it),
+        // a row the list has before it could not be read, and may match.
+        const bool antesIlegivel = semIndice.contains(cod) && !perdidas.isEmpty() && *std::min_element(perdidas.begin(), perdidas.end()) < cod;
+        QVERIFY2(perdidas.contains(cod) || antesIlegivel, qPrintable(QString::number(cod) + ": " + e.description()));
         QCOMPARE(e.number(), err::UnrecognizedFormat);
       }
     }
+  }
+
+  // A search that has to go past rows it cannot read (a scan of the names,
+  // which no index serves) never takes a later match for the first: when a
+  // row that could not be read stands before the one found, in the list's
+  // order, it fails with the damage (that row may match); a match before
+  // the damage is found.
+  void aSearchNeverTakesALaterMatchForTheFirst_data() {
+    QTest::addColumn<int>("desde");   // the first Qtde (= Cod) that matches: 0 the first row lost, -1 the last
+    QTest::addColumn<int>("achado");  // the row found, 0 none (the damage told)
+    QTest::newRow("the first row lost matches first") << 0 << 0;
+    QTest::newRow("the last row lost matches first") << -1 << 0;
+    QTest::newRow("a row before the damage matches first") << -2 << -2;
+    QTest::newRow("the row after the damage matches first") << -3 << 0;
+  }
+  void aSearchNeverTakesALaterMatchForTheFirst() {
+    QFETCH(int, desde);
+    QFETCH(int, achado);
+    DbFixture f;
+    constexpr int Linhas = 1200;
+    productsToDamage(f, Linhas);
+    Database db = f.open();
+    Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto");
+    damageLeaf(f, "Estoque");
+    f.open().Execute("PRAGMA user_version = 1");
+    const QSet<int> perdidas = unreadableRows(f, Linhas);
+    QVERIFY(!perdidas.isEmpty());
+    const int primeira = *std::min_element(perdidas.begin(), perdidas.end());
+    const int ultima = *std::max_element(perdidas.begin(), perdidas.end());
+    QCOMPARE(ultima - primeira + 1, int(perdidas.size()));  // one page: rows one after another
+    QVERIFY(primeira > 1 && ultima < Linhas);
+    auto cod = [&](int qual) { return qual == 0 ? primeira : qual == -1 ? ultima : qual == -2 ? primeira - 1 : ultima + 1; };
+    try {
+      rs.FindFirst("Produto LIKE ? AND Qtde >= ?", {QStringLiteral("PRODUTO*"), cod(desde)});
+      QVERIFY2(achado != 0, qPrintable(QStringLiteral("found %1").arg(rs.NoMatch() ? -1 : rs["Qtde"].toInt())));
+      QVERIFY(!rs.NoMatch());
+      QCOMPARE(rs["Qtde"].toInt(), cod(achado));
+    } catch (const dao::Error& e) {
+      QVERIFY2(achado == 0, qPrintable(e.description()));
+      QCOMPARE(e.number(), err::UnrecognizedFormat);
+    }
+  }
+
+  // A list in the order of an index whose page is damaged opens all the
+  // same, every row in its place, read from the table's own rows; the
+  // damage is told. With a page of the table's own rows damaged too, it
+  // fails with the damage. Also when the list is read on a second
+  // connection as it opens.
+  void aListOpensPastADamagedIndex_data() {
+    QTest::addColumn<QStringList>("danificadas");
+    QTest::addColumn<bool>("adiante");
+    QTest::newRow("names' index") << QStringList{"IProduto"} << false;
+    QTest::newRow("names' index, read ahead") << QStringList{"IProduto"} << true;
+    QTest::newRow("names' index and the table") << QStringList{"IProduto", "Estoque"} << false;
+    QTest::newRow("names' index and the table, read ahead") << QStringList{"IProduto", "Estoque"} << true;
+  }
+  void aListOpensPastADamagedIndex() {
+    QFETCH(QStringList, danificadas);
+    QFETCH(bool, adiante);
+    DbFixture f;
+    constexpr int Linhas = 1200;
+    productsToDamage(f, Linhas);
+    QStringList antes;  // the names in order, as the sound file lists them
+    {
+      Database db = f.open();
+      for (Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto DESC"); !rs.Eof(); rs.MoveNext())
+        antes << rs["Produto"].toString();
+    }
+    for (const QString& nome : danificadas) damageLeaf(f, nome);
+    QStringList avisados;
+    dao::SetDamageListener([&](const QString& arquivo) { avisados << arquivo; });
+    const auto semOuvinte = qScopeGuard([] { dao::SetDamageListener({}); });
+    std::optional<ReadAheadFromZero> cedo;
+    if (adiante) cedo.emplace();
+    Database db = f.open();
+    try {
+      QStringList depois;
+      for (Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto DESC"); !rs.Eof(); rs.MoveNext())
+        depois << rs["Produto"].toString();
+      QVERIFY(!danificadas.contains("Estoque"));
+      QCOMPARE(depois, antes);
+    } catch (const dao::Error& e) {
+      QVERIFY2(danificadas.contains("Estoque"), qPrintable(e.description()));
+      QCOMPARE(e.number(), err::UnrecognizedFormat);
+    }
+    QVERIFY(!avisados.isEmpty());
+  }
+
+ private:
+  // `linhas` products named, coded and counted after their number, with an
+  // index of their codes and one of their names.
+  static void productsToDamage(const DbFixture& f, int linhas) {
+    Database db = f.open();
+    makeProducts(db);
+    const QByteArray sql =
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + QByteArray::number(linhas) +
+        ") INSERT INTO Estoque (Produto, CodBarras, Qtde) SELECT printf('PRODUTO %05d', x), printf('C%06d', x), x FROM n";
+    QCOMPARE(sqlite3_exec(db.handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db.handle(), "CREATE INDEX ICodBarras ON Estoque (CodBarras); CREATE INDEX IProduto ON Estoque (Produto)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+  }
+  // The middle leaf of a table or an index overwritten, as a failing disk would.
+  static void damageLeaf(const DbFixture& f, const QString& nome) {
+    int pagina = 0, tamanho = 0;
+    {
+      Database db = f.open();
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db.handle(), "SELECT pageno, pgsize FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path",
+                         -1, &s, nullptr);
+      const QByteArray n = nome.toUtf8();
+      sqlite3_bind_text(s, 1, n.constData(), -1, SQLITE_TRANSIENT);
+      QList<QPair<int, int>> folhas;
+      while (sqlite3_step(s) == SQLITE_ROW) folhas.append({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)});
+      sqlite3_finalize(s);
+      QVERIFY(folhas.size() >= 3);
+      std::tie(pagina, tamanho) = folhas[folhas.size() / 2];
+    }
+    QFile arquivo(f.path);
+    QVERIFY(arquivo.open(QIODevice::ReadWrite));
+    QVERIFY(arquivo.seek(qint64(pagina - 1) * tamanho));
+    arquivo.write(QByteArray(tamanho, '\x7f'));
+  }
+  // The rows that can no longer be read, as the engine reads them one by one.
+  static QSet<int> unreadableRows(const DbFixture& f, int linhas) {
+    QSet<int> perdidas;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(f.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Produto FROM Estoque WHERE rowid = ?", -1, &s, nullptr);
+    for (int cod = 1; cod <= linhas; ++cod) {
+      sqlite3_bind_int(s, 1, cod);
+      if ((sqlite3_step(s) & 0xFF) == SQLITE_CORRUPT) perdidas << cod;
+      sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return perdidas;
   }
 };
 
