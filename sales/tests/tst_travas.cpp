@@ -60,6 +60,7 @@ class TstTravas : public QObject {
     sqlite3* terceira = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(loja.caminho(store::Banco::MDBF)).constData(), &terceira), SQLITE_OK);
     const auto fecha = qScopeGuard([&] { sqlite3_close(terceira); });
+    sqlite3_busy_timeout(terceira, 120000);  // its commit waits for a station's passing look at the file
     QCOMPARE(sqlite3_exec(terceira, "BEGIN IMMEDIATE; UPDATE CxAux SET Hab = 0", nullptr, nullptr, nullptr), SQLITE_OK);
 
     qint32 numero = 0;

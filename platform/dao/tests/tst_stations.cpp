@@ -469,6 +469,7 @@ class TstStations : public QObject {
     sqlite3* third = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(dir.filePath(held)).constData(), &third), SQLITE_OK);
     const auto closeThird = qScopeGuard([&] { sqlite3_close(third); });
+    sqlite3_busy_timeout(third, 120000);  // its commit waits for a station's passing look at the file
     QCOMPARE(sqlite3_exec(third, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     QString failure[2];
