@@ -103,6 +103,7 @@ void FListaClientes::CreateControls() {
       {QStringLiteral("Telefone"), QStringLiteral("TelResidencial"), QString(), 120, true},
       {QStringLiteral("Data Nascimento"), QStringLiteral("Nascimento"), QString(), 135, true},
   });
+  DBGrid1->SetUnreadableMarkColumn(1);  // the code's column is too narrow for it
   DBGrid1->SetAllowUpdate(false);
   DBGrid1->SetAllowAddNew(false);
   DBGrid1->SetAllowDelete(false);

@@ -10,6 +10,7 @@
 
 #include "Bancada.h"
 #include "Dano.h"
+#include "app/Interacao.h"
 #include "customers/FListaClientes.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Later.h"
@@ -43,6 +44,23 @@ void MesDeVendas(sales::test::LojaVendas& loja, int vendas) {
   db.CommitTrans();
 }
 
+// A month of `vendas` sales whose index of the sale numbers lost a page
+// in the middle: the sales that can no longer be found by their number.
+QList<int> VendasSemIndice(sales::test::LojaVendas& loja, int vendas) {
+  MesDeVendas(loja, vendas);
+  const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+  const QList<int> folhas = dano::PaginasDe(estoque, "IVendasCodVenda", "leaf");
+  if (folhas.size() < 3) {
+    QTest::qFail("too few pages of the sale numbers' index", __FILE__, __LINE__);
+    return {};
+  }
+  dano::DanificaPagina(estoque, folhas[folhas.size() / 2]);
+  const QList<int> perdidas =
+      dano::Ilegiveis(estoque, "SELECT rowid FROM Vendas INDEXED BY IVendasCodVenda WHERE CodVenda = ?", vendas);
+  if (perdidas.isEmpty() || perdidas.size() >= vendas / 2) QTest::qFail("the damage missed the index", __FILE__, __LINE__);
+  return perdidas;
+}
+
 // The box that says a read could not be done: it names what and the file
 // and sends to the repair; the first time for the damage it asks whether
 // to open the repair's window, afterwards it only says so.
@@ -53,6 +71,8 @@ void ConfereIlegivel(const forms::ShownBox& b, const QString& oQue, const QStrin
   QCOMPARE(b.prompt.endsWith("Deseja abrir a Configuração de Rede agora?"), pergunta);
   QCOMPARE(b.icon, int(forms::vbCritical));
 }
+
+QString NomeDoCliente(int cod) { return QStringLiteral("CLIENTE %1 DA LOJA DE TESTE").arg(cod, 4, 10, QLatin1Char('0')); }
 
 }  // namespace
 
@@ -107,13 +127,9 @@ class TstDanoJanelas : public QObject {
     sales::test::LojaVendas loja;
     store::LigaAvisoConserto();
     constexpr int Vendas = 600;
-    MesDeVendas(loja, Vendas);
     const QString estoque = loja.caminho(store::Banco::MDBEstoque);
-    const QList<int> folhas = dano::PaginasDe(estoque, "IVendasCodVenda", "leaf");
-    QVERIFY(folhas.size() >= 3);
-    dano::DanificaPagina(estoque, folhas[folhas.size() / 2]);
-    const QList<int> perdidas = dano::Ilegiveis(estoque, "SELECT rowid FROM Vendas INDEXED BY IVendasCodVenda WHERE CodVenda = ?", Vendas);
-    QVERIFY(!perdidas.isEmpty() && perdidas.size() < Vendas / 2);
+    const QList<int> perdidas = VendasSemIndice(loja, Vendas);
+    if (QTest::currentTestFailed()) return;
     const int sa = perdidas.first() > Vendas / 2 ? 1 : Vendas;
 
     sales::FTroca2* troca = nullptr;
@@ -137,6 +153,107 @@ class TstDanoJanelas : public QObject {
       QCOMPARE(troca->DBGrid1->Model()->rowCount(), 3);
       QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
     }
+  }
+
+  // The customer list over a page of customers that cannot be read: the
+  // rows on it say so where the customer's name goes (not rows of blank
+  // customers, under a code column too narrow for the words), and the
+  // damage is told, with its question, as the list shows them, while the
+  // list is still open.
+  void theCustomerListMarksTheCustomersItCannotRead() {
+    sales::test::LojaVendas loja;
+    store::LigaAvisoConserto();
+    constexpr int Clientes = 600;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBBusiness);
+      db.BeginTrans();
+      for (int cod = 1; cod <= Clientes; ++cod)
+        db.Execute("INSERT INTO CadPacientes (CodCli, Nome, Nascimento) VALUES (?, ?, '01/01/1990')", {cod, NomeDoCliente(cod)});
+      db.CommitTrans();
+    }
+    const QString cadastro = loja.caminho(store::Banco::MDBBusiness);
+    const QList<int> folhas = dano::PaginasDe(cadastro, "CadPacientes", "leaf");
+    QVERIFY(folhas.size() >= 4);
+    dano::DanificaPagina(cadastro, folhas[1]);
+    const QList<int> perdidos = dano::Ilegiveis(cadastro, "SELECT * FROM CadPacientes WHERE CodCli = ?", Clientes);
+    QVERIFY(!perdidos.isEmpty() && perdidos.size() < Clientes / 4);
+
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbNo, "MDBBusiness.mdb");
+    auto& lista = forms::Show<customers::FListaClientes>();
+    QAbstractItemView* grade = lista.DBGrid1;
+    for (int linha = 0; linha < Clientes; linha += 10) {  // the user scrolls through the list
+      grade->scrollTo(grade->model()->index(linha, 0));
+      grade->viewport()->grab();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    QVERIFY(lista.Loaded());
+    QCOMPARE(caixas.Boxes().size(), 1);
+    const forms::ShownBox& aviso = caixas.Boxes().first();
+    QVERIFY2(aviso.prompt.contains(QDir::toNativeSeparators(cadastro)) && aviso.prompt.contains("está danificado") &&
+                 aviso.prompt.endsWith("Deseja abrir a Configuração de Rede agora?"),
+             qPrintable(aviso.prompt));
+    for (int cod = 1; cod <= Clientes; ++cod) {  // in name order, which is the codes' order
+      const bool perdido = perdidos.contains(cod);
+      QCOMPARE(lista.DBGrid1->CellText(cod - 1, 1), perdido ? forms::UnreadableRowText() : NomeDoCliente(cod));
+      QCOMPARE(lista.DBGrid1->CellText(cod - 1, 0), perdido ? QString() : QString::number(cod));
+    }
+    grade->scrollTo(grade->model()->index(perdidos.first() - 4, 0), QAbstractItemView::PositionAtTop);
+    lista.grab().save(QDir::temp().filePath("balcora-clientes-danificado.png"));
+  }
+
+  // A failure a handler leaves to the program (the main loop shows it) that
+  // is a damaged file is told in the words of the other damage boxes, with
+  // the question the first time only, not as "Ocorreu um erro no banco de
+  // dados (3343)".
+  void anUnhandledDamageIsToldAsTheOtherDamageBoxes() {
+    sales::test::LojaVendas loja;
+    store::LigaAvisoConserto();
+    constexpr int Vendas = 600;
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    const QList<int> perdidas = VendasSemIndice(loja, Vendas);
+    if (QTest::currentTestFailed()) return;
+    for (bool pergunta : {true, false, false}) {
+      ScriptedDialogs caixas;
+      caixas.Answer(pergunta ? forms::vbNo : forms::vbOK, "os dados pedidos");
+      app::Protege([&] {
+        dao::Database db = loja.abre(store::Banco::MDBEstoque);
+        for (dao::Recordset rs = db.OpenRecordset("SELECT * FROM Vendas WHERE CodVenda = ?", {perdidas.first()}); !rs.Eof();
+             rs.MoveNext())
+          rs["Produto"].value();
+      });
+      QCOMPARE(caixas.Boxes().size(), 1);
+      ConfereIlegivel(caixas.Boxes().first(), "os dados pedidos", estoque, pergunta);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    }
+  }
+
+  // A damaged stock file met by the main window as it comes back (its look
+  // at the files) asks its question once in the session, not again each
+  // time the user closes a window and is back in it.
+  void theMainWindowAsksOnceForOneDamage() {
+    bancada::Loja loja;
+    {
+      ScriptedDialogs caixas;
+      bancada::Inicia();
+    }
+    const QString estoque = loja.loja.caminho(store::Banco::MDBEstoque);
+    QFile f(estoque);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(100, '\x7f'));
+    f.close();
+    QStringList vistas;
+    for (int vez = 0; vez < 4; ++vez) {
+      ScriptedDialogs caixas;
+      if (vez == 0) caixas.Answer(forms::vbNo, "MDBEstoque.mdb");
+      bancada::Reativa();
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+      for (const forms::ShownBox& b : caixas.Boxes()) vistas << b.prompt;
+    }
+    QCOMPARE(vistas.size(), 1);
+    QVERIFY2(vistas.first().contains(QDir::toNativeSeparators(estoque)) && vistas.first().contains("está danificado") &&
+                 vistas.first().endsWith("Deseja abrir a Configuração de Rede agora?"),
+             qPrintable(vistas.first()));
   }
 };
 

@@ -268,6 +268,8 @@ const std::vector<dao::Value>* RecordsetModel::row(int r) const {
 
 // The column that says a row cannot be read: the first one shown.
 int RecordsetModel::markColumn() const {
+  if (grid_->markColumn_ >= 0 && grid_->markColumn_ < columnCount() && !grid_->isColumnHidden(grid_->markColumn_))
+    return grid_->markColumn_;
   for (int c = 0; c < columnCount(); ++c)
     if (!grid_->isColumnHidden(c)) return c;
   return 0;

@@ -116,6 +116,10 @@ class DBGrid : public QTableView {
 
   bool AllowUpdate() const { return allowUpdate_; }
   void SetAllowUpdate(bool allow) { allowUpdate_ = allow; }
+  // The column where a row that cannot be read says so (UnreadableRowText):
+  // by default the first one shown; a window whose first column is too
+  // narrow for the words names a wider one.
+  void SetUnreadableMarkColumn(int column) { markColumn_ = column; }
   bool AllowAddNew() const { return allowAddNew_; }
   void SetAllowAddNew(bool allow);
   bool AllowDelete() const { return allowDelete_; }
@@ -196,6 +200,7 @@ class DBGrid : public QTableView {
   int cutAtTop_ = 0;
   QList<GridColumn> columns_;
   bool allowUpdate_ = true;
+  int markColumn_ = -1;  // -1: the first column shown
   bool allowAddNew_ = false;
   bool allowDelete_ = false;
   bool syncing_ = false;
