@@ -12,15 +12,14 @@ namespace dao {
 // restored), that journal is not the file's own: copied back, its pages
 // would mix a later state of the shop into the copy (rows the copy never
 // had, lines without their sale). Such a journal is known when the file
-// was made after the journal's last write (a file moved aside and a copy
-// put in its place), or when the file changed since that write and the
-// journal holds the file's first page as it was before the write, with a
-// change count that neither that state nor the write that was cut could
-// have left in the file now there, or a page size the file does not have.
-// A journal that would copy nothing back is the engine's to remove. It is
-// then renamed "<file>-journal.antigo" (".antigo.2", ... when one is kept
-// already) before the engine opens the file, and noted for the program to
-// tell. Any other journal is left to the engine, which rolls it back.
+// was made after the journal's last write (the file moved aside and a copy
+// put in its place): it is renamed "<file>-journal.antigo" (".antigo.2",
+// ... when one is kept already) before the engine opens the file, and
+// noted for the program to tell. Any other journal is left to the engine,
+// which rolls it back: a file system that does not tell when a file was
+// made, or a copy written over the file itself, cannot be told apart from
+// a crash's own journal. A journal that would copy nothing back is the
+// engine's to remove.
 // Called on every opening of a file; returns the name the journal was kept
 // under, or an empty text.
 QString SetAsideStaleJournal(const QString& databaseFile);
