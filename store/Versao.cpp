@@ -1,6 +1,7 @@
 #include "Versao.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -8,7 +9,9 @@
 #include <sqlite3.h>
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Paths.h"
 #include "platform/dao/Text.h"
+#include "store/ArquivosVazios.h"
 #include "store/Catalogo.h"
 #include "store/Pastas.h"
 #include "store/Relogio.h"
@@ -604,6 +607,25 @@ QList<FalhaAtualizacao> AtualizaBanco() {
   return c.falhas;
 }
 
+QStringList RefazArquivosVazios(Pasta pasta) {
+  QStringList refeitos;
+  for (int i = 0; i <= int(Banco::MDBVendas); ++i) {
+    const auto banco = Banco(i);
+    const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco)));
+    const QFileInfo info(caminho);
+    if (caminho.isEmpty() || info.isSymLink() || !info.isFile() || info.size() != 0) continue;
+    dao::Database db = dao::OpenDatabase(caminho);
+    db.BeginTrans();
+    // Another station starting at the same moment may have rebuilt it.
+    if (db.TableNames().isEmpty()) {
+      CriaTabelasEntregues(db, banco);
+      refeitos << caminho;
+    }
+    db.CommitTrans();
+  }
+  return refeitos;
+}
+
 Verificacao VerificaVersao() { return VerificaVersao(NumeroVersaoPrograma()); }
 
 Verificacao VerificaVersao(int numeroPrograma) {
@@ -612,6 +634,12 @@ Verificacao VerificaVersao(int numeroPrograma) {
     dao::Database db = AbreBanco(Pasta::Programa, Banco::MDBAux);
     v.versaoGuardada = LeVersaoGuardada(db);
     v.revisaoGuardada = LeRevisao(db);
+  }
+  // The first start in the folder: the files a setup cut short left empty
+  // get their delivered tables before the chain brings them up to date.
+  if (v.versaoGuardada == VersaoNuncaAtualizada) {
+    RefazArquivosVazios(Pasta::Programa);
+    if (!EstacaoServidor()) RefazArquivosVazios(Pasta::Dados);
   }
   v.revisaoDosDados = LeRevisaoDosDados();
   if (v.versaoGuardada < numeroPrograma || v.revisaoGuardada < RevisaoEsquema || v.revisaoDosDados < RevisaoEsquema) {
