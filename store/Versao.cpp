@@ -613,15 +613,22 @@ QStringList RefazArquivosVazios(Pasta pasta) {
     const auto banco = Banco(i);
     const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco)));
     const QFileInfo info(caminho);
-    if (caminho.isEmpty() || info.isSymLink() || !info.isFile() || info.size() != 0) continue;
-    dao::Database db = dao::OpenDatabase(caminho);
-    db.BeginTrans();
-    // Another station starting at the same moment may have rebuilt it.
-    if (db.TableNames().isEmpty()) {
-      CriaTabelasEntregues(db, banco);
-      refeitos << caminho;
+    if (caminho.isEmpty() || info.isSymLink() || !info.isFile()) continue;
+    try {
+      dao::Database db = dao::OpenDatabase(caminho);
+      db.BeginTrans();
+      // No table at all (the engine may have written the header of a
+      // file of no byte, opened beside another): checked with the file
+      // held, as another station starting at the same moment may have
+      // rebuilt it.
+      const bool vazio = db.TableNames().isEmpty();
+      if (vazio) CriaTabelasEntregues(db, banco);
+      db.CommitTrans();
+      if (vazio) refeitos << caminho;
+    } catch (const dao::Error&) {
+      if (info.size() == 0) throw;
+      // not a database, or out of reach: not a file to rebuild here
     }
-    db.CommitTrans();
   }
   return refeitos;
 }

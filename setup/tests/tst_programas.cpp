@@ -146,6 +146,33 @@ class TstProgramas : public QObject {
     QVERIFY2(saida.contains("nada foi alterado"), qPrintable(saida));
   }
 
+  // A folder a setup cut short left with a database file of no byte (as
+  // an earlier setup, which made a file before writing it, could leave):
+  // the program's first start there gives it its delivered tables and
+  // starts as the server station, with nothing to say.
+  void theFirstStartRebuildsAnEmptyFileOfTheInstall_data() {
+    QTest::addColumn<store::Banco>("banco");
+    QTest::newRow("MDBAux.mdb") << store::Banco::MDBAux;
+    QTest::newRow("MDBVendas.mdb") << store::Banco::MDBVendas;
+  }
+  void theFirstStartRebuildsAnEmptyFileOfTheInstall() {
+    QFETCH(store::Banco, banco);
+    const QString pasta = tmp.filePath(QStringLiteral("vazio-%1").arg(int(banco)));
+    setup::InstalaPastaPrograma(pasta);
+    QVERIFY(QFile::resize(store::CaminhoArquivo(pasta, store::NomeArquivo(banco)), 0));
+    {
+      store::DefinePastaPrograma(pasta);
+      shell::ScopedFixedFolders fixas(pasta + "-fixas");
+      forms::ScriptedDialogs caixas;  // no box at all
+      auto fim = qScopeGuard([] { forms::DestroyAll(); });
+      auto& principal = forms::Show<app::FPrincipal>();
+      QVERIFY(!forms::IsLoaded<store::FRede>());
+      QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: SERVIDOR"));
+    }
+    dao::Database db = dao::OpenDatabase(store::CaminhoArquivo(pasta, store::NomeArquivo(banco)));
+    for (const QString& tabela : setup::TabelasEntregues(banco)) QVERIFY2(db.TableExists(tabela), qPrintable(tabela));
+  }
+
   // The first computer's two setup programs given one folder at the same
   // moment: one is held at a step of its work while the other runs (right
   // through, or until it has to wait for the folder), then goes on.
@@ -276,7 +303,7 @@ class TstProgramas : public QObject {
     if (trava == "outra conta") QCOMPARE(::chown(QFile::encodeName(caminho).constData(), 65534, 65534), 0);
 
     Conduzido c(QDir(disco).filePath(programa), pasta, {});
-    QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 120000);  // a setup that waits here waits for ever
+    QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 90000);  // a setup that waits here waits for ever
     if (quem.isEmpty()) {
       QCOMPARE(c.p.exitCode(), 0);
       QCOMPARE(c.ultima(), "Instalado em " + pasta);
