@@ -19,6 +19,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Printer.h"
 #include "platform/print/ReportRunner.h"
+#include "platform/dao/Paths.h"
+#include "store/ArquivosVazios.h"
 #include "store/Catalogo.h"
 #include "store/Configuracao.h"
 #include "store/CopiaDiaria.h"
@@ -226,6 +228,12 @@ void FPrincipal::MostraVersao() {
 void FPrincipal::SequenciaPartida() {
   const QString programa = store::PastaPrograma();
   store::PastaDados = programa;
+  // A station file with no byte at all holds no version, nor the path to
+  // the server: the program never ran here, and a setup cut short left it.
+  // Without its tables nothing can start.
+  if (const QFileInfo aux(dao::ResolvePath(store::CaminhoBanco(store::Pasta::Programa, store::Banco::MDBAux)));
+      aux.isFile() && aux.size() == 0)
+    store::RefazArquivosVazios(store::Pasta::Programa);
   bool repetindo = false;
   for (;;) {
     dao::Database aux = store::AbreBanco(store::Pasta::Programa, store::Banco::MDBAux);

@@ -26,33 +26,69 @@ QStringList ArquivosDeBanco(const QString& pasta);
 // other: a shop's data, which an installation over it keeps.
 bool LojaInteira(const QStringList& arquivos);
 
+// What a setup did in a folder.
+struct Instalacao {
+  QStringList escritos;   // the paths of the database files it put in place
+  bool retomada = false;  // the folder held what an interrupted setup left, and it was completed
+};
+
 // Writes a new program folder (made when missing) with the eight database
 // files, holding exactly the delivered tables and columns of the catalogue
-// and nothing the upgrade makes. A folder that holds only a station's own
-// files (as InstalaPastaEstacao writes them) is accepted: they are kept and
-// the others written beside them. Throws PastaOcupada when the folder holds
-// any other database file, and dao::Error when a file cannot be written (the
-// files written so far are removed again). Gives the paths of the files it
-// wrote.
+// and nothing the upgrade makes. Each file is written whole under a
+// temporary name and then put in place, so a setup cut short never leaves
+// a half-written file under a file's own name. A folder that holds only a
+// station's own files (as InstalaPastaEstacao writes them) is accepted:
+// they are kept and the others written beside them. So is a folder that an
+// interrupted setup left: files as delivered (the delivered tables, no
+// row, never opened by the program) are kept, empty ones replaced, missing
+// ones made, its temporary files removed. Throws PastaOcupada, having
+// changed nothing, when the folder holds a shop's data: a database file
+// that is none of the eight, one of the shop's files (beyond the
+// station's) holding anything else than it was delivered with, or all
+// eight whole already (unless `faltaOPrograma`, the program not yet in the
+// folder, or a setup's temporary files there, tell of a setup cut short
+// after the files were written). Throws dao::Error when a file cannot be written
+// (the files written so far are removed again).
+Instalacao InstalaPastaDoServidor(const QString& pasta, bool faltaOPrograma = false);
+// The same, giving the paths of the files it wrote.
 QStringList InstalaPastaPrograma(const QString& pasta);
 
-// Writes a network station's program folder: only MDBAux.mdb and
+// Writes a network station's program folder: MDBAux.mdb and
 // Relatorios.mdb, the files a station keeps for itself (it reads the shop's
-// data from the server). Throws PastaOcupada when the folder holds a
-// database file already, and dao::Error as InstalaPastaPrograma.
+// data from the server), each only where the folder lacks it or holds it
+// empty; every other file there is kept. dao::Error as
+// InstalaPastaDoServidor.
+Instalacao InstalaPastaDaEstacao(const QString& pasta);
+// The same, giving the paths of the files it wrote; throws PastaOcupada
+// when the folder held both already.
 QStringList InstalaPastaEstacao(const QString& pasta);
 
+// Flushes a file, or a folder's list of names, to the disk: what is put in
+// place by a rename is flushed first, so that a power cut never leaves the
+// name over an unwritten file. False when it cannot be.
+bool Sincroniza(const QString& caminho);
+
+// Removes what setups that did not end left in the folder: the temporary
+// copies of the program and of the database files
+// ("Balcora.instalando-123", "MDBF.mdb.instalando-123" and its journal) and
+// a lock never put in place. Only a setup holding the folder's lock calls
+// it: no other setup is writing there then. Gives the names removed;
+// Sobras gives them without removing them.
+QStringList Sobras(const QString& pasta);
+QStringList RemoveSobras(const QString& pasta);
+
 // The steps at which the two setup programs, started together on one
-// folder, may meet: "espera" (about to wait for the folder, which the
-// other may hold), "olhou" (the folder's database files looked at,
-// nothing written yet), "criou" (a database file made, its tables not yet
-// written), "copia" (the program about to be copied) and "copiou" (the copy
-// written under its temporary name, not yet put in place). With the
-// variable BALCORA_SETUP_PASSOS set, each step reached is told on the error
-// output ("passo olhou"), and at a step the variable names (a comma list)
-// the program waits for a line on its standard input, or its end, before
-// going on: the tests hold one program there while the other runs. Without
-// the variable, nothing.
+// folder, may meet or be cut short: "espera" (about to take the folder,
+// which the other may hold), "aguarda" (the other setup of this computer
+// holds it: this one begins to wait), "olhou" (the folder's database files
+// looked at, nothing written yet), "criou" (a database file made under its
+// temporary name, its tables not yet written), "gravou" (that file whole,
+// not yet put in place), "copia" (the program about to be copied) and
+// "copiou" (the copy written under its temporary name, not yet put in
+// place). Each step calls PassoHook when set, and does nothing else: only
+// the setup programs built for the tests set it (setup/tests/PassosDeTeste.cpp),
+// to tell the test the step, hold the program there or end it at once.
 void Passo(const char* nome);
+extern void (*PassoHook)(const char* nome);
 
 }  // namespace setup

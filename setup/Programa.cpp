@@ -8,10 +8,15 @@
 #include <QScreen>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "platform/dao/Error.h"
@@ -19,6 +24,8 @@
 #include "platform/forms/Traducoes.h"
 #include "platform/shell/Files.h"
 #include "setup/Instalador.h"
+#include "setup/TravaDaPasta.h"
+#include "store/Pastas.h"
 #include "store/Instalacao.h"
 
 namespace setup {
@@ -38,10 +45,6 @@ QString ProgramaNoDisco(const QDir& disco) {
 }
 
 QString Nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho); }
-
-// The lock a setup program holds in the folder while it installs there
-// (hidden, and gone again when the program is done).
-const QString kTrava = QStringLiteral(".Balcora.instalacao.lock");
 
 // The nearest folder of `pasta` (itself included) that exists.
 QString PrimeiraExistente(QString pasta) {
@@ -96,7 +99,7 @@ QString ConfereDestino(const QString& pasta, const QString& origem) {
   else if (!oQueHa.isEmpty())
     oQueHa += QStringLiteral(" com esse nome");
   if (oQueHa.isEmpty()) {
-    const QString trava = QDir(pasta).filePath(kTrava);
+    const QString trava = QDir(pasta).filePath(NomeDaTrava());
     if (const QString tipo = shell::NotARegularFile(trava); !tipo.isEmpty())
       return QStringLiteral("Não é possível instalar em %1: a trava %2, que impede duas instalações ao mesmo tempo "
                             "nesta pasta, não é um arquivo comum: é %3. Apague-a e tente novamente. Nada foi gravado.")
@@ -125,6 +128,11 @@ QString CopiaPrograma(const QString& pasta, const QString& origem) {
   if (!copia.copy(novo))
     return QStringLiteral("Não foi possível copiar o programa para %1: %2").arg(Nativo(pasta), copia.errorString());
   QFile::setPermissions(novo, QFile(origem).permissions());
+  if (!Sincroniza(novo)) {
+    QFile::remove(novo);
+    return QStringLiteral("Não foi possível copiar o programa para %1: a cópia não pôde ser gravada no disco.")
+        .arg(Nativo(pasta));
+  }
   Passo("copiou");
   std::error_code ec;
   std::filesystem::rename(QFile::encodeName(novo).toStdString(), QFile::encodeName(destino).toStdString(), ec);
@@ -143,44 +151,124 @@ void RemovePastasFeitas(const QString& pasta, const QString& existente) {
     if (!QDir().rmdir(feita)) break;
 }
 
+// The wait for the other setup of this computer, which holds the folder:
+// the user sees what this setup waits for, and may give up. Without a
+// window (the folder given as the argument), it is told on the error
+// output once, and the user gives up as with any program of a terminal.
+class Espera {
+ public:
+  Espera(const QString& titulo, const QString& pasta, bool comJanela)
+      : titulo_(titulo), pasta_(pasta), comJanela_(comJanela) {}
+
+  // Shows (or updates) what is waited for; false once the user gave up.
+  bool aguarda(const QString& quem) {
+    const QString texto =
+        QStringLiteral("Outra instalação do Balcora (%1) está gravando em %2 neste computador. Esta instalação "
+                       "continua assim que ela terminar.")
+            .arg(quem, Nativo(pasta_));
+    if (!comJanela_) {
+      if (texto != texto_) std::fprintf(stderr, "%s\n", qPrintable(texto));
+      std::fflush(stderr);
+      texto_ = texto;
+      QThread::msleep(100);
+      return true;
+    }
+    if (!janela_) {
+      janela_ = std::make_unique<QProgressDialog>(texto, QStringLiteral("Cancelar"), 0, 0);
+      janela_->setObjectName(QStringLiteral("EsperaInstalacao"));
+      janela_->setWindowTitle(titulo_);
+      janela_->setWindowModality(Qt::ApplicationModal);
+      janela_->setMinimumDuration(0);
+      janela_->setAutoClose(false);
+      janela_->setAutoReset(false);
+      // The text (a long folder's path) wraps in a window of a usual width.
+      auto* rotulo = new QLabel(texto);
+      rotulo->setWordWrap(true);
+      janela_->setLabel(rotulo);
+      janela_->setFixedWidth(480);
+      janela_->show();
+    } else if (janela_->labelText() != texto) {
+      janela_->setLabelText(texto);
+    }
+    texto_ = texto;
+    // A look again at the lock a moment later, the window answering meanwhile.
+    QEventLoop laco;
+    QTimer::singleShot(100, &laco, &QEventLoop::quit);
+    QObject::connect(janela_.get(), &QProgressDialog::canceled, &laco, &QEventLoop::quit);
+    if (!janela_->wasCanceled()) laco.exec();
+    return !janela_->wasCanceled();
+  }
+
+ private:
+  QString titulo_, pasta_, texto_;
+  bool comJanela_;
+  std::unique_ptr<QProgressDialog> janela_;
+};
+
 // Takes the folder, made when missing, for this setup program alone: the
 // first computer's two setup programs may be given it at the same moment,
 // and each looks at what lies there before it writes. The one that comes
-// second waits here until the first has done, and then sees what it left.
-// The lock of a program that died is taken over. Empty when taken, else
-// why not; `existente` is the nearest folder that was there before.
-QString TomaAPasta(QLockFile& trava, const QString& pasta, QString& existente) {
-  trava.setStaleLockTime(0);  // the other setup holds it for as long as it runs
+// second waits here, in sight, until the first has done, and then sees
+// what it left. A lock that holds no live setup is taken over; one it
+// cannot judge (another computer's, another account's) is refused. Empty
+// when taken, else why not (`cancelada` when the user gave up waiting);
+// `existente` is the nearest folder that was there before.
+QString TomaAPasta(TravaDaPasta& trava, const QString& pasta, QString& existente, Espera& espera, bool& cancelada) {
   Passo("espera");
+  bool aguardando = false;
   for (;;) {
     existente = PrimeiraExistente(pasta);
     if (!QDir().mkpath(pasta))
       return QStringLiteral("Não foi possível criar a pasta %1. Nada foi gravado.").arg(Nativo(pasta));
-    if (trava.lock()) return {};
-    // The other setup failed and took away the folder it had made: it is
+    // The other setup may fail and take away the folder it had made: it is
     // made again.
-    if (QFileInfo(pasta).isDir())
-      return QStringLiteral("Não é possível instalar em %1: a trava %2 não pôde ser criada. Nada foi gravado.")
-          .arg(Nativo(pasta), Nativo(trava.fileName()));
+    const TravaDaPasta::Tentativa t = trava.tenta();
+    if (t.resultado == TravaDaPasta::Tentativa::Tomada) return {};
+    if (t.resultado == TravaDaPasta::Tentativa::Recusada) return t.texto;
+    if (t.resultado == TravaDaPasta::Tentativa::Sumiu) continue;
+    if (!aguardando) Passo("aguarda");
+    aguardando = true;
+    if (!espera.aguarda(t.texto)) {
+      cancelada = true;
+      return QStringLiteral("Instalação cancelada; nada foi gravado em %1.").arg(Nativo(pasta));
+    }
   }
+}
+
+// The files a setup must leave whole in the folder: a line for each one
+// missing or empty there.
+QString Faltando(Programa programa, const QString& pasta) {
+  QStringList faltam;
+  for (int i = 0; i <= int(store::Banco::MDBVendas); ++i) {
+    const auto banco = store::Banco(i);
+    if (programa == Programa::Estacao && banco != store::Banco::MDBAux && banco != store::Banco::Relatorios) continue;
+    const QStringList achados = QDir(pasta).entryList({store::NomeArquivo(banco)}, QDir::Files | QDir::Hidden);
+    if (achados.isEmpty() || QFileInfo(QDir(pasta).filePath(achados.first())).size() == 0)
+      faltam << store::NomeArquivo(banco);
+  }
+  if (faltam.isEmpty()) return {};
+  return QStringLiteral("A instalação em %1 não se completou: %2 não ficou gravado. Execute a instalação novamente.")
+      .arg(Nativo(pasta), faltam.join(QStringLiteral(", ")));
 }
 
 // The setup's work, with the folder taken: what the other setup program
 // left there is looked at again (its copy of the program is an earlier
-// copy, a station's files it wrote are kept as the shop's). `escritos`
-// gets the database files this program wrote; `mantidos` tells that the
-// folder held a whole shop, whose data the server's setup kept.
+// copy, a station's files it wrote are kept as the shop's), and what a
+// setup cut short left is completed (`retomada`). `escritos` gets the
+// database files this program wrote; `mantidos` tells that the folder held
+// a whole shop, whose data the server's setup kept.
 QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& origem, QStringList& escritos,
-                       bool& mantidos) {
+                       bool& retomada, bool& mantidos) {
   if (const QString erro = ConfereDestino(pasta, origem); !erro.isEmpty()) return erro;
   try {
-    if (programa == Programa::Estacao) {
-      // On the network's first computer the server's setup may have come to
-      // this folder first: the station's own files are among the shop's.
-      if (ArquivosDeBanco(pasta).isEmpty()) escritos = InstalaPastaEstacao(pasta);
-    } else {
-      escritos = InstalaPastaPrograma(pasta);
-    }
+    // On the network's first computer the server's setup may have come to
+    // this folder first: the station's own files are among the shop's.
+    const Instalacao feita =
+        programa == Programa::Estacao
+            ? InstalaPastaDaEstacao(pasta)
+            : InstalaPastaDoServidor(pasta, !QFileInfo::exists(QDir(pasta).filePath(QFileInfo(origem).fileName())));
+    escritos = feita.escritos;
+    retomada = feita.retomada;
   } catch (const PastaOcupada& e) {
     // Run again over a shop (an update): its data is kept, as it must be,
     // and the station's setup started with this one puts the program there.
@@ -195,24 +283,26 @@ QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& o
   }
   if (const QString erro = CopiaPrograma(pasta, origem); !erro.isEmpty())
     return erro + QStringLiteral(" Nada ficou gravado.");
+  if (const QString erro = Faltando(programa, pasta); !erro.isEmpty()) return erro;
   return {};
 }
 
 // What a failed setup wrote is taken away again: only the files and
 // folders this program made, never what the other setup program wrote.
-QString Instala(Programa programa, const QString& pasta, const QString& disco, bool& mantidos) {
+QString Instala(Programa programa, const QString& pasta, const QString& disco, Espera& espera, bool& retomada,
+                bool& cancelada, bool& mantidos) {
   const QString origem = ProgramaNoDisco(QDir(disco));
   if (origem.isEmpty())
     return QStringLiteral("O programa Balcora não está no disco de instalação (%1).").arg(Nativo(disco));
   if (const QString erro = ConfereDestino(pasta, origem); !erro.isEmpty()) return erro;
-  QLockFile trava(QDir(pasta).filePath(kTrava));
+  TravaDaPasta trava(pasta);
   QString existente;
   QStringList escritos;
-  QString erro = TomaAPasta(trava, pasta, existente);
-  if (erro.isEmpty()) erro = InstalaNaPasta(programa, pasta, origem, escritos, mantidos);
+  QString erro = TomaAPasta(trava, pasta, existente, espera, cancelada);
+  if (erro.isEmpty()) erro = InstalaNaPasta(programa, pasta, origem, escritos, retomada, mantidos);
   if (!erro.isEmpty())
     for (const QString& arquivo : std::as_const(escritos)) QFile::remove(arquivo);
-  trava.unlock();
+  trava.solta();
   if (!erro.isEmpty()) RemovePastasFeitas(pasta, existente);
   return erro;
 }
@@ -308,16 +398,22 @@ int Executa(Programa programa, const QStringList& argumentos, const QString& dis
     if (pasta.isEmpty()) return 1;
   }
   pasta = QDir(pasta).absolutePath();
+  Espera espera(titulo, pasta, !silencioso);
+  bool retomada = false, cancelada = false;
   bool mantidos = false;  // a shop's data kept: what an update must do, no failure
-  const QString erro = Instala(programa, pasta, disco, mantidos);
+  const QString erro = Instala(programa, pasta, disco, espera, retomada, cancelada, mantidos);
   const bool falhou = !erro.isEmpty() && !mantidos;
+  const QString completou = QStringLiteral("Uma instalação anterior nesta pasta não tinha terminado: ela foi "
+                                           "completada, e o que já estava gravado foi mantido.");
   if (silencioso) {
+    if (erro.isEmpty() && retomada) std::printf("%s\n", qPrintable(completou));
     std::fprintf(falhou ? stderr : stdout, "%s\n",
                  qPrintable(erro.isEmpty() ? QStringLiteral("Instalado em %1").arg(pasta) : erro));
   } else if (erro.isEmpty()) {
-    forms::MsgBox(Concluida(programa, pasta, QDir(pasta).filePath(QFileInfo(ProgramaNoDisco(QDir(disco))).fileName())),
-                  forms::vbInformation, titulo);
-  } else {
+    QString texto = Concluida(programa, pasta, QDir(pasta).filePath(QFileInfo(ProgramaNoDisco(QDir(disco))).fileName()));
+    if (retomada) texto += QStringLiteral("\r\n\r\n") + completou;
+    forms::MsgBox(texto, forms::vbInformation, titulo);
+  } else if (!cancelada) {
     forms::MsgBox(erro, falhou ? forms::vbCritical : forms::vbInformation, titulo);
   }
   return falhou ? 1 : 0;

@@ -624,6 +624,16 @@ QStringList DefinicoesDoArquivo(const QString& arquivo) {
   return definicoes;
 }
 
+void CriaTabelasEntregues(dao::Database& db, Banco banco) {
+  for (const Tabela& t : catalogo) {
+    if (!t.entregue || t.banco != banco) continue;
+    QStringList colunas;
+    for (const Coluna& c : t.colunas)
+      if (c.origem == Origem::Entregue) colunas << c.nome.toString() + QLatin1Char(' ') + c.tipoNaEntrega().toString();
+    db.Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(t.nome.toString(), colunas.join(QStringLiteral(", "))));
+  }
+}
+
 QStringList ArquivosDosBancos() {
   QStringList arquivos;
   for (const Tabela& t : catalogo) {

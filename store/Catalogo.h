@@ -84,6 +84,11 @@ dao::Database AbreBancoDaTabela(QStringView nome);
 // it, instead of as a missing table, which reads like a wrong path.
 dao::Database AbreBancoEntregue(Pasta pasta, Banco banco);
 
+// Writes the tables a file is delivered with (the setup's new file), with
+// their delivered columns and nothing the upgrade makes, in the open
+// transaction of `db` if there is one.
+void CriaTabelasEntregues(dao::Database& db, Banco banco);
+
 // The paths of every database file of both folders, each once (on a server
 // station the two folders are one).
 QStringList ArquivosDosBancos();

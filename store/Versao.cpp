@@ -1,6 +1,7 @@
 #include "Versao.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -9,7 +10,9 @@
 #include <sqlite3.h>
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Paths.h"
 #include "platform/dao/Text.h"
+#include "store/ArquivosVazios.h"
 #include "store/Catalogo.h"
 #include "store/Pastas.h"
 #include "store/Relogio.h"
@@ -615,6 +618,32 @@ QList<FalhaAtualizacao> AtualizaBanco() {
   return c.falhas;
 }
 
+QStringList RefazArquivosVazios(Pasta pasta) {
+  QStringList refeitos;
+  for (int i = 0; i <= int(Banco::MDBVendas); ++i) {
+    const auto banco = Banco(i);
+    const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco)));
+    const QFileInfo info(caminho);
+    if (caminho.isEmpty() || info.isSymLink() || !info.isFile()) continue;
+    try {
+      dao::Database db = dao::OpenDatabase(caminho);
+      db.BeginTrans();
+      // No table at all (the engine may have written the header of a
+      // file of no byte, opened beside another): checked with the file
+      // held, as another station starting at the same moment may have
+      // rebuilt it.
+      const bool vazio = db.TableNames().isEmpty();
+      if (vazio) CriaTabelasEntregues(db, banco);
+      db.CommitTrans();
+      if (vazio) refeitos << caminho;
+    } catch (const dao::Error&) {
+      if (info.size() == 0) throw;
+      // not a database, or out of reach: not a file to rebuild here
+    }
+  }
+  return refeitos;
+}
+
 Verificacao VerificaVersao() { return VerificaVersao(NumeroVersaoPrograma()); }
 
 Verificacao VerificaVersao(int numeroPrograma) {
@@ -623,6 +652,12 @@ Verificacao VerificaVersao(int numeroPrograma) {
     dao::Database db = AbreBanco(Pasta::Programa, Banco::MDBAux);
     v.versaoGuardada = LeVersaoGuardada(db);
     v.revisaoGuardada = LeRevisao(db);
+  }
+  // The first start in the folder: the files a setup cut short left empty
+  // get their delivered tables before the chain brings them up to date.
+  if (v.versaoGuardada == VersaoNuncaAtualizada) {
+    RefazArquivosVazios(Pasta::Programa);
+    if (!EstacaoServidor()) RefazArquivosVazios(Pasta::Dados);
   }
   v.revisaoDosDados = LeRevisaoDosDados();
   if (v.versaoGuardada < numeroPrograma || v.revisaoGuardada < RevisaoEsquema || v.revisaoDosDados < RevisaoEsquema) {

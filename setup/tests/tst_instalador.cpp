@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "setup/Instalador.h"
@@ -7,6 +8,11 @@
 
 using namespace setup;
 using store::Banco;
+
+namespace {
+constexpr Banco kBancos[] = {Banco::MDBAux, Banco::MDBEstoque, Banco::MDBF, Banco::BD25, Banco::BD30, Banco::Relatorios,
+                             Banco::MDBBusiness, Banco::MDBVendas};
+}
 
 class TstInstalador : public QObject {
   Q_OBJECT
@@ -77,6 +83,128 @@ class TstInstalador : public QObject {
     dao::Recordset estados = db.OpenRecordset(QStringLiteral("Estado"));
     QCOMPARE(estados.RecordCount(), 1);
     QCOMPARE(estados["Nome"].value().toString(), QStringLiteral("MG"));
+  }
+
+  // What a setup cut short left (files as delivered under their own
+  // names, empty files, its temporary copies) is completed: the files the
+  // folder lacks are made, the empty ones made again, the whole ones kept.
+  // A shop's data is never taken for it: a shop's file holding a row, one
+  // the program has opened (upgraded), one that is not a database, a
+  // database file that is none of the shop's, or all eight whole already,
+  // and the folder is refused with nothing changed.
+  void servidorCompletaUmaInstalacaoInterrompida_data() {
+    QTest::addColumn<QStringList>("vazios");     // made empty, under their own names
+    QTest::addColumn<QStringList>("entregues");  // as a setup delivers them
+    QTest::addColumn<QString>("mexido");         // then changed: "linha", "atualizado", "lixo" or nothing
+    QTest::addColumn<QStringList>("sobras");     // a dead setup's temporary files
+    QTest::addColumn<bool>("completa");
+    const QStringList tres{"MDBAux.mdb", "MDBEstoque.mdb", "MDBF.mdb"};
+    QTest::newRow("the first file empty") << QStringList{"MDBAux.mdb"} << QStringList{} << "" << QStringList{} << true;
+    QTest::newRow("three whole, the fourth empty") << QStringList{"BD25.mdb"} << tres << "" << QStringList{} << true;
+    QTest::newRow("the shop's last file empty")
+        << QStringList{"MDBVendas.mdb"} << QStringList{"MDBAux.mdb", "MDBEstoque.mdb", "MDBF.mdb", "BD25.mdb", "BD30.mdb", "Relatorios.mdb", "MDBBusiness.mdb"}
+        << "" << QStringList{} << true;
+    QTest::newRow("three whole and the temporary copies")
+        << QStringList{} << tres << ""
+        << QStringList{"BD25.mdb.instalando-99999", "BD25.mdb.instalando-99999-journal", "Balcora.instalando-99998"}
+        << true;
+    QTest::newRow("a whole file of the shop, in another case") << QStringList{} << QStringList{"mdbestoque.MDB"} << ""
+                                                               << QStringList{} << true;
+    QTest::newRow("one holding a row") << QStringList{"BD25.mdb"} << tres << "linha" << QStringList{} << false;
+    QTest::newRow("one the program opened") << QStringList{"BD25.mdb"} << tres << "atualizado" << QStringList{} << false;
+    QTest::newRow("one that is not a database") << QStringList{"BD25.mdb"} << tres << "lixo" << QStringList{} << false;
+    QTest::newRow("all eight whole")
+        << QStringList{} << QStringList{"MDBAux.mdb", "MDBEstoque.mdb", "MDBF.mdb", "BD25.mdb", "BD30.mdb", "Relatorios.mdb", "MDBBusiness.mdb", "MDBVendas.mdb"}
+        << "" << QStringList{} << false;
+    QTest::newRow("an empty file beside another database") << QStringList{"MDBAux.mdb"} << QStringList{} << ""
+                                                           << QStringList{"Antigo.mdb"} << false;
+  }
+  void servidorCompletaUmaInstalacaoInterrompida() {
+    QFETCH(QStringList, vazios);
+    QFETCH(QStringList, entregues);
+    QFETCH(QString, mexido);
+    QFETCH(QStringList, sobras);
+    QFETCH(bool, completa);
+    QTemporaryDir dir;
+    {
+      QTemporaryDir modelo;  // a whole delivery to take the files from
+      InstalaPastaPrograma(modelo.path());
+      for (const QString& nome : std::as_const(entregues)) {
+        const auto banco = std::find_if(std::begin(kBancos), std::end(kBancos), [&](Banco b) {
+          return store::NomeArquivo(b).compare(nome, Qt::CaseInsensitive) == 0;
+        });
+        QVERIFY(banco != std::end(kBancos));
+        QVERIFY(QFile::copy(modelo.filePath(store::NomeArquivo(*banco)), dir.filePath(nome)));
+      }
+    }
+    for (const QString& nome : vazios + sobras) {
+      QFile f(dir.filePath(nome));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      if (nome == "Antigo.mdb") f.write("dados da loja");
+    }
+    if (mexido == "linha") {
+      dao::Database db = dao::OpenDatabase(dir.filePath("MDBF.mdb"));
+      QVERIFY(GuardaLinhasCruas(db, "FinHist (Comentario)", {"'pago'"}));
+    } else if (mexido == "atualizado") {
+      dao::Database db = dao::OpenDatabase(dir.filePath("MDBEstoque.mdb"));
+      db.Execute("PRAGMA main.user_version = 4");
+    } else if (mexido == "lixo") {
+      QFile f(dir.filePath("MDBF.mdb"));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("dados que o programa não reconhece");
+    }
+    const auto conteudo = [&] {
+      QStringList tudo;
+      for (const QFileInfo& i : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        QFile f(i.filePath());
+        tudo << i.fileName() + ":" + (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : "?");
+      }
+      return tudo;
+    };
+    const QStringList antes = conteudo();
+
+    if (!completa) {
+      QVERIFY_THROWS_EXCEPTION(PastaOcupada, InstalaPastaPrograma(dir.path()));
+      QCOMPARE(conteudo(), antes);
+      return;
+    }
+    InstalaPastaPrograma(dir.path());
+    QStringList achados = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    achados.sort(Qt::CaseInsensitive);
+    QStringList esperados;
+    for (Banco banco : kBancos) {
+      const QString proprio = store::NomeArquivo(banco);
+      const auto outro = std::find_if(entregues.cbegin(), entregues.cend(),
+                                      [&](const QString& n) { return n.compare(proprio, Qt::CaseInsensitive) == 0; });
+      esperados << (outro != entregues.cend() ? *outro : proprio);
+    }
+    esperados.sort(Qt::CaseInsensitive);
+    QCOMPARE(achados, esperados);
+    if (entregues.contains("mdbestoque.MDB")) QVERIFY(QFile::rename(dir.filePath("mdbestoque.MDB"), dir.filePath("MDBEstoque.mdb")));
+    QCOMPARE(FaltasDaEntrega(dir.path()), QStringList());
+    // The whole ones were kept as they were.
+    const QStringList depois = conteudo();
+    for (const QString& nome : std::as_const(entregues))
+      if (nome == QStringLiteral("MDBAux.mdb") || nome == QStringLiteral("MDBF.mdb"))
+        QVERIFY2(depois.filter(QRegularExpression("^" + QRegularExpression::escape(nome) + ":")) ==
+                     antes.filter(QRegularExpression("^" + QRegularExpression::escape(nome) + ":")),
+                 qPrintable(nome));
+  }
+
+  // A station's setup writes its own files wherever they lack, whatever
+  // other database files the folder holds, and keeps all of them.
+  void estacaoCompletaSeusArquivosNumaPastaComOutrosBancos() {
+    QTemporaryDir dir;
+    {
+      QTemporaryDir modelo;
+      InstalaPastaPrograma(modelo.path());
+      for (const char* nome : {"MDBAux.mdb", "MDBEstoque.mdb"})
+        QVERIFY(QFile::copy(modelo.filePath(nome), dir.filePath(nome)));
+    }
+    QCOMPARE(InstalaPastaEstacao(dir.path()), QStringList{dir.filePath("Relatorios.mdb")});
+    QCOMPARE(ArquivosDeBanco(dir.path()), QStringList({"MDBAux.mdb", "MDBEstoque.mdb", "Relatorios.mdb"}));
+    dao::Database db = dao::OpenDatabase(dir.filePath("Relatorios.mdb"));
+    QCOMPARE(TabelasDoArquivo(db), TabelasEntregues(Banco::Relatorios));
   }
 
   // A shop's data is never written over: a folder that holds any other

@@ -11,7 +11,17 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QProgressDialog>
+#include <QSysInfo>
 #include <QtTest>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/FPrincipal.h"
 #include "platform/forms/Registry.h"
@@ -42,20 +52,42 @@ class TstProgramas : public QObject {
     return p.exitCode();
   }
 
+  static QStringList Conteudo(const QString& pasta) {
+    QStringList achados = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    achados.sort();
+    return achados;
+  }
+
+  // What a whole first computer's folder holds: the program and the shop's
+  // eight files.
+  static QStringList LojaInteira() {
+    QStringList arquivos{"Balcora"};
+    for (int i = 0; i <= int(store::Banco::MDBVendas); ++i) arquivos << store::NomeArquivo(store::Banco(i));
+    arquivos.sort();
+    return arquivos;
+  }
+
   // A setup program of the disc started on a folder with its steps told
   // (see setup::Passo), held at the step `pausa` (or nowhere) until segue().
   struct Conduzido {
     QProcess p;
     QString saida;
-    Conduzido(const QString& programa, const QString& pasta, const QString& pausa) {
+    // `morte`: the step ("criou#3": its third arrival) where the program
+    // ends at once, as killed.
+    Conduzido(const QString& programa, const QString& pasta, const QString& pausa, const QString& morte = {}) {
       QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
       ambiente.insert("BALCORA_SETUP_PASSOS", pausa);
+      ambiente.insert("BALCORA_SETUP_MORRE", morte);
       p.setProcessEnvironment(ambiente);
       p.setProcessChannelMode(QProcess::MergedChannels);
       QObject::connect(&p, &QProcess::readyRead, [this] { saida += QString::fromLocal8Bit(p.readAll()); });
       p.start(programa, {pasta});
     }
     bool chegou(const QString& passo) const { return saida.contains("passo " + passo + "\n"); }
+    QString ultima() {
+      saida += QString::fromLocal8Bit(p.readAll());
+      return saida.trimmed().split('\n').last();
+    }
     bool terminou() const { return p.state() == QProcess::NotRunning; }
     void segue() {
       p.write("\n");
@@ -115,6 +147,33 @@ class TstProgramas : public QObject {
     QVERIFY2(saida.contains("foram mantidos como estavam"), qPrintable(saida));
   }
 
+  // A folder a setup cut short left with a database file of no byte (as
+  // an earlier setup, which made a file before writing it, could leave):
+  // the program's first start there gives it its delivered tables and
+  // starts as the server station, with nothing to say.
+  void theFirstStartRebuildsAnEmptyFileOfTheInstall_data() {
+    QTest::addColumn<store::Banco>("banco");
+    QTest::newRow("MDBAux.mdb") << store::Banco::MDBAux;
+    QTest::newRow("MDBVendas.mdb") << store::Banco::MDBVendas;
+  }
+  void theFirstStartRebuildsAnEmptyFileOfTheInstall() {
+    QFETCH(store::Banco, banco);
+    const QString pasta = tmp.filePath(QStringLiteral("vazio-%1").arg(int(banco)));
+    setup::InstalaPastaPrograma(pasta);
+    QVERIFY(QFile::resize(store::CaminhoArquivo(pasta, store::NomeArquivo(banco)), 0));
+    {
+      store::DefinePastaPrograma(pasta);
+      shell::ScopedFixedFolders fixas(pasta + "-fixas");
+      forms::ScriptedDialogs caixas;  // no box at all
+      auto fim = qScopeGuard([] { forms::DestroyAll(); });
+      auto& principal = forms::Show<app::FPrincipal>();
+      QVERIFY(!forms::IsLoaded<store::FRede>());
+      QCOMPARE(principal.Label23->text(), QStringLiteral("Estação: SERVIDOR"));
+    }
+    dao::Database db = dao::OpenDatabase(store::CaminhoArquivo(pasta, store::NomeArquivo(banco)));
+    for (const QString& tabela : setup::TabelasEntregues(banco)) QVERIFY2(db.TableExists(tabela), qPrintable(tabela));
+  }
+
   // The first computer's two setup programs given one folder at the same
   // moment: one is held at a step of its work while the other runs (right
   // through, or until it has to wait for the folder), then goes on.
@@ -150,14 +209,260 @@ class TstProgramas : public QObject {
       desfecho << QStringLiteral("%1 (%2): %3").arg(nome).arg(c->p.exitCode()).arg(ultima);
       esperado << QStringLiteral("%1 (0): Instalado em %2").arg(nome, pasta);
     }
-    QStringList arquivos{"Balcora"};
-    for (int i = 0; i <= int(store::Banco::MDBVendas); ++i) arquivos << store::NomeArquivo(store::Banco(i));
-    arquivos.sort();
-    esperado << arquivos.join(", ");
-    QStringList achados = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    achados.sort();
-    desfecho << achados.join(", ") << setup::FaltasDaEntrega(pasta);
+    esperado << LojaInteira().join(", ");
+    desfecho << Conteudo(pasta).join(", ") << setup::FaltasDaEntrega(pasta);
     QVERIFY2(desfecho == esperado, qPrintable("\n" + desfecho.join('\n')));
+    QFile programa(QDir(pasta).filePath("Balcora"));
+    QVERIFY(programa.open(QIODevice::ReadOnly));
+    QCOMPARE(programa.readAll(), kPrograma());
+    QVERIFY(QFileInfo(programa).isExecutable());
+  }
+
+  // The setup programs of the disc take no test's step: whatever the
+  // variables the test build reads say, they neither tell steps nor stop,
+  // and they do not even know those variables' names.
+  void theDiscsSetupsReadNoTestVariable_data() {
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<QString>("doDisco");
+    QTest::newRow("Servidor") << "Servidor" << QStringLiteral(BALCORA_DISCO_SERVIDOR);
+    QTest::newRow("SETUP") << "SETUP" << QStringLiteral(BALCORA_DISCO_SETUP);
+  }
+  void theDiscsSetupsReadNoTestVariable() {
+    QFETCH(QString, programa);
+    QFETCH(QString, doDisco);
+    QFile binario(doDisco);
+    QVERIFY(binario.open(QIODevice::ReadOnly));
+    const QByteArray bytes = binario.readAll();
+    for (const char* variavel : {"BALCORA_SETUP_PASSOS", "BALCORA_SETUP_MORRE"})
+      QVERIFY2(!bytes.contains(variavel), variavel);
+
+    const QString real = tmp.filePath("disco-real/SETUP");
+    QVERIFY(QDir().mkpath(real));
+    QFile::remove(QDir(real).filePath(programa));
+    QVERIFY(QFile::copy(doDisco, QDir(real).filePath(programa)));
+    QFile::remove(QDir(real).filePath("Balcora"));
+    QVERIFY(QFile::copy(QDir(disco).filePath("Balcora"), QDir(real).filePath("Balcora")));
+    const QString pasta = tmp.filePath("sem-passos-" + programa);
+    Conduzido c(QDir(real).filePath(programa), pasta, "espera,aguarda,olhou,criou,gravou,copia,copiou", "olhou");
+    QTRY_VERIFY_WITH_TIMEOUT(c.terminou() || c.saida.contains("passo "), 300000);
+    QVERIFY2(!c.saida.contains("passo "), qPrintable(c.saida));
+    QCOMPARE(c.p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(c.ultima(), "Instalado em " + pasta);
+  }
+
+  // A lock already in the folder that no live setup of this computer
+  // holds. One that holds no setup at all (an empty file, as a setup killed
+  // while it made its lock leaves, or text that is no lock's) or the lock
+  // of this account's setup that died is taken over, and the setup
+  // installs. One that cannot be judged from here, another computer's (a
+  // shop folder shared over the network) or another account's, is named
+  // with its path and whose it is, and the setup stops at once, having
+  // written nothing, for the user to remove it once that setup is surely
+  // gone. Never a wait without end.
+  void aLockLeftInTheFolder_data() {
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<QString>("trava");
+    QTest::addColumn<QString>("quem");  // as the refusal names whose it is; empty when taken over
+    for (const QString programa : {"Servidor", "SETUP"}) {
+      QTest::addRow("%s, an empty file", qPrintable(programa)) << programa << "vazia" << "";
+      QTest::addRow("%s, text that is no lock's", qPrintable(programa)) << programa << "xyz" << "";
+      QTest::addRow("%s, this account's setup that died", qPrintable(programa)) << programa << "morta" << "";
+      QTest::addRow("%s, another computer's setup", qPrintable(programa))
+          << programa << "outro computador" << "diz que o computador \"outra-loja\" está instalando nesta pasta (Servidor, processo 4242)";
+      QTest::addRow("%s, another computer's, known by its name only", qPrintable(programa))
+          << programa << "outro nome" << "diz que o computador \"outra-loja\" está instalando nesta pasta (SETUP, processo 4242)";
+      QTest::addRow("%s, another account's setup that died", qPrintable(programa))
+          << programa << "outra conta" << "é de uma instalação da conta \"nobody\" neste computador (Servidor, processo %1)";
+    }
+  }
+  void aLockLeftInTheFolder() {
+    QFETCH(QString, programa);
+    QFETCH(QString, trava);
+    QFETCH(QString, quem);
+    if (trava == "outra conta" && ::geteuid() != 0) QSKIP("a file of another account needs the tests run as root");
+    const QString pasta = tmp.filePath("deixada-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(QDir().mkpath(pasta));
+    const QString caminho = QDir(pasta).filePath(".Balcora.instalacao.lock");
+    const pid_t morto = [] {  // a process that ran and ended
+      const pid_t filho = ::fork();
+      if (filho == 0) ::_exit(0);
+      ::waitpid(filho, nullptr, 0);
+      return filho;
+    }();
+    const QByteArray daqui = QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+                             QSysInfo::bootUniqueId() + '\n';
+    QByteArray texto;
+    if (trava == "xyz") texto = "xyz";
+    else if (trava == "morta" || trava == "outra conta") texto = QByteArray::number(morto) + "\nServidor\n" + daqui;
+    else if (trava == "outro computador") texto = "4242\nServidor\noutra-loja\n0123456789abcdef0123456789abcdef\nboot\n";
+    else if (trava == "outro nome") texto = "4242\nSETUP\noutra-loja\n";
+    {
+      QFile f(caminho);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(texto);
+    }
+    if (trava == "outra conta") QCOMPARE(::chown(QFile::encodeName(caminho).constData(), 65534, 65534), 0);
+
+    Conduzido c(QDir(disco).filePath(programa), pasta, {});
+    QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 90000);  // a setup that waits here waits for ever
+    if (quem.isEmpty()) {
+      QCOMPARE(c.p.exitCode(), 0);
+      QCOMPARE(c.ultima(), "Instalado em " + pasta);
+      QVERIFY2(!c.saida.contains("Outra instalação"), qPrintable(c.saida));
+      QVERIFY(!QFileInfo::exists(caminho));
+      QVERIFY(Conteudo(pasta).contains("Balcora"));
+      return;
+    }
+    QCOMPARE(c.p.exitCode(), 1);
+    QCOMPARE(c.ultima(), QStringLiteral("Não é possível instalar em %1: a trava %2 %3").arg(pasta, caminho, quem.contains("%1") ? quem.arg(morto) : quem) +
+                             (trava == "outra conta"
+                                  ? QStringLiteral(", que esta conta não pode verificar. Se essa instalação já terminou, "
+                                                   "apague a trava e tente novamente. Nada foi gravado.")
+                                  : QStringLiteral(". Se nenhuma instalação está em andamento naquele computador, apague a "
+                                                   "trava e tente novamente. Nada foi gravado.")));
+    QCOMPARE(Conteudo(pasta), QStringList{".Balcora.instalacao.lock"});
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), texto);
+  }
+
+  // While the other setup of this computer holds the folder, the one
+  // answered second says that it waits, for what, and in which folder, and
+  // can be cancelled: then it writes nothing, and says nothing more. Left
+  // to wait, it goes on when the other is done.
+  void theWaitForTheOtherSetupIsShown_data() {
+    QTest::addColumn<bool>("cancela");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("until the other is done") << false;
+  }
+  void theWaitForTheOtherSetupIsShown() {
+    QFETCH(bool, cancela);
+    const QString pasta = tmp.filePath(cancela ? "espera-cancelada" : "espera-ate-o-fim");
+    Conduzido outro(QDir(disco).filePath("Servidor"), pasta, "olhou");
+    QTRY_VERIFY_WITH_TIMEOUT(outro.chegou("olhou") || outro.terminou(), 300000);
+    QVERIFY2(outro.chegou("olhou"), qPrintable(outro.saida));
+
+    // Should the wait never be shown (a setup waiting in silence, blocked),
+    // the other setup is ended after a while, so that this one goes on and
+    // the test ends, failing.
+    struct Vigia {
+      std::mutex m;
+      std::condition_variable cv;
+      bool viu = false;
+      std::thread t;
+      explicit Vigia(qint64 pid)
+          : t([this, pid] {
+              std::unique_lock l(m);
+              if (!cv.wait_for(l, std::chrono::minutes(2), [this] { return viu; })) ::kill(pid_t(pid), SIGKILL);
+            }) {}
+      void viuAEspera() {
+        std::lock_guard l(m);
+        viu = true;
+        cv.notify_all();
+      }
+      ~Vigia() {
+        viuAEspera();
+        t.join();
+      }
+    };
+    const qint64 pidDoOutro = outro.p.processId();
+    Vigia vigia(pidDoOutro);
+    bool viu = false;
+    QString texto, titulo, naPasta;
+    forms::test::WhenShown<QFileDialog>([&](QFileDialog* d) {
+      auto* nome = d->findChild<QLineEdit*>("fileNameEdit");
+      QVERIFY(nome);
+      nome->setText(pasta);
+      forms::test::WhenShown<QProgressDialog>([&](QProgressDialog* espera) {
+        vigia.viuAEspera();
+        viu = true;
+        texto = espera->labelText();
+        titulo = espera->windowTitle();
+        if (qEnvironmentVariableIsSet("BALCORA_GUARDA_TELA"))
+          espera->grab().save(qEnvironmentVariable("BALCORA_GUARDA_TELA"));
+        naPasta = Conteudo(pasta).join(", ");
+        if (cancela) {
+          auto* cancelar = espera->findChild<QPushButton*>();
+          QVERIFY(cancelar);
+          QCOMPARE(cancelar->text(), QStringLiteral("Cancelar"));
+          QTest::mouseClick(cancelar, Qt::LeftButton);
+        } else {
+          outro.segue();
+        }
+      });
+      QTest::keyClick(nome, Qt::Key_Return);
+    });
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    if (!cancela) caixas.Answer(forms::vbOK, "Instalação concluída em " + pasta);
+    const int fim = setup::Executa(setup::Programa::Estacao, {"SETUP"}, disco);
+
+    QVERIFY2(viu, "the setup waited for the other without a word");
+    QCOMPARE(titulo, QStringLiteral("Instalação do Balcora - Ponto de Rede"));
+    QCOMPARE(texto, QStringLiteral("Outra instalação do Balcora (Servidor, processo %1) está gravando em %2 neste "
+                                   "computador. Esta instalação continua assim que ela terminar.")
+                        .arg(pidDoOutro)
+                        .arg(pasta));
+    QCOMPARE(naPasta, QStringLiteral(".Balcora.instalacao.lock"));  // the other's lock, nothing of this one's
+    QVERIFY2(caixas.Failures().isEmpty(), qPrintable(caixas.Failures().join('\n')));
+    if (cancela) {
+      QCOMPARE(fim, 1);
+      QCOMPARE(caixas.Boxes().size(), 0);
+      QCOMPARE(Conteudo(pasta), QStringList{".Balcora.instalacao.lock"});
+      outro.segue();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(outro.terminou(), 300000);
+    QCOMPARE(outro.ultima(), "Instalado em " + pasta);
+    if (!cancela) {
+      QCOMPARE(fim, 0);
+      QCOMPARE(caixas.Boxes().size(), 1);
+    }
+    QCOMPARE(Conteudo(pasta), LojaInteira());
+    QCOMPARE(setup::FaltasDaEntrega(pasta), QStringList());
+  }
+
+  // A setup ended at once (kill -9, a power cut) at a step of its work, and
+  // then "Instalar o Software" run again on the folder, the two setups in
+  // either order: the first to come completes what was left, keeping the
+  // whole files, removes the dead setup's temporary copies, and says so;
+  // the folder ends with the program and a whole shop and nothing else.
+  void anInstallCutShortIsCompleted_data() {
+    QTest::addColumn<QString>("morto");
+    QTest::addColumn<QString>("passo");
+    QTest::addColumn<QStringList>("ordem");
+    const QStringList servidorPrimeiro{"Servidor", "SETUP"}, setupPrimeiro{"SETUP", "Servidor"};
+    QTest::newRow("Servidor, its first file made") << "Servidor" << "criou#1" << servidorPrimeiro;
+    QTest::newRow("Servidor, its first file whole, not in place") << "Servidor" << "gravou#1" << setupPrimeiro;
+    QTest::newRow("Servidor, its fourth file made") << "Servidor" << "criou#4" << servidorPrimeiro;
+    QTest::newRow("Servidor, its fourth file made, SETUP first") << "Servidor" << "criou#4" << setupPrimeiro;
+    QTest::newRow("Servidor, its last file not in place") << "Servidor" << "gravou#8" << servidorPrimeiro;
+    QTest::newRow("Servidor, the program's copy not in place") << "Servidor" << "copiou" << servidorPrimeiro;
+    QTest::newRow("SETUP, its second file made") << "SETUP" << "criou#2" << setupPrimeiro;
+    QTest::newRow("SETUP, its second file made, Servidor first") << "SETUP" << "criou#2" << servidorPrimeiro;
+    QTest::newRow("SETUP, the program's copy not in place") << "SETUP" << "copiou" << servidorPrimeiro;
+  }
+  void anInstallCutShortIsCompleted() {
+    QFETCH(QString, morto);
+    QFETCH(QString, passo);
+    QFETCH(QStringList, ordem);
+    const QString pasta = tmp.filePath("interrompida-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    {
+      Conduzido c(QDir(disco).filePath(morto), pasta, {}, passo);
+      QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 300000);
+      QVERIFY2(c.p.exitStatus() == QProcess::CrashExit, qPrintable(c.saida));
+    }
+    const QString aviso = "Uma instalação anterior nesta pasta não tinha terminado: ela foi completada, e o que já "
+                          "estava gravado foi mantido.";
+    for (int i = 0; i < ordem.size(); ++i) {
+      QString saida;
+      QVERIFY2(roda(ordem[i], pasta, &saida) == 0, qPrintable(ordem[i] + ": " + saida));
+      QVERIFY2(saida.trimmed().endsWith("Instalado em " + pasta), qPrintable(saida));
+      if (i == 0) QVERIFY2(saida.contains(aviso), qPrintable(ordem[i] + ": " + saida));
+      if (ordem[i] == "SETUP")  // a station's own files, whatever else the folder holds
+        for (const char* nome : {"MDBAux.mdb", "Relatorios.mdb"})
+          QVERIFY2(QFileInfo(QDir(pasta).filePath(nome)).size() > 0, nome);
+    }
+    QCOMPARE(Conteudo(pasta), LojaInteira());
+    QCOMPARE(setup::FaltasDaEntrega(pasta), QStringList());
     QFile programa(QDir(pasta).filePath("Balcora"));
     QVERIFY(programa.open(QIODevice::ReadOnly));
     QCOMPARE(programa.readAll(), kPrograma());

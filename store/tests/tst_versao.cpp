@@ -163,6 +163,36 @@ class TstVersao : public QObject {
     QCOMPARE(empresa["Imp"].toInt(), 1);
   }
 
+  // A file with no byte at all, as a setup cut short (or an earlier setup,
+  // which made a file before writing it) leaves, met at the first start in
+  // the folder: it gets its delivered tables, and then the chain's, as the
+  // other files. Once the program has run in the folder, an emptied file is
+  // not taken for one: it is not filled with a new shop's tables, and is
+  // named at the start for its copy to be put back.
+  void arquivoVazioNaPrimeiraPartida_data() {
+    QTest::addColumn<Banco>("banco");
+    QTest::addColumn<bool>("jaRodou");
+    QTest::newRow("MDBVendas, first start") << Banco::MDBVendas << false;
+    QTest::newRow("Relatorios, first start") << Banco::Relatorios << false;
+    QTest::newRow("MDBVendas, after the program ran") << Banco::MDBVendas << true;
+  }
+  void arquivoVazioNaPrimeiraPartida() {
+    QFETCH(Banco, banco);
+    QFETCH(bool, jaRodou);
+    LojaDeTeste loja;
+    if (jaRodou) QVERIFY(VerificaVersao().versaoGravada);
+    QVERIFY(QFile::resize(loja.caminho(banco), 0));
+
+    const Verificacao v = VerificaVersao();
+    dao::Database db = loja.abre(banco);
+    if (jaRodou) {
+      for (const QString& tabela : setup::TabelasEntregues(banco)) QVERIFY2(!db.TableExists(tabela), qPrintable(tabela));
+      return;
+    }
+    QVERIFY(v.versaoGravada);
+    ConfereComOCatalogo(loja.pasta, {Pasta::Programa, Pasta::Dados});
+  }
+
   // When the chain runs, by the stored version against the program's.
   void quandoRodaACadeia_data() {
     QTest::addColumn<QString>("vers");  // what `Vers` holds before the start

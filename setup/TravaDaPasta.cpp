@@ -1,0 +1,209 @@
+#include "setup/TravaDaPasta.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace setup {
+
+QString NomeDaTrava() { return QStringLiteral(".Balcora.instalacao.lock"); }
+
+namespace {
+
+QString Nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho); }
+
+QByteArray Local(const QString& caminho) { return QFile::encodeName(caminho); }
+
+bool MesmoArquivo(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// What a lock says of its holder, as Qt's lock files write it: the process,
+// the program, the computer's name, its id and the id of its start (the
+// last two may be missing).
+struct Dono {
+  bool legivel = false;  // the text is a lock's
+  qint64 pid = 0;
+  QString programa;
+  QString computador;
+  QByteArray idComputador;
+  QByteArray idPartida;
+};
+
+Dono LeDono(const QByteArray& texto) {
+  Dono d;
+  const QList<QByteArray> linhas = texto.split('\n');
+  if (linhas.size() < 4) return d;  // a whole lock ends its third line at least
+  bool ok = false;
+  d.pid = linhas[0].toLongLong(&ok);
+  if (!ok || d.pid <= 0) return d;
+  d.programa = QString::fromUtf8(linhas[1]);
+  d.computador = QString::fromUtf8(linhas[2]);
+  d.idComputador = linhas.value(3);
+  d.idPartida = linhas.value(4);
+  d.legivel = true;
+  return d;
+}
+
+// Whether the holder ran on another computer: its id says so where both
+// ids are known, else its name.
+bool DeOutroComputador(const Dono& d) {
+  const QByteArray nosso = QSysInfo::machineUniqueId();
+  if (!d.idComputador.isEmpty() && !nosso.isEmpty()) return d.idComputador != nosso;
+  return !d.computador.isEmpty() && d.computador != QSysInfo::machineHostName();
+}
+
+QString NomeDaConta(uid_t uid) {
+  if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
+  return QString::number(uid);
+}
+
+QString Quem(const Dono& d) {
+  if (!d.legivel) return QStringLiteral("processo desconhecido");
+  return d.programa.isEmpty() ? QStringLiteral("processo %1").arg(d.pid)
+                              : QStringLiteral("%1, processo %2").arg(d.programa).arg(d.pid);
+}
+
+QByteArray Conteudo() {
+  return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + QCoreApplication::applicationName().toUtf8() +
+         '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+         QSysInfo::bootUniqueId() + '\n';
+}
+
+bool EscreveTudo(int fd, const QByteArray& dados) {
+  qsizetype feito = 0;
+  while (feito < dados.size()) {
+    const ssize_t n = ::write(fd, dados.constData() + feito, size_t(dados.size() - feito));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    feito += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+TravaDaPasta::TravaDaPasta(const QString& pasta) : pasta_(pasta), caminho_(QDir(pasta).filePath(NomeDaTrava())) {}
+
+TravaDaPasta::~TravaDaPasta() { solta(); }
+
+void TravaDaPasta::solta() {
+  if (fd_ < 0) return;
+  struct stat nossa, nome;
+  if (::fstat(fd_, &nossa) == 0 && ::lstat(Local(caminho_).constData(), &nome) == 0 && MesmoArquivo(nossa, nome))
+    ::unlink(Local(caminho_).constData());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+TravaDaPasta::Tentativa TravaDaPasta::tenta() {
+  if (fd_ >= 0) return {Tentativa::Tomada, {}};
+  const auto recusa = [&](const QString& porque) {
+    return Tentativa{Tentativa::Recusada,
+                     QStringLiteral("Não é possível instalar em %1: %2 Nada foi gravado.").arg(Nativo(pasta_), porque)};
+  };
+  const QByteArray nome = Local(caminho_);
+
+  // This setup's lock, whole and locked before it is put under the lock's name.
+  const QByteArray propria = nome + '.' + QByteArray::number(QCoreApplication::applicationPid());
+  ::unlink(propria.constData());  // a process of this number that died
+  const int fd = ::open(propria.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == ENOENT) return {Tentativa::Sumiu, {}};  // the folder went away
+    return recusa(QStringLiteral("a trava %1 não pôde ser criada (%2).")
+                      .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(errno))));
+  }
+  ::flock(fd, LOCK_EX | LOCK_NB);  // new and nobody else's: taken, where the folder's system has such locks
+  if (!EscreveTudo(fd, Conteudo()) || ::fsync(fd) != 0) {
+    const int erro = errno;
+    ::close(fd);
+    ::unlink(propria.constData());
+    return recusa(QStringLiteral("a trava %1 não pôde ser criada (%2).")
+                      .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(erro))));
+  }
+  const auto desiste = [&](Tentativa t) {
+    ::close(fd);
+    ::unlink(propria.constData());
+    return t;
+  };
+
+  if (::link(propria.constData(), nome.constData()) == 0) {
+    ::unlink(propria.constData());
+    fd_ = fd;
+    return {Tentativa::Tomada, {}};
+  }
+  if (errno == ENOENT) return desiste({Tentativa::Sumiu, {}});
+  if (errno != EEXIST)
+    return desiste(recusa(QStringLiteral("a trava %1 não pôde ser criada (%2).")
+                              .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(errno)))));
+
+  // A lock is there: whose, and is it held?
+  const int velha = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (velha < 0) {
+    if (errno == ENOENT) return desiste({Tentativa::Sumiu, {}});
+    return desiste(recusa(QStringLiteral("a trava %1, que impede duas instalações ao mesmo tempo nesta pasta, não pôde "
+                                         "ser lida (%2). Se nenhuma instalação está em andamento nesta pasta, apague-a "
+                                         "e tente novamente.")
+                              .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(errno)))));
+  }
+  const auto largaVelha = [&](Tentativa t) {
+    ::close(velha);
+    return desiste(t);
+  };
+  struct stat sv;
+  if (::fstat(velha, &sv) != 0 || !S_ISREG(sv.st_mode)) return largaVelha({Tentativa::Sumiu, {}});
+  QByteArray texto;
+  char bloco[512];
+  for (ssize_t n; texto.size() < 4096 && (n = ::read(velha, bloco, sizeof bloco)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    texto.append(bloco, n);
+  }
+  const Dono dono = LeDono(texto);
+  if (dono.legivel && DeOutroComputador(dono))
+    return largaVelha(recusa(
+        QStringLiteral("a trava %1 diz que o computador \"%2\" está instalando nesta pasta (%3). Se nenhuma instalação "
+                       "está em andamento naquele computador, apague a trava e tente novamente.")
+            .arg(Nativo(caminho_), dono.computador.isEmpty() ? QString::fromLatin1(dono.idComputador) : dono.computador,
+                 Quem(dono))));
+  if (dono.legivel && sv.st_uid != ::geteuid())
+    return largaVelha(recusa(QStringLiteral("a trava %1 é de uma instalação da conta \"%2\" neste computador (%3), que "
+                                            "esta conta não pode verificar. Se essa instalação já terminou, apague a "
+                                            "trava e tente novamente.")
+                                 .arg(Nativo(caminho_), NomeDaConta(sv.st_uid), Quem(dono))));
+
+  // Its holder, on this computer and this account, keeps it locked for as
+  // long as it runs. Where the folder's system has no such locks, the
+  // process it names tells.
+  bool viva = false;
+  if (::flock(velha, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK)
+      viva = true;
+    else
+      viva = dono.legivel && !(dono.idPartida.size() && dono.idPartida != QSysInfo::bootUniqueId()) &&
+             !(::kill(pid_t(dono.pid), 0) != 0 && errno == ESRCH);
+  }
+  if (viva) return largaVelha({Tentativa::Ocupada, Quem(dono)});
+  // Nobody holds it: a dead setup's, or a file that is no lock (empty,
+  // other text). Taken over in one step, if it is still the one judged.
+  struct stat sn;
+  if (::lstat(nome.constData(), &sn) != 0 || !MesmoArquivo(sn, sv)) return largaVelha({Tentativa::Sumiu, {}});
+  if (::rename(propria.constData(), nome.constData()) != 0)
+    return largaVelha(recusa(QStringLiteral("a trava %1, deixada por uma instalação que não terminou, não pôde ser "
+                                            "substituída (%2). Apague-a e tente novamente.")
+                                 .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(errno)))));
+  ::close(velha);
+  fd_ = fd;
+  return {Tentativa::Tomada, {}};
+}
+
+}  // namespace setup

@@ -1,0 +1,42 @@
+// Linked only into the setup programs built for the tests (never into those
+// of the installation disc): the steps of setup::Passo told on the error
+// output ("passo olhou"), held or ended as the test asks through two
+// variables of the test's environment.
+//   BALCORA_SETUP_PASSOS  a comma list of steps: at each, the program waits
+//                         for a line on its standard input, or its end,
+//                         before going on (the test holds it there while the
+//                         other setup runs);
+//   BALCORA_SETUP_MORRE   a step, or "step#n" for its n-th arrival: there
+//                         the program ends at once with SIGKILL, as a power
+//                         cut or a closed terminal would end it.
+#include <QByteArray>
+#include <QList>
+#include <QtGlobal>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "setup/Instalador.h"
+
+namespace {
+
+void PassoDoTeste(const char* nome) {
+  std::fprintf(stderr, "passo %s\n", nome);
+  std::fflush(stderr);
+  static std::map<std::string, int> chegadas;
+  const int chegada = ++chegadas[nome];
+  const QList<QByteArray> morte = qgetenv("BALCORA_SETUP_MORRE").split('#');
+  if (morte.value(0) == nome && chegada == (morte.size() > 1 ? morte[1].toInt() : 1)) std::raise(SIGKILL);
+  if (!qgetenv("BALCORA_SETUP_PASSOS").split(',').contains(QByteArray(nome))) return;
+  char linha[16];
+  (void)std::fgets(linha, sizeof linha, stdin);
+}
+
+// Before main, so before the setup takes its first step.
+const bool kLigado = [] {
+  setup::PassoHook = &PassoDoTeste;
+  return true;
+}();
+
+}  // namespace
