@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     b.exec("COMMIT");
     antes = decompostos(b);
   }
-  loja.marcaRevisao(store::RevisaoEsquema - 1);
+  loja.marcaRevisao(store::RevisaoNomesNfc - 1);  // a shop from before names were composed
   QElapsedTimer t;
   t.start();
   const store::Verificacao compondo = store::VerificaVersao();

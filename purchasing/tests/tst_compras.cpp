@@ -338,7 +338,7 @@ class TstCompras : public QObject {
     // A name in another Unicode form than windows store was left by an
     // earlier build: the upgrade runs over it first.
     if (existente != existente.normalized(QString::NormalizationForm_C)) {
-      loja->marcaRevisao(store::RevisaoEsquema - 1);
+      loja->marcaRevisao(store::RevisaoNomesNfc - 1);
       QVERIFY(store::VerificaVersao().versaoGravada);
     }
     produto(QStringLiteral("SAL"), M("1"), {QStringLiteral("F")});

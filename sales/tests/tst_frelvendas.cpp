@@ -205,7 +205,7 @@ class TstFRelVendas : public QObject {
     // Lines in another Unicode form than windows store were left by an
     // earlier build: the upgrade runs over them first.
     if (produto != produto.normalized(QString::NormalizationForm_C)) {
-      loja.marcaRevisao(store::RevisaoEsquema - 1);
+      loja.marcaRevisao(store::RevisaoNomesNfc - 1);
       QVERIFY(store::VerificaVersao().versaoGravada);
     }
     FRelVendas& f = forms::Show<FRelVendas>();

@@ -362,7 +362,7 @@ class TstFEstoque : public QObject {
     // A name in another Unicode form than windows store was left by an
     // earlier build: the upgrade runs over it first.
     if (existente != existente.normalized(QString::NormalizationForm_C)) {
-      loja->marcaRevisao(store::RevisaoEsquema - 1);
+      loja->marcaRevisao(store::RevisaoNomesNfc - 1);
       QVERIFY(store::VerificaVersao().versaoGravada);
     }
     const int produtos = contaLinhas(QStringLiteral("Estoque"));
