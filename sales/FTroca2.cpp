@@ -329,6 +329,8 @@ void FTroca2::CreateControls() {
 }
 
 void FTroca2::Form_Activate() {
+  // The register open now, as the exchange's write will take it.
+  if (!LeCaixaAberto()) store::RegistraErro(QStringLiteral("0013"));
   if (store::CaixaHabilitado == 1 && store::CodCaixa == 0) {
     forms::MsgBox(CaixaFechado, forms::vbCritical, Titulo);
     Unload();

@@ -760,8 +760,8 @@ void FVendas::Form_Load() {
   Op1[0]->setChecked(true);
 }
 
-// The cash-operator strip as this station knows the register: its number
-// and responsible person, or that its use is off. Vouchers are taken while
+// The cash-operator strip as this station last read the register: its
+// number and responsible person, or that its use is off. Vouchers are taken while
 // a register in use is open.
 void FVendas::MostraCaixa() {
   Label41->setText(store::CodCaixa == 0 ? QStringLiteral("Não há caixa aberto") : store::CompletaZeros(store::CodCaixa, 5));
@@ -793,6 +793,9 @@ void FVendas::Form_Activate() {
     ValeValor = dao::Money();
   }
 
+  // The register open now: this station's may have been closed, here or
+  // at another station, and another opened, since the counter last looked.
+  if (!LeCaixaAberto()) store::RegistraErro(QStringLiteral("0013"));
   Frame9->show();
   MostraCaixa();
   if (store::CaixaHabilitado == 1 && store::CodCaixa == 0) {

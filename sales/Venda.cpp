@@ -5,6 +5,7 @@
 #include "platform/dao/Text.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
+#include "store/Pastas.h"
 #include "store/Relogio.h"
 
 namespace sales {
@@ -282,6 +283,16 @@ void AdotaCaixa(const CaixaDaEscrita& c) {
   store::CodCaixa = c.caixa;
   if (c.caixa != 0) store::NomeCaixa = c.nome;
   store::CaixaHabilitado = c.habilitado;
+}
+
+bool LeCaixaAberto() {
+  try {
+    dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
+    AdotaCaixa(CaixaParaEscrita(f, store::CodCaixa, store::NomeCaixa, store::CaixaHabilitado));
+    return true;
+  } catch (const dao::Error&) {
+    return false;
+  }
 }
 
 qint32 GravaVenda(dao::Database& db, Venda& v) {

@@ -89,6 +89,14 @@ CaixaDaEscrita CaixaParaEscrita(dao::Database& db, qint32 caixa, const QString& 
 // activation would: the counter and the exchange go on from there.
 void AdotaCaixa(const CaixaDaEscrita& c);
 
+// The register open now, by the rule of the writes (CaixaParaEscrita, from
+// what this station knew), read from the shop's MDBF.mdb and taken by this
+// station (AdotaCaixa): what the counter and the exchange check and show
+// when they are activated, so that a register closed or opened at another
+// station, or closed here while they stood open, counts as it is at that
+// moment. A file that cannot be read leaves what this station knew: false.
+bool LeCaixaAberto();
+
 // The instalments of a credit sale: `n` amounts of `total` ÷ `n` to four
 // decimals, the last taking what rounding leaves so that they add up to the
 // total; due dates a month apart from `primeira` on the same day, a month

@@ -299,6 +299,7 @@ class TstFVendas : public QObject {
     QFETCH(QString, nome);
     LojaVendas loja;
     tresProdutos(loja);
+    if (codCaixa != 0) loja.caixaAberto(codCaixa, QStringLiteral("ANA"));
     store::CaixaHabilitado = quint8(habilitado);
     store::CodCaixa = codCaixa;
     store::NomeCaixa = QStringLiteral("ANA");
