@@ -371,6 +371,13 @@ void FTroca2::largaTroca() {
 // sale that does not exist.
 void FTroca2::listaVendas(const QString& sql, const dao::Params& params, const QString& oQue) {
   try {
+    // The lines found are read whole here first: a page of them that cannot
+    // be read is told now, not left for the grid to show as a line without
+    // a product, or as a sale with fewer lines than it had.
+    if (!oQue.isEmpty()) {
+      dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+      for (dao::Recordset rs = db.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) rs["Produto"].value();
+    }
     Data1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     Data1->RecordSource = sql;
     Data1->Parameters = params;

@@ -44,20 +44,20 @@ void MesDeVendas(sales::test::LojaVendas& loja, int vendas) {
   db.CommitTrans();
 }
 
-// A month of `vendas` sales whose index of the sale numbers lost a page
-// in the middle: the sales that can no longer be found by their number.
-QList<int> VendasSemIndice(sales::test::LojaVendas& loja, int vendas) {
+// A month of `vendas` sales whose sale lines lost a page in the middle:
+// the sales whose lines can no longer be read. (A lost page of an index
+// alone is read past, from the table's own rows.)
+QList<int> VendasIlegiveis(sales::test::LojaVendas& loja, int vendas) {
   MesDeVendas(loja, vendas);
   const QString estoque = loja.caminho(store::Banco::MDBEstoque);
-  const QList<int> folhas = dano::PaginasDe(estoque, "IVendasCodVenda", "leaf");
+  const QList<int> folhas = dano::PaginasDe(estoque, "Vendas", "leaf");
   if (folhas.size() < 3) {
-    QTest::qFail("too few pages of the sale numbers' index", __FILE__, __LINE__);
+    QTest::qFail("too few pages of sale lines", __FILE__, __LINE__);
     return {};
   }
   dano::DanificaPagina(estoque, folhas[folhas.size() / 2]);
-  const QList<int> perdidas =
-      dano::Ilegiveis(estoque, "SELECT rowid FROM Vendas INDEXED BY IVendasCodVenda WHERE CodVenda = ?", vendas);
-  if (perdidas.isEmpty() || perdidas.size() >= vendas / 2) QTest::qFail("the damage missed the index", __FILE__, __LINE__);
+  const QList<int> perdidas = dano::Ilegiveis(estoque, "SELECT * FROM Vendas WHERE CodVenda = ?", vendas);
+  if (perdidas.isEmpty() || perdidas.size() >= vendas / 2) QTest::qFail("the damage missed the sale lines", __FILE__, __LINE__);
   return perdidas;
 }
 
@@ -128,7 +128,7 @@ class TstDanoJanelas : public QObject {
     store::LigaAvisoConserto();
     constexpr int Vendas = 600;
     const QString estoque = loja.caminho(store::Banco::MDBEstoque);
-    const QList<int> perdidas = VendasSemIndice(loja, Vendas);
+    const QList<int> perdidas = VendasIlegiveis(loja, Vendas);
     if (QTest::currentTestFailed()) return;
     const int sa = perdidas.first() > Vendas / 2 ? 1 : Vendas;
 
@@ -211,7 +211,7 @@ class TstDanoJanelas : public QObject {
     store::LigaAvisoConserto();
     constexpr int Vendas = 600;
     const QString estoque = loja.caminho(store::Banco::MDBEstoque);
-    const QList<int> perdidas = VendasSemIndice(loja, Vendas);
+    const QList<int> perdidas = VendasIlegiveis(loja, Vendas);
     if (QTest::currentTestFailed()) return;
     for (bool pergunta : {true, false, false}) {
       ScriptedDialogs caixas;

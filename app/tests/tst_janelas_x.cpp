@@ -189,7 +189,14 @@ class TstJanelasX : public QObject {
       }
       QFile::remove(arquivo + QStringLiteral(".consertar"));
     });
-    dano::Danifica(arquivo, balcao ? QStringLiteral("CodVenda") : QStringLiteral("ICadPacientesNome"));
+    if (balcao) {
+      dano::Danifica(arquivo, QStringLiteral("CodVenda"));
+    } else {
+      // The list is read past a damaged index of names from the table's own
+      // rows: with the table's first page lost too, it cannot open.
+      dano::Danifica(arquivo, QStringLiteral("ICadPacientesNome"));
+      dano::Danifica(arquivo, QStringLiteral("CadPacientes"));
+    }
 
     voltaAPrincipal();
     telax::Pessoa pessoa({{aviso.left(20), QStringLiteral("Sim")}});
