@@ -369,12 +369,14 @@ void FTroca2::largaTroca() {
 // A search replaces the list of sale lines; a search that cannot run shows
 // an empty list and says why: the clerk would take the empty list for a
 // sale that does not exist.
-void FTroca2::listaVendas(const QString& sql, const dao::Params& params, const QString& oQue) {
+void FTroca2::listaVendas(const QString& sql, const dao::Params& params, const QString& oQue, bool lerInteira) {
   try {
-    // The lines found are read whole here first: a page of them that cannot
-    // be read is told now, not left for the grid to show as a line without
-    // a product, or as a sale with fewer lines than it had.
-    if (!oQue.isEmpty()) {
+    // A sale's lines (a few, found by the sale's number) are read whole here
+    // first: a page of them that cannot be read is told now, not left for
+    // the grid to show as a sale with fewer lines than it had. The product
+    // and barcode searches, which may pass over every sale line, are not
+    // read twice: the grid marks the lines it cannot read as it shows them.
+    if (lerInteira) {
       dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
       for (dao::Recordset rs = db.OpenRecordset(sql, params); !rs.Eof(); rs.MoveNext()) rs["Produto"].value();
     }
@@ -398,7 +400,7 @@ void FTroca2::CLocalizar1_Click() {
   const qint64 venda = Text1->text().trimmed().toLongLong(&numero);
   if (numero)
     listaVendas(QStringLiteral("SELECT * FROM Vendas WHERE CodVenda = ?"), {venda},
-                QStringLiteral("a venda %1").arg(venda));
+                QStringLiteral("a venda %1").arg(venda), true);
   else
     listaVendas(NenhumaLinha, {});
   forms::SetFocus(DBGrid1);

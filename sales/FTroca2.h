@@ -93,7 +93,7 @@ class FTroca2 : public forms::Form {
  private:
   // `oQue` names what the search looks for in the box that says it could
   // not be read ("a venda 123"); empty for the empty list.
-  void listaVendas(const QString& sql, const dao::Params& params, const QString& oQue = {});
+  void listaVendas(const QString& sql, const dao::Params& params, const QString& oQue = {}, bool lerInteira = false);
   bool gravaTroca(qint64 linha, QString& codigo);
   void largaTroca();
   void mostraLinhaComoEsta();
