@@ -122,6 +122,12 @@ ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino
   if (const std::function<void()> passo = DepoisDasCopias()) passo();  // its own copy: a test may reset it meanwhile
   if (!erros.isEmpty()) return falha(erros.join(QLatin1Char('\n')));
 
+  // Each entry keeps its file's own mode, which unzip gives back: a file
+  // put back owner-only would shut out the stations reaching the share as
+  // another user. The copies lie in a folder that is the owner's alone.
+  for (const dao::CopyOrder& o : std::as_const(ordens))
+    if (!QFile::setPermissions(o.destination, QFileInfo(o.source).permissions()))
+      return falha(QStringLiteral("Não foi possível gravar a cópia %1.").arg(QDir::toNativeSeparators(o.destination)));
   const QString feito = QDir(copias).filePath(kArquivoBackup);
   if (const shell::Result zip = shell::ZipFiles(arquivos, feito); !zip) return falha(zip.error);
   // Owner-only before it takes its place; the rename replaces a previous

@@ -11,6 +11,8 @@ if [ "${1:-}" = "--testes" ]; then
   pkgs+=(
     # readers we did not write: barcodes, printed PDFs, written images
     zbar-tools poppler-utils imagemagick
+    # a shop's folder zipped and unzipped as people move it
+    zip unzip
     # printed window images read back as text (the receipt)
     tesseract-ocr tesseract-ocr-por
     # the windows on a real X display with a window manager placing them (tools/sob_x.sh)

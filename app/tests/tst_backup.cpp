@@ -82,6 +82,13 @@ class TstBackup : public QObject {
       rs["Produto"] = "CANETA AZUL";
       rs.Update();
     }
+    // Read by every station, one also written by the group: each comes
+    // back as it was.
+    const QFile::Permissions todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                     QFileDevice::ReadOther;
+    for (const QString& nome : Arquivos(loja.loja.pasta))
+      QVERIFY(QFile::setPermissions(QDir(loja.loja.pasta).filePath(nome),
+                                    nome == "MDBF.mdb" ? todos | QFileDevice::WriteGroup : todos));
     QTemporaryDir destino;
     PastaEscolhida escolha(destino.path() + "/");
     ScriptedDialogs caixas;
@@ -102,6 +109,8 @@ class TstBackup : public QObject {
     // each entry is a database that opens, with the shop's rows
     QTemporaryDir aberto;
     QCOMPARE(QProcess::execute("unzip", {"-q", arquivo, "-d", aberto.path()}), 0);
+    for (const QString& nome : std::as_const(entradas))
+      QCOMPARE(QFileInfo(aberto.filePath(nome)).permissions(), QFileInfo(QDir(loja.loja.pasta).filePath(nome)).permissions());
     dao::Database copia = dao::OpenDatabase(aberto.filePath("MDBEstoque.mdb"));
     dao::Recordset rs = copia.OpenRecordset("SELECT * FROM Estoque WHERE Produto = ?", {"CANETA AZUL"});
     QCOMPARE(rs.RecordCount(), 1);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <optional>
@@ -15,6 +14,7 @@
 
 #include "Connection.h"
 #include "Database.h"
+#include "Journal.h"
 #include "Paths.h"
 #include "Repair.h"
 #include "Text.h"
@@ -219,28 +219,6 @@ QString CheckDatabase(const QString& path) {
   return CheckFile(db.handle(), false);
 }
 
-namespace {
-
-// What the engine appends to the main file's name: "-mj", six hex digits,
-// a 9 and two hex digits.
-const QRegularExpression kSuperJournalSuffix(QStringLiteral("^-mj[0-9A-F]{6}9[0-9A-F]{2}$"));
-
-// The super-journals left beside the given files.
-QStringList superJournalsOf(const QStringList& files) {
-  QStringList found;
-  for (const QString& file : files) {
-    const QFileInfo main(file);
-    const QString prefix = main.fileName() + QStringLiteral("-mj");
-    for (const QFileInfo& f : QDir(main.path()).entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
-      if (f.fileName().startsWith(main.fileName()) &&
-          kSuperJournalSuffix.match(f.fileName().mid(main.fileName().size())).hasMatch())
-        found << f.filePath();
-  }
-  return found;
-}
-
-}  // namespace
-
 WriteHold::~WriteHold() { Release(); }
 
 void WriteHold::Release() {
@@ -300,39 +278,12 @@ WriteHold WriteHold::Take(const QStringList& files, int waitMs) {
 }
 
 QStringList RemoveStaleSuperJournals(const QStringList& databaseFiles) {
-  QStringList files, folders;
+  QStringList removed, seen;
   for (const QString& path : databaseFiles) {
     const QString file = ResolvePath(NativePath(path));
-    if (file.isEmpty() || !QFileInfo(file).isFile() || files.contains(file)) continue;
-    files << file;
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!folders.contains(folder)) folders << folder;
-  }
-  if (superJournalsOf(files).isEmpty()) return {};
-
-  // A commit owns its super-journal only while it holds the write lock of
-  // each file it writes; holding them all, this station knows that none is
-  // under way. Taking a lock also rolls back a file's hot journal, which
-  // removes the super-journal it named when nothing else names it.
-  WriteHold hold;
-  try {
-    hold = WriteHold::Take(files, 0);
-  } catch (const Error&) {
-    return {};  // another station is writing: another start will do it
-  }
-
-  QList<QByteArray> journals;
-  for (const QString& folder : std::as_const(folders))
-    for (const QFileInfo& j : QDir(folder).entryInfoList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden)) {
-      QFile f(j.filePath());
-      if (f.open(QIODevice::ReadOnly)) journals << f.readAll();
-    }
-  QStringList removed;
-  for (const QString& super : superJournalsOf(files)) {
-    const QByteArray name = QFile::encodeName(QFileInfo(super).fileName());
-    const bool named = std::any_of(journals.cbegin(), journals.cend(),
-                                   [&](const QByteArray& j) { return j.contains(name); });
-    if (!named && QFile::remove(super)) removed << super;
+    if (file.isEmpty() || !QFileInfo(file).isFile() || seen.contains(file)) continue;
+    seen << file;
+    removed << RemoveOrphanSuperJournals(file);
   }
   return removed;
 }

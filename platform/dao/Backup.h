@@ -64,14 +64,9 @@ class WriteHold {
   std::vector<Database> held_;
 };
 
-// A commit over several files (ATTACH) writes a super-journal beside its
-// main file ("<name>-mj" and nine hex digits) and removes it at its end; a
-// program ended at the wrong moment leaves it behind, and the engine never
-// removes one that no journal names. Removes such leftovers of the given
-// database files, and of no other file: only while this station holds the
-// write lock of every one of those files (so no commit that might own one is
-// under way), and only those that no journal in their folders names. Does
-// nothing when another station is writing. Returns the files removed.
+// The super-journals left beside each of the given files that no commit
+// needs any more (see RemoveOrphanSuperJournals, which every opening of a
+// file also runs). Returns the files removed.
 QStringList RemoveStaleSuperJournals(const QStringList& databaseFiles);
 
 }  // namespace dao

@@ -74,6 +74,7 @@ class Connection {
   int implicitWrites = 0;    // recordsets holding the write lock for Edit/AddNew
   qint64 changes = 0;        // grows with every write made through this connection
   qint64 locksTaken = 0;     // grows each time this station takes the write lock anew
+  bool commitUndone = false; // the last transaction's commit failed and was undone
   // Set once the file (or an attached one) was replaced under this
   // connection (a repair put a rebuilt file in its place) and a fresh
   // connection to the path took over: every copy of the Database follows
@@ -137,6 +138,9 @@ class Connection {
   // is thrown, for the work to be begun again on the new file.
   void beginWrite();
   void endWrite(bool commit);
+  // Commits the engine's transaction; one that fails is undone at once,
+  // letting go of every file, and its failure thrown.
+  void commitOrUndo();
 
   [[noreturn]] void fail(int rc, const QString& sql) const;
 
@@ -167,6 +171,7 @@ class Connection {
   // The schemas whose write locks beginLocked takes one by one, in order;
   // empty when the engine's own order is the shop's.
   QStringList lockOrder_;
+  QStringList lockStatements_;  // the statement that takes each one's lock, in that order
 };
 
 template <class F>

@@ -4,11 +4,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <thread>
 
 #include "Backup.h"
@@ -320,23 +324,60 @@ void Connection::orderLocks() {
     return LockOrderKey(fileOf(a)) < LockOrderKey(fileOf(b));
   });
   lockOrder_ = order == schemas ? QStringList() : order;
+  lockStatements_.clear();
+  // A statement for each file that begins a write on it and changes nothing
+  // in any file: a delete of no row from one of its tables. Looked up now,
+  // with no transaction under way: read inside the transaction, the table's
+  // name would hold a read lock that the engine refuses at once to turn into
+  // a write lock, where it waits for a free lock.
+  for (const QString& schema : std::as_const(lockOrder_)) {
+    QString table;
+    sqlite3_stmt* s = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' ORDER BY "
+                                          "name LIMIT 1").arg(schema).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    // A file without a table: nothing in it for a statement to change.
+    lockStatements_ << (table.isEmpty() ? QStringLiteral("PRAGMA \"%1\".incremental_vacuum").arg(schema)
+                                        : QStringLiteral("DELETE FROM \"%1\".\"%2\" WHERE 0")
+                                              .arg(schema, table.replace('"', QLatin1String("\"\""))));
+  }
 }
 
 void Connection::beginLocked() {
+  commitUndone = false;  // a transaction of its own from now on
   if (lockOrder_.isEmpty()) {
     execKept(QStringLiteral("BEGIN IMMEDIATE"));
     return;
   }
-  execKept(QStringLiteral("BEGIN"));
+  for (int tries = 0;; ++tries) {
+    execKept(QStringLiteral("BEGIN"));
+    try {
+      // Each runs while its file has no read under way in this transaction,
+      // so the engine waits for another station's lock.
+      for (const QString& lock : std::as_const(lockStatements_)) execKept(lock);
+      return;
+    } catch (const Error& e) {
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      // The table looked up was dropped since: look again.
+      if (e.number() != err::TableNotFound || tries > 0) throw;
+      orderLocks();
+    } catch (...) {
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+}
+
+void Connection::commitOrUndo() {
   try {
-    // A statement that begins a write on one file and changes nothing in it
-    // (the shop's files keep no free pages to hand back: none is made with
-    // auto_vacuum). Each runs while its file has no read under way in this
-    // transaction, so the engine waits for another station's lock; it would
-    // refuse at once to turn a read into a write.
-    for (const QString& schema : std::as_const(lockOrder_))
-      execKept(QStringLiteral("PRAGMA \"%1\".incremental_vacuum").arg(schema));
+    execKept(QStringLiteral("COMMIT"));
   } catch (...) {
+    // A commit refused (another station reading the file past the wait, a
+    // full disk) leaves the engine's transaction open, holding every file
+    // of the connection: no other station could read or write them until
+    // it ends, nor this one begin another write. It ends here, undone.
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
@@ -359,7 +400,7 @@ void Connection::endWrite(bool commit) {
   ++changes;
   if (--implicitWrites > 0 || transactionDepth > 0) return;
   if (commit) {
-    execKept(QStringLiteral("COMMIT"));
+    commitOrUndo();
   } else if (!sqlite3_get_autocommit(db)) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
@@ -428,13 +469,23 @@ int Connection::busyWait(void* self, int attempt) {
 // through this layer over the system's own, which tells the engine that a
 // file whose path now leads elsewhere (or nowhere) is held for writing: a
 // journal at its path is never its own. Nothing else changes.
+//
+// The same layer stamps the journal of each write with the count of commits
+// its file had when the write began (see StampJournalHeader), read through the
+// engine's own open file, so that a journal found after a crash tells by
+// its bytes whether it belongs to the file beside it.
 namespace {
 
 sqlite3_vfs* systemVfs = nullptr;
 sqlite3_vfs followingVfs;
 const sqlite3_io_methods* systemMethods = nullptr;
-sqlite3_io_methods followingMethods;
+const sqlite3_io_methods* systemJournalMethods = nullptr;  // the system's own for journals (they take no locks)
+sqlite3_io_methods followingMethods, journalMethods;
 std::mutex methodsMutex;
+// The files open now, by name, and the journals open now, with their
+// file's name; under methodsMutex.
+std::unordered_multimap<std::string, sqlite3_file*> openFiles;
+std::unordered_map<sqlite3_file*, std::string> openJournals;
 
 int checkReservedLock(sqlite3_file* f, int* held) {
   const int rc = systemMethods->xCheckReservedLock(f, held);
@@ -444,16 +495,74 @@ int checkReservedLock(sqlite3_file* f, int* held) {
   return SQLITE_OK;
 }
 
+int closeFile(sqlite3_file* f) {
+  {
+    const std::lock_guard lock(methodsMutex);
+    for (auto it = openFiles.begin(); it != openFiles.end(); ++it)
+      if (it->second == f) {
+        openFiles.erase(it);
+        break;
+      }
+  }
+  return systemMethods->xClose(f);
+}
+
+int closeJournal(sqlite3_file* f) {
+  {
+    const std::lock_guard lock(methodsMutex);
+    openJournals.erase(f);
+  }
+  return systemJournalMethods->xClose(f);
+}
+
+// The engine writes a journal's header at its start, in one piece, when the
+// write makes its first change, before any page of the file is written.
+int writeJournal(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+  if (offset != 0 || amount < JournalStampEnd) return systemJournalMethods->xWrite(f, data, amount, offset);
+  std::optional<quint32> counter;
+  {
+    const std::lock_guard lock(methodsMutex);
+    const auto journal = openJournals.find(f);
+    const auto file = journal == openJournals.end() ? openFiles.end() : openFiles.find(journal->second);
+    unsigned char at[4];
+    if (file != openFiles.end() && systemMethods->xRead(file->second, at, 4, JournalCounterInFile) == SQLITE_OK)
+      counter = qFromBigEndian<quint32>(at);
+  }
+  if (!counter) return systemJournalMethods->xWrite(f, data, amount, offset);
+  QByteArray stamped(static_cast<const char*>(data), amount);
+  if (!StampJournalHeader(stamped, *counter)) return systemJournalMethods->xWrite(f, data, amount, offset);
+  return systemJournalMethods->xWrite(f, stamped.constData(), amount, offset);
+}
+
 int openFile(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
   const int rc = systemVfs->xOpen(systemVfs, name, f, flags, outFlags);
-  if (rc != SQLITE_OK || !(flags & SQLITE_OPEN_MAIN_DB) || !f->pMethods) return rc;
+  if (rc != SQLITE_OK || !(flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) || !f->pMethods || !name) return rc;
   const std::lock_guard lock(methodsMutex);
-  if (!systemMethods) {
-    systemMethods = f->pMethods;
-    followingMethods = *systemMethods;
-    followingMethods.xCheckReservedLock = checkReservedLock;
+  if (flags & SQLITE_OPEN_MAIN_DB) {
+    if (!systemMethods) {
+      systemMethods = f->pMethods;
+      followingMethods = *systemMethods;
+      followingMethods.xCheckReservedLock = checkReservedLock;
+      followingMethods.xClose = closeFile;
+    }
+    if (f->pMethods != systemMethods) return rc;
+    f->pMethods = &followingMethods;
+    openFiles.emplace(name, f);
+    return rc;
   }
-  if (f->pMethods == systemMethods) f->pMethods = &followingMethods;
+  if (!systemJournalMethods) {
+    systemJournalMethods = f->pMethods;
+    journalMethods = *systemJournalMethods;
+    journalMethods.xWrite = writeJournal;
+    journalMethods.xClose = closeJournal;
+  }
+  const std::string journal(name);
+  const std::string suffix("-journal");
+  if (f->pMethods != systemJournalMethods || journal.size() <= suffix.size() ||
+      journal.compare(journal.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return rc;
+  f->pMethods = &journalMethods;
+  openJournals.emplace(f, journal.substr(0, journal.size() - suffix.size()));
   return rc;
 }
 
@@ -724,13 +833,24 @@ void Database::CommitTrans() {
     throw Error(3034, QStringLiteral("Foi tentado confirmar ou reverter uma transação sem iniciá-la."));
   --c.transactionDepth;
   if (sqlite3_get_autocommit(c.db)) return;  // already ended by a failure
-  if (c.transactionDepth == 0 && c.implicitWrites == 0) c.execKept(QStringLiteral("COMMIT"));
-  else c.execKept(QStringLiteral("RELEASE t%1").arg(c.transactionDepth));
+  if (c.transactionDepth == 0 && c.implicitWrites == 0) {
+    try {
+      c.commitOrUndo();
+    } catch (...) {
+      c.commitUndone = true;
+      throw;
+    }
+  } else {
+    c.execKept(QStringLiteral("RELEASE t%1").arg(c.transactionDepth));
+  }
 }
 
 void Database::Rollback() {
   Connection& c = conn();
   ++c.changes;
+  // The caller's undoing of a transaction whose commit failed, and was
+  // undone then: nothing is left to undo.
+  if (c.transactionDepth == 0 && std::exchange(c.commitUndone, false)) return;
   if (c.transactionDepth == 0)
     throw Error(3034, QStringLiteral("Foi tentado confirmar ou reverter uma transação sem iniciá-la."));
   --c.transactionDepth;

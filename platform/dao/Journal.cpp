@@ -1,57 +1,157 @@
 #include "Journal.h"
 
-#include <QDateTime>
+#include <sqlite3.h>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace dao {
 
 namespace {
 
-// The engine's rollback journal: a header of one sector (its magic, the
-// count of page records, the checksum's start, the file's size in pages
-// before the write, the sector size and the page size), then the records,
-// each a page number, the page as it was and a checksum.
+// The engine's rollback journal: one or more parts, each a header of one
+// sector (its magic, the count of page records, the checksum's start, the
+// file's size in pages before the write, the sector size and the page size)
+// followed by its records, each a page number, the page as it was and a
+// checksum; a commit over several files appends the name of its
+// super-journal at the end.
 constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 constexpr qint64 kHeaderFields = 28;
+constexpr int kHeaderBytes = 100;       // the file's own header, on its first page
+constexpr int kChangeCounterAt = JournalCounterInFile;  // the count of the file's commits, in that header
+constexpr char kStampMark[4] = {'B', 'l', 'c', '1'};
 
 quint32 be32(const char* p) { return qFromBigEndian<quint32>(p); }
 
-// Whether the engine would copy a page of the journal back into the file:
-// the journal's first record is whole (its checksum holds) in a part of it
-// that was synced (the engine copies nothing of a part that was not).
-bool RollsBack(QFile& f) {
+// What a journal's bytes say.
+struct JournalFacts {
+  bool records = false;              // a first page record the engine would copy back
+  std::optional<quint32> counter;    // the commit count of the file when the write began (its copy of page 1)
+  QByteArray superJournal;           // the super-journal it names, empty when none
+};
+
+// The super-journal named at the journal's end, as the engine reads it.
+QByteArray superJournalNamed(QFile& f) {
   const qint64 size = f.size();
-  QByteArray header = f.read(kHeaderFields);
-  if (header.size() < kHeaderFields || memcmp(header.constData(), kMagic, sizeof kMagic) != 0) return false;
-  const quint32 sector = be32(header.constData() + 20);
-  const quint32 pageSize = be32(header.constData() + 24);
-  if (sector < 32 || sector > 65536 || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1))) return false;
-  const qint64 record = 8 + qint64(pageSize);
-  qint64 records = be32(header.constData() + 8);
-  const quint32 checksumStart = be32(header.constData() + 12);
-  if (records == 0xffffffffLL) records = (size - sector) / record;  // written without syncs: as many as there are
-  if (records == 0 || !f.seek(sector)) return false;  // never synced: the engine copies nothing back
-  const QByteArray r = f.read(record);
-  if (r.size() < record || be32(r.constData()) == 0) return false;
-  quint32 checksum = checksumStart;
-  for (qint64 k = qint64(pageSize) - 200; k > 0; k -= 200) checksum += quint8(r[4 + k]);
-  return checksum == be32(r.constData() + 4 + pageSize);
+  if (size < 16 || !f.seek(size - 16)) return {};
+  const QByteArray tail = f.read(16);
+  if (tail.size() < 16 || memcmp(tail.constData() + 8, kMagic, sizeof kMagic) != 0) return {};
+  const quint32 length = be32(tail.constData());
+  if (length == 0 || length > size - 16 || length > 65536 || !f.seek(size - 16 - length)) return {};
+  const QByteArray name = f.read(length);
+  if (name.size() != qsizetype(length)) return {};
+  quint32 checksum = be32(tail.constData() + 4);
+  for (char c : name) checksum -= quint32(qint32(static_cast<signed char>(c)));
+  if (checksum != 0) return {};
+  return name.left(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0'));
 }
 
-// A journal is the file's own when the file was there before the journal's
-// last write: the write that was cut began in that file.
-bool Stale(const QString& databaseFile, const QString& journalFile) {
-  const QFileInfo db(databaseFile), journal(journalFile);
-  if (!journal.isFile() || journal.size() < kHeaderFields || !db.isFile()) return false;
-  const QDateTime made = db.birthTime();  // not known on every file system: the engine's way then
-  if (!made.isValid() || made <= journal.lastModified()) return false;
-  QFile j(journalFile);
-  return j.open(QIODevice::ReadOnly) && RollsBack(j);
+JournalFacts readJournal(QFile& f) {
+  JournalFacts facts;
+  const qint64 size = f.size();
+  QByteArray header = f.read(kHeaderFields);
+  if (header.size() < kHeaderFields || memcmp(header.constData(), kMagic, sizeof kMagic) != 0) return facts;
+  const quint32 sector = be32(header.constData() + 20);
+  const quint32 pageSize = be32(header.constData() + 24);
+  if (sector < 32 || sector > 65536 || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1))) return facts;
+  const qint64 record = 8 + qint64(pageSize);
+  if (const QByteArray stamp = f.read(JournalStampEnd - kHeaderFields);
+      stamp.size() == JournalStampEnd - kHeaderFields && memcmp(stamp.constData(), kStampMark, 4) == 0)
+    facts.counter = be32(stamp.constData() + 4);
+  // Part after part, as the engine plays them back: it stops at the first
+  // header or record that does not hold.
+  for (qint64 at = 0; at + kHeaderFields <= size;) {
+    if (at > 0) {
+      if (!f.seek(at)) break;
+      header = f.read(kHeaderFields);
+      if (header.size() < kHeaderFields || memcmp(header.constData(), kMagic, sizeof kMagic) != 0) break;
+    }
+    qint64 records = be32(header.constData() + 8);
+    const quint32 checksumStart = be32(header.constData() + 12);
+    qint64 offset = at + sector;
+    if (records == 0xffffffffLL) records = (size - offset) / record;  // written without syncs: as many as there are
+    if (records == 0) break;  // a part never synced: the engine copies nothing of it back
+    for (qint64 n = 0; n < records; ++n, offset += record) {
+      if (!f.seek(offset)) return facts;
+      const QByteArray r = f.read(record);
+      if (r.size() < record) return facts;
+      const quint32 page = be32(r.constData());
+      quint32 checksum = checksumStart;
+      for (qint64 k = qint64(pageSize) - 200; k > 0; k -= 200) checksum += quint8(r[4 + k]);
+      if (page == 0 || checksum != be32(r.constData() + 4 + pageSize)) return facts;
+      facts.records = true;
+      if (page == 1 && !facts.counter) facts.counter = be32(r.constData() + 4 + kChangeCounterAt);
+    }
+    at = (offset + sector - 1) / sector * sector;
+  }
+  return facts;
+}
+
+// A file opened through the engine's own layer, for its locks and its
+// header: a handle of our own, once closed, would end every lock this
+// program holds on the file (the system's rule for these locks), those of a
+// write under way among them. The engine keeps the file open under locks
+// another connection of this program holds, and shares them.
+class EngineFile {
+ public:
+  explicit EngineFile(const QString& path) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK || !file_ || !file_->pMethods)
+      file_ = nullptr;
+  }
+  ~EngineFile() {
+    if (file_ && locked_) file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
+    sqlite3_close_v2(db_);
+  }
+  EngineFile(const EngineFile&) = delete;
+  EngineFile& operator=(const EngineFile&) = delete;
+
+  // This station's write lock on the file, as a write takes it: had only
+  // when no station (this one included) is writing it, and until this goes
+  // none can begin.
+  bool lockForWriting() {
+    if (!file_) return false;
+    locked_ = true;
+    return file_->pMethods->xLock(file_, SQLITE_LOCK_SHARED) == SQLITE_OK &&
+           file_->pMethods->xLock(file_, SQLITE_LOCK_RESERVED) == SQLITE_OK;
+  }
+  // Whether a station (this one included) holds the write lock.
+  bool beingWritten() {
+    int reserved = 1;
+    return !file_ || file_->pMethods->xCheckReservedLock(file_, &reserved) != SQLITE_OK || reserved != 0;
+  }
+  // The commit count in the file's header; none when it is not a database's.
+  std::optional<quint32> changeCounter() {
+    char head[kHeaderBytes] = {};
+    if (!file_ || file_->pMethods->xRead(file_, head, kHeaderBytes, 0) != SQLITE_OK ||
+        memcmp(head, "SQLite format 3", 16) != 0)
+      return std::nullopt;
+    return be32(head + kChangeCounterAt);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_file* file_ = nullptr;
+  bool locked_ = false;
+};
+
+// A journal is the file's own unless its bytes prove it was written against
+// another state of the file: the write it cut began when the file had
+// counted some commits (the journal's stamp, or its copy of the first page,
+// says how many), and that file now holds that count, or one more where the
+// write's first page had already reached it. Any other count is another
+// file's (an older copy put back, a later one). A journal that says neither
+// cannot tell: the engine's way then.
+bool Stale(const JournalFacts& facts, quint32 fileCounter) {
+  if (!facts.counter) return false;
+  return fileCounter != *facts.counter && fileCounter != *facts.counter + 1;
 }
 
 QMutex& setAsideMutex() {
@@ -63,15 +163,69 @@ QList<SetAsideJournal>& setAside() {
   return list;
 }
 
+// What the engine appends to the main file's name: "-mj", six hex digits,
+// a 9 and two hex digits.
+const QRegularExpression& superJournalSuffix() {
+  static const QRegularExpression re(QStringLiteral("^-mj[0-9A-F]{6}9[0-9A-F]{2}$"));
+  return re;
+}
+
+// A child journal listed by a super-journal, where this station finds it:
+// under the name written (this station wrote it, or reaches the folder
+// alike) or beside the super-journal (another station's path to the folder).
+QStringList placesOf(const QByteArray& listed, const QString& folder) {
+  const QString written = QFile::decodeName(listed);
+  QStringList places{written};
+  const QString here = QDir(folder).filePath(QFileInfo(written).fileName());
+  if (here != written) places << here;
+  return places;
+}
+
 }  // namespace
 
+bool StampJournalHeader(QByteArray& header, quint32 counter) {
+  // The engine writes the header with its magic and count of records
+  // zeroed, and fills them in once the records are synced.
+  static const char zeros[12] = {};
+  if (header.size() < JournalStampEnd ||
+      (memcmp(header.constData(), kMagic, sizeof kMagic) != 0 && memcmp(header.constData(), zeros, sizeof zeros) != 0))
+    return false;
+  const quint32 sector = be32(header.constData() + 20), pageSize = be32(header.constData() + 24);
+  if (sector < 32 || sector > 65536 || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1))) return false;
+  for (int i = kHeaderFields; i < JournalStampEnd; ++i)
+    if (header[i] != '\0') return false;  // not the engine's header as we know it
+  memcpy(header.data() + kHeaderFields, kStampMark, sizeof kStampMark);
+  qToBigEndian(counter, header.data() + kHeaderFields + 4);
+  return true;
+}
+
+bool JournalRollsBack(const QString& journalFile) {
+  QFile j(journalFile);
+  if (!j.open(QIODevice::ReadOnly)) return false;
+  if (!readJournal(j).records) return false;
+  const QByteArray super = superJournalNamed(j);
+  // One naming a super-journal that is gone belongs to a commit over
+  // several files that was done: the engine removes it and copies nothing.
+  return super.isEmpty() || QFileInfo::exists(QFile::decodeName(super));
+}
+
 QString SetAsideStaleJournal(const QString& databaseFile) {
+  RemoveOrphanSuperJournals(databaseFile);
   const QString journal = databaseFile + QStringLiteral("-journal");
-  if (!QFileInfo::exists(journal) || !Stale(databaseFile, journal)) return {};
+  if (QFileInfo(journal).size() < kHeaderFields) return {};
+  // Judged only while no station writes the file, and none can begin: a
+  // journal beside a file being written is that write's own, whatever it
+  // holds.
+  EngineFile file(databaseFile);
+  if (!file.lockForWriting() || !JournalRollsBack(journal)) return {};
+  const std::optional<quint32> counter = file.changeCounter();
+  QFile j(journal);
+  if (!counter || !j.open(QIODevice::ReadOnly) || !Stale(readJournal(j), *counter)) return {};
+  j.close();
   QString kept = journal + QStringLiteral(".antigo");
   for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
     kept = journal + QStringLiteral(".antigo.%1").arg(n);
-  if (!QFile::rename(journal, kept)) return {};  // another station set it aside first
+  if (!QFile::rename(journal, kept)) return {};
   QMutexLocker l(&setAsideMutex());
   setAside().append({databaseFile, kept});
   return kept;
@@ -80,6 +234,71 @@ QString SetAsideStaleJournal(const QString& databaseFile) {
 QList<SetAsideJournal> TakeSetAsideJournals() {
   QMutexLocker l(&setAsideMutex());
   return std::exchange(setAside(), {});
+}
+
+QStringList RemoveOrphanSuperJournals(const QString& databaseFile) {
+  const QFileInfo main(databaseFile);
+  const QString folder = main.absolutePath();
+  QStringList removed;
+  const QFileInfoList supers = QDir(folder).entryInfoList({main.fileName() + QStringLiteral("-mj*")},
+                                                          QDir::Files | QDir::Hidden | QDir::System);
+  if (supers.isEmpty()) return removed;
+  QList<QByteArray> journalTails;  // read once, for every super-journal
+  bool journalsRead = false;
+  for (const QFileInfo& super : supers) {
+    if (!super.fileName().startsWith(main.fileName()) ||
+        !superJournalSuffix().match(super.fileName().mid(main.fileName().size())).hasMatch())
+      continue;
+    QFile s(super.filePath());
+    if (!s.open(QIODevice::ReadOnly) || s.size() > 65536) continue;
+    const QByteArray content = s.readAll();
+    s.close();
+    // The journals it lists, each name ended by a zero; one still being
+    // written ends without it.
+    QList<QByteArray> listed = content.split('\0');
+    listed.removeLast();  // what follows the last zero: empty, or a name cut short
+    // A commit owns its super-journal only while it holds the write lock
+    // of every file it lists (taken before the super-journal is made, let
+    // go after it is removed): one of them free tells that the commit is
+    // over. One whose list was never written is told by this file, which
+    // every commit of this program lists.
+    bool free = false, reached = false;
+    for (const QByteArray& child : std::as_const(listed)) {
+      if (free || !child.endsWith("-journal")) continue;
+      for (const QString& place : placesOf(child, folder)) {
+        const QString db = place.chopped(int(qstrlen("-journal")));
+        if (!QFileInfo(db).isFile()) continue;
+        reached = true;
+        EngineFile f(db);
+        free = !f.beingWritten();
+        break;
+      }
+    }
+    if (!reached && listed.isEmpty()) {
+      EngineFile f(databaseFile);
+      free = !f.beingWritten();
+    }
+    if (!free) continue;
+    // A journal that names it needs it to be copied back (the engine
+    // removes it then); one that does not was cut before it could.
+    if (!journalsRead) {
+      journalsRead = true;
+      QStringList folders{folder};
+      for (const QByteArray& child : std::as_const(listed))
+        for (const QString& place : placesOf(child, folder))
+          if (!folders.contains(QFileInfo(place).absolutePath())) folders << QFileInfo(place).absolutePath();
+      for (const QString& f : std::as_const(folders))
+        for (const QFileInfo& j : QDir(f).entryInfoList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden)) {
+          QFile jf(j.filePath());
+          if (jf.open(QIODevice::ReadOnly)) journalTails << jf.readAll();
+        }
+    }
+    const QByteArray name = QFile::encodeName(super.fileName());
+    const bool named = std::any_of(journalTails.cbegin(), journalTails.cend(),
+                                   [&](const QByteArray& j) { return j.contains(name); });
+    if (!named && QFile::remove(super.filePath())) removed << super.filePath();
+  }
+  return removed;
 }
 
 }  // namespace dao

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QByteArray>
 #include <QString>
 
 namespace dao {
@@ -7,28 +8,55 @@ namespace dao {
 // A rollback journal ("<file>-journal") that a station killed in the middle
 // of a write leaves beside a file holds the pages that write changed, as
 // they were before it; the engine copies them back into the file at its
-// next opening, which is what keeps the file whole after a crash. When the
-// file was put back from a copy since (a backup unzipped, a daily copy
-// restored), that journal is not the file's own: copied back, its pages
-// would mix a later state of the shop into the copy (rows the copy never
-// had, lines without their sale). Such a journal is known when the file
-// was made after the journal's last write (the file moved aside and a copy
-// put in its place): it is renamed "<file>-journal.antigo" (".antigo.2",
-// ... when one is kept already) before the engine opens the file, and
-// noted for the program to tell. Any other journal is left to the engine,
-// which rolls it back: a file system that does not tell when a file was
-// made, or a copy written over the file itself, cannot be told apart from
-// a crash's own journal. A journal that would copy nothing back is the
-// engine's to remove.
-// Called on every opening of a file; returns the name the journal was kept
-// under, or an empty text.
+// next opening, which is what keeps the file whole after a crash, wherever
+// the folder was copied or moved since. When the file was put back from a
+// copy of another moment (a backup unzipped, a daily copy restored), that
+// journal is not the file's own: copied back, its pages would mix a later
+// state of the shop into the copy. Its bytes tell: it holds the count of
+// commits the file had when the cut write began (stamped by this program,
+// see StampJournalHeader, or in its copy of the file's first page), and the file
+// that write was made on holds that count or the next one. A journal proved another file's is renamed "<file>-journal.antigo"
+// (".antigo.2", ... when one is kept already) before the engine opens the
+// file, and noted for the program to tell. Any other journal is left to the
+// engine: one that cannot tell (another program's, without a copy of the
+// first page) is taken for the file's own. Nothing is judged while a station writes the file
+// (its journal is then that write's own), nor a journal the engine would
+// not copy back (the engine removes it).
+// Called on every opening of a file (after removing the file's orphan
+// super-journals); returns the name the journal was kept under, or an
+// empty text.
 QString SetAsideStaleJournal(const QString& databaseFile);
+
+// Where a write's journal keeps the count of commits its file had when the
+// write began: in its header's unused bytes after the engine's fields, behind
+// a mark of this program (the engine reads none of them). The database layer
+// writes it as the engine writes the header; a journal without it (written
+// by another program) is judged by its copy of the file's first page.
+inline constexpr int JournalCounterInFile = 24;  // where the file's header keeps that count
+inline constexpr int JournalStampEnd = 36;       // the stamp ends there in the journal's header
+// Stamps a journal header about to be written; false when it is no header.
+bool StampJournalHeader(QByteArray& header, quint32 counter);
 
 // A journal set aside, and the file it was found beside.
 struct SetAsideJournal {
   QString database;
   QString kept;
 };
+
+// Whether the engine would copy pages of this journal back into its file:
+// it begins with a page record that holds, and the super-journal it names,
+// if any, is there (a commit over several files whose super-journal is gone
+// was done).
+bool JournalRollsBack(const QString& journalFile);
+
+// A commit over several files (ATTACH) writes a super-journal beside its
+// main file ("<name>-mj" and nine hex digits) listing the journals of the
+// files it writes, and removes it at its end; a program ended at the wrong
+// moment leaves it behind, and the engine never removes one that no journal
+// names. Removes those beside `databaseFile` whose commit is surely over
+// (one of the files listed is not being written) and that no journal in
+// their folders names. Returns the files removed.
+QStringList RemoveOrphanSuperJournals(const QString& databaseFile);
 
 // The journals set aside since the last call (by any thread), oldest first.
 QList<SetAsideJournal> TakeSetAsideJournals();

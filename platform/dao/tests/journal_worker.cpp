@@ -3,19 +3,24 @@
 // <column>, Nome unless named) in one transaction, with a cache
 // so small that the changed pages reach the file before the commit, and
 // ends itself with SIGKILL before committing. The file is left with the
-// write half in it and its journal beside it.
+// write half in it and its journal beside it. With --espera, it says "meio"
+// once the pages are in the file and ends itself only when a line comes on
+// its input: a station still writing until the test lets it die.
 //
-//   dao_journal_worker <file> <rows> [<table> [<column>]]
+//   dao_journal_worker [--espera] <file> <rows> [<table> [<column>]]
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <csignal>
+#include <cstdio>
 
 #include "platform/dao/Database.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
+  QStringList args = app.arguments();
+  const bool waits = args.size() > 1 && args[1] == QLatin1String("--espera");
+  if (waits) args.removeAt(1);
   if (args.size() < 3 || args.size() > 5) return 2;
   const QString table = args.value(3, QStringLiteral("T")), column = args.value(4, QStringLiteral("Nome"));
   try {
@@ -25,6 +30,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < args[2].toInt(); ++i)
       db.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column),
                  {dao::Value(QStringLiteral("MEIO %1").arg(i).leftJustified(140, QLatin1Char('.')))});
+    if (waits) {
+      std::fputs("meio\n", stdout);
+      std::fflush(stdout);
+      char line[16];
+      std::fgets(line, sizeof line, stdin);
+    }
     std::raise(SIGKILL);  // with the file open and the write under way
   } catch (const dao::Error&) {
     return 1;

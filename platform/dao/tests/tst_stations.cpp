@@ -509,6 +509,97 @@ class TstStations : public QObject {
     }
   }
 
+  // A commit refused because another station reads one of the files past
+  // the wait (as a backup holds the shop's files while it copies them) ends
+  // its transaction at once: the caller's undoing, as a sale's cleanup
+  // calls it, is harmless; every other station reads and writes both files
+  // again as soon as the reader is done; and this station writes again.
+  void aCommitRefusedLetsGoOfEveryFile_data() {
+    QTest::addColumn<bool>("transaction");  // else a recordset's change, as a window's grid makes it
+    QTest::newRow("a transaction") << true;
+    QTest::newRow("a recordset's change") << false;
+  }
+  void aCommitRefusedLetsGoOfEveryFile() {
+    QFETCH(bool, transaction);
+    QTemporaryDir dir;
+    const QString estoque = dir.filePath("MDBEstoque.mdb"), f = dir.filePath("MDBF.mdb");
+    for (const QString& file : {estoque, f}) dao::CreateDatabase(file).Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(20))");
+    dao::OpenDatabase(f).Execute("CREATE TABLE Contas (Cod AUTOINCREMENT, Nome TEXT(20))");
+    dao::Database db = dao::OpenDatabase(estoque);
+    db.Attach(f);
+    sqlite3_busy_timeout(db.handle(), 0);  // refused at once: what follows the wait is the same
+
+    sqlite3* reader = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(f).constData(), &reader), SQLITE_OK);
+    const auto closeReader = qScopeGuard([&] { sqlite3_close(reader); });
+    QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const auto write = [&](const QString& name) {
+      if (transaction) {
+        db.BeginTrans();
+        db.Execute("INSERT INTO main.T (Nome) VALUES (?)", {name});
+        db.Execute("INSERT INTO MDBF.T (Nome) VALUES (?)", {name});
+        db.CommitTrans();
+      } else {
+        dao::Recordset rs = db.OpenRecordset("Contas");
+        rs.AddNew();
+        rs["Nome"] = name;
+        rs.Update();
+      }
+    };
+    try {
+      write("RECUSADA");
+      QFAIL("the commit was not refused");
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), dao::err::Locked);
+      QVERIFY2(e.description().contains("bloqueados"), qPrintable(e.description()));
+    }
+    if (transaction) {
+      try {
+        db.Rollback();  // as the sale's cleanup calls it
+      } catch (const dao::Error& e) {
+        QFAIL(qPrintable("the undoing failed: " + e.description()));
+      }
+    }
+    QVERIFY(sqlite3_get_autocommit(db.handle()));
+    QCOMPARE(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    QCOMPARE(writeAtAnotherStation(estoque, "OUTRA ESTACAO"), QByteArray("gravado"));
+    QCOMPARE(writeAtAnotherStation(f, "OUTRA ESTACAO"), QByteArray("gravado"));
+    write("DEPOIS");
+    const QString table = transaction ? "T" : "Contas";
+    QCOMPARE(dao::OpenDatabase(f).OpenRecordset("SELECT * FROM " + table + " WHERE Nome = 'RECUSADA'").RecordCount(), 0);
+    QCOMPARE(dao::OpenDatabase(f).OpenRecordset("SELECT * FROM " + table + " WHERE Nome = 'DEPOIS'").RecordCount(), 1);
+    if (transaction) QVERIFY(failsWith(3034, [&] { db.Rollback(); }));  // once only: nothing else was begun
+  }
+
+  // Taking each file's write lock in the shop's order changes nothing in
+  // any file: one copied in from elsewhere, made to hand back its free
+  // pages on request, keeps them when another file is written.
+  void takingTheLocksInOrderChangesNoFile() {
+    QTemporaryDir dir;
+    const QString estoque = dir.filePath("MDBEstoque.mdb"), f = dir.filePath("MDBF.mdb");
+    {
+      dao::Database e = dao::CreateDatabase(estoque);
+      e.Execute("PRAGMA auto_vacuum = 2");
+      e.Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(200))");
+      e.BeginTrans();
+      for (int i = 0; i < 2000; ++i) e.Execute("INSERT INTO T (Nome) VALUES (?)", {QString(150, QChar('x'))});
+      e.CommitTrans();
+      e.Execute("DELETE FROM T");
+    }
+    dao::CreateDatabase(f).Execute("CREATE TABLE Caixa (Cod AUTOINCREMENT, Nome TEXT(20))");
+    const QByteArray before = bytesOf(estoque);
+    // The closing's layout: MDBF.mdb first, MDBEstoque.mdb attached after
+    // it, out of the shop's order.
+    dao::Database db = dao::OpenDatabase(f);
+    db.Attach(estoque);
+    db.BeginTrans();
+    db.Execute("INSERT INTO Caixa (Nome) VALUES ('FECHAMENTO')");
+    db.CommitTrans();
+    QVERIFY(bytesOf(estoque) == before);
+  }
+
   // A transaction that meets a damaged file keeps this station's locks on
   // every file of its connection until it is rolled back: no other station
   // writes in between (into a file whose pages this one holds in memory,
