@@ -186,15 +186,28 @@ QList<Banco> ArquivosDaPasta(Pasta pasta) {
   return arquivos;
 }
 
+bool Existe(Pasta pasta, Banco banco) {
+  return !dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco))).isEmpty();
+}
+
 // Those of them missing from the folder (names matched without regard to
-// case), and whether it holds any of them.
-QList<Banco> Faltando(Pasta pasta, bool* algumHa = nullptr) {
+// case).
+QList<Banco> Faltando(Pasta pasta) {
   QList<Banco> faltam;
-  const QList<Banco> arquivos = ArquivosDaPasta(pasta);
-  for (Banco banco : arquivos)
-    if (dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco))).isEmpty()) faltam << banco;
-  if (algumHa) *algumHa = faltam.size() < arquivos.size();
+  for (Banco banco : ArquivosDaPasta(pasta))
+    if (!Existe(pasta, banco)) faltam << banco;
   return faltam;
+}
+
+// Whether the folder that holds the shop's data holds a shop: one of its
+// files beyond a station's own (MDBAux.mdb, Relatorios.mdb), which is all
+// a network station's folder holds, and all a folder holds that the
+// network path reaches no more (a share not mounted leaves its empty
+// folder).
+bool GuardaUmaLoja(Pasta pasta) {
+  for (Banco banco : {Banco::MDBEstoque, Banco::MDBF, Banco::BD25, Banco::BD30, Banco::MDBBusiness, Banco::MDBVendas})
+    if (Existe(pasta, banco)) return true;
+  return false;
 }
 
 }  // namespace
@@ -202,13 +215,15 @@ QList<Banco> Faltando(Pasta pasta, bool* algumHa = nullptr) {
 QStringList FazArquivosQueFaltam() {
   const QList<Banco> faltam = Faltando(Pasta::Programa);
   if (faltam.isEmpty()) return {};
-  if (EstacaoServidor())
+  if (EstacaoServidor()) {
+    if (!GuardaUmaLoja(Pasta::Programa)) return {};  // a station's folder, whose path is not set yet
     for (Banco banco : ArquivosDaPasta(Pasta::Programa)) {
       const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(Pasta::Programa, banco)));
       if (caminho.isEmpty()) continue;
       const Conteudo c = ConteudoDoArquivo(caminho, banco);
       if (c != Conteudo::SemDados && c != Conteudo::Vazio) return {};  // a shop's: it is told, not filled in
     }
+  }
   QStringList feitos;
   for (Banco banco : faltam) {
     const QString caminho = CaminhoBanco(Pasta::Programa, banco);
@@ -233,11 +248,10 @@ QStringList FazArquivosQueFaltam() {
 QStringList ArquivosQueFaltam() {
   QStringList faltam;
   for (Pasta pasta : {Pasta::Programa, Pasta::Dados}) {
+    const bool dosDados = pasta == Pasta::Dados || EstacaoServidor();
     if (pasta == Pasta::Dados && EstacaoServidor()) break;
-    bool algumHa = false;
-    const QList<Banco> daPasta = Faltando(pasta, &algumHa);
-    if (!algumHa) continue;
-    for (Banco banco : daPasta) faltam << CaminhoBanco(pasta, banco);
+    if (dosDados && !GuardaUmaLoja(pasta)) continue;
+    for (Banco banco : Faltando(pasta)) faltam << CaminhoBanco(pasta, banco);
   }
   return faltam;
 }

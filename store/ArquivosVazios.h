@@ -32,17 +32,20 @@ QStringList RefazArquivosVazios(Pasta pasta);
 // At the program's first start: the files the program folder must hold
 // (the shop's eight on a server station, the station's own on a network
 // station) that are missing there are made as the setup delivers them, as
-// a setup cut short leaves a folder. On a server station only where none
-// of the shop's files there holds any data (Conteudo::SemDados): a shop's
-// folder that lost a file is told (ArquivosQueFaltam), never given an
-// empty one. Never in the data folder of a network station. Gives the
-// paths made; throws dao::Error when one cannot be.
+// a setup cut short leaves a folder. On a server station only where the
+// folder holds a shop (one of its files beyond the station's own: else it
+// is a network station's, not yet set up) and none of the shop's files
+// there holds any data (Conteudo::SemDados): a shop's folder that lost a
+// file is told (ArquivosQueFaltam), never given an empty one. Never in the
+// data folder of a network station. Gives the paths made; throws
+// dao::Error when one cannot be.
 QStringList FazArquivosQueFaltam();
 
 // The shop's database files missing from its folders: the program folder's
-// own, and the data folder's where it is another. A folder that holds none
-// of its files (a network path not reached, a share not mounted) is not
-// looked into: the set-up of the network path tells of it.
+// own, and the data folder's where it is another. A data folder that holds
+// none of the shop's files beyond the station's own (a network path not
+// reached, a share not mounted, a station's folder) is not looked into:
+// the set-up of the network path tells of it.
 QStringList ArquivosQueFaltam();
 
 // What the start tells about those files, and what to do.

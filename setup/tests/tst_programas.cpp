@@ -469,6 +469,7 @@ class TstProgramas : public QObject {
     QTest::newRow("SETUP, its second file made") << "SETUP" << "criou#2" << setupPrimeiro;
     QTest::newRow("SETUP, its second file made, Servidor first") << "SETUP" << "criou#2" << servidorPrimeiro;
     QTest::newRow("SETUP, the program's copy not in place") << "SETUP" << "copiou" << servidorPrimeiro;
+    QTest::newRow("SETUP, before the program's copy") << "SETUP" << "copia" << setupPrimeiro;
   }
   void anInstallCutShortIsCompleted() {
     QFETCH(QString, morto);
