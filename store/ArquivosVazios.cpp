@@ -72,9 +72,9 @@ Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco) {
   const auto fecha = qScopeGuard([&] { sqlite3_close_v2(db); });
   if (sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
     return Conteudo::Dados;
-  // The answers of a statement, each row its columns by name; false when it fails.
-  const auto le = [&](const QByteArray& sql, std::vector<std::map<QString, QString>>* saida,
-                      std::vector<QString>* nulos = nullptr) {
+  // The answers of a statement, each row its columns by name (those not
+  // Null); false when it fails.
+  const auto le = [&](const QByteArray& sql, std::vector<std::map<QString, QString>>* saida) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) return false;
     int rc;
@@ -82,10 +82,7 @@ Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco) {
       std::map<QString, QString> linha;
       for (int c = 0; c < sqlite3_column_count(s); ++c) {
         const QString nome = QString::fromUtf8(sqlite3_column_name(s, c)).toLower();
-        if (sqlite3_column_type(s, c) == SQLITE_NULL) {
-          if (nulos) nulos->push_back(nome);
-          continue;
-        }
+        if (sqlite3_column_type(s, c) == SQLITE_NULL) continue;
         linha[nome] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
       }
       saida->push_back(std::move(linha));
@@ -121,7 +118,8 @@ Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco) {
     // Its columns: those of the catalogue, the delivered ones at least.
     std::vector<std::map<QString, QString>> colunas;
     const QByteArray citado = nome.toUtf8().replace('"', "\"\"");
-    if (!le("SELECT lower(name) AS name FROM pragma_table_info(\"" + citado + "\")", &colunas)) return Conteudo::Dados;
+    const QByteArray literal = nome.toUtf8().replace('\'', "''");
+    if (!le("SELECT lower(name) AS name FROM pragma_table_info('" + literal + "')", &colunas)) return Conteudo::Dados;
     QStringList achadas;
     for (const auto& c : colunas) achadas << c.at(QStringLiteral("name"));
     for (const Coluna& c : tabela->colunas) {
@@ -133,16 +131,19 @@ Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco) {
     entregues.removeAll(nome.toLower());
     // Its rows: none, but the version marks and the first start's defaults.
     if (nome.compare(QLatin1String("Vers"), Qt::CaseInsensitive) == 0) continue;
-    std::vector<Linha> linhas;
-    if (!le("SELECT * FROM \"" + citado + "\" ORDER BY rowid", &linhas)) return Conteudo::Dados;
-    if (linhas.empty()) continue;
     const auto padrao = std::find_if(LinhasDaPrimeiraPartida().begin(), LinhasDaPrimeiraPartida().end(),
                                      [&](const LinhasDaPartida& l) {
                                        return l.banco == banco && nome.compare(QLatin1String(l.tabela), Qt::CaseInsensitive) == 0;
                                      });
-    if (padrao == LinhasDaPrimeiraPartida().end()) return Conteudo::Dados;
+    const std::vector<Linha> nenhuma;
+    const std::vector<Linha>& esperadas = padrao == LinhasDaPrimeiraPartida().end() ? nenhuma : padrao->linhas;
+    // One row more than expected is enough to tell: a big shop's table is never read through.
+    std::vector<Linha> linhas;
+    if (!le("SELECT * FROM \"" + citado + "\" ORDER BY rowid LIMIT " + QByteArray::number(qsizetype(esperadas.size()) + 1),
+            &linhas))
+      return Conteudo::Dados;
     for (Linha& l : linhas) l.erase(QStringLiteral("cod"));
-    if (linhas != padrao->linhas) return Conteudo::Dados;
+    if (!linhas.empty() && linhas != esperadas) return Conteudo::Dados;
   }
   return entregues.isEmpty() ? Conteudo::SemDados : Conteudo::Dados;
 }
