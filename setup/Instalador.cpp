@@ -144,12 +144,22 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
   QList<store::Banco> faltam;  // missing or empty
   // Whether what lies here was left by a setup that did not end (never by
   // the other setup's work, done or under way, which this one waited for):
-  // an empty file, the shop's files without the program (each setup puts
-  // the program in place last), one of the shop's files beyond the
-  // station's (only the server's setup writes those) while another is
+  // an empty file, the shop's files as a setup writes them without the
+  // program (each setup puts the program in place last; a shop's data
+  // brought into the folder is no setup's), one of the shop's files beyond
+  // the station's (only the server's setup writes those) while another is
   // missing, or the temporary files below.
-  bool retomada = faltaOPrograma && std::any_of(existentes.cbegin(), existentes.cend(),
-                                                [](const QString& nome) { return BancoDoNome(nome).has_value(); });
+  bool retomada = false;
+  if (faltaOPrograma)
+    for (const QString& nome : existentes)
+      if (const auto banco = BancoDoNome(nome)) {
+        const store::Conteudo c = store::ConteudoDoArquivo(QDir(pasta).filePath(nome), *banco);
+        if (c != store::Conteudo::SemDados && c != store::Conteudo::Vazio) {
+          retomada = false;
+          break;
+        }
+        retomada = true;
+      }
   bool ocupada = false;
   QStringList naoSaoBancos;
   for (store::Banco banco : quais) {

@@ -513,6 +513,30 @@ class TstProgramas : public QObject {
     }
   }
 
+  // A shop's files brought into a new folder (a new computer), and
+  // "Instalar o Software" run there to put the program beside them: the
+  // program is put in place and the data kept, and neither setup takes the
+  // shop for an installation cut short.
+  void aShopBroughtIntoANewFolder() {
+    const QString antiga = tmp.filePath("loja-antiga"), nova = tmp.filePath("loja-nova");
+    QCOMPARE(roda("Servidor", antiga), 0);
+    {
+      dao::Database db = dao::OpenDatabase(QDir(antiga).filePath("MDBEstoque.mdb"));
+      QVERIFY(setup::GuardaLinhasCruas(db, "Estoque (Produto)", {"'CAMISA'"}));
+    }
+    QVERIFY(QDir().mkpath(nova));
+    for (const QString& arquivo : setup::ArquivosDeBanco(antiga))
+      QVERIFY(QFile::copy(QDir(antiga).filePath(arquivo), QDir(nova).filePath(arquivo)));
+    for (const QString& programa : {"SETUP", "Servidor"}) {
+      QString saida;
+      QVERIFY2(roda(programa, nova, &saida) == 0, qPrintable(programa + ": " + saida));
+      QVERIFY2(!saida.contains(Retomada()), qPrintable(programa + ": " + saida));
+    }
+    QCOMPARE(Conteudo(nova), LojaInteira());
+    dao::Database db = dao::OpenDatabase(QDir(nova).filePath("MDBEstoque.mdb"));
+    QCOMPARE(db.OpenRecordset("Estoque").RecordCount(), 1);
+  }
+
   // What lies under the program's name and is not an earlier copy of it
   // (the user's own file, a link, a script) is never written over: the
   // setup says why and writes nothing at all.
