@@ -272,6 +272,11 @@ void FPrincipal::SequenciaPartida() {
   // it (dao::SetAsideStaleJournal): the shop is told, and where it is kept.
   AvisaDiariosPostosDeLado();
 
+  // A shop's file missing (one the first start could not make, a shop at
+  // work that lost one): told at every start, with what to do.
+  if (const QStringList faltam = store::ArquivosQueFaltam(); !faltam.isEmpty())
+    MsgBox(store::TextoArquivosQueFaltam(faltam), forms::vbCritical);
+
   try {  // stretch B: the shop's stock can be reached
     dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     estoque.OpenRecordset(QStringLiteral("SELECT * FROM Estoque ORDER BY Produto"));

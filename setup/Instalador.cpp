@@ -5,30 +5,51 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/dao/Error.h"
 
 #include "platform/dao/Database.h"
+#include "store/ArquivosVazios.h"
 #include "store/Catalogo.h"
 #include "store/Pastas.h"
 
 namespace setup {
 
 PastaOcupada::PastaOcupada(const QString& pasta, const QStringList& arquivos)
-    : std::runtime_error(QStringLiteral("A pasta '%1' já contém bancos de dados (%2); nada foi alterado.")
-                             .arg(pasta, arquivos.join(QStringLiteral(", ")))
-                             .toStdString()),
-      arquivos_(arquivos) {}
+    : PastaOcupada(Texto{QStringLiteral("A pasta '%1' já contém bancos de dados (%2); nada foi alterado.")
+                             .arg(pasta, arquivos.join(QStringLiteral(", ")))},
+                   arquivos) {}
+
+PastaOcupada::PastaOcupada(const Texto& texto, const QStringList& arquivos)
+    : std::runtime_error(texto.texto.toStdString()), arquivos_(arquivos) {}
+
+namespace {
+
+QString NaoSaoBancosTexto(const QString& pasta, const QStringList& arquivos) {
+  QStringList nativos;
+  for (const QString& a : arquivos) nativos << QDir::toNativeSeparators(a);
+  const QString texto = arquivos.size() == 1
+                            ? QStringLiteral("Não é possível instalar em %1: %2 não é um banco de dados (é um arquivo de "
+                                             "outro tipo com esse nome). Mova-o ou renomeie-o, ou escolha outra pasta. "
+                                             "Nada foi gravado.")
+                            : QStringLiteral("Não é possível instalar em %1: %2 não são bancos de dados (são arquivos de "
+                                             "outro tipo com esses nomes). Mova-os ou renomeie-os, ou escolha outra "
+                                             "pasta. Nada foi gravado.");
+  return texto.arg(QDir::toNativeSeparators(pasta), nativos.join(QStringLiteral(" e ")));
+}
+
+}  // namespace
+
+NaoSaoBancos::NaoSaoBancos(const QString& pasta, const QStringList& arquivos)
+    : PastaOcupada(Texto{NaoSaoBancosTexto(pasta, arquivos)}, arquivos) {}
 
 QStringList ArquivosDeBanco(const QString& pasta) {
   QDir dir(pasta);
@@ -47,60 +68,6 @@ void Passo(const char* nome) {
 }
 
 namespace {
-
-// What a database file of the folder holds, for a setup deciding whether
-// the folder is a shop's or what an interrupted setup left.
-enum class Forma {
-  Vazio,     // no byte at all: made, and cut short before its tables were written
-  Entregue,  // exactly as a setup delivers it: the delivered tables and columns, no row, never upgraded
-  Outro,     // anything else: a shop's data, a file the program has opened, one that cannot be read
-};
-
-Forma FormaDoArquivo(const QString& caminho, store::Banco banco) {
-  const QFileInfo info(caminho);
-  if (info.isSymLink() || !info.isFile()) return Forma::Outro;
-  if (info.size() == 0) return Forma::Vazio;
-  sqlite3* db = nullptr;
-  const auto fecha = qScopeGuard([&] { sqlite3_close_v2(db); });
-  if (sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-    return Forma::Outro;
-  // One answer of a statement, or none.
-  const auto linhas = [&](const QByteArray& sql, QStringList* saida) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) return false;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-      if (saida) *saida << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    return rc == SQLITE_DONE;
-  };
-  QStringList versao, outros, tabelas;
-  if (!linhas("PRAGMA user_version", &versao) || versao != QStringList{QStringLiteral("0")}) return Forma::Outro;
-  if (!linhas("SELECT name FROM sqlite_master WHERE type <> 'table' AND name NOT LIKE 'sqlite_autoindex_%'", &outros) ||
-      !outros.isEmpty())
-    return Forma::Outro;
-  if (!linhas("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", &tabelas))
-    return Forma::Outro;
-  QStringList entregues;
-  for (const store::Tabela& t : store::Catalogo()) {
-    if (!t.entregue || t.banco != banco) continue;
-    entregues << t.nome.toString();
-    QStringList colunas, esperadas;
-    for (const store::Coluna& c : t.colunas)
-      if (c.origem == store::Origem::Entregue) esperadas << c.nome.toString().toLower();
-    const QByteArray nome = t.nome.toUtf8();
-    if (!linhas("SELECT lower(name) FROM pragma_table_info('" + nome + "')", &colunas) || colunas != esperadas)
-      return Forma::Outro;
-    QStringList algumaLinha;
-    if (!linhas("SELECT 1 FROM \"" + nome + "\" LIMIT 1", &algumaLinha) || !algumaLinha.isEmpty()) return Forma::Outro;
-  }
-  const auto ordena = [](QStringList l) {
-    for (QString& n : l) n = n.toLower();
-    l.sort();
-    return l;
-  };
-  return ordena(tabelas) == ordena(entregues) ? Forma::Entregue : Forma::Outro;
-}
 
 // The name a file is written under before it is put in place, this
 // process's own: a setup cut short leaves it, never a half-written file
@@ -163,18 +130,38 @@ bool Contem(std::initializer_list<store::Banco> lista, store::Banco banco) {
 
 // Writes the files of `quais` that the folder lacks or holds empty (names
 // compared without regard to case); every other file there is kept as it
-// is. With `recusaLoja`, a folder that holds a shop's data is refused with
-// nothing changed: a database file that is none of the shop's, a shop's
-// file beyond `propriosDaEstacao` that holds anything but the delivered
-// empty tables, or every file of `quais` whole already. What an
-// interrupted setup left (files as delivered, empty files, temporary
-// copies) is completed.
+// is. A file of the station's own (`daEstacao`) that is no database at all
+// is refused with nothing changed: it would be taken for installed. With
+// `recusaLoja`, a folder that holds a shop's data is refused with nothing
+// changed: a database file that is none of the shop's, a shop's file
+// beyond the station's own that holds anything but what a setup and the
+// program's first start write, or every file of `quais` whole already.
+// What an interrupted setup left (files as delivered, empty files,
+// temporary copies) is completed.
 Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> quais,
-                   std::initializer_list<store::Banco> propriosDaEstacao, bool recusaLoja, bool faltaOPrograma) {
+                   std::initializer_list<store::Banco> daEstacao, bool recusaLoja, bool faltaOPrograma) {
   const QStringList existentes = ArquivosDeBanco(pasta);
   QList<store::Banco> faltam;  // missing or empty
+  // Whether what lies here was left by a setup that did not end (never by
+  // the other setup's work, done or under way, which this one waited for):
+  // an empty file, the shop's files as a setup writes them without the
+  // program (each setup puts the program in place last; a shop's data
+  // brought into the folder is no setup's), one of the shop's files beyond
+  // the station's (only the server's setup writes those) while another is
+  // missing, or the temporary files below.
   bool retomada = false;
+  if (faltaOPrograma)
+    for (const QString& nome : existentes)
+      if (const auto banco = BancoDoNome(nome)) {
+        const store::Conteudo c = store::ConteudoDoArquivo(QDir(pasta).filePath(nome), *banco);
+        if (c != store::Conteudo::SemDados && c != store::Conteudo::Vazio) {
+          retomada = false;
+          break;
+        }
+        retomada = true;
+      }
   bool ocupada = false;
+  QStringList naoSaoBancos;
   for (store::Banco banco : quais) {
     const auto achado = std::find_if(existentes.cbegin(), existentes.cend(), [&](const QString& nome) {
       return nome.compare(store::NomeArquivo(banco), Qt::CaseInsensitive) == 0;
@@ -183,19 +170,22 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
       faltam << banco;
       continue;
     }
-    const Forma forma = FormaDoArquivo(QDir(pasta).filePath(*achado), banco);
-    if (forma == Forma::Vazio) {
+    const store::Conteudo conteudo = store::ConteudoDoArquivo(QDir(pasta).filePath(*achado), banco);
+    if (conteudo == store::Conteudo::Vazio) {
       faltam << banco;
       retomada = true;
-    } else if (!Contem(propriosDaEstacao, banco)) {
-      retomada = true;  // only a setup writes such a file here: one cut short
-      if (forma == Forma::Outro) ocupada = true;
+    } else if (Contem(daEstacao, banco)) {
+      if (conteudo == store::Conteudo::NaoBanco) naoSaoBancos << QDir(pasta).filePath(*achado);
+    } else if (conteudo != store::Conteudo::SemDados) {
+      ocupada = true;
     }
   }
+  if (!naoSaoBancos.isEmpty()) throw NaoSaoBancos(pasta, naoSaoBancos);
   if (recusaLoja) {
     for (const QString& nome : existentes) {
       const auto banco = BancoDoNome(nome);
       if (!banco || !Contem(quais, *banco)) ocupada = true;
+      else if (!Contem(daEstacao, *banco) && !faltam.isEmpty()) retomada = true;
     }
     // Every file whole already: a shop, unless the setup that wrote them
     // was cut short before the program was in place.
@@ -256,7 +246,9 @@ QStringList InstalaPastaPrograma(const QString& pasta) { return InstalaPastaDoSe
 
 // A station reads the shop's files from the server; what else lies in its
 // folder (the shop's files, where it is the server's folder too) is kept.
-Instalacao InstalaPastaDaEstacao(const QString& pasta) { return Instala(pasta, kArquivosDaEstacao, {}, false, false); }
+Instalacao InstalaPastaDaEstacao(const QString& pasta, bool faltaOPrograma) {
+  return Instala(pasta, kArquivosDaEstacao, kArquivosDaEstacao, false, faltaOPrograma);
+}
 
 QStringList InstalaPastaEstacao(const QString& pasta) {
   const Instalacao feita = InstalaPastaDaEstacao(pasta);

@@ -14,8 +14,22 @@ class PastaOcupada : public std::runtime_error {
   PastaOcupada(const QString& pasta, const QStringList& arquivos);
   const QStringList& arquivos() const { return arquivos_; }
 
+ protected:
+  struct Texto {
+    QString texto;
+  };
+  PastaOcupada(const Texto& texto, const QStringList& arquivos);
+
  private:
   QStringList arquivos_;
+};
+
+// A file under the name of one of the station's own files (`arquivos`,
+// their paths) is no database at all (a text, another program's file):
+// taken as installed, it would leave the program a file it cannot open.
+class NaoSaoBancos : public PastaOcupada {
+ public:
+  NaoSaoBancos(const QString& pasta, const QStringList& arquivos);
 };
 
 // The database files (*.mdb, any case) that lie in a folder.
@@ -39,16 +53,19 @@ struct Instalacao {
 // a half-written file under a file's own name. A folder that holds only a
 // station's own files (as InstalaPastaEstacao writes them) is accepted:
 // they are kept and the others written beside them. So is a folder that an
-// interrupted setup left: files as delivered (the delivered tables, no
-// row, never opened by the program) are kept, empty ones replaced, missing
-// ones made, its temporary files removed. Throws PastaOcupada, having
-// changed nothing, when the folder holds a shop's data: a database file
-// that is none of the eight, one of the shop's files (beyond the
-// station's) holding anything else than it was delivered with, or all
-// eight whole already (unless `faltaOPrograma`, the program not yet in the
+// interrupted setup left, whether or not the program has started there
+// since: files that hold no shop's data (store::Conteudo::SemDados: as
+// delivered, or with only what the program's first start writes) are kept,
+// empty ones replaced, missing ones made, its temporary files removed.
+// Throws PastaOcupada, having changed nothing, when the folder holds a
+// shop's data: a database file that is none of the eight, one of the
+// shop's files (beyond the station's) holding anything else, or all eight
+// whole already (unless `faltaOPrograma`, the program not yet in the
 // folder, or a setup's temporary files there, tell of a setup cut short
-// after the files were written). Throws dao::Error when a file cannot be written
-// (the files written so far are removed again).
+// after the files were written); NaoSaoBancos when one of the station's
+// own files is no database. Throws dao::Error when a file cannot be written
+// (the files written so far are removed again). `retomada` tells only of
+// what a setup that did not end left: never of the other setup's work.
 Instalacao InstalaPastaDoServidor(const QString& pasta, bool faltaOPrograma = false);
 // The same, giving the paths of the files it wrote.
 QStringList InstalaPastaPrograma(const QString& pasta);
@@ -56,9 +73,9 @@ QStringList InstalaPastaPrograma(const QString& pasta);
 // Writes a network station's program folder: MDBAux.mdb and
 // Relatorios.mdb, the files a station keeps for itself (it reads the shop's
 // data from the server), each only where the folder lacks it or holds it
-// empty; every other file there is kept. dao::Error as
-// InstalaPastaDoServidor.
-Instalacao InstalaPastaDaEstacao(const QString& pasta);
+// empty; every other file there is kept. NaoSaoBancos and dao::Error as
+// InstalaPastaDoServidor; `faltaOPrograma` as there.
+Instalacao InstalaPastaDaEstacao(const QString& pasta, bool faltaOPrograma = false);
 // The same, giving the paths of the files it wrote; throws PastaOcupada
 // when the folder held both already.
 QStringList InstalaPastaEstacao(const QString& pasta);
@@ -80,7 +97,9 @@ QStringList RemoveSobras(const QString& pasta);
 // The steps at which the two setup programs, started together on one
 // folder, may meet or be cut short: "espera" (about to take the folder,
 // which the other may hold), "aguarda" (the other setup of this computer
-// holds it: this one begins to wait), "olhou" (the folder's database files
+// holds it: this one begins to wait), "travando" (where the folder's file
+// system makes no hard links: the lock just made under its name, empty and
+// not yet locked), "olhou" (the folder's database files
 // looked at, nothing written yet), "criou" (a database file made under its
 // temporary name, its tables not yet written), "gravou" (that file whole,
 // not yet put in place), "copia" (the program about to be copied) and

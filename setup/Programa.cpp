@@ -32,9 +32,12 @@ namespace setup {
 
 namespace {
 
+// The word that tells the two setups apart comes first: "Instalar o
+// Software" shows both at once, and on a small screen a window manager
+// shows only part of a long title.
 QString Titulo(Programa programa) {
-  return programa == Programa::Estacao ? QStringLiteral("Instalação do Balcora - Ponto de Rede")
-                                       : QStringLiteral("Instalação do Balcora - Servidor");
+  return programa == Programa::Estacao ? QStringLiteral("Ponto de Rede - Instalação do Balcora")
+                                       : QStringLiteral("Servidor - Instalação do Balcora");
 }
 
 // The program on the disc (the platform's name for it first found).
@@ -263,10 +266,9 @@ QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& o
   try {
     // On the network's first computer the server's setup may have come to
     // this folder first: the station's own files are among the shop's.
-    const Instalacao feita =
-        programa == Programa::Estacao
-            ? InstalaPastaDaEstacao(pasta)
-            : InstalaPastaDoServidor(pasta, !QFileInfo::exists(QDir(pasta).filePath(QFileInfo(origem).fileName())));
+    const bool faltaOPrograma = !QFileInfo::exists(QDir(pasta).filePath(QFileInfo(origem).fileName()));
+    const Instalacao feita = programa == Programa::Estacao ? InstalaPastaDaEstacao(pasta, faltaOPrograma)
+                                                           : InstalaPastaDoServidor(pasta, faltaOPrograma);
     escritos = feita.escritos;
     retomada = feita.retomada;
   } catch (const PastaOcupada& e) {

@@ -15,9 +15,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "setup/Instalador.h"
+
 namespace setup {
 
 QString NomeDaTrava() { return QStringLiteral(".Balcora.instalacao.lock"); }
+
+int (*LinkHook)(const char*, const char*) = nullptr;
 
 namespace {
 
@@ -136,10 +140,40 @@ TravaDaPasta::Tentativa TravaDaPasta::tenta() {
     return t;
   };
 
-  if (::link(propria.constData(), nome.constData()) == 0) {
+  if ((LinkHook ? LinkHook : ::link)(propria.constData(), nome.constData()) == 0) {
     ::unlink(propria.constData());
     fd_ = fd;
     return {Tentativa::Tomada, {}};
+  }
+  if (errno == EPERM) {
+    // The folder's file system makes no hard links (FAT, exFAT): the lock
+    // is made under its own name, by a creation that fails where any file
+    // has the name. It is empty and not yet locked for a moment, and
+    // another setup may take it for one left behind: that one locks it
+    // before it takes it over, so this one, finding it locked or no more
+    // under the name once it has locked it, leaves it to that one.
+    const int nova = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (nova >= 0) {
+      ::close(fd);
+      ::unlink(propria.constData());
+      Passo("travando");
+      struct stat nossa, sob;
+      if ((::flock(nova, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || ::fstat(nova, &nossa) != 0 ||
+          ::lstat(nome.constData(), &sob) != 0 || !MesmoArquivo(nossa, sob)) {
+        ::close(nova);
+        return {Tentativa::Sumiu, {}};
+      }
+      if (!EscreveTudo(nova, Conteudo()) || ::fsync(nova) != 0) {
+        const int erro = errno;
+        fd_ = nova;
+        solta();
+        return recusa(QStringLiteral("a trava %1 não pôde ser criada (%2).")
+                          .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(erro))));
+      }
+      fd_ = nova;
+      return {Tentativa::Tomada, {}};
+    }
+    // Taken already (judged below as any lock), or not to be made.
   }
   if (errno == ENOENT) return desiste({Tentativa::Sumiu, {}});
   if (errno != EEXIST)

@@ -8,7 +8,10 @@
 // computer's name and id, its start), and which the holder keeps locked
 // (flock) for as long as it runs: the system lets go of that when the
 // holder ends, however it ends. The file appears under its name only
-// whole, already locked: it is written under a name of its own first.
+// whole, already locked: it is written under a name of its own first, and
+// linked to the lock's name. Where the folder's file system makes no hard
+// links (FAT, exFAT), it is made under the lock's name by an exclusive
+// creation, and written there once locked.
 namespace setup {
 
 class TravaDaPasta {
@@ -48,5 +51,10 @@ class TravaDaPasta {
 
 // The lock's name in a folder.
 QString NomeDaTrava();
+
+// The system's link(), unless set: only the setup programs built for the
+// tests set it (setup/tests/PassosDeTeste.cpp), to stand for a folder whose
+// file system makes no hard links.
+extern int (*LinkHook)(const char* de, const char* para);
 
 }  // namespace setup

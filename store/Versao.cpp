@@ -618,35 +618,10 @@ QList<FalhaAtualizacao> AtualizaBanco() {
   return c.falhas;
 }
 
-QStringList RefazArquivosVazios(Pasta pasta) {
-  QStringList refeitos;
-  for (int i = 0; i <= int(Banco::MDBVendas); ++i) {
-    const auto banco = Banco(i);
-    const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco)));
-    const QFileInfo info(caminho);
-    if (caminho.isEmpty() || info.isSymLink() || !info.isFile()) continue;
-    try {
-      dao::Database db = dao::OpenDatabase(caminho);
-      db.BeginTrans();
-      // No table at all (the engine may have written the header of a
-      // file of no byte, opened beside another): checked with the file
-      // held, as another station starting at the same moment may have
-      // rebuilt it.
-      const bool vazio = db.TableNames().isEmpty();
-      if (vazio) CriaTabelasEntregues(db, banco);
-      db.CommitTrans();
-      if (vazio) refeitos << caminho;
-    } catch (const dao::Error&) {
-      if (info.size() == 0) throw;
-      // not a database, or out of reach: not a file to rebuild here
-    }
-  }
-  return refeitos;
-}
-
 Verificacao VerificaVersao() { return VerificaVersao(NumeroVersaoPrograma()); }
 
 Verificacao VerificaVersao(int numeroPrograma) {
+  if (PastaDados.trimmed().isEmpty()) PastaDados = PastaPrograma();  // as the chain takes it
   Verificacao v;
   {
     dao::Database db = AbreBanco(Pasta::Programa, Banco::MDBAux);
@@ -654,10 +629,12 @@ Verificacao VerificaVersao(int numeroPrograma) {
     v.revisaoGuardada = LeRevisao(db);
   }
   // The first start in the folder: the files a setup cut short left empty
-  // get their delivered tables before the chain brings them up to date.
+  // or did not make get their delivered tables before the chain brings them
+  // up to date.
   if (v.versaoGuardada == VersaoNuncaAtualizada) {
     RefazArquivosVazios(Pasta::Programa);
     if (!EstacaoServidor()) RefazArquivosVazios(Pasta::Dados);
+    FazArquivosQueFaltam();
   }
   v.revisaoDosDados = LeRevisaoDosDados();
   if (v.versaoGuardada < numeroPrograma || v.revisaoGuardada < RevisaoEsquema || v.revisaoDosDados < RevisaoEsquema) {

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <optional>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStyle>
@@ -194,6 +195,61 @@ class TstFPrincipal : public QObject {
     QCOMPARE(produtosVendidos(), (QStringList{"BERMUDA", "CAMISA", "MEIA"}));
     QCOMPARE(dao::CheckDatabase(estoque), QStringLiteral("ok"));
     QVERIFY(QFileInfo(estoque + "-journal.antigo").size() > 0);
+  }
+
+  // A shop's file missing at the start. At the first start in a folder
+  // whose files hold no shop's data yet (an installation cut short), the
+  // missing ones are made as the setup delivers them, and the program
+  // starts with nothing to say. Where the shop holds data, or the program
+  // has run there before, or on a network station for the server's
+  // folder, none is made: the start names the missing ones and what to do.
+  void aShopWithAFileMissing_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("feitos");
+    QTest::newRow("a new shop, its first start") << "nova" << true;
+    QTest::newRow("a shop holding data, its first start") << "com dados" << false;
+    QTest::newRow("a shop the program ran in") << "ja rodou" << false;
+    QTest::newRow("a network station, the server's folder") << "estacao" << false;
+  }
+  void aShopWithAFileMissing() {
+    QFETCH(QString, caso);
+    QFETCH(bool, feitos);
+    setup::LojaDeTeste servidor;
+    if (caso == "com dados") {
+      dao::Database db = servidor.abre(store::Banco::MDBEstoque);
+      QVERIFY(setup::GuardaLinhasCruas(db, "Estoque (Produto)", {"'CAMISA'"}));
+    } else if (caso != "nova") {
+      QVERIFY(store::VerificaVersao().versaoGravada);
+    }
+    const QStringList faltam{servidor.caminho(store::Banco::BD30), servidor.caminho(store::Banco::MDBVendas)};
+    for (const QString& arquivo : faltam) QVERIFY(QFile::remove(arquivo));
+    std::optional<setup::LojaDeTeste> estacao;
+    if (caso == "estacao") {
+      estacao.emplace();  // now the program folder
+      guardaCaminho(*estacao, servidor.pasta);
+    }
+    shell::ScopedFixedFolders fixas(servidor.dir.filePath("fixas"));
+    ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+    auto& principal = forms::Show<app::FPrincipal>();
+    QStringList textos;
+    for (const forms::ShownBox& caixa : caixas.Boxes())
+      if (caixa.icon == int(forms::vbCritical)) textos << caixa.prompt;
+    QCOMPARE(principal.Label23->text(), caso == "estacao" ? QStringLiteral("Estação: REDE LOCAL")
+                                                          : QStringLiteral("Estação: SERVIDOR"));
+    for (const QString& arquivo : faltam) QCOMPARE(QFile::exists(arquivo), feitos);
+    if (feitos) {
+      QVERIFY2(caixas.Boxes().isEmpty(), qPrintable(caixas.Boxes().value(0).prompt));
+      dao::Database db = servidor.abre(store::Banco::MDBVendas);
+      QVERIFY(db.TableExists("CadFuncionarios"));
+      return;
+    }
+    QVERIFY2(textos.size() >= 1, qPrintable(textos.join('\n')));
+    QCOMPARE(textos.first(),
+             QStringLiteral("Faltam bancos de dados da loja: %1, %2.\r\nSem eles, o que guardam não pode ser lido nem "
+                            "gravado. Recoloque cada um em seu lugar a partir da cópia mais recente (a cópia diária ou "
+                            "o Back Up). Se a loja ainda não guarda nenhum dado (uma instalação que não terminou), "
+                            "execute de novo a instalação \"Servidor\" nessa pasta: ela faz os que faltam.")
+                 .arg(faltam[0], faltam[1]));
   }
 
   void unreachableDataFolderSendsToTheSetUp() {

@@ -1,6 +1,6 @@
 // Linked only into the setup programs built for the tests (never into those
 // of the installation disc): the steps of setup::Passo told on the error
-// output ("passo olhou"), held or ended as the test asks through two
+// output ("passo olhou"), held or ended as the test asks through
 // variables of the test's environment.
 //   BALCORA_SETUP_PASSOS  a comma list of steps: at each, the program waits
 //                         for a line on its standard input, or its end,
@@ -8,16 +8,20 @@
 //                         other setup runs);
 //   BALCORA_SETUP_MORRE   a step, or "step#n" for its n-th arrival: there
 //                         the program ends at once with SIGKILL, as a power
-//                         cut or a closed terminal would end it.
+//                         cut or a closed terminal would end it;
+//   BALCORA_SETUP_SEM_LINKS  when set, every hard link is refused (EPERM), as
+//                         the file systems of FAT and exFAT disks refuse it.
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include "setup/Instalador.h"
+#include "setup/TravaDaPasta.h"
 
 namespace {
 
@@ -33,9 +37,15 @@ void PassoDoTeste(const char* nome) {
   (void)std::fgets(linha, sizeof linha, stdin);
 }
 
+int SemLinks(const char*, const char*) {
+  errno = EPERM;
+  return -1;
+}
+
 // Before main, so before the setup takes its first step.
 const bool kLigado = [] {
   setup::PassoHook = &PassoDoTeste;
+  if (qEnvironmentVariableIsSet("BALCORA_SETUP_SEM_LINKS")) setup::LinkHook = &SemLinks;
   return true;
 }();
 

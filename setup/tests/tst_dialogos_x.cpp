@@ -1,7 +1,9 @@
 // The two setup programs of "Instalar o Software", started together as the
 // launcher starts them, on a real display with a window manager
 // (tools/sob_x.sh): their two folder dialogs come up at once, and both are
-// seen, side by side or one above the other, each whole on the screen.
+// seen, side by side or one above the other, each whole on the screen,
+// with the word that tells them apart at the head of its title, which a
+// small screen shows only in part.
 #include <xcb/xcb.h>
 
 #include <QDir>
@@ -32,6 +34,19 @@ class TstDialogosX : public QObject {
       if (vista && telax::Propriedade(xcb_window_t(janela), "_NET_FRAME_EXTENTS").size() == 4) return janela;
     }
     return 0;
+  }
+
+  // A window's title as its program set it.
+  static QString Titulo(WId janela) {
+    xcb_connection_t* c = telax::Conexao();
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(janela), telax::Atomo("_NET_WM_NAME"), telax::Atomo("UTF8_STRING"), 0, 1024),
+        nullptr);
+    QString titulo;
+    if (r && r->format == 8)
+      titulo = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+    std::free(r);
+    return titulo;
   }
 
  private slots:
@@ -82,6 +97,10 @@ class TstDialogosX : public QObject {
     QVERIFY2(tela.contains(doServidor) && tela.contains(daEstacao), qPrintable(onde));
     // The server's first: on the left, or above.
     QVERIFY2(doServidor.right() < daEstacao.left() || doServidor.bottom() < daEstacao.top(), qPrintable(onde));
+    const QString tituloDoServidor = Titulo(DialogoNaTela(servidor.processId()));
+    const QString tituloDaEstacao = Titulo(DialogoNaTela(estacao.processId()));
+    QCOMPARE(tituloDoServidor, QStringLiteral("Servidor - Instalação do Balcora: escolha a pasta do programa"));
+    QCOMPARE(tituloDaEstacao, QStringLiteral("Ponto de Rede - Instalação do Balcora: escolha a pasta do programa"));
   }
 };
 

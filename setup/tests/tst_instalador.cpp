@@ -5,6 +5,8 @@
 
 #include "setup/Instalador.h"
 #include "setup/LojaDeTeste.h"
+#include "store/Configuracao.h"
+#include "store/Versao.h"
 
 using namespace setup;
 using store::Banco;
@@ -87,15 +89,18 @@ class TstInstalador : public QObject {
 
   // What a setup cut short left (files as delivered under their own
   // names, empty files, its temporary copies) is completed: the files the
-  // folder lacks are made, the empty ones made again, the whole ones kept.
-  // A shop's data is never taken for it: a shop's file holding a row, one
-  // the program has opened (upgraded), one that is not a database, a
+  // folder lacks are made, the empty ones made again, the whole ones kept;
+  // also where the program has started there since (its upgrade, its first
+  // start's default rows, its revision marks are no shop's data). A shop's
+  // data is never taken for it: a shop's file holding a row, a setting the
+  // shop changed, a table of its own, one that is not a database, a
   // database file that is none of the shop's, or all eight whole already,
   // and the folder is refused with nothing changed.
   void servidorCompletaUmaInstalacaoInterrompida_data() {
     QTest::addColumn<QStringList>("vazios");     // made empty, under their own names
     QTest::addColumn<QStringList>("entregues");  // as a setup delivers them
-    QTest::addColumn<QString>("mexido");         // then changed: "linha", "atualizado", "lixo" or nothing
+    QTest::addColumn<QString>("mexido");         // then changed: "linha", "atualizado", "partida", "ajuste",
+                                                 // "tabela", "lixo" or nothing
     QTest::addColumn<QStringList>("sobras");     // a dead setup's temporary files
     QTest::addColumn<bool>("completa");
     const QStringList tres{"MDBAux.mdb", "MDBEstoque.mdb", "MDBF.mdb"};
@@ -111,7 +116,12 @@ class TstInstalador : public QObject {
     QTest::newRow("a whole file of the shop, in another case") << QStringList{} << QStringList{"mdbestoque.MDB"} << ""
                                                                << QStringList{} << true;
     QTest::newRow("one holding a row") << QStringList{"BD25.mdb"} << tres << "linha" << QStringList{} << false;
-    QTest::newRow("one the program opened") << QStringList{"BD25.mdb"} << tres << "atualizado" << QStringList{} << false;
+    QTest::newRow("one the program marked with its revision") << QStringList{"BD25.mdb"} << tres << "atualizado"
+                                                               << QStringList{} << true;
+    QTest::newRow("the program's first start there") << QStringList{"BD25.mdb"} << tres << "partida" << QStringList{}
+                                                      << true;
+    QTest::newRow("a setting the shop changed") << QStringList{"BD25.mdb"} << tres << "ajuste" << QStringList{} << false;
+    QTest::newRow("a table of its own") << QStringList{"BD25.mdb"} << tres << "tabela" << QStringList{} << false;
     QTest::newRow("one that is not a database") << QStringList{"BD25.mdb"} << tres << "lixo" << QStringList{} << false;
     QTest::newRow("all eight whole")
         << QStringList{} << QStringList{"MDBAux.mdb", "MDBEstoque.mdb", "MDBF.mdb", "BD25.mdb", "BD30.mdb", "Relatorios.mdb", "MDBBusiness.mdb", "MDBVendas.mdb"}
@@ -148,6 +158,16 @@ class TstInstalador : public QObject {
     } else if (mexido == "atualizado") {
       dao::Database db = dao::OpenDatabase(dir.filePath("MDBEstoque.mdb"));
       db.Execute("PRAGMA main.user_version = 4");
+    } else if (mexido == "partida" || mexido == "ajuste") {
+      // What the program's start writes in the files it finds.
+      store::DefinePastaPrograma(dir.path());
+      store::PastaDados = dir.path();
+      store::AtualizaBanco();
+      dao::Database db = dao::OpenDatabase(dir.filePath("MDBF.mdb"));
+      store::GravaConfiguracao(db, "CxAux", "Hab", mexido == "ajuste" ? 1 : 0);
+    } else if (mexido == "tabela") {
+      dao::Database db = dao::OpenDatabase(dir.filePath("MDBF.mdb"));
+      db.Execute("CREATE TABLE Anotacoes (Texto TEXT(100))");
     } else if (mexido == "lixo") {
       QFile f(dir.filePath("MDBF.mdb"));
       QVERIFY(f.open(QIODevice::WriteOnly));
@@ -181,7 +201,9 @@ class TstInstalador : public QObject {
     esperados.sort(Qt::CaseInsensitive);
     QCOMPARE(achados, esperados);
     if (entregues.contains("mdbestoque.MDB")) QVERIFY(QFile::rename(dir.filePath("mdbestoque.MDB"), dir.filePath("MDBEstoque.mdb")));
-    QCOMPARE(FaltasDaEntrega(dir.path()), QStringList());
+    QStringList faltas = FaltasDaEntrega(dir.path());
+    if (mexido == "partida") faltas = faltas.filter(": não existe");  // the upgraded ones hold more tables
+    QCOMPARE(faltas, QStringList());
     // The whole ones were kept as they were.
     const QStringList depois = conteudo();
     for (const QString& nome : std::as_const(entregues))

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,8 +31,10 @@
 #include "setup/Instalador.h"
 #include "setup/LojaDeTeste.h"
 #include "setup/Programa.h"
+#include "store/Configuracao.h"
 #include "store/FRede.h"
 #include "store/Pastas.h"
+#include "store/Versao.h"
 
 // The installation disc's two setup programs, run from a disc of their own
 // with the program beside them, as the launcher starts them.
@@ -39,6 +42,27 @@ class TstProgramas : public QObject {
   Q_OBJECT
   QTemporaryDir tmp;
   QString disco;
+
+  // What a setup says when it completed what one cut short had left.
+  static QString Retomada() {
+    return "Uma instalação anterior nesta pasta não tinha terminado: ela foi completada, e o que já estava gravado "
+           "foi mantido.";
+  }
+
+  // The program started in `pasta` as the first computer's, as the user
+  // starts it there: the boxes it shows, and what its strip says.
+  static QStringList Abre(const QString& pasta, QString* estacao = nullptr) {
+    store::DefinePastaPrograma(pasta);
+    shell::ScopedFixedFolders fixas(pasta + "-fixas");
+    forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+    auto fim = qScopeGuard([] { forms::DestroyAll(); });
+    auto& principal = forms::Show<app::FPrincipal>();
+    if (estacao) *estacao = principal.Label23->text();
+    QStringList textos;
+    for (const forms::ShownBox& caixa : caixas.Boxes()) textos << caixa.prompt;
+    if (forms::IsLoaded<store::FRede>()) textos << "FRede";
+    return textos;
+  }
 
   // The program on the disc: a stand-in that bears the program's mark.
   static QByteArray kPrograma() { return "o programa " + setup::MarcaDoPrograma(); }
@@ -74,10 +98,13 @@ class TstProgramas : public QObject {
     QString saida;
     // `morte`: the step ("criou#3": its third arrival) where the program
     // ends at once, as killed.
-    Conduzido(const QString& programa, const QString& pasta, const QString& pausa, const QString& morte = {}) {
+    // `semLinks`: the folder's file system makes no hard links (as FAT's).
+    Conduzido(const QString& programa, const QString& pasta, const QString& pausa, const QString& morte = {},
+              bool semLinks = false) {
       QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
       ambiente.insert("BALCORA_SETUP_PASSOS", pausa);
       ambiente.insert("BALCORA_SETUP_MORRE", morte);
+      if (semLinks) ambiente.insert("BALCORA_SETUP_SEM_LINKS", "1");
       p.setProcessEnvironment(ambiente);
       p.setProcessChannelMode(QProcess::MergedChannels);
       QObject::connect(&p, &QProcess::readyRead, [this] { saida += QString::fromLocal8Bit(p.readAll()); });
@@ -125,6 +152,7 @@ class TstProgramas : public QObject {
     for (const QString& programa : std::as_const(ordem)) {
       QString saida;
       QVERIFY2(roda(programa, pasta, &saida) == 0, qPrintable(programa + ": " + saida));
+      QVERIFY2(!saida.contains(Retomada()), qPrintable(programa + ": " + saida));  // nothing was cut short
     }
     QCOMPARE(setup::ArquivosDeBanco(pasta).size(), 8);
     QVERIFY(QFile::exists(QDir(pasta).filePath("Balcora")));
@@ -178,7 +206,8 @@ class TstProgramas : public QObject {
   // moment: one is held at a step of its work while the other runs (right
   // through, or until it has to wait for the folder), then goes on.
   // Whatever the meeting, the folder ends with the program and a whole
-  // shop and nothing else, and both say they installed there.
+  // shop and nothing else, and both say they installed there, neither that
+  // it completed an installation cut short.
   void bothAtOnce_data() {
     QTest::addColumn<QString>("detido");
     QTest::addColumn<QString>("passo");
@@ -207,6 +236,7 @@ class TstProgramas : public QObject {
       c->saida += QString::fromLocal8Bit(c->p.readAll());
       const QString ultima = c->saida.trimmed().split('\n').last();
       desfecho << QStringLiteral("%1 (%2): %3").arg(nome).arg(c->p.exitCode()).arg(ultima);
+      if (c->saida.contains(Retomada())) desfecho << nome + ": " + Retomada();
       esperado << QStringLiteral("%1 (0): Instalado em %2").arg(nome, pasta);
     }
     esperado << LojaInteira().join(", ");
@@ -233,7 +263,7 @@ class TstProgramas : public QObject {
     QFile binario(doDisco);
     QVERIFY(binario.open(QIODevice::ReadOnly));
     const QByteArray bytes = binario.readAll();
-    for (const char* variavel : {"BALCORA_SETUP_PASSOS", "BALCORA_SETUP_MORRE"})
+    for (const char* variavel : {"BALCORA_SETUP_PASSOS", "BALCORA_SETUP_MORRE", "BALCORA_SETUP_SEM_LINKS"})
       QVERIFY2(!bytes.contains(variavel), variavel);
 
     const QString real = tmp.filePath("disco-real/SETUP");
@@ -397,7 +427,7 @@ class TstProgramas : public QObject {
     const int fim = setup::Executa(setup::Programa::Estacao, {"SETUP"}, disco);
 
     QVERIFY2(viu, "the setup waited for the other without a word");
-    QCOMPARE(titulo, QStringLiteral("Instalação do Balcora - Ponto de Rede"));
+    QCOMPARE(titulo, QStringLiteral("Ponto de Rede - Instalação do Balcora"));
     QCOMPARE(texto, QStringLiteral("Outra instalação do Balcora (Servidor, processo %1) está gravando em %2 neste "
                                    "computador. Esta instalação continua assim que ela terminar.")
                         .arg(pidDoOutro)
@@ -439,6 +469,7 @@ class TstProgramas : public QObject {
     QTest::newRow("SETUP, its second file made") << "SETUP" << "criou#2" << setupPrimeiro;
     QTest::newRow("SETUP, its second file made, Servidor first") << "SETUP" << "criou#2" << servidorPrimeiro;
     QTest::newRow("SETUP, the program's copy not in place") << "SETUP" << "copiou" << servidorPrimeiro;
+    QTest::newRow("SETUP, before the program's copy") << "SETUP" << "copia" << setupPrimeiro;
   }
   void anInstallCutShortIsCompleted() {
     QFETCH(QString, morto);
@@ -450,13 +481,11 @@ class TstProgramas : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 300000);
       QVERIFY2(c.p.exitStatus() == QProcess::CrashExit, qPrintable(c.saida));
     }
-    const QString aviso = "Uma instalação anterior nesta pasta não tinha terminado: ela foi completada, e o que já "
-                          "estava gravado foi mantido.";
     for (int i = 0; i < ordem.size(); ++i) {
       QString saida;
       QVERIFY2(roda(ordem[i], pasta, &saida) == 0, qPrintable(ordem[i] + ": " + saida));
       QVERIFY2(saida.trimmed().endsWith("Instalado em " + pasta), qPrintable(saida));
-      if (i == 0) QVERIFY2(saida.contains(aviso), qPrintable(ordem[i] + ": " + saida));
+      if (i == 0) QVERIFY2(saida.contains(Retomada()), qPrintable(ordem[i] + ": " + saida));
       if (ordem[i] == "SETUP")  // a station's own files, whatever else the folder holds
         for (const char* nome : {"MDBAux.mdb", "Relatorios.mdb"})
           QVERIFY2(QFileInfo(QDir(pasta).filePath(nome)).size() > 0, nome);
@@ -469,13 +498,43 @@ class TstProgramas : public QObject {
     QVERIFY(QFileInfo(programa).isExecutable());
   }
 
+  // A further station; "SETUP" run there again (an update) completes
+  // nothing, and says nothing of it.
   void furtherStation() {
     const QString pasta = tmp.filePath("estacao");
-    QCOMPARE(roda("SETUP", pasta), 0);
-    QCOMPARE(setup::ArquivosDeBanco(pasta), QStringList({"MDBAux.mdb", "Relatorios.mdb"}));
-    QFile programa(QDir(pasta).filePath("Balcora"));
-    QVERIFY(programa.open(QIODevice::ReadOnly));
-    QCOMPARE(programa.readAll(), kPrograma());
+    for (int vez = 0; vez < 2; ++vez) {
+      QString saida;
+      QVERIFY2(roda("SETUP", pasta, &saida) == 0, qPrintable(saida));
+      QVERIFY2(!saida.contains(Retomada()), qPrintable(saida));
+      QCOMPARE(setup::ArquivosDeBanco(pasta), QStringList({"MDBAux.mdb", "Relatorios.mdb"}));
+      QFile programa(QDir(pasta).filePath("Balcora"));
+      QVERIFY(programa.open(QIODevice::ReadOnly));
+      QCOMPARE(programa.readAll(), kPrograma());
+    }
+  }
+
+  // A shop's files brought into a new folder (a new computer), and
+  // "Instalar o Software" run there to put the program beside them: the
+  // program is put in place and the data kept, and neither setup takes the
+  // shop for an installation cut short.
+  void aShopBroughtIntoANewFolder() {
+    const QString antiga = tmp.filePath("loja-antiga"), nova = tmp.filePath("loja-nova");
+    QCOMPARE(roda("Servidor", antiga), 0);
+    {
+      dao::Database db = dao::OpenDatabase(QDir(antiga).filePath("MDBEstoque.mdb"));
+      QVERIFY(setup::GuardaLinhasCruas(db, "Estoque (Produto)", {"'CAMISA'"}));
+    }
+    QVERIFY(QDir().mkpath(nova));
+    for (const QString& arquivo : setup::ArquivosDeBanco(antiga))
+      QVERIFY(QFile::copy(QDir(antiga).filePath(arquivo), QDir(nova).filePath(arquivo)));
+    for (const QString& programa : {"SETUP", "Servidor"}) {
+      QString saida;
+      QVERIFY2(roda(programa, nova, &saida) == 0, qPrintable(programa + ": " + saida));
+      QVERIFY2(!saida.contains(Retomada()), qPrintable(programa + ": " + saida));
+    }
+    QCOMPARE(Conteudo(nova), LojaInteira());
+    dao::Database db = dao::OpenDatabase(QDir(nova).filePath("MDBEstoque.mdb"));
+    QCOMPARE(db.OpenRecordset("Estoque").RecordCount(), 1);
   }
 
   // What lies under the program's name and is not an earlier copy of it
@@ -809,6 +868,166 @@ class TstProgramas : public QObject {
       QVERIFY2(f.readAll() == d.value(), qPrintable(d.key()));
     }
     QCOMPARE(setup::ArquivosDeBanco(pasta).size(), dados.size());
+  }
+
+  // "Servidor" ended at once while the shop's files were being put in
+  // place (the stock file among them: a folder without it is a network
+  // station's), "SETUP" run beside it to its end ("Instalação concluída", the
+  // program in place), and the program perhaps opened there then: this
+  // program, or one of before, which brought the files there up to date
+  // and wrote its first start's rows, but made none of the missing ones.
+  // "Servidor" run again ends with a whole shop, on which the program
+  // starts as the server station with nothing to say.
+  void anInstallCutShortAndThenOpened_data() {
+    QTest::addColumn<QString>("passo");
+    QTest::addColumn<QString>("aberto");
+    for (const char* passo : {"criou#3", "criou#5", "gravou#8"})
+      for (const char* aberto : {"not opened", "opened", "opened by a program of before"})
+        QTest::addRow("cut at %s, %s", passo, aberto) << passo << aberto;
+  }
+  void anInstallCutShortAndThenOpened() {
+    QFETCH(QString, passo);
+    QFETCH(QString, aberto);
+    const QString pasta = tmp.filePath("aberta-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    {
+      Conduzido c(QDir(disco).filePath("Servidor"), pasta, {}, passo);
+      QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 300000);
+      QVERIFY2(c.p.exitStatus() == QProcess::CrashExit, qPrintable(c.saida));
+    }
+    QString saida;
+    QVERIFY2(roda("SETUP", pasta, &saida) == 0, qPrintable(saida));
+    QVERIFY(setup::ArquivosDeBanco(pasta).size() < 8);
+
+    if (aberto == "opened") {
+      QString estacao;
+      const QStringList caixas = Abre(pasta, &estacao);
+      QVERIFY2(caixas.isEmpty(), qPrintable(caixas.join('\n')));  // the files it lacked made as delivered
+      QCOMPARE(estacao, QStringLiteral("Estação: SERVIDOR"));
+    } else if (aberto == "opened by a program of before") {
+      store::DefinePastaPrograma(pasta);
+      store::PastaDados = pasta;
+      store::AtualizaBanco();
+      for (const auto& [banco, tabela, campo, padrao] :
+           {std::tuple{store::Banco::MDBAux, "Moeda", "Nome", dao::Value("R$")},
+            std::tuple{store::Banco::MDBAux, "VUEdit", "Edit1", dao::Value(0)},
+            std::tuple{store::Banco::MDBF, "CxAux", "Hab", dao::Value(0)}}) {
+        if (!QFile::exists(store::CaminhoBanco(store::Pasta::Dados, banco))) continue;
+        dao::Database db = store::AbreBanco(store::Pasta::Dados, banco);
+        store::LeConfiguracao(db, tabela, campo, padrao);
+      }
+    }
+
+    QVERIFY2(roda("Servidor", pasta, &saida) == 0, qPrintable(saida));
+    QCOMPARE(Conteudo(pasta), LojaInteira());
+    QString estacao;
+    const QStringList caixas = Abre(pasta, &estacao);
+    QVERIFY2(caixas.isEmpty(), qPrintable(caixas.join('\n')));
+    QCOMPARE(estacao, QStringLiteral("Estação: SERVIDOR"));
+    for (int i = 0; i <= int(store::Banco::MDBVendas); ++i) {
+      const auto banco = store::Banco(i);
+      dao::Database db = dao::OpenDatabase(store::CaminhoArquivo(pasta, store::NomeArquivo(banco)));
+      for (const QString& tabela : setup::TabelasEntregues(banco))
+        QVERIFY2(db.TableExists(tabela), qPrintable(store::NomeArquivo(banco) + ": " + tabela));
+    }
+  }
+
+  // A file under the name of one of a station's own files that is no
+  // database at all (a text) is not taken for installed: either setup says
+  // what is wrong and writes nothing.
+  void aStationFileThatIsNoDatabase_data() {
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<QStringList>("textos");
+    for (const QString programa : {"Servidor", "SETUP"})
+      for (const QStringList& textos : {QStringList{"MDBAux.mdb"}, QStringList{"Relatorios.mdb"}})
+        QTest::addRow("%s, %s", qPrintable(programa), qPrintable(textos.join(", "))) << programa << textos;
+    QTest::newRow("SETUP, both") << "SETUP" << QStringList{"MDBAux.mdb", "Relatorios.mdb"};
+  }
+  void aStationFileThatIsNoDatabase() {
+    QFETCH(QString, programa);
+    QFETCH(QStringList, textos);
+    const QString pasta = tmp.filePath("texto-" + QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
+    QVERIFY(QDir().mkpath(pasta));
+    QStringList caminhos;
+    for (const QString& nome : std::as_const(textos)) {
+      QFile f(QDir(pasta).filePath(nome));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("minhas anotações\n");
+      caminhos << f.fileName();
+    }
+    QString saida;
+    QCOMPARE(roda(programa, pasta, &saida), 1);
+    QCOMPARE(saida.trimmed().split('\n').last(),
+             textos.size() == 1
+                 ? QStringLiteral("Não é possível instalar em %1: %2 não é um banco de dados (é um arquivo de outro tipo "
+                                  "com esse nome). Mova-o ou renomeie-o, ou escolha outra pasta. Nada foi gravado.")
+                       .arg(pasta, caminhos.join(" e "))
+                 : QStringLiteral("Não é possível instalar em %1: %2 não são bancos de dados (são arquivos de outro "
+                                  "tipo com esses nomes). Mova-os ou renomeie-os, ou escolha outra pasta. Nada foi "
+                                  "gravado.")
+                       .arg(pasta, caminhos.join(" e ")));
+    QCOMPARE(Conteudo(pasta), textos);
+    for (const QString& caminho : std::as_const(caminhos)) {
+      QFile f(caminho);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), QByteArray("minhas anotações\n"));
+    }
+  }
+
+  // A folder whose file system makes no hard links (a FAT or exFAT disk):
+  // the setups install there, and still take turns. Alone, each installs;
+  // together, the one that comes second waits while the first holds the
+  // folder, whether it comes once the first's lock is whole or in the
+  // moment the first has made it and not yet locked it (it then takes it
+  // over as one left behind, and the first, finding that, waits for it).
+  void aFolderWithoutHardLinks_data() {
+    QTest::addColumn<QString>("primeiro");
+    QTest::addColumn<QString>("passo");  // where the first is held while the second comes; none: alone
+    QTest::addColumn<QString>("segundo");
+    QTest::newRow("Servidor alone") << "Servidor" << "" << "";
+    QTest::newRow("SETUP alone") << "SETUP" << "" << "";
+    QTest::newRow("SETUP while Servidor works") << "Servidor" << "olhou" << "SETUP";
+    QTest::newRow("Servidor while SETUP works") << "SETUP" << "criou" << "Servidor";
+    QTest::newRow("SETUP while Servidor makes its lock") << "Servidor" << "travando" << "SETUP";
+  }
+  void aFolderWithoutHardLinks() {
+    QFETCH(QString, primeiro);
+    QFETCH(QString, passo);
+    QFETCH(QString, segundo);
+    const QString pasta = tmp.filePath("sem-links-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    const QString trava = QDir(pasta).filePath(".Balcora.instalacao.lock");
+    Conduzido um(QDir(disco).filePath(primeiro), pasta, passo, {}, true);
+    if (!segundo.isEmpty()) {
+      QTRY_VERIFY_WITH_TIMEOUT(um.chegou(passo) || um.terminou(), 300000);
+      QVERIFY2(um.chegou(passo), qPrintable(um.saida));
+      // The second is held once it holds the folder, if it ever does
+      // while the first is held.
+      Conduzido dois(QDir(disco).filePath(segundo), pasta, "olhou", {}, true);
+      QTRY_VERIFY_WITH_TIMEOUT(dois.chegou("aguarda") || dois.chegou("olhou") || dois.terminou(), 300000);
+      if (passo == "travando") {
+        // The first's lock, empty and not locked, taken for one left behind.
+        QVERIFY2(dois.chegou("olhou"), qPrintable(dois.saida));
+        um.segue();
+        QTRY_VERIFY_WITH_TIMEOUT(um.chegou("aguarda") || um.chegou("olhou") || um.terminou(), 300000);
+        QVERIFY2(um.chegou("aguarda") && !um.chegou("olhou"), qPrintable(um.saida));
+        dois.segue();
+      } else {
+        QVERIFY2(dois.chegou("aguarda") && !dois.chegou("olhou"), qPrintable(dois.saida));
+        um.segue();
+        QTRY_VERIFY_WITH_TIMEOUT(dois.chegou("olhou") || dois.terminou(), 300000);
+        dois.segue();
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(dois.terminou(), 300000);
+      QCOMPARE(dois.p.exitCode(), 0);
+      QCOMPARE(dois.ultima(), "Instalado em " + pasta);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(um.terminou(), 300000);
+    QCOMPARE(um.p.exitCode(), 0);
+    QCOMPARE(um.ultima(), "Instalado em " + pasta);
+    QVERIFY(!QFileInfo::exists(trava));
+    if (segundo.isEmpty() && primeiro == "SETUP")
+      QCOMPARE(Conteudo(pasta), QStringList({"Balcora", "MDBAux.mdb", "Relatorios.mdb"}));
+    else
+      QCOMPARE(Conteudo(pasta), LojaInteira());
   }
 };
 

@@ -372,10 +372,12 @@ class TstVersao : public QObject {
     QCOMPARE(Quantidades(loja), (QStringList{"12", "-3", "<null>", "0"}));
   }
 
-  // A file the chain could not reach (missing, locked by another station)
-  // leaves the stored version behind, so the next start runs the chain again.
+  // A file the chain could not reach (missing from a shop holding data,
+  // locked by another station) leaves the stored version behind, so the
+  // next start runs the chain again.
   void cadeiaIncompletaRodaNaProximaPartida() {
     LojaDeTeste loja;
+    CadastraProdutos(loja);  // a shop's data: a missing file is not made in its folder
     const QString mdbf = loja.caminho(Banco::MDBF);
     QVERIFY(QFile::rename(mdbf, mdbf + QStringLiteral(".fora")));
 
