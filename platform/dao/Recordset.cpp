@@ -1292,6 +1292,10 @@ void Recordset::MoveNext() {
   r.moveTo(r.currentDeleted ? r.pos : r.pos + 1);
   if (r.keysLost && Eof()) throw *r.keysLost;
 }
+void Recordset::MoveEnd() {
+  auto& r = impl(d);
+  r.moveTo(r.count());
+}
 void Recordset::MovePrevious() {
   auto& r = impl(d);
   if (Bof()) throw noCurrent();
