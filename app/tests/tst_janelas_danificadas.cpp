@@ -79,6 +79,20 @@ void PreencheLoja(const setup::LojaDeTeste& loja) {
     e.CommitTrans();
   }
   {
+    dao::Database c = loja.abre(Banco::MDBBusiness);
+    c.BeginTrans();
+    for (int i = 1; i <= 600; ++i)
+      c.Execute("INSERT INTO CadPacientes (Nome, Nascimento) VALUES (?, '01/01/1990')",
+                {QStringLiteral("CLIENTE %1 DA LOJA DE TESTE").arg(i, 4, 10, QLatin1Char('0'))});
+    c.CommitTrans();
+    dao::Database v = loja.abre(Banco::MDBVendas);
+    v.BeginTrans();
+    for (int i = 1; i <= 300; ++i)
+      v.Execute("INSERT INTO CadFuncionarios (Nome, Cargo) VALUES (?, 'VENDEDOR')",
+                {QStringLiteral("FUNCIONÁRIO %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(i, 4, 10, QLatin1Char('0'))});
+    v.CommitTrans();
+  }
+  {
     dao::Database b = loja.abre(Banco::BD25);
     b.BeginTrans();
     for (int i = 1; i <= 300; ++i)
@@ -111,6 +125,8 @@ const QList<Janela>& Janelas() {
       {"FFinHist", "MHistFin", "I", {}, "DBGrid1", "", ""},
       {"FCadForn", "MCadForn", "I", {}, "DBGrid1", "", ""},
       {"FVendasPrazo", "MPrazo", "I", {"Label1", "Label2"}, "DBGrid1", "", ""},
+      {"FListaClientes", "MCadCli", "", {"Label2"}, "DBGrid1", "", ""},
+      {"FCadFuncionarios", "MCadFunc", "I", {}, "DBGrid1", "", ""},
   };
   return janelas;
 }
@@ -262,6 +278,8 @@ class TstJanelasDanificadas : public QObject {
         {"FFinHist", Banco::MDBF, "FinHist", nullptr},
         {"FCadForn", Banco::BD25, "CadFornecedor", nullptr},
         {"FVendasPrazo", Banco::MDBF, "VPrazo", "IVPrazoCodVenda"},
+        {"FListaClientes", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
+        {"FCadFuncionarios", Banco::MDBVendas, "CadFuncionarios", nullptr},
     };
     const std::pair<Dano, const char*> danos[] = {
         {Dano::Pagina, "lost table page"}, {Dano::Indice, "garbled index page"}, {Dano::Cabecalho, "damaged header"},
