@@ -72,11 +72,16 @@ void PreencheLoja(const setup::LojaDeTeste& loja) {
       e.Execute("INSERT INTO Estoque (Produto, CodBarras, Qtde, ValorCompra, Valor) VALUES (?, ?, ?, ?, ?)",
                 {QStringLiteral("PRODUTO %1 ITEM DE TESTE").arg(i, 4, 10, QLatin1Char('0')), QString::number(7890000 + i),
                  dao::Money::fromInt(1 + i % 7), Centavos(500 + i), Centavos(900 + i)});
-      e.Execute("INSERT INTO Vendas (Produto, Valor, Data, Hora, Qtde) VALUES (?, ?, ?, '11:00', 1)",
+      e.Execute("INSERT INTO Vendas (Produto, Valor, Data, Hora, Qtde, Pag) VALUES (?, ?, ?, '11:00', 1, 'DINHEIRO')",
                 {QStringLiteral("PRODUTO %1 ITEM DE TESTE").arg(i % 97, 4, 10, QLatin1Char('0')), Centavos(900 + i),
                  diaDoMes(i)});
     }
     e.CommitTrans();
+  }
+  {
+    dao::Database aux = loja.abre(Banco::MDBAux);
+    for (const char* forma : {"DINHEIRO", "CARTÃO", "CHEQUE"})
+      aux.Execute("INSERT INTO Pag (Nome) VALUES (?)", {QString::fromUtf8(forma)});
   }
   {
     dao::Database c = loja.abre(Banco::MDBBusiness);
@@ -107,7 +112,7 @@ enum class Dano { Pagina, Indice, Cabecalho, Corte };
 // What one window reads and what the user does in it.
 struct Janela {
   QString nome;
-  QString entrada;  // its menu item
+  QString entrada;  // its menu item; empty: opened by its name
   QString senha;    // "I": the access panel, "": none
   QStringList figuras;  // the labels and boxes that show totals and counts
   QString lista;        // the grid that lists rows, empty when none
@@ -127,6 +132,9 @@ const QList<Janela>& Janelas() {
       {"FVendasPrazo", "MPrazo", "I", {"Label1", "Label2"}, "DBGrid1", "", ""},
       {"FListaClientes", "MCadCli", "", {"Label2"}, "DBGrid1", "", ""},
       {"FCadFuncionarios", "MCadFunc", "I", {}, "DBGrid1", "", ""},
+      // Opened by its name: the password panel of its menu item reads the
+      // file of the payment types, which rows below damage.
+      {"FRelVendas", "", "", {"Label5", "Label6"}, "DBGrid1", "CVisualizar", ""},
   };
   return janelas;
 }
@@ -180,7 +188,8 @@ QString Texto(QWidget* w) {
 void Usa(app::FPrincipal* principal, const Janela& j, Visto& v) {
   ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);  // every question answered "Não", every box OK
   caixas.AllowOkBoxes();
-  bancada::Abre(principal, j.entrada, j.senha);
+  if (j.entrada.isEmpty()) forms::OpenRegistered(j.nome);
+  else bancada::Abre(principal, j.entrada, j.senha);
   QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
   QWidget* janela = nullptr;
   for (forms::Form* f : forms::AllForms())
@@ -280,6 +289,8 @@ class TstJanelasDanificadas : public QObject {
         {"FVendasPrazo", Banco::MDBF, "VPrazo", "IVPrazoCodVenda"},
         {"FListaClientes", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
         {"FCadFuncionarios", Banco::MDBVendas, "CadFuncionarios", nullptr},
+        {"FRelVendas", Banco::MDBEstoque, "Vendas", "IVendasData"},
+        {"FRelVendas", Banco::MDBAux, "Pag", nullptr},
     };
     const std::pair<Dano, const char*> danos[] = {
         {Dano::Pagina, "lost table page"}, {Dano::Indice, "garbled index page"}, {Dano::Cabecalho, "damaged header"},
@@ -287,6 +298,8 @@ class TstJanelasDanificadas : public QObject {
     for (const Leitura& l : leituras)
       for (const auto& [dano, nome] : danos) {
         if (dano == Dano::Indice && !l.indice) continue;
+        // A table of a page or two (the payment types) has no page of its own to lose.
+        if (dano == Dano::Pagina && l.banco == Banco::MDBAux) continue;
         QTest::addRow("%s, %s of %s", l.janela, nome, l.tabela)
             << l.janela << int(l.banco) << l.tabela << QString::fromLatin1(l.indice) << int(dano);
       }
