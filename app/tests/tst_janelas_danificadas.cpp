@@ -343,6 +343,8 @@ class TstJanelasDanificadas : public QObject {
     QVERIFY2(std::count_if(visto.caixas.begin(), visto.caixas.end(),
                            [](const forms::ShownBox& b) { return b.prompt.endsWith(Pergunta); }) <= 1,
              qPrintable(caixas));
+    // No box takes the damage for something else.
+    QVERIFY2(!caixas.contains("O banco de dados não está aberto."), qPrintable(caixas));
     const bool contado = std::any_of(visto.caixas.begin(), visto.caixas.end(),
                                      [](const forms::ShownBox& b) { return b.prompt.contains("danificad"); });
     // A figure is the shop's, or none at all (and the damage told).
