@@ -302,6 +302,8 @@ void FPrincipal::SequenciaPartida() {
   // killed half-way piles up otherwise.
   passo([&] { dao::RemoveStaleSuperJournals(store::ArquivosDosBancos()); });
   passo([&] {
+    // The start tells the damage it finds at every start, with its question.
+    const store::PerguntaDecidida decidida;
     const store::ResultadoCopia copia = store::BackupDiario();
     if (!copia.pulada.isEmpty()) MsgBox(copia.pulada, forms::vbInformation);
     if (!copia.falhas.isEmpty())

@@ -132,7 +132,7 @@ void FListaClientes::CreateControls() {
 
   auto* total = new QHBoxLayout;
   Label3 = rotulo(this, "Label3", QStringLiteral("Total de Clientes Cadastrados :"));
-  Label2 = rotulo(this, "Label2", QStringLiteral("0"));
+  Label2 = rotulo(this, "Label2", QString());  // the count, once read
   total->addWidget(Label3);
   total->addWidget(Label2);
   total->addStretch(1);
@@ -191,7 +191,7 @@ void FListaClientes::Form_Activate() {
       ApagaSemNome(db);
       dao::Recordset n = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM CadPacientes"));
       const qint64 total = n.Eof() ? 0 : n.value(0).toInt();
-      if (total > 0) Label2->setText(QString::number(total));
+      Label2->setText(QString::number(total));
       n.Close();
       db.Close();
       CliData1->Refresh();
@@ -202,6 +202,7 @@ void FListaClientes::Form_Activate() {
         if (!nome.isNull()) CliNomeAtual = nome.toString();
       }
     } catch (const dao::Error& e) {
+      Label2->clear();  // no count of the customers that could be read
       MsgBox(QStringLiteral("Não foi possível ler o cadastro de clientes!!!") + store::QuebraLinha + e.description(),
              forms::vbCritical, Titulo());
     }

@@ -10,6 +10,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/print/Printer.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -190,6 +191,7 @@ void FMovimentacao::Form_Load() {
 }
 
 void FMovimentacao::Form_Activate() {
+  if (incompleto_) return;  // a statement that could not be read shows no total
   const QString zero = store::SimboloMoeda + QStringLiteral(" 0,00");
   for (QLabel* l : {Label9, Label10, Label11}) l->setText(zero);
 }
@@ -204,6 +206,17 @@ void FMovimentacao::Linha(int row, const QString& data, const QString& conta, co
       it->setForeground(c);
       it->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+  }
+}
+
+// Reads one row (`le`); a damaged page it stands on is kept in `falha`
+// and the reading goes on with the next row.
+void FMovimentacao::LeLinha(const std::function<void()>& le, std::optional<dao::Error>& falha) {
+  try {
+    le();
+  } catch (const dao::Error& e) {
+    if (e.number() != dao::err::UnrecognizedFormat) throw;
+    if (!falha) falha = e;
   }
 }
 
@@ -234,6 +247,7 @@ void FMovimentacao::CVerMov_Click() {
 
   dao::Money pago, recebido;
   bool estouroPago = false, estouroRecebido = false;
+  std::optional<dao::Error> falha;  // the damage that left movements out
   QColor corLinha(Qt::black);
   int row = 1;
   try {
@@ -262,36 +276,51 @@ void FMovimentacao::CVerMov_Click() {
     };
     for (const Origem& o : origens) {
       dao::Recordset rs = o.db->OpenRecordset(o.sql, {inicio, depois});
-      for (; !rs.Eof(); rs.MoveNext()) {
-        const dao::Value data = rs[o.data].value();
-        extrato.AddNew();
-        extrato["Data"] = data;
-        extrato["Dt"] = data;
-        // An instalment without a customer shows an empty account, not the
-        // bare prefix.
-        const dao::Value nome = rs[o.nome].value();
-        if (!nome.isNull() && !nome.toString().isEmpty())
-          extrato["NomeCli"] = o.prefixo.isEmpty() ? nome : dao::Value(o.prefixo + nome.toString());
-        const dao::Value hora = rs[QStringLiteral("Hora")].value();
-        if (!hora.isNull()) extrato["Hora"] = hora;
-        const dao::Value valor = rs[o.valor].value();
-        if (!valor.isNull()) extrato["Valor"] = valor;
-        if (o.status) {
-          const dao::Value pagRec = rs[QStringLiteral("PagRec")].value();
-          if (!pagRec.isNull()) extrato["Status"] = pagRec.toBool();
-        } else {
-          extrato["Status"] = false;
-        }
-        extrato.Update();
+      for (bool fim = rs.Eof(); !fim;) {
+        // A movement that cannot be read is left out and the statement
+        // marked: it lists the others, and shows no total.
+        LeLinha(
+            [&] {
+              const dao::Value data = rs[o.data].value();
+              const dao::Value nome = rs[o.nome].value();
+              const dao::Value hora = rs[QStringLiteral("Hora")].value();
+              const dao::Value valor = rs[o.valor].value();
+              const dao::Value pagRec = o.status ? rs[QStringLiteral("PagRec")].value() : dao::Value();
+              extrato.AddNew();
+              extrato["Data"] = data;
+              extrato["Dt"] = data;
+              // An instalment without a customer shows an empty account, not
+              // the bare prefix.
+              if (!nome.isNull() && !nome.toString().isEmpty())
+                extrato["NomeCli"] = o.prefixo.isEmpty() ? nome : dao::Value(o.prefixo + nome.toString());
+              if (!hora.isNull()) extrato["Hora"] = hora;
+              if (!valor.isNull()) extrato["Valor"] = valor;
+              if (!o.status) extrato["Status"] = false;
+              else if (!pagRec.isNull()) extrato["Status"] = pagRec.toBool();
+              extrato.Update();
+            },
+            falha);
+        LeLinha([&] { rs.MoveNext(); }, falha);
+        fim = rs.Eof();
       }
     }
     trabalho.CommitTrans();
 
     dao::Recordset lidos = trabalho.OpenRecordset(QStringLiteral("SELECT * FROM Extrato ORDER BY Dt"));
-    dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
-    dao::Recordset vendas = estoque.OpenRecordset(
-        QStringLiteral("SELECT * FROM Vendas WHERE Data >= ? AND Data < ? ORDER BY Data"), {inicio, depois});
-    MS1->SetRows(std::max(2, 1 + lidos.RecordCount() + vendas.RecordCount()));
+    // Sales that cannot be read leave the movements listed all the same.
+    dao::Database estoque;
+    dao::Recordset vendas;
+    bool vendasLidas = false;
+    LeLinha(
+        [&] {
+          estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+          vendas = estoque.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Data >= ? AND Data < ? ORDER BY Data"),
+                                         {inicio, depois});
+          vendasLidas = true;
+        },
+        falha);
+    const int linhasDeVendas = vendasLidas ? vendas.RecordCount() : 0;
+    MS1->SetRows(std::max(2, 1 + lidos.RecordCount() + linhasDeVendas));
     MS1->setUpdatesEnabled(false);
     bool pagamento = false;
     for (; !lidos.Eof(); lidos.MoveNext(), ++row) {
@@ -311,23 +340,36 @@ void FMovimentacao::CVerMov_Click() {
             valor.isNull() ? QString() : dinheiro(valor), lidos["Hora"].toString(), textoStatus, corLinha);
     }
     // Cash-sale lines come after every copied movement, whatever their date.
-    for (; !vendas.Eof(); vendas.MoveNext(), ++row) {
-      corLinha = kVerde;
-      const dao::Value valor = vendas["Valor"].value();
-      if (!valor.isNull()) store::SomaSemEstouro(recebido, estouroRecebido, [&valor] { return valor.toMoney(); });
-      const dao::Value data = vendas["Data"].value();
-      Linha(row, data.isNull() ? QString() : TextoData(data.toDate()), vendas["Produto"].toString(),
-            valor.isNull() ? QString() : dinheiro(valor), vendas["Hora"].toString(), QStringLiteral("RECEBIMENTO"),
-            corLinha);
+    for (bool fim = linhasDeVendas == 0; !fim;) {
+      LeLinha(
+          [&] {
+            const dao::Value valor = vendas["Valor"].value();
+            const dao::Value data = vendas["Data"].value();
+            const QString produto = vendas["Produto"].toString(), hora = vendas["Hora"].toString();
+            corLinha = kVerde;
+            if (!valor.isNull()) store::SomaSemEstouro(recebido, estouroRecebido, [&valor] { return valor.toMoney(); });
+            Linha(row, data.isNull() ? QString() : TextoData(data.toDate()), produto,
+                  valor.isNull() ? QString() : dinheiro(valor), hora, QStringLiteral("RECEBIMENTO"), corLinha);
+            ++row;
+          },
+          falha);
+      LeLinha([&] { vendas.MoveNext(); }, falha);
+      fim = vendas.Eof();
     }
     MS1->setUpdatesEnabled(true);
+    if (falha) throw *falha;
   } catch (const dao::Error& e) {
     MS1->setUpdatesEnabled(true);
+    movimentos_ = row - 1;
     store::RegistraErroLinha(QStringLiteral("350"), row);
+    // No total of the movements that could be read, and nothing to print.
+    for (QLabel* l : {Label9, Label10, Label11}) l->clear();
+    incompleto_ = true;
     MsgBox(QStringLiteral("Não foi possível montar o extrato: ") + e.description(), forms::vbCritical);
     return;
   }
   movimentos_ = row - 1;
+  incompleto_ = false;
 
   // Each total on its own: one that goes past what money holds says so.
   bool estouroSaldo = false;
@@ -349,6 +391,7 @@ void FMovimentacao::CVerMov_Click() {
 }
 
 void FMovimentacao::CImprimir_Click() {
+  if (incompleto_) return store::AvisaImpressaoIncompleta(QStringLiteral("o extrato"));
   auto& p = print::DefaultPrinter();
   QString cabecalho, rodape;
   try {

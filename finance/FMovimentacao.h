@@ -5,6 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+#include <optional>
+
+#include "platform/dao/Error.h"
 #include "platform/dao/Money.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
@@ -60,7 +64,11 @@ class FMovimentacao : public forms::Form {
  private:
   void Linha(int row, const QString& data, const QString& conta, const QString& valor, const QString& hora,
              const QString& status, const QColor& cor);
+  static void LeLinha(const std::function<void()>& le, std::optional<dao::Error>& falha);
   int movimentos_ = 0;
+  // The last statement met rows it could not read: it shows no totals and
+  // is not printed.
+  bool incompleto_ = false;
 };
 
 }  // namespace finance

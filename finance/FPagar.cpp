@@ -6,6 +6,7 @@
 #include "finance/Janelas.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Printer.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 
@@ -65,33 +66,45 @@ void FPagar::CSalvar_Click() {
 }
 
 void FPagar::CImprimir_Click() {
-  auto& p = print::DefaultPrinter();
   try {
     PagData1->UpdateRecord();
   } catch (const dao::Error&) {
     // a row that cannot be stored is printed as stored
   }
-  p.Print(QStringLiteral("CONTAS A PAGAR"));
-  p.Print(QStringLiteral(" "));
-  if (PagData1->IsOpen()) {
+  // The bills are read whole before anything is printed: a list that
+  // could not be read (a damaged file) prints nothing, and says so.
+  QStringList linhas;
+  try {
+    // The list that could not be opened was told as the window opened.
+    if (!PagData1->IsOpen()) {
+      MsgBox(QStringLiteral("Nada foi impresso: as contas a pagar não puderam ser lidas."), forms::vbExclamation);
+      return;
+    }
     forms::DataRecordset& rs = PagData1->Recordset();
     if (rs.RecordCount() > 0) {
       for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        try {
-          const dao::Value data = rs["Data"].value();
-          const dao::Value comentario = rs["Comentario"].value();
-          p.Print(QStringLiteral("Data de Vencimento ") + (data.isNull() ? QString() : TextoData(data.toDate())) +
-                  QStringLiteral(" :  Conta ") + comentario.toString());
-          const dao::Value valor = rs["Valor"].value();
-          QString texto = valor.isNull() ? QString() : valor.toMoney().toPlainText();
-          p.Print(QStringLiteral("Valor ") + store::SimboloMoeda + QLatin1Char(' ') + store::FormataValor(texto));
-          if (rs["Atrasada"].toString().trimmed().toUpper() == QLatin1String("X")) p.Print(QStringLiteral("ATRASADA"));
-        } catch (const dao::Error&) {
-          // a row that cannot be read is left out
-        }
+        const dao::Value data = rs["Data"].value();
+        const dao::Value comentario = rs["Comentario"].value();
+        linhas << QStringLiteral("Data de Vencimento ") + (data.isNull() ? QString() : TextoData(data.toDate())) +
+                      QStringLiteral(" :  Conta ") + comentario.toString();
+        const dao::Value valor = rs["Valor"].value();
+        QString texto = valor.isNull() ? QString() : valor.toMoney().toPlainText();
+        linhas << QStringLiteral("Valor ") + store::SimboloMoeda + QLatin1Char(' ') + store::FormataValor(texto);
+        if (rs["Atrasada"].toString().trimmed().toUpper() == QLatin1String("X")) linhas << QStringLiteral("ATRASADA");
       }
     }
+  } catch (const dao::Error& e) {
+    if (e.number() != dao::err::UnrecognizedFormat) {
+      MsgBox(e.description(), forms::vbCritical);
+      return;
+    }
+    store::AvisaImpressaoIncompleta(QStringLiteral("as contas a pagar"));
+    return;
   }
+  auto& p = print::DefaultPrinter();
+  p.Print(QStringLiteral("CONTAS A PAGAR"));
+  p.Print(QStringLiteral(" "));
+  for (const QString& linha : std::as_const(linhas)) p.Print(linha);
   try {
     p.EndDoc();
   } catch (const print::PrintError& e) {

@@ -66,13 +66,13 @@ void FRelCaixa::CreateControls() {
   Frame1->setObjectName(QStringLiteral("Frame1"));
   auto* totais = new QGridLayout(Frame1);
   Label3 = Rotulo(Frame1, "Label3", QStringLiteral("Total Vendas:"));
-  Label4 = Rotulo(Frame1, "Label4", QStringLiteral("R$ 0,00"));
+  Label4 = Rotulo(Frame1, "Label4", QString());
   Label5 = Rotulo(Frame1, "Label5", QStringLiteral("Total Retiradas:"));
-  Label6 = Rotulo(Frame1, "Label6", QStringLiteral("R$ 0,00"));
+  Label6 = Rotulo(Frame1, "Label6", QString());
   Label7 = Rotulo(Frame1, "Label7", QStringLiteral("Total Colocado:"));
-  Label8 = Rotulo(Frame1, "Label8", QStringLiteral("R$ 0,00"));
+  Label8 = Rotulo(Frame1, "Label8", QString());
   Label9 = Rotulo(Frame1, "Label9", QStringLiteral("Total Final:"));
-  Label10 = Rotulo(Frame1, "Label10", QStringLiteral("R$ 0,00"));
+  Label10 = Rotulo(Frame1, "Label10", QString());
   int linha = 0;
   for (auto [rotulo, valor] : {std::pair{Label3, Label4}, {Label5, Label6}, {Label7, Label8}, {Label9, Label10}}) {
     Moldura(valor);
@@ -194,12 +194,17 @@ void FRelCaixa::CMostrar_Click() {
     MsgBox(kDataInvalida, forms::vbCritical);
     return;
   }
+  // No total of the registers that could be read: the four stay empty.
+  const auto semTotais = [this] {
+    for (QLabel* l : {Label4, Label6, Label8, Label10}) l->clear();
+  };
   try {
     // Closing dates compared by day, whatever time a row may carry.
     Data1->RecordSource = QStringLiteral("SELECT * FROM CX WHERE Data2 >= ? AND Data2 < ? ORDER BY Cod");
     Data1->Parameters = {d1, d2.addDays(1)};
     Data1->Refresh();
   } catch (const dao::Error& e) {
+    semTotais();
     MsgBox(e.description(), forms::vbCritical);
     return;
   }
@@ -214,12 +219,22 @@ void FRelCaixa::CMostrar_Click() {
     dao::Money soma;
     bool estouro = false;
   } totais[] = {{"ValAc", Label4, {}}, {"ValRet", Label6, {}}, {"ValCol", Label8, {}}, {"ValCx", Label10, {}}};
-  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-    for (Total& t : totais) {
-      const dao::Value v = rs.value(QLatin1String(t.campo));
-      if (!v.isNull()) store::SomaSemEstouro(t.soma, t.estouro, [&v] { return v.toMoney(); });
+  try {
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+      for (Total& t : totais) {
+        const dao::Value v = rs.value(QLatin1String(t.campo));
+        if (!v.isNull()) store::SomaSemEstouro(t.soma, t.estouro, [&v] { return v.toMoney(); });
+      }
+    rs.MoveFirst();
+  } catch (const dao::Error& e) {
+    semTotais();
+    try {
+      rs.MoveFirst();  // the list shows the registers that could be read
+    } catch (const dao::Error&) {
     }
-  rs.MoveFirst();
+    MsgBox(e.description(), forms::vbCritical);
+    return;
+  }
   for (const Total& t : totais) t.rotulo->setText(TextoTotal(QStringLiteral("R$ "), t.soma, t.estouro));
 }
 

@@ -292,6 +292,10 @@ void FRelVendas::CarregaCombo8() {
     for (; !rs.Eof(); rs.MoveNext())
       if (!rs[QStringLiteral("Nome")].isNull()) formas << rs[QStringLiteral("Nome")].toString();
   } catch (const dao::Error&) {
+    // Without the payment types (a damaged file, told by the notice) the
+    // report still covers every sale: an empty choice would match none of
+    // them, and show totals of nothing.
+    Combo8->addItem(kTodos);
     return;
   }
   Combo8->addItems(formas);

@@ -149,6 +149,13 @@ void FVendasPrazo::mostraItens() {
 void FVendasPrazo::CalculaRec() {
   dao::Money aReceber;
   dao::Money recebido;
+  // Without the instalments read there is no total: the failure to open
+  // them was told already.
+  const auto semTotais = [this] {
+    Label1->setText(QStringLiteral("TOTAL A RECEBER:"));
+    Label2->setText(QStringLiteral("TOTAL RECEBIDO:"));
+  };
+  if (!Data1->IsOpen()) return semTotais();
   try {
     dao::Recordset rs = Data1->Database().OpenRecordset(QStringLiteral("SELECT Pag, Pago, ValParc FROM VPrazo"));
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -162,7 +169,9 @@ void FVendasPrazo::CalculaRec() {
     }
     if (Data1->Recordset().RecordCount() > 0) Data1->MoveTo(0);
   } catch (const dao::Error& e) {
+    semTotais();
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);
+    return;
   }
   Label1->setText(QStringLiteral("TOTAL A RECEBER: R$ ") + texto(aReceber));
   Label2->setText(QStringLiteral("TOTAL RECEBIDO:   R$ ") + texto(recebido));

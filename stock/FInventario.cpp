@@ -111,6 +111,8 @@ void FInventario::Form_Load() {
     dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     r = CalculaResumo(db);
   } catch (const dao::Error& e) {
+    // No figure of the products that could be read: the boxes stay empty.
+    for (QLineEdit* t : {Text1, Text2, Text3, Text4}) t->clear();
     forms::MsgBox(QStringLiteral("Não foi possível calcular as informações do estoque!!!") + store::QuebraLinha +
                       e.description(),
                   forms::vbCritical);

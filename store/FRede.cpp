@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -340,6 +341,15 @@ AvisosDeDano& avisosDeDano() {
   return a;
 }
 
+thread_local int perguntasDecididas = 0;
+
+}  // namespace
+
+PerguntaDecidida::PerguntaDecidida() { ++perguntasDecididas; }
+PerguntaDecidida::~PerguntaDecidida() { --perguntasDecididas; }
+
+namespace {
+
 // Shown once the work that met the damage (`obra`) is over, unless that
 // work showed a box that leads to the repair (its own message about the
 // failure) meanwhile.
@@ -362,7 +372,10 @@ void MostraAvisosDeDano(quint64 obra) {
     a.avisados.insert(p.arquivo, marca);
     if (forms::MessageLinksOffered() == p.caixasAntes) avisar << p.arquivo;
   }
-  if (!avisar.isEmpty()) MsgBox(TextoDanificados(avisar), forms::vbCritical);
+  if (!avisar.isEmpty()) {
+    const PerguntaDecidida decidida;
+    MsgBox(TextoDanificados(avisar), forms::vbCritical);
+  }
 }
 
 void NotaDano(const QString& arquivo) {
@@ -427,6 +440,7 @@ bool AvisaDanoUmaVez(const dao::Error& e) {
     return true;
   }
   if (!contaComoAvisado(arquivo)) return false;
+  const PerguntaDecidida decidida;
   MsgBox(TextoDanificados({arquivo}), forms::vbCritical);
   return true;
 }
@@ -442,8 +456,41 @@ QString TextoLeituraDanificada(const QString& oQue, const QString& arquivo, bool
 bool AvisaLeituraDanificada(const dao::Error& e, const QString& oQue, const QString& titulo) {
   const QString arquivo = arquivoDoErro(e);
   const bool primeiraVez = arquivo.isEmpty() || contaComoAvisado(arquivo);
+  const PerguntaDecidida decidida;
   MsgBox(TextoLeituraDanificada(oQue, arquivo, primeiraVez), forms::vbCritical, titulo);
   return primeiraVez;
+}
+
+namespace {
+
+// Any other box that sends to the repair (a window's own message with the
+// engine's words on the damage) asks the question the first time for the
+// damage of the files it names, as the boxes above do; once the damage
+// was told, it only says so, with the short way to the repair.
+QString JaPerguntado(const QString& texto) {
+  if (perguntasDecididas > 0) return {};
+  static const QRegularExpression nomeado(QStringLiteral("'([^'\\n]+)'"));
+  QStringList arquivos;
+  for (auto it = nomeado.globalMatch(texto); it.hasNext();) {
+    const QString real = dao::ResolvePath(dao::NativePath(it.next().captured(1)));
+    if (!real.isEmpty() && QFileInfo(real).isFile() && !arquivos.contains(real)) arquivos << real;
+  }
+  if (arquivos.isEmpty()) return {};
+  bool novo = false;
+  for (const QString& arquivo : std::as_const(arquivos))
+    if (contaComoAvisado(arquivo)) novo = true;
+  if (novo) return {};
+  QString curto = texto;
+  curto.replace(AvisoConserto(), caminhoConserto() + QLatin1Char('.'));
+  return curto;
+}
+
+}  // namespace
+
+void AvisaImpressaoIncompleta(const QString& oQue, const QString& titulo) {
+  MsgBox(QStringLiteral("Nada foi impresso: não foi possível ler %1 por inteiro, pois o arquivo está danificado. %2.")
+             .arg(oQue, caminhoConserto()),
+         forms::vbExclamation, titulo);
 }
 
 void AvisaFalhaDeLeitura(const dao::Error& e, const QString& oQue, const QString& titulo) {
@@ -468,7 +515,8 @@ ConsertoEmAndamento::~ConsertoEmAndamento() {
 void LigaAvisoConserto() {
   dao::SetDamagedFileAdvice(AvisoConserto());
   dao::SetDamageListener(NotaDano);
-  forms::SetMessageLink(AvisoConserto(), QStringLiteral("Deseja abrir a Configuração de Rede agora?"), AbreConserto);
+  forms::SetMessageLink(AvisoConserto(), QStringLiteral("Deseja abrir a Configuração de Rede agora?"), AbreConserto,
+                        JaPerguntado);
 }
 
 void AbreConserto(forms::Form* deOnde) {

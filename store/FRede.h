@@ -73,6 +73,20 @@ bool AvisaDanoUmaVez(const dao::Error& e);
 // A read that failed: on a damaged file, AvisaLeituraDanificada's box;
 // otherwise the failure as the store words it.
 void AvisaFalhaDeLeitura(const dao::Error& e, const QString& oQue, const QString& titulo = {});
+// While one lives, the boxes shown decide themselves whether they ask the
+// repair's question (the start's list of damaged files asks at every
+// start); otherwise a box that sends to the repair asks it the first time
+// for the damage of the files it names, and afterwards only says so.
+struct PerguntaDecidida {
+  PerguntaDecidida();
+  ~PerguntaDecidida();
+  PerguntaDecidida(const PerguntaDecidida&) = delete;
+  PerguntaDecidida& operator=(const PerguntaDecidida&) = delete;
+};
+
+// A print asked for over figures or a list that could not be read whole
+// (`oQue`: "o extrato"): nothing is printed, and the box says why.
+void AvisaImpressaoIncompleta(const QString& oQue, const QString& titulo = {});
 // The box's text: the first time with the repair's advice (which the box
 // turns into the question), afterwards with a short way to it.
 QString TextoLeituraDanificada(const QString& oQue, const QString& arquivo, bool primeiraVez);

@@ -946,9 +946,8 @@ class TstConserto : public QObject {
 
   // The old stock window on a file whose index of names lost a page lists
   // every product, in the order of their names, and shows each; the damage
-  // is told once. When a page of the products is lost too, the list cannot
-  // be read: that is said, at the opening and at "Visualizar", not that
-  // there are no products.
+  // is told once. When a page of the products is lost too, it lists the
+  // products of the other pages.
   void theOldStockWindowListsPastADamagedNameIndex_data() {
     QTest::addColumn<bool>("tabelaTambem");
     QTest::newRow("name index") << false;
@@ -987,23 +986,29 @@ class TstConserto : public QObject {
       janela->grab().save(QDir::temp().filePath("balcora-estoque-indice-visualizar.png"));
       return;
     }
-    const QString oQue = QStringLiteral("a lista de produtos");
+    // A page of the products lost too: the list holds the products of the
+    // other pages, still in the order of their names, and the damage is
+    // told once; a product listed shows.
     {
       ScriptedDialogs caixas;
-      caixas.Answer(forms::vbNo, oQue);
+      caixas.Answer(forms::vbNo, "está danificado");  // the notice
       janela = &forms::Show<stock::FEstoque>();
-      ConfereIlegivel(caixas, oQue, estoque, true);
       QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
-      QCOMPARE(caixas.Boxes().size(), 1);
     }
+    const QList<int> perdidos = Ilegiveis(estoque, Produtos);
+    QVERIFY(!perdidos.isEmpty() && perdidos.size() < Produtos / 4);
+    QStringList esperados;
+    for (int cod = 1; cod <= Produtos; ++cod)
+      if (!perdidos.contains(cod)) esperados << NomeDe(cod);
+    QCOMPARE(janela->MS1->Rows(), int(esperados.size()) + 1);
+    for (int linha = 1; linha <= esperados.size(); ++linha) QCOMPARE(janela->MS1->TextMatrix(linha, 1), esperados[linha - 1]);
     janela->grab().save(QDir::temp().filePath("balcora-estoque-lista-ilegivel.png"));
-    for (QPushButton* botao : {janela->CVisualizar, janela->CDeletar}) {
-      ScriptedDialogs caixas;
-      caixas.Answer(forms::vbOK, oQue);
-      botao->click();
-      ConfereIlegivel(caixas, oQue, estoque, false);
-      QVERIFY(!janela->Frame3->isVisible());
-    }
+    janela->MS1->setCurrentCell(1, 1);
+    ScriptedDialogs caixas;
+    janela->CVisualizar->click();
+    QVERIFY(janela->Frame3->isVisible());
+    QCOMPARE(janela->Text1->text(), esperados.first());
+    QCOMPARE(caixas.Boxes().size(), 0);
   }
 
   // The counter on a file whose index of names lost a page opens all the

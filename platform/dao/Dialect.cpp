@@ -1,5 +1,7 @@
 #include "Dialect.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QList>
 #include <QRegularExpression>
@@ -264,10 +266,68 @@ qsizetype findTopLevel(const QList<Tok>& toks, qsizetype from, const char* w1, c
   return -1;
 }
 
+// Words that end a table's place in a FROM list (no alias is one of them).
+bool endsTableName(const Tok& t) {
+  if (t.kind != Tok::Word) return false;
+  for (const char* w : {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "LIMIT", "ON", "USING", "JOIN", "INNER", "LEFT",
+                        "RIGHT", "FULL", "CROSS", "NATURAL", "OUTER", "EXCEPT", "INTERSECT", "INDEXED", "NOT", "WINDOW"})
+    if (t.is(w)) return true;
+  return false;
+}
+
+// The tokens with "NOT INDEXED" after each table a FROM list or a JOIN
+// names (after its alias), at any depth; subqueries and table functions
+// are left as they are. Empty when no table was found.
+QList<Tok> withoutIndexes(const QList<Tok>& toks) {
+  QList<Tok> out;
+  QList<bool> inFrom{false};  // per depth of parentheses: within a FROM list
+  qsizetype tableAt = -1;     // where a table's name is expected
+  bool found = false;
+  for (qsizetype i = 0; i < toks.size(); ++i) {
+    const Tok& t = toks[i];
+    if (i == tableAt && (t.kind == Tok::Word || t.kind == Tok::Ident) && !t.is("SELECT") && !t.is("VALUES") &&
+        !(i + 1 < toks.size() && toks[i + 1].isPunct("("))) {
+      qsizetype j = i + 1;
+      if (j + 1 < toks.size() && toks[j].isPunct(".")) j += 2;
+      if (j < toks.size() && toks[j].is("AS")) j += 2;
+      else if (j < toks.size() && (toks[j].kind == Tok::Ident || (toks[j].kind == Tok::Word && !endsTableName(toks[j])))) ++j;
+      j = std::min(j, toks.size());
+      const bool hinted = j < toks.size() && (toks[j].is("INDEXED") || toks[j].is("NOT"));
+      for (; i < j; ++i) out.append(toks[i]);
+      if (!hinted) {
+        out.append({Tok::Word, QStringLiteral("NOT")});
+        out.append({Tok::Word, QStringLiteral("INDEXED")});
+        found = true;
+      }
+      --i;
+      continue;
+    }
+    out.append(t);
+    if (t.isPunct("(")) {
+      inFrom.append(false);
+    } else if (t.isPunct(")")) {
+      if (inFrom.size() > 1) inFrom.removeLast();
+    } else if (t.is("FROM")) {
+      inFrom.last() = true;
+      tableAt = i + 1;
+    } else if (t.is("JOIN")) {
+      tableAt = i + 1;
+    } else if (t.isPunct(",") && inFrom.last()) {
+      tableAt = i + 1;
+    } else if (endsTableName(t) && !t.is("JOIN") && !t.is("INNER") && !t.is("LEFT") && !t.is("RIGHT") &&
+               !t.is("FULL") && !t.is("CROSS") && !t.is("NATURAL") && !t.is("OUTER") && !t.is("NOT") &&
+               !t.is("INDEXED")) {
+      inFrom.last() = false;
+    }
+  }
+  return found ? out : QList<Tok>{};
+}
+
 Statement select(const QList<Tok>& toks) {
   Statement st;
   st.kind = Statement::Kind::Select;
   st.sql = render(toks);
+  if (const QList<Tok> unindexed = withoutIndexes(toks); !unindexed.isEmpty()) st.unindexed = render(unindexed);
   // SELECT * FROM t ... | SELECT t.* FROM t ...
   qsizetype from = -1;
   if (toks.size() >= 4 && toks[1].isPunct("*") && toks[2].is("FROM")) from = 2;

@@ -19,6 +19,11 @@ struct Statement {
   QString table;
   QString where;    // translated condition, empty when none
   QString orderBy;  // translated ordering, empty when none
+
+  // A SELECT again with every table it names read without its indexes
+  // ("NOT INDEXED"): how a read that met a damaged index goes on through
+  // the tables' own rows. Empty when it names no table.
+  QString unindexed;
 };
 
 // Throws dao::Error (syntax error) for text it cannot read.

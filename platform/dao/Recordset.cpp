@@ -313,6 +313,20 @@ struct Recordset::Impl {
   std::unique_ptr<KeyReader> reader;
   qint64 readerTotal = -1;
   QString keySource;  // to read the keys here when the second reading fails
+  QString keyWhere, keyOrder;  // the keys' condition and order, translated
+  // The damage that kept the keys of some rows from being read (the rows
+  // on a damaged page of the table): the recordset holds the others. A
+  // walk that reaches its end fails with it, so that what it summed or
+  // counted is never taken for the whole.
+  std::optional<Error> keysLost;
+  // Where those keys lie: between each pair of keys (neither one of them).
+  std::vector<std::pair<qint64, qint64>> lostSpans;
+  bool beforeLost(qint64 key) const {
+    return std::all_of(lostSpans.begin(), lostSpans.end(), [key](const auto& s) { return key <= s.first; });
+  }
+  bool amongLost(qint64 key) const {
+    return std::any_of(lostSpans.begin(), lostSpans.end(), [key](const auto& s) { return key > s.first && key < s.second; });
+  }
   bool readsAhead = false;
 
   qint64 pos = 0;
@@ -518,7 +532,99 @@ struct Recordset::Impl {
     const int again = stepKeys(indexed + QStringLiteral(" NOT INDEXED") + sql.mid(indexed.size()), params);
     if (again == SQLITE_DONE) return;
     if (!isDamage(again) || conn->fileReplaced()) conn->fail(again, source);
-    throw damage;
+    keys.resize(before);
+    if (!readKeysAroundDamage(params)) throw damage;
+    keysLost = damage;
+  }
+
+  // The keys of the rows that stand on the table's readable pages, when
+  // some of its pages cannot be read: the table is read in key order up
+  // to a damaged page, and on from the first key past it (found by
+  // seeking: a seek into the damaged page's keys fails, one past them
+  // reads). The rows of the damaged pages are left out, and the
+  // recordset remembers it (keysLost). False when no row can be read, or
+  // the condition or the order cannot be read in the pages that can.
+  bool readKeysAroundDamage(const Params& params) {
+    const QString t = table->qualified();
+    const QString scanSql = QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid >= ? ORDER BY rowid").arg(t);
+    const QString probeSql =
+        QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(t);
+    // Whether a reading from `start` on reads (its first row, or the end).
+    auto readsFrom = [&](qint64 start) {
+      Stmt s = conn->reusable(probeSql);
+      sqlite3_bind_int64(s.get(), 1, start);
+      const int rc = sqlite3_step(s.get());
+      if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
+      if (!isDamage(rc) || conn->fileReplaced()) conn->fail(rc, keySource);
+      return false;
+    };
+    std::vector<qint64> seen;
+    std::vector<std::pair<qint64, qint64>> stretches;  // first key, rows
+    qint64 from = std::numeric_limits<qint64>::min();
+    bool damaged = false;
+    for (;;) {
+      int rc;
+      const size_t first = seen.size();
+      {
+        Stmt s = conn->reusable(scanSql);
+        sqlite3_bind_int64(s.get(), 1, from);
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) seen.push_back(sqlite3_column_int64(s.get(), 0));
+      }
+      if (seen.size() > first) stretches.emplace_back(seen[first], qint64(seen.size() - first));
+      if (rc == SQLITE_DONE) break;
+      if (!isDamage(rc) || conn->fileReplaced()) conn->fail(rc, keySource);
+      damaged = true;
+      // The first start past the damaged page: doubling steps beyond the
+      // last key read, then halving back to the page's end.
+      qint64 failing = seen.size() > first ? seen.back() : from;
+      const qint64 lostAfter = seen.size() > first ? seen.back() : from == std::numeric_limits<qint64>::min() ? from : from - 1;
+      qint64 reading = std::numeric_limits<qint64>::max();
+      bool found = false;
+      for (qint64 step = 1;; step *= 2) {
+        qint64 at;
+        if (__builtin_add_overflow(failing, step, &at)) break;
+        if (readsFrom(at)) {
+          reading = at;
+          found = true;
+          break;
+        }
+        failing = at;
+        if (step > std::numeric_limits<qint64>::max() / 2) break;
+      }
+      lostSpans.emplace_back(lostAfter, reading);
+      if (!found) break;  // nothing past the damage reads
+      while (reading - failing > 1) {
+        const qint64 mid = failing + (reading - failing) / 2;
+        (readsFrom(mid) ? reading : failing) = mid;
+      }
+      from = reading;
+    }
+    // No row read at all: the list is not shown empty as if it were.
+    if (!damaged || seen.empty()) return false;
+    if (keyWhere.isEmpty() && keyOrder.isEmpty()) {
+      keys.insert(keys.end(), seen.begin(), seen.end());
+      return true;
+    }
+    if (stretches.empty()) return true;
+    // The condition and the order, over the rows of the readable stretches
+    // only: each one found by its key. A stretch is read as so many rows
+    // from its first key: a range to its last key would read on into the
+    // damaged page to find its end.
+    QStringList parts;
+    for (const auto& [a, n] : stretches)
+      parts << QStringLiteral("SELECT * FROM (SELECT rowid FROM %1 NOT INDEXED WHERE rowid >= %2 ORDER BY rowid LIMIT %3)")
+                   .arg(t)
+                   .arg(a)
+                   .arg(n);
+    QString sql = QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid IN (%2)").arg(t, parts.join(QStringLiteral(" UNION ALL ")));
+    if (!keyWhere.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(keyWhere);
+    if (!keyOrder.isEmpty()) sql += QStringLiteral(" ORDER BY %1, rowid").arg(keyOrder);
+    const size_t before = keys.size();
+    const int rc = stepKeys(sql, params);
+    if (rc == SQLITE_DONE) return true;
+    if (!isDamage(rc) || conn->fileReplaced()) conn->fail(rc, keySource);
+    keys.resize(before);
+    return false;
   }
   int stepKeys(const QString& sql, const Params& params) {
     Stmt s = conn->reusable(sql);
@@ -833,6 +939,7 @@ struct Recordset::Impl {
   struct Found {
     qint64 at = -1;
     std::optional<Error> unreadable;
+    bool lostMatch = false;  // a match among the rows whose keys were lost
   };
   // A row the search found: it becomes the one found when it comes first.
   // Its values are read while the search still reads the file (one look at
@@ -841,6 +948,7 @@ struct Recordset::Impl {
   // before it in this order takes its place.
   void consider(qint64 key, Found& best) {
     const qint64 p = positionOf(key);
+    if (p < 0 && keysLost && amongLost(key)) best.lostMatch = true;
     if (p < 0 || (best.at >= 0 && p >= best.at)) return;
     best.at = p;
     best.unreadable.reset();
@@ -1025,6 +1133,9 @@ Recordset Database::openRecordset(Connection& c, const QString& source, const Pa
     if (!st.where.isEmpty()) keySql += QStringLiteral(" WHERE ") + st.where;
     if (!st.orderBy.isEmpty()) keySql += QStringLiteral(" ORDER BY ") + st.orderBy + QStringLiteral(", rowid");
     d->keysSorted = st.orderBy.isEmpty();
+    d->keySource = keySql;
+    d->keyWhere = st.where;
+    d->keyOrder = st.orderBy;
     bool readAhead = false;
     if (st.where.isEmpty()) {
       // Every row: room for the keys made once, from the span of the
@@ -1081,12 +1192,31 @@ Recordset Database::openRecordset(Connection& c, const QString& source, const Pa
       if (const char* decl = sqlite3_column_decltype(s.get(), i)) col = ColumnFromDeclared(col.name, QString::fromUtf8(decl), false);
       d->columns.push_back(col);
     }
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(s.get())) {
-      std::vector<Value> values(static_cast<size_t>(n));
-      for (int i = 0; i < n; ++i) values[size_t(i)] = ReadColumn(s.get(), i, d->columns[size_t(i)].type);
-      d->rows.push_back(std::move(values));
+    const auto take = [&](Stmt& from) {
+      for (; rc == SQLITE_ROW; rc = sqlite3_step(from.get())) {
+        std::vector<Value> values(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) values[size_t(i)] = ReadColumn(from.get(), i, d->columns[size_t(i)].type);
+        d->rows.push_back(std::move(values));
+      }
+    };
+    take(s);
+    if (rc != SQLITE_DONE) {
+      // A damaged page on the way may be an index's: the same reading is
+      // made again over the tables' own rows (a count, a sum, a search by a
+      // name), which hold every row; the damage is told (and the file
+      // marked) all the same. Damage in a table's own pages fails it.
+      if (!Recordset::Impl::isDamage(rc) || c.fileReplaced() || st.unindexed.isEmpty()) c.fail(rc, source);
+      Error damage = d->damageOf(rc, source);
+      d->rows.clear();
+      Stmt again = c.reusable(st.unindexed);
+      again.bindAll(params);
+      rc = sqlite3_step(again.get());
+      take(again);
+      if (rc != SQLITE_DONE) {
+        if (!Recordset::Impl::isDamage(rc) || c.fileReplaced()) c.fail(rc, source);
+        throw damage;
+      }
     }
-    if (rc != SQLITE_DONE) c.fail(rc, source);
   }
   d->pos = 0;
   return Recordset(std::move(d));
@@ -1160,6 +1290,11 @@ void Recordset::MoveNext() {
   if (Eof()) throw noCurrent();
   // after a Delete the next row already stands at the deleted one's place
   r.moveTo(r.currentDeleted ? r.pos : r.pos + 1);
+  if (r.keysLost && Eof()) throw *r.keysLost;
+}
+void Recordset::MoveEnd() {
+  auto& r = impl(d);
+  r.moveTo(r.count());
 }
 void Recordset::MovePrevious() {
   auto& r = impl(d);
@@ -1207,8 +1342,14 @@ void Recordset::FindFirst(const QString& criteria, const QList<Value>& params) {
       // read. The damage is told (and the file marked) all the same.
       Error damage = r.damageOf(rc, criteria);
       best = {};
+      // With rows whose keys were lost, the first match may be one of them,
+      // unless the rows are in key order and the match stands before them.
       if (!r.findPastDamage(criteria, params, best)) throw damage;
+      if (r.keysLost && !(best.at >= 0 && r.keysSorted && r.beforeLost(r.keys[size_t(best.at)]))) throw damage;
     }
+    // A match among the rows whose keys were lost cannot be read: it may
+    // be the first.
+    if (best.lostMatch) throw *r.keysLost;
     if (best.unreadable) throw *best.unreadable;
     return best.at;
   });

@@ -62,7 +62,13 @@ class Recordset {
 
   void MoveFirst();
   void MoveLast();
+  // A walk that reaches the end past rows whose keys could not be read (a
+  // lost page of the table) fails there with the damage: what it summed is
+  // not the whole. The cursor is past the end all the same.
   void MoveNext();
+  // Past the last row, where Eof() is true: a place to stand, not a walk,
+  // so it never fails for rows left out.
+  void MoveEnd();
   void MovePrevious();
   void Move(int rows);
   // 0-based position of the current row, -1 when there is none.

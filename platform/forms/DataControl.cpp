@@ -232,10 +232,7 @@ void DataControl::MoveTo(int row) {
   beforeMove();
   const int n = rs_.RecordCount();
   if (row >= n) {
-    if (n > 0 && !rs_.Eof()) {
-      rs_.MoveLast();
-      rs_.MoveNext();
-    }
+    if (n > 0 && !rs_.Eof()) rs_.MoveEnd();
     onNewRow_ = true;
   } else {
     onNewRow_ = false;
@@ -324,8 +321,7 @@ bool DataControl::ReadRow(int row, std::vector<dao::Value>& out, bool* unreadabl
   if (current >= 0) {
     if (current != row) rs_.SetAbsolutePosition(current);
   } else if (eof) {
-    rs_.MoveLast();
-    rs_.MoveNext();
+    rs_.MoveEnd();
   } else {
     rs_.MoveFirst();
     rs_.MovePrevious();

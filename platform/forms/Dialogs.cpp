@@ -122,6 +122,7 @@ struct MessageLink {
   QString passage;
   QString question;
   std::function<void(Form*)> go;
+  std::function<QString(const QString&)> askedBefore;
 };
 
 MessageLink& messageLink() {
@@ -165,8 +166,9 @@ DialogSeam* SetDialogSeam(DialogSeam* s) {
   return previous;
 }
 
-void SetMessageLink(const QString& passage, const QString& question, std::function<void(Form*)> go) {
-  messageLink() = {passage, question, std::move(go)};
+void SetMessageLink(const QString& passage, const QString& question, std::function<void(Form*)> go,
+                    std::function<QString(const QString&)> askedBefore) {
+  messageLink() = {passage, question, std::move(go), std::move(askedBefore)};
 }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
@@ -174,6 +176,10 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
   const MessageLink& link = messageLink();
   if (link.passage.isEmpty() || !link.go || MsgBoxButtons(buttons) != vbOKOnly || !prompt.contains(link.passage))
     return seam().MsgBox(prompt, buttons, shownTitle);
+  if (link.askedBefore) {
+    const std::function<QString(const QString&)> askedBefore = link.askedBefore;
+    if (const QString told = askedBefore(prompt); !told.isEmpty()) return seam().MsgBox(told, buttons, shownTitle);
+  }
   const std::function<void(Form*)> go = link.go;
   // Taken now: as the box closes, a window manager may hand the focus to
   // another window for a moment.

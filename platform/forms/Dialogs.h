@@ -48,7 +48,12 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 // showed the box), with the window the box belonged to (the one the user
 // was working in; nullptr when none). Whoever showed the box still gets
 // the OK it asked for. An empty passage ends the link.
-void SetMessageLink(const QString& passage, const QString& question, std::function<void(Form* from)> go);
+// `askedBefore`, when given, is asked first for every such box: it gives
+// the text to show in its place, without the question, when the user was
+// asked already about what the box tells (the box is then shown as it was
+// asked for), or an empty text to ask.
+void SetMessageLink(const QString& passage, const QString& question, std::function<void(Form* from)> go,
+                    std::function<QString(const QString& prompt)> askedBefore = {});
 // How many boxes have offered that link so far (readable from any thread).
 quint64 MessageLinksOffered();
 

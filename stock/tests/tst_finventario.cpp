@@ -96,14 +96,14 @@ class TstFInventario : public QObject {
   }
 
   // A total beyond what a currency column holds is refused with a message,
-  // not shown wrapped.
+  // not shown wrapped, and no figure is shown in its place.
   void totalGrandeDemaisAvisa() {
     insere(QStringLiteral("A"), m(QStringLiteral("900000000000")), m(QStringLiteral("900000000000")), {});
     forms::ScriptedDialogs caixas;
     caixas.Answer(forms::vbOK, QStringLiteral("Não foi possível calcular"));
     forms::OpenRegistered(QStringLiteral("FInventario"));
     FInventario& f = forms::Get<FInventario>();
-    QCOMPARE(f.Text3->text(), QStringLiteral("0"));
+    QCOMPARE(f.Text3->text(), QString());
     f.CSair_Click();
   }
 };

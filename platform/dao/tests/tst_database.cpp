@@ -1349,6 +1349,136 @@ class TstDatabase : public QObject {
     QVERIFY(!avisados.isEmpty());
   }
 
+  // A count, a sum or a search by a column that meets a damaged index goes
+  // on through the table's own rows: the same answer as the sound file's,
+  // and the damage told. Damage in the table itself still fails the read.
+  void aReadingOfRowsGoesOnPastADamagedIndex_data() {
+    QTest::addColumn<QStringList>("danificadas");
+    QTest::newRow("names' index") << QStringList{"IProduto"};
+    QTest::newRow("codes' index") << QStringList{"ICodBarras"};
+    QTest::newRow("names' index and the table") << QStringList{"IProduto", "Estoque"};
+  }
+  void aReadingOfRowsGoesOnPastADamagedIndex() {
+    QFETCH(QStringList, danificadas);
+    DbFixture f;
+    constexpr int Linhas = 1200;
+    productsToDamage(f, Linhas);
+    const QList<QPair<QString, dao::Params>> leituras{
+        {"SELECT Count(*) FROM Estoque", {}},
+        {"SELECT Count(*), Sum(Qtde) FROM Estoque WHERE Produto >= ?", {QString("PRODUTO 00300")}},
+        {"SELECT Qtde FROM Estoque WHERE Produto = ?", {QString("PRODUTO 00600")}},
+        {"SELECT E.Qtde FROM Estoque AS E WHERE E.CodBarras = ? OR E.Produto Is Null", {QString("C000601")}},
+        {"SELECT Produto FROM Estoque WHERE Produto Like ? ORDER BY Produto", {QString("PRODUTO 006%")}},
+    };
+    const auto le = [&](Database& db, const QPair<QString, dao::Params>& l) {
+      QStringList linhas;
+      for (Recordset rs = db.OpenRecordset(l.first, l.second); !rs.Eof(); rs.MoveNext()) {
+        QStringList campos;
+        for (int i = 0; i < rs.FieldCount(); ++i) campos << rs.value(i).toString();
+        linhas << campos.join('|');
+      }
+      return linhas;
+    };
+    QList<QStringList> antes;
+    {
+      Database db = f.open();
+      for (const auto& l : leituras) antes << le(db, l);
+    }
+    for (const QString& nome : danificadas) damageLeaf(f, nome);
+    QStringList avisados;
+    dao::SetDamageListener([&](const QString& arquivo) { avisados << arquivo; });
+    const auto semOuvinte = qScopeGuard([] { dao::SetDamageListener({}); });
+    Database db = f.open();
+    for (qsizetype i = 0; i < leituras.size(); ++i) {
+      try {
+        const QStringList depois = le(db, leituras[i]);
+        QVERIFY2(!danificadas.contains("Estoque"), qPrintable(leituras[i].first));
+        QCOMPARE(depois, antes[i]);
+      } catch (const dao::Error& e) {
+        QVERIFY2(danificadas.contains("Estoque"), qPrintable(leituras[i].first + ": " + e.description()));
+        QCOMPARE(e.number(), err::UnrecognizedFormat);
+      }
+    }
+    QVERIFY(!avisados.isEmpty());
+  }
+
+  // A list over a table with a lost page shows every row of its other
+  // pages, in its order, whether it reads the table itself (no order, an
+  // order or a condition on columns without an index) or not. A walk to
+  // its end fails with the damage (a sum over it is not the whole); a
+  // search for a row of the lost page fails, one for another row finds it.
+  void aListShowsTheRowsOfTheTablesReadablePages_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("ordem");
+    QTest::newRow("every row") << "SELECT * FROM Estoque" << "";
+    QTest::newRow("every row, no other index") << "SELECT * FROM Estoque" << "sem";
+    QTest::newRow("a condition") << "SELECT * FROM Estoque WHERE Qtde >= ?" << "";
+    QTest::newRow("an order") << "SELECT * FROM Estoque ORDER BY Qtde DESC" << "desc";
+    QTest::newRow("a condition and an order") << "SELECT * FROM Estoque WHERE Qtde >= ? ORDER BY Qtde DESC" << "desc";
+  }
+  void aListShowsTheRowsOfTheTablesReadablePages() {
+    QFETCH(QString, sql);
+    QFETCH(QString, ordem);
+    DbFixture f;
+    constexpr int Linhas = 1200;
+    productsToDamage(f, Linhas);
+    if (ordem == "sem") {
+      // Only the table: its keys are read from its own pages.
+      Database db = f.open();
+      db.Execute("DROP INDEX ICodBarras");
+      db.Execute("DROP INDEX IProduto");
+    }
+    damageLeaf(f, "Estoque");
+    const QSet<int> perdidas = unreadableRows(f, Linhas);
+    QVERIFY(!perdidas.isEmpty() && perdidas.size() < Linhas / 4);
+    const dao::Params params = sql.contains('?') ? dao::Params{Value(3)} : dao::Params{};
+    QStringList esperados;
+    for (int i = 1; i <= Linhas; ++i)
+      if (!perdidas.contains(i) && (params.isEmpty() || i >= 3)) esperados << QString::asprintf("PRODUTO %05d", i);
+    if (ordem == "desc") std::reverse(esperados.begin(), esperados.end());
+    QStringList avisados;
+    dao::SetDamageListener([&](const QString& arquivo) { avisados << arquivo; });
+    const auto semOuvinte = qScopeGuard([] { dao::SetDamageListener({}); });
+    Database db = f.open();
+    Recordset rs = db.OpenRecordset(sql, params);
+    // The rows of the lost page are left out, or listed as unreadable when
+    // an index gave their keys.
+    QStringList lidos;
+    int marcadas = 0;
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+      rs.SetAbsolutePosition(i);
+      try {
+        lidos << rs["Produto"].toString();
+      } catch (const dao::Error& e) {
+        QCOMPARE(e.number(), err::UnrecognizedFormat);
+        ++marcadas;
+      }
+    }
+    QCOMPARE(lidos, esperados);
+    QVERIFY(marcadas == 0 || marcadas == perdidas.size());
+    QVERIFY(!avisados.isEmpty());
+    // A walk that sums reads every row it can, and fails before its end.
+    int somadas = 0;
+    try {
+      for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) somadas += rs["Qtde"].toInt() > 0;
+      QFAIL("the walk reached its end as if it had read every row");
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), err::UnrecognizedFormat);
+    }
+    QVERIFY(somadas <= int(esperados.size()));
+    // Searches: a row of the lost page is unreadable, another one is found.
+    try {
+      rs.FindFirst("CodBarras = ?", {QString::asprintf("C%06d", *perdidas.begin())});
+      QFAIL("a row of the lost page was searched as if it were not there");
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), err::UnrecognizedFormat);
+    }
+    const int sa = 3;  // before the lost page
+    rs.FindFirst("CodBarras = ?", {QString::asprintf("C%06d", sa)});
+    QVERIFY(!rs.NoMatch());
+    QCOMPARE(rs["Produto"].toString(), QString::asprintf("PRODUTO %05d", sa));
+  }
+
  private:
   // `linhas` products named, coded and counted after their number, with an
   // index of their codes and one of their names.

@@ -68,6 +68,28 @@ class TstDialect : public QObject {
     QTEST(st.orderBy, "order");
   }
 
+  void aReadingWithoutIndexesNamesEachTable_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("unindexed");
+    QTest::newRow("count") << "SELECT Count(*) FROM CadPacientes" << "SELECT Count(*) FROM CadPacientes NOT INDEXED";
+    QTest::newRow("where") << "SELECT CodCli FROM CadPacientes WHERE Nome Is Null OR Nome = ?"
+                           << "SELECT CodCli FROM CadPacientes NOT INDEXED WHERE Nome Is Null OR Nome = ?";
+    QTest::newRow("aliases and a list") << "SELECT Sum(V.Qtde) FROM Vendas AS V, Estoque E WHERE V.Cod = E.Cod"
+                                        << "SELECT Sum(V.Qtde) FROM Vendas AS V NOT INDEXED, Estoque E NOT INDEXED "
+                                           "WHERE V.Cod = E.Cod";
+    QTest::newRow("join and subquery")
+        << "SELECT A.X FROM [A B] A LEFT JOIN C ON C.Y = A.Y WHERE A.Z IN (SELECT Z FROM D) ORDER BY A.X"
+        << "SELECT A.X FROM \"A B\" A NOT INDEXED LEFT JOIN C NOT INDEXED ON C.Y = A.Y WHERE A.Z IN(SELECT Z FROM D "
+           "NOT INDEXED) ORDER BY A.X";
+    QTest::newRow("a subquery as a table") << "SELECT Count(*) FROM (SELECT DISTINCT Nome FROM T) GROUP BY 1"
+                                           << "SELECT Count(*) FROM(SELECT DISTINCT Nome FROM T NOT INDEXED) GROUP BY 1";
+    QTest::newRow("no table") << "SELECT 1 + 1" << "";
+  }
+  void aReadingWithoutIndexesNamesEachTable() {
+    QFETCH(QString, sql);
+    QTEST(dao::Translate(sql).unindexed, "unindexed");
+  }
+
   void badTextIsASyntaxError() {
     for (const char* sql : {"SELECT * FROM T WHERE A = 'open", "CREATE TABLE T (A WHATEVER)", "ALTER TABLE T RENAME X"}) {
       try {

@@ -1,0 +1,378 @@
+// Every window the menus open, over a shop whose files bear one damage at a
+// time (a lost page of a table, a garbled page of an index, a damaged
+// header, a file cut short), driven as the user drives it, every question
+// answered "Não", and compared with the same window over the sound shop: no
+// figure that differs from the shop's, no empty list over pages that still
+// read, no paper with either, and the repair's question at most once for
+// the damage. A window added to the menus joins the table below.
+#include <sqlite3.h>
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QtTest>
+#include <functional>
+
+#include "Bancada.h"
+#include "Dano.h"
+#include "customers/Registro.h"
+#include "finance/Registro.h"
+#include "platform/forms/Later.h"
+#include "platform/print/Backend.h"
+#include "platform/print/Printer.h"
+#include "purchasing/Registro.h"
+#include "sales/Registro.h"
+#include "setup/RelogioDeTeste.h"
+#include "stock/Registro.h"
+#include "store/FRede.h"
+
+using forms::ScriptedDialogs;
+using store::Banco;
+
+namespace {
+
+const QString Pergunta = QStringLiteral("Deseja abrir a Configuração de Rede agora?");
+
+dao::Money Centavos(qint64 c) { return dao::Money::fromUnits(c * (dao::Money::Scale / 100)); }
+
+// A small shop with history: each table the windows below read spans
+// several pages of its file.
+void PreencheLoja(const setup::LojaDeTeste& loja) {
+  const QDate hoje = store::Hoje();
+  const auto diaDoMes = [&](int i) { return QDate(hoje.year(), hoje.month(), 1 + i % hoje.day()); };
+  {
+    dao::Database f = loja.abre(Banco::MDBF);
+    f.BeginTrans();
+    for (int i = 1; i <= 300; ++i) {
+      const QString conta = QStringLiteral("CONTA %1 DA LOJA DE TESTE COM UM COMENTÁRIO LONGO").arg(i, 4, 10, QLatin1Char('0'));
+      f.Execute("INSERT INTO FinPagar (Data, Valor, Comentario, Atrasada) VALUES (?, ?, ?, ' ')",
+                {hoje.addDays(i % 40), Centavos(1000 + i), conta});
+      f.Execute("INSERT INTO FinReceb (DataParcela, Valor, Comentario, Paciente, Atrasada) VALUES (?, ?, ?, ?, ' ')",
+                {hoje.addDays(i % 40), Centavos(2000 + i), conta, QStringLiteral("CLIENTE %1").arg(i)});
+      f.Execute("INSERT INTO FinHist (DtReceb, Valor, Comentario, Hora, PagRec) VALUES (?, ?, ?, '10:00', ?)",
+                {diaDoMes(i), Centavos(3000 + i), conta, i % 3 == 0});
+      f.Execute("INSERT INTO Cx (Nome, Data1, Fechou, Data2, ValAc, ValRet, ValCol, ValCx) "
+                "VALUES ('CAIXA DA LOJA DE TESTE COM UM NOME LONGO', ?, 1, ?, ?, ?, ?, ?)",
+                {hoje, hoje, Centavos(100 + i), Centavos(10 + i), Centavos(20 + i), Centavos(70 + i)});
+      f.Execute("INSERT INTO VPrazo (Produto, Cliente, Pag, Pago, ValParc, Data, CodVenda, NumdaParcela) "
+                "VALUES ('PRODUTO A PRAZO', ?, 'CARNÊ', ?, ?, ?, ?, 1)",
+                {QStringLiteral("CLIENTE %1 DA LOJA DE TESTE").arg(i, 4, 10, QLatin1Char('0')),
+                 i % 2 ? QStringLiteral("SIM") : QStringLiteral("NÃO"), Centavos(4000 + i), hoje, i});
+    }
+    f.CommitTrans();
+  }
+  {
+    dao::Database e = loja.abre(Banco::MDBEstoque);
+    e.BeginTrans();
+    for (int i = 1; i <= 600; ++i) {
+      e.Execute("INSERT INTO Estoque (Produto, CodBarras, Qtde, ValorCompra, Valor) VALUES (?, ?, ?, ?, ?)",
+                {QStringLiteral("PRODUTO %1 ITEM DE TESTE").arg(i, 4, 10, QLatin1Char('0')), QString::number(7890000 + i),
+                 dao::Money::fromInt(1 + i % 7), Centavos(500 + i), Centavos(900 + i)});
+      e.Execute("INSERT INTO Vendas (Produto, Valor, Data, Hora, Qtde, Pag) VALUES (?, ?, ?, '11:00', 1, 'DINHEIRO')",
+                {QStringLiteral("PRODUTO %1 ITEM DE TESTE").arg(i % 97, 4, 10, QLatin1Char('0')), Centavos(900 + i),
+                 diaDoMes(i)});
+    }
+    e.CommitTrans();
+  }
+  {
+    dao::Database aux = loja.abre(Banco::MDBAux);
+    for (const char* forma : {"DINHEIRO", "CARTÃO", "CHEQUE"})
+      aux.Execute("INSERT INTO Pag (Nome) VALUES (?)", {QString::fromUtf8(forma)});
+  }
+  {
+    dao::Database c = loja.abre(Banco::MDBBusiness);
+    c.BeginTrans();
+    for (int i = 1; i <= 600; ++i)
+      c.Execute("INSERT INTO CadPacientes (Nome, Nascimento) VALUES (?, '01/01/1990')",
+                {QStringLiteral("CLIENTE %1 DA LOJA DE TESTE").arg(i, 4, 10, QLatin1Char('0'))});
+    c.CommitTrans();
+    dao::Database v = loja.abre(Banco::MDBVendas);
+    v.BeginTrans();
+    for (int i = 1; i <= 300; ++i)
+      v.Execute("INSERT INTO CadFuncionarios (Nome, Cargo) VALUES (?, 'VENDEDOR')",
+                {QStringLiteral("FUNCIONÁRIO %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(i, 4, 10, QLatin1Char('0'))});
+    v.CommitTrans();
+  }
+  {
+    dao::Database b = loja.abre(Banco::BD25);
+    b.BeginTrans();
+    for (int i = 1; i <= 300; ++i)
+      b.Execute("INSERT INTO CadFornecedor (Nome) VALUES (?)",
+                {QStringLiteral("FORNECEDOR %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(i, 4, 10, QLatin1Char('0'))});
+    b.CommitTrans();
+  }
+}
+
+enum class Dano { Pagina, Indice, Cabecalho, Corte };
+
+// What one window reads and what the user does in it.
+struct Janela {
+  QString nome;
+  QString entrada;  // its menu item; empty: opened by its name
+  QString senha;    // "I": the access panel, "": none
+  QStringList figuras;  // the labels and boxes that show totals and counts
+  QString lista;        // the grid that lists rows, empty when none
+  QString acao;         // the button the user clicks once the window is open, empty when none
+  QString imprime;      // its print button, empty when none
+};
+
+const QList<Janela>& Janelas() {
+  static const QList<Janela> janelas{
+      {"FInventario", "MInfo", "", {"Text1", "Text2", "Text3", "Text4"}, "", "", ""},
+      {"FMovimentacao", "MExtFin", "I", {"Label9", "Label10", "Label11"}, "MS1", "CVerMov", "CImprimir"},
+      {"FRelCaixa", "CaixaRel", "I", {"Label4", "Label6", "Label8", "Label10"}, "DBGrid1", "", ""},
+      {"FPagar", "MPag", "I", {}, "DBGrid1", "", "CImprimir"},
+      {"FReceb", "MReceb", "I", {}, "DBGrid1", "", ""},
+      {"FFinHist", "MHistFin", "I", {}, "DBGrid1", "", ""},
+      {"FCadForn", "MCadForn", "I", {}, "DBGrid1", "", ""},
+      {"FVendasPrazo", "MPrazo", "I", {"Label1", "Label2"}, "DBGrid1", "", ""},
+      {"FListaClientes", "MCadCli", "", {"Label2"}, "DBGrid1", "", ""},
+      {"FCadFuncionarios", "MCadFunc", "I", {}, "DBGrid1", "", ""},
+      // Opened by its name: the password panel of its menu item reads the
+      // file of the payment types, which rows below damage.
+      {"FRelVendas", "", "", {"Label5", "Label6"}, "DBGrid1", "CVisualizar", ""},
+  };
+  return janelas;
+}
+
+const Janela& JanelaDe(const QString& nome) {
+  for (const Janela& j : Janelas())
+    if (j.nome == nome) return j;
+  qFatal("no window %s in the table", qPrintable(nome));
+}
+
+// What a window showed and printed.
+struct Visto {
+  QStringList figuras;
+  int linhas = -1;
+  QStringList impresso;  // the lines of the print's PDF, as pdftotext reads them
+  bool imprimiu = false;
+  QList<forms::ShownBox> caixas;
+};
+
+int LinhasDaLista(QWidget* lista) {
+  if (auto* t = qobject_cast<QTableWidget*>(lista)) {
+    int n = 0;
+    for (int r = 1; r < t->rowCount(); ++r)
+      if (t->item(r, 1) && !t->item(r, 1)->text().isEmpty()) ++n;
+    return n;
+  }
+  auto* v = qobject_cast<QAbstractItemView*>(lista);
+  return v && v->model() ? v->model()->rowCount() : -1;
+}
+
+QStringList TextoDoPdf(const print::Document& doc) {
+  QTemporaryDir pasta;
+  const QString pdf = pasta.filePath("impresso.pdf");
+  print::PdfBackend::WriteFile(doc, pdf);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  p.waitForFinished(300000);
+  QStringList linhas;
+  for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+    if (!l.trimmed().isEmpty()) linhas << l.simplified();
+  return linhas;
+}
+
+QString Texto(QWidget* w) {
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  return QStringLiteral("?");
+}
+
+// Opens the window from its menu, does what its user does, prints.
+void Usa(app::FPrincipal* principal, const Janela& j, Visto& v) {
+  ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);  // every question answered "Não", every box OK
+  caixas.AllowOkBoxes();
+  if (j.entrada.isEmpty()) forms::OpenRegistered(j.nome);
+  else bancada::Abre(principal, j.entrada, j.senha);
+  QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+  QWidget* janela = nullptr;
+  for (forms::Form* f : forms::AllForms())
+    if (f->objectName() == j.nome && f->isVisible()) janela = f;
+  if (!janela) {
+    v.caixas = caixas.Boxes();
+    return;  // it did not open (told)
+  }
+  if (!j.acao.isEmpty()) {
+    auto* b = janela->findChild<QPushButton*>(j.acao);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+  }
+  for (const QString& nome : j.figuras) v.figuras << Texto(janela->findChild<QWidget*>(nome));
+  if (!j.lista.isEmpty()) {
+    auto* lista = janela->findChild<QWidget*>(j.lista);
+    if (auto* grade = qobject_cast<QAbstractItemView*>(lista))  // the user looks through it
+      for (int r = 0; r < grade->model()->rowCount(); r += 10) {
+        grade->scrollTo(grade->model()->index(r, 0));
+        grade->viewport()->grab();
+      }
+    v.linhas = LinhasDaLista(lista);
+  }
+  if (!j.imprime.isEmpty()) {
+    print::ScopedRecording papel;
+    QTest::mouseClick(janela->findChild<QPushButton*>(j.imprime), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    v.imprimiu = !papel.documents().isEmpty();
+    for (const print::Document& d : papel.documents()) v.impresso << TextoDoPdf(d);
+  }
+  janela->grab().save(QDir::temp().filePath(QStringLiteral("balcora-%1-danificada.png").arg(j.nome)));
+  QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+  v.caixas = caixas.Boxes();
+}
+
+void Danifica(const QString& arquivo, const QString& tabela, const QString& indice, Dano dano) {
+  switch (dano) {
+    case Dano::Pagina: {
+      const QList<int> folhas = dano::PaginasDe(arquivo, tabela, "leaf");
+      QVERIFY2(folhas.size() >= 3, qPrintable(tabela));
+      dano::DanificaPagina(arquivo, folhas[folhas.size() / 2]);
+      break;
+    }
+    case Dano::Indice: {
+      const QList<int> folhas = dano::PaginasDe(arquivo, indice, "leaf");  // a small index is its root alone
+      QVERIFY2(!folhas.isEmpty(), qPrintable(indice));
+      dano::DanificaPagina(arquivo, folhas[folhas.size() / 2]);
+      break;
+    }
+    case Dano::Cabecalho: {
+      QFile f(arquivo);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      f.write(QByteArray(100, '\x7f'));
+      break;
+    }
+    case Dano::Corte: QVERIFY(QFile::resize(arquivo, QFileInfo(arquivo).size() / 2)); break;
+  }
+}
+
+}  // namespace
+
+class TstJanelasDanificadas : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    setup::ParaORelogio();
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    stock::RegistraJanelas();
+    sales::RegistraJanelas();
+    finance::RegistraJanelas();
+    purchasing::RegistraJanelas();
+    customers::RegistraJanelas();
+  }
+  void cleanup() { forms::DestroyAll(); }
+
+  void aWindowShowsOnlyWhatItRead_data() {
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<int>("banco");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("indice");
+    QTest::addColumn<int>("dano");
+    struct Leitura {
+      const char* janela;
+      Banco banco;
+      const char* tabela;
+      const char* indice;  // nullptr: the table has none
+    };
+    const Leitura leituras[] = {
+        {"FInventario", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
+        {"FMovimentacao", Banco::MDBF, "FinHist", nullptr},
+        {"FMovimentacao", Banco::MDBEstoque, "Vendas", "IVendasData"},
+        {"FRelCaixa", Banco::MDBF, "Cx", nullptr},
+        {"FPagar", Banco::MDBF, "FinPagar", nullptr},
+        {"FReceb", Banco::MDBF, "FinReceb", nullptr},
+        {"FFinHist", Banco::MDBF, "FinHist", nullptr},
+        {"FCadForn", Banco::BD25, "CadFornecedor", nullptr},
+        {"FVendasPrazo", Banco::MDBF, "VPrazo", "IVPrazoCodVenda"},
+        {"FListaClientes", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
+        {"FCadFuncionarios", Banco::MDBVendas, "CadFuncionarios", nullptr},
+        {"FRelVendas", Banco::MDBEstoque, "Vendas", "IVendasData"},
+        {"FRelVendas", Banco::MDBAux, "Pag", nullptr},
+    };
+    const std::pair<Dano, const char*> danos[] = {
+        {Dano::Pagina, "lost table page"}, {Dano::Indice, "garbled index page"}, {Dano::Cabecalho, "damaged header"},
+        {Dano::Corte, "file cut short"}};
+    for (const Leitura& l : leituras)
+      for (const auto& [dano, nome] : danos) {
+        if (dano == Dano::Indice && !l.indice) continue;
+        // A table of a page or two (the payment types) has no page of its own to lose.
+        if (dano == Dano::Pagina && l.banco == Banco::MDBAux) continue;
+        QTest::addRow("%s, %s of %s", l.janela, nome, l.tabela)
+            << l.janela << int(l.banco) << l.tabela << QString::fromLatin1(l.indice) << int(dano);
+      }
+  }
+  void aWindowShowsOnlyWhatItRead() {
+    QFETCH(QString, janela);
+    QFETCH(int, banco);
+    QFETCH(QString, tabela);
+    QFETCH(QString, indice);
+    QFETCH(int, dano);
+    const Janela& j = JanelaDe(janela);
+    bancada::Loja loja;
+    app::FPrincipal* principal = nullptr;
+    {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      principal = &bancada::Inicia();  // its start brings the shop's tables up to date
+    }
+    bancada::DefineCaixa(loja.loja, bancada::Caixa::Nenhum);
+    PreencheLoja(loja.loja);
+    Visto sao;
+    Usa(principal, j, sao);
+    QVERIFY(!QTest::currentTestFailed());
+    for (const forms::ShownBox& b : sao.caixas) QVERIFY2(!b.prompt.contains("danificad"), qPrintable(b.prompt));
+    forms::DestroyAll();
+    {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      principal = &bancada::Inicia();
+    }
+
+    const QString arquivo = loja.loja.caminho(Banco(banco));
+    Danifica(arquivo, tabela, indice, Dano(dano));
+    Visto visto;
+    Usa(principal, j, visto);
+    QStringList mostradas;
+    for (const forms::ShownBox& b : visto.caixas) mostradas << b.prompt;
+    const QString caixas = mostradas.join("\n---\n");
+
+    // The question once for this damage, at most.
+    QVERIFY2(std::count_if(visto.caixas.begin(), visto.caixas.end(),
+                           [](const forms::ShownBox& b) { return b.prompt.endsWith(Pergunta); }) <= 1,
+             qPrintable(caixas));
+    // No box takes the damage for something else.
+    QVERIFY2(!caixas.contains("O banco de dados não está aberto."), qPrintable(caixas));
+    const bool contado = std::any_of(visto.caixas.begin(), visto.caixas.end(),
+                                     [](const forms::ShownBox& b) { return b.prompt.contains("danificad"); });
+    // A figure is the shop's, or none at all (and the damage told).
+    for (qsizetype i = 0; i < visto.figuras.size(); ++i) {
+      if (visto.figuras[i] == sao.figuras.value(i)) continue;
+      QVERIFY2(!visto.figuras[i].contains(QRegularExpression("\\d")),
+               qPrintable(QStringLiteral("%1 shows \"%2\" where the shop holds \"%3\"")
+                              .arg(j.figuras[i], visto.figuras[i], sao.figuras.value(i))));
+      QVERIFY2(contado, qPrintable(caixas));
+    }
+    // A list over pages that read shows their rows.
+    if (!j.lista.isEmpty() && (Dano(dano) == Dano::Pagina || Dano(dano) == Dano::Indice) && sao.linhas > 0)
+      QVERIFY2(visto.linhas > 0, qPrintable(QStringLiteral("%1 is empty; the sound shop lists %2 rows. Boxes:\n%3")
+                                                .arg(j.lista)
+                                                .arg(sao.linhas)
+                                                .arg(caixas)));
+    if (visto.linhas >= 0 && visto.linhas != sao.linhas) QVERIFY2(contado, qPrintable(caixas));
+    // Paper holds no figure the shop does not hold, and no list shorter
+    // than the shop's.
+    if (visto.imprimiu) {
+      for (const QString& linha : visto.impresso)
+        QVERIFY2(sao.impresso.contains(linha) || !linha.contains(QRegularExpression("\\d")),
+                 qPrintable(QStringLiteral("printed \"%1\"").arg(linha)));
+      QVERIFY2(visto.impresso.size() >= sao.impresso.size(),
+               qPrintable(QStringLiteral("printed %1 lines of the shop's %2").arg(visto.impresso.size()).arg(sao.impresso.size())));
+    }
+  }
+};
+
+QTEST_MAIN(TstJanelasDanificadas)
+#include "tst_janelas_danificadas.moc"
