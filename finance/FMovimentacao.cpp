@@ -211,15 +211,6 @@ void FMovimentacao::Linha(int row, const QString& data, const QString& conta, co
 
 // Reads one row (`le`); a damaged page it stands on is kept in `falha`
 // and the reading goes on with the next row.
-void FMovimentacao::LeLinha(const std::function<void()>& le, std::optional<dao::Error>& falha) {
-  try {
-    le();
-  } catch (const dao::Error& e) {
-    if (e.number() != dao::err::UnrecognizedFormat) throw;
-    if (!falha) falha = e;
-  }
-}
-
 void FMovimentacao::CVerMov_Click() {
   MS1->SetRows(4);
   MS1->SetCols(6);
@@ -279,7 +270,7 @@ void FMovimentacao::CVerMov_Click() {
       for (bool fim = rs.Eof(); !fim;) {
         // A movement that cannot be read is left out and the statement
         // marked: it lists the others, and shows no total.
-        LeLinha(
+        store::LeApesarDoDano(
             [&] {
               const dao::Value data = rs[o.data].value();
               const dao::Value nome = rs[o.nome].value();
@@ -300,7 +291,7 @@ void FMovimentacao::CVerMov_Click() {
               extrato.Update();
             },
             falha);
-        LeLinha([&] { rs.MoveNext(); }, falha);
+        store::LeApesarDoDano([&] { rs.MoveNext(); }, falha);
         fim = rs.Eof();
       }
     }
@@ -311,7 +302,7 @@ void FMovimentacao::CVerMov_Click() {
     dao::Database estoque;
     dao::Recordset vendas;
     bool vendasLidas = false;
-    LeLinha(
+    store::LeApesarDoDano(
         [&] {
           estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
           vendas = estoque.OpenRecordset(QStringLiteral("SELECT * FROM Vendas WHERE Data >= ? AND Data < ? ORDER BY Data"),
@@ -341,7 +332,7 @@ void FMovimentacao::CVerMov_Click() {
     }
     // Cash-sale lines come after every copied movement, whatever their date.
     for (bool fim = linhasDeVendas == 0; !fim;) {
-      LeLinha(
+      store::LeApesarDoDano(
           [&] {
             const dao::Value valor = vendas["Valor"].value();
             const dao::Value data = vendas["Data"].value();
@@ -353,7 +344,7 @@ void FMovimentacao::CVerMov_Click() {
             ++row;
           },
           falha);
-      LeLinha([&] { vendas.MoveNext(); }, falha);
+      store::LeApesarDoDano([&] { vendas.MoveNext(); }, falha);
       fim = vendas.Eof();
     }
     MS1->setUpdatesEnabled(true);

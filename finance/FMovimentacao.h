@@ -64,7 +64,6 @@ class FMovimentacao : public forms::Form {
  private:
   void Linha(int row, const QString& data, const QString& conta, const QString& valor, const QString& hora,
              const QString& status, const QColor& cor);
-  static void LeLinha(const std::function<void()>& le, std::optional<dao::Error>& falha);
   int movimentos_ = 0;
   // The last statement met rows it could not read: it shows no totals and
   // is not printed.

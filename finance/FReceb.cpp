@@ -6,6 +6,7 @@
 #include "finance/Janelas.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/ReportRunner.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Pastas.h"
 
@@ -78,26 +79,54 @@ void FReceb::CReceber_Click() {
 void FReceb::CImprimir_Click() {
   const QString relatorio = store::CaminhoArquivo(store::PastaDados, QStringLiteral("RptCR.rpt"));
   try {
-    try {
-      RecData1->UpdateRecord();
-    } catch (const dao::Error&) {
-      // a row that cannot be stored is printed as stored
+    RecData1->UpdateRecord();
+  } catch (const dao::Error&) {
+    // a row that cannot be stored is printed as stored
+  }
+  // The list is read whole before anything is printed: a list that could
+  // not be read (a damaged file) prints nothing, and says so.
+  struct Linha {
+    QString nome;
+    dao::Value data;
+    QString valor;
+  };
+  QList<Linha> linhas;
+  try {
+    // The list that could not be opened was told as the window opened.
+    if (!RecData1->IsOpen()) {
+      MsgBox(QStringLiteral("Nada foi impresso: as contas a receber não puderam ser lidas."), forms::vbExclamation);
+      return;
     }
+    forms::DataRecordset& rs = RecData1->Recordset();
+    if (rs.RecordCount() > 0) {
+      for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const dao::Value valor = rs.value(QStringLiteral("Valor"));
+        QString texto = valor.isNull() ? QString() : valor.toMoney().toPlainText();
+        linhas.append({rs.value(QStringLiteral("Comentario")).toString().left(150), rs.value(QStringLiteral("DataParcela")),
+                       QStringLiteral("R$ ") + store::FormataValor(texto)});
+      }
+    }
+  } catch (const dao::Error& e) {
+    if (e.number() != dao::err::UnrecognizedFormat) {
+      MsgBox(QStringLiteral("Não foi possível preparar o relatório: ") + e.description(), forms::vbCritical);
+      return;
+    }
+    store::AvisaImpressaoIncompleta(QStringLiteral("as contas a receber"));
+    return;
+  }
+  try {
     dao::Database rel = AbreTrabalhoDaEstacao(QStringLiteral("RelVendas"));
     rel.BeginTrans();  // the report sees the old rows or the new ones, never half
     rel.Execute(QStringLiteral("DELETE * FROM RelVendas"));
-    forms::DataRecordset* rs = RecData1->IsOpen() ? &RecData1->Recordset() : nullptr;
-    if (!rs || rs->RecordCount() == 0) {
+    if (linhas.isEmpty()) {
       MsgBox(QStringLiteral("Não há item a ser impresso!!!"), forms::vbCritical);
     } else {
       dao::Recordset trabalho = rel.OpenRecordset(QStringLiteral("SELECT * FROM RelVendas"));
-      for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+      for (const Linha& l : std::as_const(linhas)) {
         trabalho.AddNew();
-        trabalho["Nome"] = rs->value(QStringLiteral("Comentario")).toString().left(150);
-        trabalho["Data"] = rs->value(QStringLiteral("DataParcela"));
-        const dao::Value valor = rs->value(QStringLiteral("Valor"));
-        QString texto = valor.isNull() ? QString() : valor.toMoney().toPlainText();
-        trabalho["Valor"] = QStringLiteral("R$ ") + store::FormataValor(texto);
+        trabalho["Nome"] = l.nome;
+        trabalho["Data"] = l.data;
+        trabalho["Valor"] = l.valor;
         trabalho.Update();
       }
     }

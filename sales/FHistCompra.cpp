@@ -12,6 +12,7 @@
 #include "sales/Janelas.h"
 #include "sales/RelatorioVendas.h"
 #include "store/Modulo.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Pastas.h"
 #include "store/Relogio.h"
@@ -224,12 +225,21 @@ void FHistCompra::Form_Load() {
   Data1->RecordSource = QStringLiteral("SELECT * FROM CadPAcientes ORDER BY Nome");
   Data2->RecordSource = QStringLiteral("SELECT * FROM CadFuncionarios ORDER BY Nome");
   for (forms::DataControl* d : {Data1, Data2}) {
+    std::optional<dao::Error>& falha = d == Data1 ? falhaClientes_ : falhaRevendedores_;
+    falha.reset();
     try {
       d->Refresh();
     } catch (const dao::Error& e) {
-      MsgBox(QStringLiteral("Não foi possível abrir a lista: ") + e.description(), forms::vbCritical);
+      falha = e;
+      if (e.number() == dao::err::UnrecognizedFormat)
+        store::AvisaLeituraDanificada(e, d == Data1 ? QStringLiteral("a lista de clientes")
+                                                    : QStringLiteral("a lista de revendedores"));
+      else
+        MsgBox(QStringLiteral("Não foi possível abrir a lista: ") + e.description(), forms::vbCritical);
     }
   }
+  // Nothing loaded yet that a print could stand for.
+  incompleto_ = falhaClientes_ || falhaRevendedores_;
   Frame3->show();
   Frame2->hide();
   // Moves the lists make from here on are the user's.
@@ -273,6 +283,20 @@ void FHistCompra::Carrega(bool revendedor) {
   if (carregando_) return;  // a second load never mixes its lines with the first one's
   carregando_ = true;
   const QString nome = NomeAtual(revendedor ? Data2 : Data1);
+  // The figures of the last load go first: a load that fails leaves none.
+  Label7->clear();
+  if (revendedor)
+    for (QLabel* l : {Label10, Label12, Label14}) l->clear();
+  incompleto_ = true;
+  const std::optional<dao::Error>& falhaDaLista = revendedor ? falhaRevendedores_ : falhaClientes_;
+  if (nome.isEmpty() && falhaDaLista) {
+    // A list that could not be read chose nobody: no report of nobody's
+    // purchases with a total of none.
+    store::AvisaFalhaDeLeitura(*falhaDaLista, revendedor ? QStringLiteral("a lista de revendedores")
+                                                         : QStringLiteral("a lista de clientes"));
+    carregando_ = false;
+    return;
+  }
   Frame3->hide();
   Label5->setText((revendedor ? QStringLiteral("Relatório de Compras do(a) Revendedor(a): ")
                               : QStringLiteral("Relatório de Compras do Cliente: ")) +
@@ -285,11 +309,17 @@ void FHistCompra::Carrega(bool revendedor) {
   try {
     // Data3's own connection writes the lines, so the grid shows them at once.
     const Historico h = CarregaHistorico(Data3->Database(), nome, inicio, fim, revendedor, Text2->text(), Text3->text());
-    Label7->setText(h.bruto.toText2());
-    if (revendedor) {
-      Label12->setText(h.TextoPercentual());
-      Label10->setText(h.lucro.toText2());
-      Label14->setText(h.comissao.toText2());
+    if (h.falha) {
+      // The lines that read are listed; no total stands for rows left unread.
+      store::AvisaFalhaDeLeitura(*h.falha, QStringLiteral("o histórico de compras de ") + nome);
+    } else {
+      incompleto_ = false;
+      Label7->setText(h.bruto.toText2());
+      if (revendedor) {
+        Label12->setText(h.TextoPercentual());
+        Label10->setText(h.lucro.toText2());
+        Label14->setText(h.comissao.toText2());
+      }
     }
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Não foi possível carregar o relatório: ") + e.description(), forms::vbCritical);
@@ -320,6 +350,7 @@ void FHistCompra::DBGrid2_Click() {
 }
 
 void FHistCompra::CImprimir_Click() {
+  if (incompleto_) return store::AvisaImpressaoIncompleta(QStringLiteral("o histórico de compras"));
   try {
     print::Reports().Run(store::CaminhoArquivo(store::PastaDados, QStringLiteral("RptComprasCli.rpt")),
                          CaminhoRelatoriosDaEstacao());

@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <optional>
 
+#include "platform/dao/Error.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Form.h"
@@ -71,6 +73,12 @@ class FHistCompra : public forms::Form {
   void Carrega(bool revendedor);
   bool pronto_ = false;      // the lists are filled: moving in them loads
   bool carregando_ = false;  // a load is under way
+  // The last load left rows unread or failed (or nothing was loaded over a
+  // list that could not be read): its lines show, but no total, and
+  // nothing is printed.
+  bool incompleto_ = false;
+  std::optional<dao::Error> falhaClientes_;      // the customer list's failure at the opening
+  std::optional<dao::Error> falhaRevendedores_;  // the reseller list's
 };
 
 }  // namespace sales

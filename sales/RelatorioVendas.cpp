@@ -7,6 +7,7 @@
 
 #include "platform/dao/Recordset.h"
 #include "store/CopiaTrabalho.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -266,35 +267,57 @@ int PreencheRelHistVendas(dao::Database& estoque, const Consulta& listagem, dao:
   return c.Copia(listagem.sql, listagem.params);
 }
 
+namespace {
+
+// The rows of one query over a data file, as many as read: a damaged file
+// leaves out those it could not read and keeps its failure in `falha`.
+QList<QList<dao::Value>> LeLinhas(store::Banco banco, const QString& sql, const dao::Params& params, int colunas,
+                                  std::optional<dao::Error>& falha) {
+  QList<QList<dao::Value>> linhas;
+  store::LeApesarDoDano(
+      [&] {
+        dao::Database db = store::AbreBanco(store::Pasta::Dados, banco);
+        dao::Recordset rs = db.OpenRecordset(sql, params);
+        while (!rs.Eof()) {
+          QList<dao::Value> l;
+          for (int c = 0; c < colunas; ++c) l << rs.value(c);
+          linhas << l;
+          rs.MoveNext();
+        }
+      },
+      falha);
+  return linhas;
+}
+
+}  // namespace
+
 Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate inicio, QDate fim, bool revendedor,
                            const QString& textoInicio, const QString& textoFim) {
   Historico h;
   if (revendedor) {
-    dao::Database vendas = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBVendas);
-    dao::Recordset rs = vendas.OpenRecordset(
-        QStringLiteral("SELECT * FROM CadFuncionarios WHERE Nome = ? ORDER BY Nome"), {nome});
-    if (!rs.Eof()) {
-      rs.MoveLast();
-      if (const auto p = Numero(rs[QStringLiteral("Porcentagem")].value())) h.percentual = *p;
-    }
+    const auto lidas = LeLinhas(store::Banco::MDBVendas,
+                                QStringLiteral("SELECT Porcentagem FROM CadFuncionarios WHERE Nome = ? ORDER BY Nome"),
+                                {nome}, 1, h.falha);
+    if (!lidas.isEmpty())
+      if (const auto p = Numero(lidas.last().value(0))) h.percentual = *p;
   }
 
-  dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
-  dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
   const QString campoVenda = revendedor ? QStringLiteral("Rev") : QStringLiteral("Cliente");
   const QString campoPrazo = revendedor ? QStringLiteral("Vendedor") : QStringLiteral("Cliente");
-  dao::Recordset avista = estoque.OpenRecordset(
+  const auto avista = LeLinhas(
+      store::Banco::MDBEstoque,
       QStringLiteral("SELECT Produto, Data, Valor, Liquido FROM Vendas WHERE %1 = ? AND Data >= ? AND Data <= ? "
                      "ORDER BY Data, Produto")
           .arg(campoVenda),
-      {nome, inicio, fim});
+      {nome, inicio, fim}, 4, h.falha);
   // Each instalment counts with its own amount: the sale's total stands on
   // every instalment and would count the sale once per instalment.
-  dao::Recordset prazo = f.OpenRecordset(
+  const auto prazo = LeLinhas(
+      store::Banco::MDBF,
       QStringLiteral("SELECT Produto, Data, ValParc FROM VPrazo WHERE %1 = ? AND Data >= ? AND Data <= ? "
                      "ORDER BY Data, Produto")
           .arg(campoPrazo),
-      {nome, inicio, fim});
+      {nome, inicio, fim}, 3, h.falha);
 
   const QString sql = QStringLiteral("INSERT INTO RelVendas (Nome, Data, Produto, Valor, Lucro) VALUES (?, ?, ?, ?, ?)");
   const auto nomeDoProduto = store::TextoNaColuna(255);
@@ -302,11 +325,11 @@ Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate
   try {
     relatorios.Execute(QStringLiteral("DELETE * FROM RelVendas"));
     relatorios.Execute(QStringLiteral("DELETE * FROM Aux"));
-    for (; !avista.Eof(); avista.MoveNext()) {
-      const dao::Value produto = avista.value(0);
+    for (const QList<dao::Value>& linha : avista) {
+      const dao::Value produto = linha.value(0);
       if (produto.isNull() || produto.toString().isEmpty()) continue;
       dao::Value valor, lucro;
-      if (const auto v = Numero(avista.value(2))) {
+      if (const auto v = Numero(linha.value(2))) {
         h.bruto += *v;
         if (!revendedor) {
           valor = v->toPlainText();
@@ -314,22 +337,22 @@ Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate
           valor = v->toText2();
           // A line without its cost shows no profit and earns no commission:
           // its profit is not known.
-          if (const auto custo = Numero(avista.value(3))) {
+          if (const auto custo = Numero(linha.value(3))) {
             lucro = (*v - *custo).toText2();
             h.lucro += *v - *custo;
           }
         }
       }
-      relatorios.Execute(sql, {nome.left(150), avista.value(1), nomeDoProduto(produto), valor, lucro});
+      relatorios.Execute(sql, {nome.left(150), linha.value(1), nomeDoProduto(produto), valor, lucro});
       ++h.linhas;
     }
-    for (; !prazo.Eof(); prazo.MoveNext()) {
+    for (const QList<dao::Value>& linha : prazo) {
       dao::Value valor;
-      if (const auto v = Numero(prazo.value(2))) {
+      if (const auto v = Numero(linha.value(2))) {
         h.bruto += *v;
         valor = v->toPlainText();
       }
-      relatorios.Execute(sql, {nome.left(150), prazo.value(1), nomeDoProduto(prazo.value(0)), valor, dao::Value()});
+      relatorios.Execute(sql, {nome.left(150), linha.value(1), nomeDoProduto(linha.value(0)), valor, dao::Value()});
       ++h.linhas;
     }
     // The commission is cut, never rounded, to whole cents: the profit times
@@ -339,7 +362,10 @@ Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate
     h.comissao = dao::Money::fromUnits(vezesPercentual.units() / dao::Money::Scale * 100);
 
     const QString total = QStringLiteral("TOTAL: ") + store::SimboloMoeda + QLatin1Char(' ') + h.bruto.toText2();
-    if (revendedor) {
+    if (h.falha) {
+      // Rows left unread: the summary holds the period alone, no total.
+      relatorios.Execute(QStringLiteral("INSERT INTO Aux (Aux3, Aux4) VALUES (?, ?)"), {textoInicio, textoFim});
+    } else if (revendedor) {
       QString comissao = h.TextoPercentual();
       if (comissao.size() > 5) comissao = h.percentual.toPlainText().left(5);
       relatorios.Execute(

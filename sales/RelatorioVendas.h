@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Money.h"
@@ -73,13 +74,18 @@ int PreencheRelHistVendas(dao::Database& estoque, const Consulta& listagem, dao:
                           const QString& totalBruto, const QString& totalLiquido, QDate inicio, QDate fim);
 
 // One load of the purchases-by-customer (or sales-by-reseller) report: the
-// lines go into RelVendas, the summary into Aux, both emptied first.
+// lines go into RelVendas, the summary into Aux, both emptied first. A
+// damaged file leaves out the rows it could not read and puts no total in
+// Aux; any other failure is thrown.
 struct Historico {
   dao::Money bruto;
   dao::Money lucro;       // reseller: amounts less costs of the cash-sale lines
   dao::Money percentual;  // reseller: commission percentage
   dao::Money comissao;
   int linhas = 0;
+  // The damage that left rows unread: the lines that read are listed, and
+  // no total stands for them (the figures above are not the whole).
+  std::optional<dao::Error> falha;
   QString TextoPercentual() const { return percentual.toPlainText() + QLatin1Char('%'); }
 };
 Historico CarregaHistorico(dao::Database& relatorios, const QString& nome, QDate inicio, QDate fim, bool revendedor,

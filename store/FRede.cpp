@@ -498,6 +498,15 @@ void AvisaFalhaDeLeitura(const dao::Error& e, const QString& oQue, const QString
   else MsgBox(e.description(), forms::vbCritical, titulo);
 }
 
+void LeApesarDoDano(const std::function<void()>& le, std::optional<dao::Error>& falha) {
+  try {
+    le();
+  } catch (const dao::Error& e) {
+    if (e.number() != dao::err::UnrecognizedFormat) throw;
+    if (!falha) falha = e;
+  }
+}
+
 ConsertoEmAndamento::ConsertoEmAndamento() {
   QMutexLocker l(&avisosDeDano().trava);
   ++avisosDeDano().consertando;

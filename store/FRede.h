@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 
 #include "platform/dao/Backup.h"
 #include "platform/dao/Repair.h"
@@ -73,6 +74,10 @@ bool AvisaDanoUmaVez(const dao::Error& e);
 // A read that failed: on a damaged file, AvisaLeituraDanificada's box;
 // otherwise the failure as the store words it.
 void AvisaFalhaDeLeitura(const dao::Error& e, const QString& oQue, const QString& titulo = {});
+// Runs one step of a read (a row, a move to the next); a damaged file's
+// failure is kept in `falha` (the first one) so the read goes on with what
+// still reads, and any other failure is thrown.
+void LeApesarDoDano(const std::function<void()>& le, std::optional<dao::Error>& falha);
 // While one lives, the boxes shown decide themselves whether they ask the
 // repair's question (the start's list of damaged files asks at every
 // start); otherwise a box that sends to the repair asks it the first time

@@ -72,9 +72,11 @@ void PreencheLoja(const setup::LojaDeTeste& loja) {
       e.Execute("INSERT INTO Estoque (Produto, CodBarras, Qtde, ValorCompra, Valor) VALUES (?, ?, ?, ?, ?)",
                 {QStringLiteral("PRODUTO %1 ITEM DE TESTE").arg(i, 4, 10, QLatin1Char('0')), QString::number(7890000 + i),
                  dao::Money::fromInt(1 + i % 7), Centavos(500 + i), Centavos(900 + i)});
-      e.Execute("INSERT INTO Vendas (Produto, Valor, Data, Hora, Qtde, Pag) VALUES (?, ?, ?, '11:00', 1, 'DINHEIRO')",
+      // Today's sales are the first customer's, on every page of the table.
+      e.Execute("INSERT INTO Vendas (Produto, Valor, Data, Hora, Qtde, Pag, Cliente) "
+                "VALUES (?, ?, ?, '11:00', 1, 'DINHEIRO', ?)",
                 {QStringLiteral("PRODUTO %1 ITEM DE TESTE").arg(i % 97, 4, 10, QLatin1Char('0')), Centavos(900 + i),
-                 diaDoMes(i)});
+                 diaDoMes(i), diaDoMes(i) == hoje ? dao::Value(QStringLiteral("CLIENTE 0001 DA LOJA DE TESTE")) : dao::Value()});
     }
     e.CommitTrans();
   }
@@ -126,7 +128,7 @@ const QList<Janela>& Janelas() {
       {"FMovimentacao", "MExtFin", "I", {"Label9", "Label10", "Label11"}, "MS1", "CVerMov", "CImprimir"},
       {"FRelCaixa", "CaixaRel", "I", {"Label4", "Label6", "Label8", "Label10"}, "DBGrid1", "", ""},
       {"FPagar", "MPag", "I", {}, "DBGrid1", "", "CImprimir"},
-      {"FReceb", "MReceb", "I", {}, "DBGrid1", "", ""},
+      {"FReceb", "MReceb", "I", {}, "DBGrid1", "", "CImprimir"},
       {"FFinHist", "MHistFin", "I", {}, "DBGrid1", "", ""},
       {"FCadForn", "MCadForn", "I", {}, "DBGrid1", "", ""},
       {"FVendasPrazo", "MPrazo", "I", {"Label1", "Label2"}, "DBGrid1", "", ""},
@@ -135,6 +137,8 @@ const QList<Janela>& Janelas() {
       // Opened by its name: the password panel of its menu item reads the
       // file of the payment types, which rows below damage.
       {"FRelVendas", "", "", {"Label5", "Label6"}, "DBGrid1", "CVisualizar", ""},
+      // A customer's purchases: the first customer's, loaded for today.
+      {"FHistCompra", "MRelVendCli", "", {"Label7"}, "DBGrid3", "CCarregar1", "CImprimir"},
   };
   return janelas;
 }
@@ -291,6 +295,9 @@ class TstJanelasDanificadas : public QObject {
         {"FCadFuncionarios", Banco::MDBVendas, "CadFuncionarios", nullptr},
         {"FRelVendas", Banco::MDBEstoque, "Vendas", "IVendasData"},
         {"FRelVendas", Banco::MDBAux, "Pag", nullptr},
+        {"FHistCompra", Banco::MDBEstoque, "Vendas", "IVendasData"},
+        {"FHistCompra", Banco::MDBF, "VPrazo", "IVPrazoCodVenda"},
+        {"FHistCompra", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
     };
     const std::pair<Dano, const char*> danos[] = {
         {Dano::Pagina, "lost table page"}, {Dano::Indice, "garbled index page"}, {Dano::Cabecalho, "damaged header"},
@@ -345,6 +352,8 @@ class TstJanelasDanificadas : public QObject {
              qPrintable(caixas));
     // No box takes the damage for something else.
     QVERIFY2(!caixas.contains("O banco de dados não está aberto."), qPrintable(caixas));
+    // Nor for rows the shop does not hold.
+    if (sao.linhas > 0) QVERIFY2(!caixas.contains("Não há item"), qPrintable(caixas));
     const bool contado = std::any_of(visto.caixas.begin(), visto.caixas.end(),
                                      [](const forms::ShownBox& b) { return b.prompt.contains("danificad"); });
     // A figure is the shop's, or none at all (and the damage told).
