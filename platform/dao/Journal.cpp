@@ -199,15 +199,25 @@ bool StampJournalHeader(QByteArray& header, quint32 counter) {
   return true;
 }
 
-bool JournalRollsBack(const QString& journalFile) {
+namespace {
+
+// What the journal's bytes say, when the engine would copy pages of it back;
+// none when it would not.
+std::optional<JournalFacts> rollingBack(const QString& journalFile) {
   QFile j(journalFile);
-  if (!j.open(QIODevice::ReadOnly)) return false;
-  if (!readJournal(j).records) return false;
-  const QByteArray super = superJournalNamed(j);
+  if (!j.open(QIODevice::ReadOnly)) return std::nullopt;
+  JournalFacts facts = readJournal(j);
+  if (!facts.records) return std::nullopt;
   // One naming a super-journal that is gone belongs to a commit over
   // several files that was done: the engine removes it and copies nothing.
-  return super.isEmpty() || QFileInfo::exists(QFile::decodeName(super));
+  const QByteArray super = superJournalNamed(j);
+  if (!super.isEmpty() && !QFileInfo::exists(QFile::decodeName(super))) return std::nullopt;
+  return facts;
 }
+
+}  // namespace
+
+bool JournalRollsBack(const QString& journalFile) { return rollingBack(journalFile).has_value(); }
 
 QString SetAsideStaleJournal(const QString& databaseFile) {
   RemoveOrphanSuperJournals(databaseFile);
@@ -217,11 +227,10 @@ QString SetAsideStaleJournal(const QString& databaseFile) {
   // journal beside a file being written is that write's own, whatever it
   // holds.
   EngineFile file(databaseFile);
-  if (!file.lockForWriting() || !JournalRollsBack(journal)) return {};
+  if (!file.lockForWriting()) return {};
+  const std::optional<JournalFacts> facts = rollingBack(journal);
   const std::optional<quint32> counter = file.changeCounter();
-  QFile j(journal);
-  if (!counter || !j.open(QIODevice::ReadOnly) || !Stale(readJournal(j), *counter)) return {};
-  j.close();
+  if (!facts || !counter || !Stale(*facts, *counter)) return {};
   QString kept = journal + QStringLiteral(".antigo");
   for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
     kept = journal + QStringLiteral(".antigo.%1").arg(n);
