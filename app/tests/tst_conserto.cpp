@@ -161,6 +161,33 @@ void ConfereIlegivel(const ScriptedDialogs& caixas, const QString& oQue, const Q
   QCOMPARE(b.icon, int(forms::vbCritical));
 }
 
+// The user looks through the whole of a grid's list, as its rows come in
+// sight; the cells that show a row as damaged.
+int PercorreGrade(QAbstractItemView* vista) {
+  int danificadas = 0;
+  for (int linha = 0; linha < vista->model()->rowCount(); ++linha) {
+    if (linha % 10 == 0) {
+      vista->scrollTo(vista->model()->index(linha, 0));
+      vista->viewport()->grab();
+    }
+    for (int col = 0; col < vista->model()->columnCount(); ++col)
+      if (vista->model()->index(linha, col).data().toString() == forms::UnreadableRowText()) ++danificadas;
+  }
+  return danificadas;
+}
+
+// The stock grid opened on a damaged file and looked through: the rows
+// that cannot be read are told once, the question answered "Não".
+stock::FEstoque2& AbreGradeDanificada() {
+  ScriptedDialogs caixas;
+  caixas.Answer(forms::vbNo, "está danificado");
+  auto& grade = forms::Show<stock::FEstoque2>();
+  grade.resize(1024, 700);
+  PercorreGrade(grade.DBGrid1);
+  [&] { QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000); }();
+  return grade;
+}
+
 dao::RepairReport Relatorio(const QString& guardado, const QList<dao::RepairedTable>& tabelas, qint64 semTabela,
                             bool listaPerdida) {
   dao::RepairReport r;
@@ -908,19 +935,8 @@ class TstConserto : public QObject {
     const int primeiro = *std::min_element(perdidos.begin(), perdidos.end());
     const int ultimo = *std::max_element(perdidos.begin(), perdidos.end());
     QVERIFY(primeiro > 1 && ultimo < Produtos);
-    stock::FEstoque2* grade = nullptr;
-    {
-      ScriptedDialogs caixas;
-      caixas.Answer(forms::vbNo, "está danificado");  // the rows that cannot be read, told once
-      grade = &forms::Show<stock::FEstoque2>();
-      grade->resize(1024, 700);
-      QAbstractItemView* vista = grade->DBGrid1;
-      for (int linha = 0; linha < Produtos; linha += 10) {
-        vista->scrollTo(vista->model()->index(linha, 0));
-        vista->viewport()->grab();
-      }
-      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
-    }
+    stock::FEstoque2* grade = &AbreGradeDanificada();
+    if (QTest::currentTestFailed()) return;
     grade->DBGrid1->SetRow(0);
     grade->grab().save(QDir::temp().filePath("balcora-estoque2-danificado.png"));
     QList<int> cods{primeiro - 1, primeiro, ultimo, ultimo + 1};
@@ -942,6 +958,74 @@ class TstConserto : public QObject {
         ConfereIlegivel(caixas, QStringLiteral("o produto \"%1\"").arg(NomeDe(cod)), estoque, false);
       }
     }
+  }
+
+  // The stock grid left open while its file is repaired, at another
+  // station or at this one: at the user's next key it lists the rebuilt
+  // file's rows, so the rows the repair could not keep no longer show as
+  // "(registro danificado)", and "Localizar" finds every product the shop
+  // holds, wherever the lost rows stood in the list; a product the repair
+  // could not keep is not there, and is said so.
+  void theStockGridOpenAcrossARepairListsTheRebuiltFile_data() {
+    QTest::addColumn<bool>("outraEstacao");
+    QTest::newRow("repaired at another station") << true;
+    QTest::newRow("repaired at this station") << false;
+  }
+  void theStockGridOpenAcrossARepairListsTheRebuiltFile() {
+    QFETCH(bool, outraEstacao);
+    sales::test::LojaVendas loja;
+    constexpr int Produtos = 600;
+    QList<int> perdidos;
+    EstoqueDanificado(loja, Produtos, perdidos);
+    if (QTest::currentTestFailed()) return;
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    const int primeiro = *std::min_element(perdidos.begin(), perdidos.end());
+    const int ultimo = *std::max_element(perdidos.begin(), perdidos.end());
+    stock::FEstoque2* grade = &AbreGradeDanificada();
+    if (QTest::currentTestFailed()) return;
+    {
+      ScriptedDialogs caixas;  // told already
+      QVERIFY(PercorreGrade(grade->DBGrid1) > 0);
+    }
+
+    if (outraEstacao) {
+      QProcess conserto;
+      conserto.start(QStringLiteral(DAO_REPAIR_WORKER), {estoque, QStringLiteral("nenhum")});
+      QVERIFY(conserto.waitForFinished(300000));
+      QCOMPARE(conserto.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(conserto.exitCode(), 0);
+    } else {
+      dao::RepairDatabase(estoque);
+    }
+    QCOMPARE(dao::CheckDatabase(estoque), QStringLiteral("ok"));
+
+    QList<int> cods{1, primeiro - 1, ultimo + 1, Produtos};
+    for (int cod = 5; cod <= Produtos; cod += 37)
+      if (!perdidos.contains(cod)) cods << cod;
+    for (int cod : cods) {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      grade->Op1[0]->setChecked(true);
+      grade->Text1->setText(NomeDe(cod));
+      QTest::keyClick(grade->Text1, Qt::Key_Return);
+      QStringList vistas;
+      for (const forms::ShownBox& b : caixas.Boxes()) vistas << b.prompt;
+      QVERIFY2(vistas.isEmpty(), qPrintable(QStringLiteral("cod %1: %2").arg(cod).arg(vistas.join(" | "))));
+      QCOMPARE(grade->Data2->Recordset()["Produto"].toString(), NomeDe(cod));
+    }
+    {
+      ScriptedDialogs caixas;  // not in the rebuilt file: the repair kept it in the damaged original only
+      caixas.Answer(forms::vbOK, QStringLiteral("Não há itens contendo %1 !!!").arg(NomeDe(perdidos.first())));
+      grade->Text1->setText(NomeDe(perdidos.first()));
+      QTest::keyClick(grade->Text1, Qt::Key_Return);
+      QCOMPARE(caixas.Boxes().size(), 1);
+    }
+    ScriptedDialogs caixas;
+    QCOMPARE(grade->DBGrid1->model()->rowCount(), Produtos - int(perdidos.size()));
+    QCOMPARE(PercorreGrade(grade->DBGrid1), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    grade->DBGrid1->SetRow(0);
+    grade->DBGrid1->scrollToTop();
+    grade->grab().save(QDir::temp().filePath("balcora-estoque2-consertado.png"));
   }
 
   // The old stock window on a file whose index of names lost a page lists

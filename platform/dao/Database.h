@@ -68,6 +68,7 @@ class Database {
  private:
   friend Database OpenDatabase(const QString&);
   friend Database CreateDatabase(const QString&);
+  friend class Recordset;  // Requery opens the same statement again
   explicit Database(std::shared_ptr<Connection> c) : conn_(std::move(c)) {}
   Connection& conn() const;
   // The connection, taken over by a fresh one first when its file was

@@ -313,6 +313,12 @@ struct Recordset::Impl {
   std::unique_ptr<KeyReader> reader;
   qint64 readerTotal = -1;
   QString keySource;  // to read the keys here when the second reading fails
+  // What it was opened with, to list its rows again (Requery).
+  QString source;
+  Params params;
+  // Its keys were read in a file that was since replaced, and it reads on
+  // in the file that took its place (see follow).
+  bool movedToReplacement = false;
   QString keyWhere, keyOrder;  // the keys' condition and order, translated
   // The damage that kept the keys of some rows from being read (the rows
   // on a damaged page of the table): the recordset holds the others. A
@@ -678,6 +684,7 @@ struct Recordset::Impl {
     fetchStmt = rangeStmt = listStmt = pointStmt = nullptr;
     nextKey = 0;
     forgetWindow();
+    movedToReplacement = true;
     return true;
   }
   // Runs `work`, which reads or changes the file; when the file turns out
@@ -1122,6 +1129,8 @@ Recordset Database::openRecordset(Connection& c, const QString& source, const Pa
   }
 
   if (st.simpleSelect) {
+    d->source = source;
+    d->params = params;
     d->table = c.table(st.table);
     if (!d->table) throw Error(err::TableNotFound, QStringLiteral("A tabela '%1' não foi encontrada.").arg(st.table));
     d->columns = d->table->columns;
@@ -1253,6 +1262,34 @@ void Recordset::Reread() {
   auto& r = impl(d);
   r.cancel();
   r.forgetWindow();
+}
+
+bool Recordset::ListsReplacedFile(bool lookNow) {
+  auto& r = impl(d);
+  if (!r.table) return false;
+  r.follow(lookNow);
+  return r.movedToReplacement;
+}
+
+void Recordset::Requery() {
+  auto& r = impl(d);
+  if (!r.table) return;  // its rows were read whole when it opened
+  if (r.mode != Impl::Mode::None) throw Error(err::Generic, QStringLiteral("Operação inválida durante a edição de um registro."));
+  r.allKeys();
+  const bool current = r.hasCurrent();
+  const qint64 key = current ? r.keys[size_t(r.pos)] : 0;
+  const qint64 at = r.pos;
+  Database db(r.conn);
+  Recordset fresh = db.OpenRecordset(r.source, r.params);
+  Impl& f = *fresh.d;
+  f.lockEdits = r.lockEdits;
+  if (current) {
+    const qint64 p = f.positionOf(key);
+    f.pos = p >= 0 ? p : 0;  // a row the new list lacks: its first one
+  } else {
+    f.pos = std::clamp<qint64>(at, -1, f.count());  // before the first row, past the last, or where one was deleted
+  }
+  *this = std::move(fresh);
 }
 
 // ---- position -------------------------------------------------------------

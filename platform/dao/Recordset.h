@@ -116,6 +116,20 @@ class Recordset {
   // file when the cursor reaches it; the keys and the position stay.
   void Reread();
 
+  // Whether the file it reads was replaced since its rows were listed (a
+  // repair, here or at another station, put a rebuilt file in its place):
+  // it reads on in the new file, but its list is the old file's, whose rows
+  // the new one may lack (a row the repair could not keep reads as gone)
+  // and whose order a search may lean on. `lookNow` looks at the file now,
+  // else as its reads look (see ReplacedFileLookMs). False for a recordset
+  // whose rows were read whole when it opened.
+  bool ListsReplacedFile(bool lookNow);
+  // Lists the rows again from the file as it is now, with the statement
+  // and values it was opened with; the current row stays current where the
+  // new list holds it (else the first row), a place past the end stays
+  // there. Not while a row is being changed.
+  void Requery();
+
   void Close();
 
   struct Impl;

@@ -1,5 +1,6 @@
 #include "DataControl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -108,7 +109,54 @@ dao::Value DataRecordset::value(int index) const {
 
 // ---- DataControl ----------------------------------------------------------
 
+namespace {
+
+// Every data control that exists, for the look at their files below.
+QList<DataControl*>& allControls() {
+  static QList<DataControl*> controls;
+  return controls;
+}
+
+// A key, a click or the wheel in a window: before the window handles it,
+// each data control of that window lists its rows again when its file was
+// replaced meanwhile (see FollowReplacedFile). A box or a menu of the
+// window is a window of its own, so a search that asks something half way
+// never has its rows change under it.
+class UserActs : public QObject {
+ public:
+  static void Watch() {
+    static UserActs* watcher = nullptr;
+    if (watcher || !qApp) return;
+    watcher = new UserActs(qApp);
+    qApp->installEventFilter(watcher);
+  }
+
+ private:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        break;
+      default:
+        return false;
+    }
+    if (!o->isWidgetType()) return false;
+    const QWidget* janela = static_cast<QWidget*>(o)->window();
+    for (const QPointer<DataControl>& c : QList<QPointer<DataControl>>(allControls().cbegin(), allControls().cend()))
+      if (c && c->window() == janela) c->FollowReplacedFile();
+    return false;
+  }
+};
+
+}  // namespace
+
 DataControl::DataControl(QWidget* parent) : QWidget(parent) {
+  allControls().append(this);
+  UserActs::Watch();
   auto* bar = new QHBoxLayout(this);
   bar->setContentsMargins(0, 0, 0, 0);
   bar->setSpacing(0);
@@ -141,6 +189,7 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent) {
 }
 
 DataControl::~DataControl() {
+  allControls().removeOne(this);
   rs_.Close();
   db_.Close();
 }
@@ -239,6 +288,24 @@ void DataControl::MoveTo(int row) {
     rs_.SetAbsolutePosition(std::max(row, 0));
   }
   afterMove();
+}
+
+bool DataControl::FollowReplacedFile() {
+  if (!open_ || rs_.Editing()) return false;
+  try {
+    if (!rs_.ListsReplacedFile(true)) return false;
+    // What is typed in the row goes to the new file first, as at Refresh.
+    UpdateRecord();
+    rs_.Requery();
+  } catch (const dao::Error&) {
+    // The rows stay as listed, read on in the new file: the window's own
+    // reading meets the same failure and tells it (a damaged file is told
+    // by the store's listener as it is met).
+    return false;
+  }
+  emit Reopened();
+  afterMove();
+  return true;
 }
 
 void DataControl::UpdateRecord() {

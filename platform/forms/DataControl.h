@@ -126,6 +126,16 @@ class DataControl : public QWidget {
   DataRecordset& Recordset();
   dao::Database& Database() { return db_; }
 
+  // When the file was replaced under the rows shown (a repair, here or at
+  // another station, put a rebuilt file in its place), lists them again
+  // from the new file, as Refresh does, the current row kept: the window's
+  // searches and lists then go by the rebuilt file's rows, not by the old
+  // file's (rows the repair could not keep, an order a search leans on).
+  // Looked at whenever the user acts in the control's window (a key, a
+  // click, the wheel), before the window's own handling, so that nothing
+  // the window is doing has its rows change under it. True when it did.
+  bool FollowReplacedFile();
+
   // Stores the pending edits of the current row now (throws dao::Error).
   void UpdateRecord();
   // Drops the pending edits and shows the current row again.
