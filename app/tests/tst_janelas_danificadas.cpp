@@ -381,6 +381,68 @@ class TstJanelasDanificadas : public QObject {
                qPrintable(QStringLiteral("printed %1 lines of the shop's %2").arg(visto.impresso.size()).arg(sao.impresso.size())));
     }
   }
+
+  // A window opened again over a file it cannot read at all says so again,
+  // as at its first opening (the question at most once for the damage), and
+  // never shows itself with an empty list, as if the shop held nothing.
+  void aSecondOpeningIsToldToo_data() {
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<int>("banco");
+    QTest::addColumn<int>("dano");
+    struct Abertura {
+      const char* janela;
+      const char* entrada;
+      const char* senha;
+      Banco banco;
+    };
+    const Abertura aberturas[] = {
+        {"FVendas", "MVendas", "", Banco::MDBEstoque},
+        {"FEstoque2", "MEstoque2", "II", Banco::MDBEstoque},
+    };
+    for (const Abertura& a : aberturas)
+      for (const auto& [dano, nome] : {std::pair{Dano::Cabecalho, "damaged header"}, std::pair{Dano::Corte, "file cut short"}})
+        QTest::addRow("%s, %s", a.janela, nome) << a.janela << a.entrada << a.senha << int(a.banco) << int(dano);
+  }
+  void aSecondOpeningIsToldToo() {
+    QFETCH(QString, janela);
+    QFETCH(QString, entrada);
+    QFETCH(QString, senha);
+    QFETCH(int, banco);
+    QFETCH(int, dano);
+    bancada::Loja loja;
+    app::FPrincipal* principal = nullptr;
+    {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      principal = &bancada::Inicia();
+    }
+    bancada::DefineCaixa(loja.loja, bancada::Caixa::Aberto);
+    PreencheLoja(loja.loja);
+    Danifica(loja.loja.caminho(Banco(banco)), QString(), QString(), Dano(dano));
+    int perguntas = 0;
+    for (int vez = 1; vez <= 2; ++vez) {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      bancada::Abre(principal, entrada, senha);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+      QStringList mostradas;
+      for (const forms::ShownBox& b : caixas.Boxes()) {
+        mostradas << b.prompt;
+        if (b.prompt.endsWith(Pergunta)) ++perguntas;
+      }
+      const QString diz = QStringLiteral("opening %1: %2").arg(vez).arg(mostradas.join("\n---\n"));
+      QVERIFY2(mostradas.join(QString()).contains("danificad"), qPrintable(diz));
+      // Shown, the user leaves it before opening it again.
+      for (forms::Form* f : forms::AllForms())
+        if (f->objectName() == janela && f->isVisible()) {
+          f->grab().save(QDir::temp().filePath(QStringLiteral("balcora-%1-aberta-%2.png").arg(janela).arg(vez)));
+          f->close();
+        }
+    }
+    QVERIFY(perguntas <= 1);
+  }
 };
 
 QTEST_MAIN(TstJanelasDanificadas)

@@ -214,7 +214,15 @@ void Form::Load() {
   CreateControls();
   loaded_ = true;
   loading_ = false;
-  Form_Load();
+  try {
+    Form_Load();
+  } catch (...) {
+    // A window whose loading failed (a file it cannot read) is not left
+    // loaded half way: the next opening would show it without its rows and
+    // without a word. It loads anew then, and meets the failure again.
+    if (loaded_) destroyControls();
+    throw;
+  }
 }
 
 bool Form::Unload() {
@@ -226,18 +234,19 @@ bool Form::Unload() {
     unloading_ = false;
     return false;
   }
-  // Bound rows edited in the window are stored before its files close.
-  for (DataControl* data : findChildren<DataControl*>()) data->Close();
-  hide();
-  if (lastActive() == this) lastActive() = nullptr;
   destroyControls();
-  loaded_ = false;
-  placed_ = false;
   unloading_ = false;
   return true;
 }
 
+// The window back to not loaded.
 void Form::destroyControls() {
+  // Bound rows edited in the window are stored before its files close.
+  for (DataControl* data : findChildren<DataControl*>()) data->Close();
+  hide();
+  if (lastActive() == this) lastActive() = nullptr;
+  loaded_ = false;
+  placed_ = false;
   detail::ForgetFocus(this);
   delete layout();
   // A handler of one of these controls may be running (a "Sair" button
