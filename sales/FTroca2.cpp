@@ -390,7 +390,17 @@ void FTroca2::listaVendas(const QString& sql, const dao::Params& params, const Q
       Data1->Parameters.clear();
       Data1->Refresh();
     } catch (const dao::Error&) {
+      Data1->Close();  // not the last search's lines as this one's
     }
+    if (!oQue.isEmpty()) store::AvisaFalhaDeLeitura(e, oQue, Titulo);
+    return;
+  }
+  // Lines on a page that cannot be read are not in the list: the lines
+  // that read are listed, and the search says that it could not read them
+  // all (any of them may be of the product searched).
+  try {
+    Data1->Recordset().raw().RequireEveryRow();
+  } catch (const dao::Error& e) {
     if (!oQue.isEmpty()) store::AvisaFalhaDeLeitura(e, oQue, Titulo);
   }
 }
@@ -680,8 +690,10 @@ void FTroca2::mostraLinhaComoEsta() {
   largaTroca();
   try {
     Data1->Refresh();
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
+    // Not an empty list without a word, as if the sale had no lines.
     listaVendas(NenhumaLinha, {});
+    store::AvisaFalhaDeLeitura(e, QStringLiteral("os itens da venda"), Titulo);
   }
   forms::SetFocus(DBGrid1);
 }

@@ -155,6 +155,46 @@ class TstDanoJanelas : public QObject {
     }
   }
 
+  // The exchange's search by product over sale lines that lost a page: the
+  // product's lines on the pages that read are listed, and every search
+  // says that it could not read the lines of the lost page (any of them may
+  // be the product's), the first time with the question; never a short list
+  // shown as the whole, nor an empty one.
+  void theExchangeListsAProductsLinesPastALostPageAndSaysSo() {
+    sales::test::LojaVendas loja;
+    store::LigaAvisoConserto();
+    constexpr int Vendas = 600;
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    VendasIlegiveis(loja, Vendas);
+    if (QTest::currentTestFailed()) return;
+    const QList<int> linhasPerdidas = dano::Ilegiveis(estoque, "SELECT * FROM Vendas WHERE Cod = ?", 3 * Vendas);
+    int legiveis = 0;  // the product's lines (every 40th from the eighth) that read
+    for (int i = 7; i < 3 * Vendas; i += 40)
+      if (!linhasPerdidas.contains(i + 1)) ++legiveis;
+    QVERIFY(legiveis > 0);
+
+    sales::FTroca2* troca = nullptr;
+    {
+      ScriptedDialogs caixas;
+      troca = &forms::Show<sales::FTroca2>();
+    }
+    const QString produto = QStringLiteral("PRODUTO 0007");
+    const QString oQue = QStringLiteral("as vendas do produto \"%1\"").arg(produto);
+    for (bool pergunta : {true, false}) {
+      ScriptedDialogs caixas;
+      caixas.Answer(pergunta ? forms::vbNo : forms::vbOK, oQue);
+      troca->Text3->setText(produto);
+      QTest::mouseClick(troca->CLocalizar2, Qt::LeftButton);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+      QCOMPARE(caixas.Boxes().size(), 1);
+      ConfereIlegivel(caixas.Boxes().first(), oQue, estoque, pergunta);
+      QCOMPARE(troca->DBGrid1->Model()->rowCount(), legiveis);
+      for (int linha = 0; linha < legiveis; ++linha)
+        QVERIFY2(troca->DBGrid1->CellText(linha, 1).startsWith(produto), qPrintable(troca->DBGrid1->CellText(linha, 1)));
+    }
+    troca->grab().save(QDir::temp().filePath("balcora-troca-produto-danificado.png"));
+  }
+
   // The customer list over a page of customers that cannot be read: the
   // rows on it say so where the customer's name goes (not rows of blank
   // customers, under a code column too narrow for the words), and the

@@ -1329,6 +1329,10 @@ void Recordset::MoveNext() {
   r.moveTo(r.currentDeleted ? r.pos : r.pos + 1);
   if (r.keysLost && Eof()) throw *r.keysLost;
 }
+void Recordset::RequireEveryRow() const {
+  const auto& r = impl(d);
+  if (r.keysLost) throw *r.keysLost;
+}
 void Recordset::MoveEnd() {
   auto& r = impl(d);
   r.moveTo(r.count());

@@ -66,6 +66,10 @@ class Recordset {
   // lost page of the table) fails there with the damage: what it summed is
   // not the whole. The cursor is past the end all the same.
   void MoveNext();
+  // Throws the damage that kept rows it selects out of it (rows on a
+  // damaged page of its table, as MoveNext does at the end of a walk), even
+  // when it holds no row at all; nothing when it holds every one.
+  void RequireEveryRow() const;
   // Past the last row, where Eof() is true: a place to stand, not a walk,
   // so it never fails for rows left out.
   void MoveEnd();
