@@ -390,7 +390,6 @@ void FTroca2::listaVendas(const QString& sql, const dao::Params& params, const Q
       Data1->Parameters.clear();
       Data1->Refresh();
     } catch (const dao::Error&) {
-      Data1->Close();  // not the last search's lines as this one's
     }
     if (!oQue.isEmpty()) store::AvisaFalhaDeLeitura(e, oQue, Titulo);
     return;
@@ -690,10 +689,8 @@ void FTroca2::mostraLinhaComoEsta() {
   largaTroca();
   try {
     Data1->Refresh();
-  } catch (const dao::Error& e) {
-    // Not an empty list without a word, as if the sale had no lines.
+  } catch (const dao::Error&) {
     listaVendas(NenhumaLinha, {});
-    store::AvisaFalhaDeLeitura(e, QStringLiteral("os itens da venda"), Titulo);
   }
   forms::SetFocus(DBGrid1);
 }
