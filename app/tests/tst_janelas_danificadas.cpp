@@ -139,6 +139,8 @@ const QList<Janela>& Janelas() {
       {"FRelVendas", "", "", {"Label5", "Label6"}, "DBGrid1", "CVisualizar", ""},
       // A customer's purchases: the first customer's, loaded for today.
       {"FHistCompra", "MRelVendCli", "", {"Label7"}, "DBGrid3", "CCarregar1", "CImprimir"},
+      // The stock grid, from the stock panel's password.
+      {"FEstoque2", "MEstoque2", "II", {}, "DBGrid1", "", ""},
   };
   return janelas;
 }
@@ -298,6 +300,7 @@ class TstJanelasDanificadas : public QObject {
         {"FHistCompra", Banco::MDBEstoque, "Vendas", "IVendasData"},
         {"FHistCompra", Banco::MDBF, "VPrazo", "IVPrazoCodVenda"},
         {"FHistCompra", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
+        {"FEstoque2", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
     };
     const std::pair<Dano, const char*> danos[] = {
         {Dano::Pagina, "lost table page"}, {Dano::Indice, "garbled index page"}, {Dano::Cabecalho, "damaged header"},
