@@ -166,6 +166,8 @@ const QList<Janela>& Janelas() {
       {"FHistCompras", "MHistcompras", "I", {}, "DBGrid1", "", ""},
       {"FHistComprasForn", "MHistComprasForn", "I", {}, "Combo1", "", ""},
       {"FVales", "MFuncVales", "", {}, "Combo1", "", ""},
+      // Opening the register: the employees offered, none chosen.
+      {"FAbrirCaixa", "MCaixaAbrir", "I", {"Combo1"}, "Combo1", "", ""},
   };
   return janelas;
 }
@@ -218,6 +220,7 @@ QStringList TextoDoPdf(const print::Document& doc) {
 QString Texto(QWidget* w) {
   if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
   if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
   return QStringLiteral("?");
 }
 
@@ -341,6 +344,7 @@ class TstJanelasDanificadas : public QObject {
         {"FHistCompras", Banco::MDBF, "HistCompra", nullptr},
         {"FHistComprasForn", Banco::BD25, "CadFornecedor", nullptr},
         {"FVales", Banco::MDBVendas, "CadFuncionarios", nullptr},
+        {"FAbrirCaixa", Banco::MDBVendas, "CadFuncionarios", nullptr},
     };
     const std::pair<Dano, const char*> danos[] = {
         {Dano::Pagina, "lost table page"}, {Dano::Indice, "garbled index page"}, {Dano::Cabecalho, "damaged header"},
