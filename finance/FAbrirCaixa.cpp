@@ -9,6 +9,7 @@
 #include "finance/Janelas.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -78,17 +79,20 @@ void FAbrirCaixa::CreateControls() {
 void FAbrirCaixa::Form_Load() {
   // The window shows when it was opened; the register stores the click.
   mostraMomento(store::Agora());
+  Combo1->clear();
   try {
     dao::Database vendas = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBVendas);
-    dao::Recordset rs = vendas.OpenRecordset(QStringLiteral("SELECT * FROM CadFuncionarios ORDER BY Nome"));
-    Combo1->clear();
-    for (; !rs.Eof(); rs.MoveNext())
-      if (!rs["Nome"].isNull()) Combo1->addItem(rs["Nome"].toString());
-    Combo1->setCurrentIndex(-1);
-    Combo1->setEditText(QString());
+    // The employees on the pages that still read; a damaged file is told
+    // by the damage notice.
+    std::optional<dao::Error> falha;
+    Combo1->addItems(store::NomesLegiveis(vendas, QStringLiteral("CadFuncionarios"), QStringLiteral("Nome"),
+                                          QStringLiteral("Nome"), falha));
   } catch (const dao::Error&) {
     // Without the list the name can still be typed.
   }
+  // No one is chosen for the user, whatever could be read.
+  Combo1->setCurrentIndex(-1);
+  Combo1->setEditText(QString());
 }
 
 void FAbrirCaixa::Form_Activate() {

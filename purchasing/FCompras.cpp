@@ -278,19 +278,22 @@ void FCompras::F_Activate() {
   enchendo_ = false;
   MostraPasso(Passo::Fornecedor);
   QStringList nomes;
-  bool haLinhas = false;
+  std::optional<dao::Error> falha;
   try {
     dao::Database bd25 = store::AbreBanco(store::Pasta::Dados, store::Banco::BD25);
-    for (dao::Recordset rs = bd25.OpenRecordset(QStringLiteral("SELECT * FROM CadFornecedor ORDER BY Nome"));
-         !rs.Eof(); rs.MoveNext()) {
-      haLinhas = true;
-      const dao::Value nome = rs["Nome"].value();
-      if (!nome.isNull()) nomes << nome.toString();
-    }
+    nomes = store::NomesLegiveis(bd25, QStringLiteral("CadFornecedor"), QStringLiteral("Nome"), QStringLiteral("Nome"), falha);
   } catch (const dao::Error& e) {
-    MsgBox(e.description(), forms::vbCritical);
-    return;
+    if (e.number() != dao::err::UnrecognizedFormat) {
+      MsgBox(e.description(), forms::vbCritical);
+      return;
+    }
+    falha = e;
   }
+  // The suppliers that still read are offered, and "TODOS" with them: the
+  // stock is another file, and purchases go on while the register is
+  // damaged. None read is no sign that none is registered.
+  if (falha) store::AvisaLeituraDanificada(*falha, QStringLiteral("todos os fornecedores"));
+  const bool haLinhas = !nomes.isEmpty() || falha;
   if (!haLinhas) {
     // While the register is open the user is registering: coming back here
     // does not ask again, so that the two windows never take turns asking.

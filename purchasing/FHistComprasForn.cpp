@@ -9,6 +9,7 @@
 #include "purchasing/Compras.h"
 #include "purchasing/Controles.h"
 #include "sales/RelatorioVendas.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Pastas.h"
 #include "store/Relogio.h"
@@ -81,14 +82,17 @@ void FHistComprasForn::Form_Load() {
   Cal1->setSelectedDate(QDate(hoje.year(), hoje.month(), 1));
   Cal2->setSelectedDate(hoje);
   Combo1->clear();
+  std::optional<dao::Error> falha;
   try {
     dao::Database bd25 = store::AbreBanco(store::Pasta::Dados, store::Banco::BD25);
-    for (dao::Recordset rs = bd25.OpenRecordset(QStringLiteral("SELECT Nome FROM CadFornecedor ORDER BY Nome"));
-         !rs.Eof(); rs.MoveNext())
-      if (!rs["Nome"].isNull()) Combo1->addItem(rs["Nome"].toString());
+    // The suppliers on the pages that still read are offered all the same.
+    Combo1->addItems(store::NomesLegiveis(bd25, QStringLiteral("CadFornecedor"), QStringLiteral("Nome"),
+                                          QStringLiteral("Nome"), falha));
   } catch (const dao::Error& e) {
-    MsgBox(QStringLiteral("Não foi possível ler os fornecedores: ") + e.description(), forms::vbCritical);
+    if (e.number() == dao::err::UnrecognizedFormat) falha = e;
+    else MsgBox(QStringLiteral("Não foi possível ler os fornecedores: ") + e.description(), forms::vbCritical);
   }
+  if (falha) store::AvisaLeituraDanificada(*falha, QStringLiteral("todos os fornecedores"));
   Combo1->addItem(kTodosFornecedores);
   Combo1->setEditText(QString());
 }

@@ -211,8 +211,12 @@ Revisao RevisaValores(dao::Database& estoque, const Consulta& escolhidas, const 
                                          "Revisado = 1 WHERE Cod = ?"),
                           {*valor, total.toPlainText(), desconto, total - desconto, l.cod});
           ++r.revisadas;
-        } catch (const dao::Error&) {
-          ++r.invalidas;  // a total too long for its column: the line stays as it was
+        } catch (const dao::Error& e) {
+          // A total too long for its column: the line stays as it was. Any
+          // other failure (a damaged page, another station's lock) stops the
+          // revision and is told: it says nothing of the line's numbers.
+          if (e.number() != dao::err::FieldTooSmall && e.number() != dao::err::Overflow) throw;
+          ++r.invalidas;
         }
       }
       if (lote.elapsed() > 1000) {

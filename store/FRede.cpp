@@ -507,6 +507,26 @@ void LeApesarDoDano(const std::function<void()>& le, std::optional<dao::Error>& 
   }
 }
 
+QStringList NomesLegiveis(dao::Database& db, const QString& tabela, const QString& coluna, const QString& ordem,
+                          std::optional<dao::Error>& falha) {
+  QStringList nomes;
+  // Whole rows, walked by their keys: the walk goes on past a lost page,
+  // where a list of one column would fail whole.
+  std::optional<dao::Recordset> rs;
+  LeApesarDoDano([&] { rs = db.OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(tabela, ordem)); }, falha);
+  if (!rs) return nomes;
+  while (!rs->Eof()) {
+    LeApesarDoDano(
+        [&] {
+          const dao::Value v = (*rs)[coluna].value();
+          if (!v.isNull()) nomes << v.toString();
+        },
+        falha);
+    LeApesarDoDano([&] { rs->MoveNext(); }, falha);
+  }
+  return nomes;
+}
+
 ConsertoEmAndamento::ConsertoEmAndamento() {
   QMutexLocker l(&avisosDeDano().trava);
   ++avisosDeDano().consertando;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/dao/Backup.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Repair.h"
 #include "platform/forms/Form.h"
 
@@ -78,6 +79,12 @@ void AvisaFalhaDeLeitura(const dao::Error& e, const QString& oQue, const QString
 // failure is kept in `falha` (the first one) so the read goes on with what
 // still reads, and any other failure is thrown.
 void LeApesarDoDano(const std::function<void()>& le, std::optional<dao::Error>& falha);
+// The names a list offers: `coluna` of every row of `tabela` in the order
+// `ordem`, blanks left out. A damaged page of the table costs only its own
+// rows: the rows that still read are given, and the damage is kept in
+// `falha` (the caller tells it); any other failure is thrown.
+QStringList NomesLegiveis(dao::Database& db, const QString& tabela, const QString& coluna, const QString& ordem,
+                          std::optional<dao::Error>& falha);
 // While one lives, the boxes shown decide themselves whether they ask the
 // repair's question (the start's list of damaged files asks at every
 // start); otherwise a box that sends to the repair asks it the first time

@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -62,6 +64,15 @@ void PreencheLoja(const setup::LojaDeTeste& loja) {
                 "VALUES ('PRODUTO A PRAZO', ?, 'CARNÊ', ?, ?, ?, ?, 1)",
                 {QStringLiteral("CLIENTE %1 DA LOJA DE TESTE").arg(i, 4, 10, QLatin1Char('0')),
                  i % 2 ? QStringLiteral("SIM") : QStringLiteral("NÃO"), Centavos(4000 + i), hoje, i});
+      // The purchases booked (the purchase log) and the quotations.
+      f.Execute("INSERT INTO HistCompra (Data, Hora, Prod, Forn, ValorCompra, ValorVenda, QtAnterior, QtAdquirida, Qtde, Obs) "
+                "VALUES (?, '09:00:00', ?, ?, ?, ?, 1, 2, 3, 'COMPRA DA LOJA DE TESTE COM UMA OBSERVAÇÃO LONGA')",
+                {diaDoMes(i), QStringLiteral("PRODUTO %1 ITEM DE TESTE").arg(i, 4, 10, QLatin1Char('0')),
+                 QStringLiteral("FORNECEDOR %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(i % 7 + 1, 4, 10, QLatin1Char('0')),
+                 Centavos(500 + i), Centavos(900 + i)});
+      f.Execute("INSERT INTO Cotacao (Situacao, Data, Hora, CodCotacao, Obs) VALUES (0, ?, '08:00', ?, "
+                "'COTAÇÃO DA LOJA DE TESTE COM UMA OBSERVAÇÃO LONGA PARA OCUPAR PÁGINAS')",
+                {hoje, QString::number(i)});
     }
     f.CommitTrans();
   }
@@ -120,7 +131,17 @@ struct Janela {
   QString lista;        // the grid that lists rows, empty when none
   QString acao;         // the button the user clicks once the window is open, empty when none
   QString imprime;      // its print button, empty when none
+  // What the user does first, where a list is reached in steps.
+  std::function<void(QWidget*)> antes = {};
 };
+
+// The purchases: the last supplier of the list ("TODOS"), then on.
+void EscolheTodos(QWidget* janela) {
+  auto* fornecedores = janela->findChild<QListWidget*>("List1");
+  QVERIFY(fornecedores && fornecedores->count() > 0);  // "TODOS" at least
+  fornecedores->setCurrentRow(fornecedores->count() - 1);
+  QTest::mouseClick(janela->findChild<QPushButton*>("CPros1"), Qt::LeftButton);
+}
 
 const QList<Janela>& Janelas() {
   static const QList<Janela> janelas{
@@ -141,6 +162,14 @@ const QList<Janela>& Janelas() {
       {"FHistCompra", "MRelVendCli", "", {"Label7"}, "DBGrid3", "CCarregar1", "CImprimir"},
       // The stock grid, from the stock panel's password.
       {"FEstoque2", "MEstoque2", "II", {}, "DBGrid1", "", ""},
+      // Every product of the stock, past the supplier chosen ("TODOS").
+      {"FCompras", "MCompras", "I", {}, "List2", "CListarTodos", "", EscolheTodos},
+      {"FCotacao", "MCotacao", "I", {}, "DBGrid1", "", ""},
+      {"FHistCompras", "MHistcompras", "I", {}, "DBGrid1", "", ""},
+      {"FHistComprasForn", "MHistComprasForn", "I", {}, "Combo1", "", ""},
+      {"FVales", "MFuncVales", "", {}, "Combo1", "", ""},
+      // Opening the register: the employees offered, none chosen.
+      {"FAbrirCaixa", "MCaixaAbrir", "I", {"Combo1"}, "Combo1", "", ""},
   };
   return janelas;
 }
@@ -167,6 +196,12 @@ int LinhasDaLista(QWidget* lista) {
       if (t->item(r, 1) && !t->item(r, 1)->text().isEmpty()) ++n;
     return n;
   }
+  if (auto* c = qobject_cast<QComboBox*>(lista)) {  // the rows read, not the window's own "TODOS"
+    int n = 0;
+    for (int i = 0; i < c->count(); ++i)
+      if (c->itemText(i) != QLatin1String("TODOS")) ++n;
+    return n;
+  }
   auto* v = qobject_cast<QAbstractItemView*>(lista);
   return v && v->model() ? v->model()->rowCount() : -1;
 }
@@ -187,6 +222,7 @@ QStringList TextoDoPdf(const print::Document& doc) {
 QString Texto(QWidget* w) {
   if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
   if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
   return QStringLiteral("?");
 }
 
@@ -203,6 +239,10 @@ void Usa(app::FPrincipal* principal, const Janela& j, Visto& v) {
   if (!janela) {
     v.caixas = caixas.Boxes();
     return;  // it did not open (told)
+  }
+  if (j.antes) {
+    j.antes(janela);
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
   }
   if (!j.acao.isEmpty()) {
     auto* b = janela->findChild<QPushButton*>(j.acao);
@@ -301,6 +341,13 @@ class TstJanelasDanificadas : public QObject {
         {"FHistCompra", Banco::MDBF, "VPrazo", "IVPrazoCodVenda"},
         {"FHistCompra", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
         {"FEstoque2", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
+        {"FCompras", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
+        {"FCompras", Banco::BD25, "CadFornecedor", nullptr},
+        {"FCotacao", Banco::MDBF, "Cotacao", nullptr},
+        {"FHistCompras", Banco::MDBF, "HistCompra", nullptr},
+        {"FHistComprasForn", Banco::BD25, "CadFornecedor", nullptr},
+        {"FVales", Banco::MDBVendas, "CadFuncionarios", nullptr},
+        {"FAbrirCaixa", Banco::MDBVendas, "CadFuncionarios", nullptr},
     };
     const std::pair<Dano, const char*> danos[] = {
         {Dano::Pagina, "lost table page"}, {Dano::Indice, "garbled index page"}, {Dano::Cabecalho, "damaged header"},

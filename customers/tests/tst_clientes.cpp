@@ -2,16 +2,19 @@
 #include <QComboBox>
 #include <QtTest>
 
+#include "app/tests/Dano.h"
 #include "customers/Clientes.h"
 #include "customers/FCadCli.h"
 #include "customers/FListaClientes.h"
 #include "customers/Registro.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/Later.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/TestSupport.h"
 #include "sales/FVendas.h"
 #include "setup/LojaDeTeste.h"
 #include "setup/RelogioDeTeste.h"
+#include "store/FRede.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
 
@@ -312,6 +315,44 @@ class TstClientes : public QObject {
     QCOMPARE(atual(l), qint64(4));
     l.Text1->setText("MU");
     QCOMPARE(atual(l), qint64(5));
+  }
+
+  // A customer whose row is sound while its entry in the index of names
+  // stands on a garbled page opens from the list, read through the table;
+  // the damage is told once.
+  void aSoundCustomerPastAGarbledNameIndex() {
+    Loja loja;
+    QList<Cliente> muitos;
+    for (int i = 1; i <= 600; ++i)
+      muitos.append({i, QStringLiteral("CLIENTE %1 DA LOJA DE TESTE").arg(i, 4, 10, QLatin1Char('0')), "1/1/1990"});
+    loja.clientes(muitos);
+    const QString arquivo = loja.caminho(store::Banco::MDBBusiness);
+    const QList<int> folhas = dano::PaginasDe(arquivo, "ICadPacientesNome", "leaf");
+    QVERIFY(folhas.size() >= 3);
+    dano::DanificaPagina(arquivo, folhas[folhas.size() / 2]);
+    const QList<int> ilegiveis = dano::Ilegiveis(
+        arquivo,
+        "SELECT CodCli FROM CadPacientes INDEXED BY ICadPacientesNome WHERE Nome = printf('CLIENTE %04d DA LOJA DE TESTE', ?)",
+        600);
+    QVERIFY(!ilegiveis.isEmpty());
+    const int cod = ilegiveis[ilegiveis.size() / 2];
+    store::LigaAvisoConserto();  // as the program's start does
+    ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+    caixas.AllowOkBoxes();
+    FListaClientes& l = forms::Show<FListaClientes>();
+    l.Text1->setText(QStringLiteral("CLIENTE %1 DA").arg(cod, 4, 10, QLatin1Char('0')));
+    QCOMPARE(atual(l), qint64(cod));
+    l.CVisualizar->click();
+    FCadCli& f = forms::Instance<FCadCli>();
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.Text21->text(), QString::number(cod));
+    QCOMPARE(f.Text1->text(), QStringLiteral("CLIENTE %1 DA LOJA DE TESTE").arg(cod, 4, 10, QLatin1Char('0')));
+    QCOMPARE(f.Text17->text(), QStringLiteral("1/1/1990"));
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    QStringList mostradas;
+    for (const forms::ShownBox& b : caixas.Boxes()) mostradas << b.prompt;
+    QVERIFY2(mostradas.filter("danificad").size() == 1, qPrintable(mostradas.join("\n---\n")));
+    QVERIFY2(mostradas.filter("Não foi possível abrir").isEmpty(), qPrintable(mostradas.join("\n---\n")));
   }
 
   // "&Deletar" removes the chosen customer only; a name with an apostrophe

@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <QComboBox>
 #include <QProcess>
@@ -509,6 +510,53 @@ class TstFRelVendas : public QObject {
       QCOMPARE(rs[QStringLiteral("ValUnit")].toMoney(), preco);
       QCOMPARE(rs[QStringLiteral("Valor")].toMoney(), preco * dao::Money::fromInt(2));
     }
+  }
+
+  // A line that cannot be written because its page of the file is damaged
+  // stops the revision with the damage: it is no line "without a valid
+  // quantity", and nothing says the revision was done.
+  void revisaoParaNoDano() {
+    LojaVendas loja;
+    loja.produtos({{QStringLiteral("P1"), QString(), dao::Money::fromInt(3), M("1"), M("5")}});
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      db.BeginTrans();
+      for (int i = 0; i < 300; ++i)
+        db.Execute(QStringLiteral("INSERT INTO Vendas (Produto, Qtde, PercDesc, Data, StData, Pag) "
+                                  "VALUES ('P1', 2, '0', ?, '10/03/2025', ?)"),
+                   {QDate(2025, 3, 10), QString(200, QLatin1Char('x'))});
+      db.CommitTrans();
+    }
+    const QString arquivo = loja.caminho(store::Banco::MDBEstoque);
+    QList<int> folhas;
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db.handle(), "SELECT pageno FROM dbstat WHERE name = 'Vendas' AND pagetype = 'leaf' ORDER BY path",
+                         -1, &s, nullptr);
+      while (sqlite3_step(s) == SQLITE_ROW) folhas << sqlite3_column_int(s, 0);
+      sqlite3_finalize(s);
+    }
+    QVERIFY(folhas.size() >= 3);
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    bool danificou = false;
+    std::optional<Revisao> r;
+    try {
+      r = RevisaValores(db, ConsultaRevisao(true, QString()), [&] {
+        // After the first line a page of the lines further on is lost, as a
+        // failing disk loses it; the engine forgets the pages it keeps.
+        if (!danificou) {
+          QFile f(arquivo);
+          if (f.open(QIODevice::ReadWrite) && f.seek(qint64(folhas[folhas.size() / 2] - 1) * 4096)) f.write(QByteArray(4096, '\x7f'));
+          sqlite3_db_release_memory(db.handle());
+          danificou = true;
+        }
+        return true;
+      });
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), dao::err::UnrecognizedFormat);
+    }
+    QVERIFY2(!r, qPrintable(QStringLiteral("%1 revised, %2 counted invalid").arg(r->revisadas).arg(r->invalidas)));
   }
 
   // The listed lines go into the station's own RelHistVendas with the totals
