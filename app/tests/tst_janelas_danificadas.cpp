@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -19,6 +20,7 @@
 
 #include "Bancada.h"
 #include "Dano.h"
+#include "barcode/Registro.h"
 #include "customers/Registro.h"
 #include "finance/Registro.h"
 #include "platform/forms/Later.h"
@@ -107,6 +109,41 @@ void PreencheLoja(const setup::LojaDeTeste& loja) {
                 {QStringLiteral("FORNECEDOR %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(i, 4, 10, QLatin1Char('0'))});
     b.CommitTrans();
   }
+  // The register's movements, the last register's sales, the vouchers and
+  // differences of the exchanges, the product groups and the purchases'
+  // log.
+  {
+    dao::Database f = loja.abre(Banco::MDBF);
+    f.BeginTrans();
+    for (int i = 1; i <= 300; ++i) {
+      f.Execute("INSERT INTO Cxr (Data, Hora, Valor, Retirada, Obs) VALUES (?, '09:30', ?, ?, ?)",
+                {hoje, QStringLiteral("%1,%2").arg(10 + i).arg(i % 100, 2, 10, QLatin1Char('0')), i % 2,
+                 QStringLiteral("MOVIMENTO %1 DO CAIXA DA LOJA DE TESTE COM UM MOTIVO LONGO").arg(i, 4, 10, QLatin1Char('0'))});
+      f.Execute("INSERT INTO HistCompra (Nome, Data, Hora, Forn, Prod, ValorCompra, ValorVenda, Qtde) "
+                "VALUES ('COMPRA', ?, '10:00', ?, ?, ?, ?, 1)",
+                {diaDoMes(i), QStringLiteral("FORNECEDOR %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(1 + i % 7, 4, 10, QLatin1Char('0')),
+                 QStringLiteral("PRODUTO %1 ITEM DE TESTE").arg(i, 4, 10, QLatin1Char('0')), Centavos(500 + i), Centavos(900 + i)});
+    }
+    f.CommitTrans();
+    dao::Database e = loja.abre(Banco::MDBEstoque);
+    e.BeginTrans();
+    e.Execute("UPDATE Vendas SET Cx = 300");
+    for (int i = 1; i <= 300; ++i)
+      for (const char* tabela : {"VCli", "DCli"})
+        e.Execute(QStringLiteral("INSERT INTO %1 (Data, CB, Valor, Cliente) VALUES (?, ?, ?, ?)").arg(QLatin1String(tabela)),
+                  {hoje, QString::number(100000 + i), Centavos(1500 + i),
+                   QStringLiteral("CLIENTE %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(i, 4, 10, QLatin1Char('0'))});
+    e.CommitTrans();
+    dao::Database aux = loja.abre(Banco::MDBAux);
+    aux.BeginTrans();
+    for (int i = 1; i <= 300; ++i) {
+      const QString grupo = QStringLiteral("GRUPO %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(i, 4, 10, QLatin1Char('0'));
+      aux.Execute("INSERT INTO Grupo (Nome) VALUES (?)", {grupo});
+      aux.Execute("INSERT INTO SubGrupo (Nome, Grupo, CodGrupo) VALUES (?, ?, ?)",
+                  {QStringLiteral("SUBGRUPO %1 DA LOJA DE TESTE").arg(i, 4, 10, QLatin1Char('0')), grupo, i});
+    }
+    aux.CommitTrans();
+  }
 }
 
 enum class Dano { Pagina, Indice, Cabecalho, Corte };
@@ -139,6 +176,19 @@ const QList<Janela>& Janelas() {
       {"FRelVendas", "", "", {"Label5", "Label6"}, "DBGrid1", "CVisualizar", ""},
       // A customer's purchases: the first customer's, loaded for today.
       {"FHistCompra", "MRelVendCli", "", {"Label7"}, "DBGrid3", "CCarregar1", "CImprimir"},
+      // The register: its opening (the next code, the employees to choose
+      // from), its closing (the last register's figures and movements), its
+      // withdrawals.
+      {"FAbrirCaixa", "MCaixaAbrir", "I", {"Label7"}, "Combo1", "", ""},
+      {"FFecharCaixa", "MCaixaFechar", "I", {"Label8", "Label10", "Label15", "Label14", "Label17"}, "DBGrid1", "", ""},
+      {"FCaixaRetiradas", "MCaixaRet", "I", {"Label5", "Label7"}, "DBGrid1", "", ""},
+      {"FEstoque", "MEstoque", "II", {}, "MS1", "", "CImprimir"},
+      // Opened by its name: the stock grid opens it.
+      {"FCadGrupos", "", "", {}, "DBGrid1", "", ""},
+      {"FBarCode2", "MCodBarras2", "", {}, "Combo1", "", ""},
+      {"FTrocaVale", "MTrocaVales", "I", {}, "DBGrid1", "", ""},
+      {"FTrocaDif", "MTrocaDif", "I", {}, "DBGrid1", "", ""},
+      {"FHistComprasForn", "MHistComprasForn", "I", {}, "Combo1", "", ""},
   };
   return janelas;
 }
@@ -165,6 +215,7 @@ int LinhasDaLista(QWidget* lista) {
       if (t->item(r, 1) && !t->item(r, 1)->text().isEmpty()) ++n;
     return n;
   }
+  if (auto* c = qobject_cast<QComboBox*>(lista)) return c->count();
   auto* v = qobject_cast<QAbstractItemView*>(lista);
   return v && v->model() ? v->model()->rowCount() : -1;
 }
@@ -266,6 +317,7 @@ class TstJanelasDanificadas : public QObject {
     finance::RegistraJanelas();
     purchasing::RegistraJanelas();
     customers::RegistraJanelas();
+    barcode::RegistraJanelas();
   }
   void cleanup() { forms::DestroyAll(); }
 
@@ -280,6 +332,7 @@ class TstJanelasDanificadas : public QObject {
       Banco banco;
       const char* tabela;
       const char* indice;  // nullptr: the table has none
+      bool pequena = false;  // a page or two, none of its own to lose
     };
     const Leitura leituras[] = {
         {"FInventario", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
@@ -294,10 +347,23 @@ class TstJanelasDanificadas : public QObject {
         {"FListaClientes", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
         {"FCadFuncionarios", Banco::MDBVendas, "CadFuncionarios", nullptr},
         {"FRelVendas", Banco::MDBEstoque, "Vendas", "IVendasData"},
-        {"FRelVendas", Banco::MDBAux, "Pag", nullptr},
+        {"FRelVendas", Banco::MDBAux, "Pag", nullptr, true},
         {"FHistCompra", Banco::MDBEstoque, "Vendas", "IVendasData"},
         {"FHistCompra", Banco::MDBF, "VPrazo", "IVPrazoCodVenda"},
         {"FHistCompra", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
+        {"FAbrirCaixa", Banco::MDBF, "Cx", nullptr},
+        {"FAbrirCaixa", Banco::MDBVendas, "CadFuncionarios", nullptr},
+        {"FFecharCaixa", Banco::MDBF, "Cx", nullptr},
+        {"FFecharCaixa", Banco::MDBF, "Cxr", nullptr},
+        {"FFecharCaixa", Banco::MDBEstoque, "Vendas", "IVendasData"},
+        {"FCaixaRetiradas", Banco::MDBF, "Cxr", nullptr},
+        {"FEstoque", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
+        {"FCadGrupos", Banco::MDBAux, "Grupo", nullptr},
+        {"FBarCode2", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
+        {"FBarCode2", Banco::BD25, "CodBarras", nullptr, true},
+        {"FTrocaVale", Banco::MDBEstoque, "VCli", nullptr},
+        {"FTrocaDif", Banco::MDBEstoque, "DCli", nullptr},
+        {"FHistComprasForn", Banco::BD25, "CadFornecedor", nullptr},
     };
     const std::pair<Dano, const char*> danos[] = {
         {Dano::Pagina, "lost table page"}, {Dano::Indice, "garbled index page"}, {Dano::Cabecalho, "damaged header"},
@@ -305,8 +371,7 @@ class TstJanelasDanificadas : public QObject {
     for (const Leitura& l : leituras)
       for (const auto& [dano, nome] : danos) {
         if (dano == Dano::Indice && !l.indice) continue;
-        // A table of a page or two (the payment types) has no page of its own to lose.
-        if (dano == Dano::Pagina && l.banco == Banco::MDBAux) continue;
+        if (dano == Dano::Pagina && l.pequena) continue;
         QTest::addRow("%s, %s of %s", l.janela, nome, l.tabela)
             << l.janela << int(l.banco) << l.tabela << QString::fromLatin1(l.indice) << int(dano);
       }
@@ -380,6 +445,42 @@ class TstJanelasDanificadas : public QObject {
       QVERIFY2(visto.impresso.size() >= sao.impresso.size(),
                qPrintable(QStringLiteral("printed %1 lines of the shop's %2").arg(visto.impresso.size()).arg(sao.impresso.size())));
     }
+  }
+
+  // The password panels read the shop's passwords from MDBAux.mdb: with that
+  // file damaged no guarded window opens, and a box says it is the password
+  // that could not be read (the question once for the damage); the panel
+  // stays with what was typed.
+  void aPasswordThatCannotBeReadOpensNothingAndSaysSo() {
+    bancada::Loja loja;
+    app::FPrincipal* principal = nullptr;
+    {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      principal = &bancada::Inicia();
+    }
+    const QString aux = loja.loja.caminho(Banco::MDBAux);
+    Danifica(aux, "SF", {}, Dano::Cabecalho);
+    const QString texto =
+        QStringLiteral("Não foi possível ler a senha de acesso em '%1': o arquivo está danificado.").arg(QDir::toNativeSeparators(aux));
+    int perguntas = 0;
+    for (const auto& [entrada, senha, janela] : {std::tuple{"MPag", "I", "FPagar"}, {"MCaixaAbrir", "I", "FAbrirCaixa"},
+                                                 {"MEstoque", "II", "FEstoque"}}) {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      bancada::Abre(principal, entrada, senha);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+      for (forms::Form* f : forms::AllForms()) QVERIFY2(!(f->objectName() == janela && f->isVisible()), janela);
+      const QList<forms::ShownBox> vistas = caixas.Boxes();
+      QVERIFY2(!vistas.isEmpty() && vistas.last().prompt.startsWith(texto), qPrintable(vistas.isEmpty() ? QString() : vistas.last().prompt));
+      for (const forms::ShownBox& b : vistas) perguntas += b.prompt.endsWith(Pergunta);
+      app::PainelSenha* painel = QLatin1String(senha) == "I" ? principal->Frame4 : principal->Frame3;
+      QVERIFY(painel->isVisible());
+      QCOMPARE(painel->Senha->text(), QStringLiteral("porteirafecho"));
+      painel->Senha->clear();
+      painel->hide();
+    }
+    QCOMPARE(perguntas, 1);
   }
 };
 
