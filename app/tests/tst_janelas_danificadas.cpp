@@ -429,12 +429,14 @@ class TstJanelasDanificadas : public QObject {
                               .arg(j.figuras[i], visto.figuras[i], sao.figuras.value(i))));
       QVERIFY2(contado, qPrintable(caixas));
     }
-    // A list over pages that read shows their rows.
+    // A list over pages that read shows their rows (one page lost of
+    // several, or none of the table's own).
     if (!j.lista.isEmpty() && (Dano(dano) == Dano::Pagina || Dano(dano) == Dano::Indice) && sao.linhas > 0)
-      QVERIFY2(visto.linhas > 0, qPrintable(QStringLiteral("%1 is empty; the sound shop lists %2 rows. Boxes:\n%3")
+      QVERIFY2(visto.linhas > sao.linhas / 2, qPrintable(QStringLiteral("%1 lists %4; the sound shop lists %2 rows. Boxes:\n%3")
                                                 .arg(j.lista)
                                                 .arg(sao.linhas)
-                                                .arg(caixas)));
+                                                .arg(caixas)
+                                                .arg(visto.linhas)));
     if (visto.linhas >= 0 && visto.linhas != sao.linhas) QVERIFY2(contado, qPrintable(caixas));
     // Paper holds no figure the shop does not hold, and no list shorter
     // than the shop's.
