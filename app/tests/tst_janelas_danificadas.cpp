@@ -110,8 +110,7 @@ void PreencheLoja(const setup::LojaDeTeste& loja) {
     b.CommitTrans();
   }
   // The register's movements, the last register's sales, the vouchers and
-  // differences of the exchanges, the product groups and the purchases'
-  // log.
+  // differences of the exchanges, the product groups.
   {
     dao::Database f = loja.abre(Banco::MDBF);
     f.BeginTrans();
@@ -119,10 +118,6 @@ void PreencheLoja(const setup::LojaDeTeste& loja) {
       f.Execute("INSERT INTO Cxr (Data, Hora, Valor, Retirada, Obs) VALUES (?, '09:30', ?, ?, ?)",
                 {hoje, QStringLiteral("%1,%2").arg(10 + i).arg(i % 100, 2, 10, QLatin1Char('0')), i % 2,
                  QStringLiteral("MOVIMENTO %1 DO CAIXA DA LOJA DE TESTE COM UM MOTIVO LONGO").arg(i, 4, 10, QLatin1Char('0'))});
-      f.Execute("INSERT INTO HistCompra (Nome, Data, Hora, Forn, Prod, ValorCompra, ValorVenda, Qtde) "
-                "VALUES ('COMPRA', ?, '10:00', ?, ?, ?, ?, 1)",
-                {diaDoMes(i), QStringLiteral("FORNECEDOR %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(1 + i % 7, 4, 10, QLatin1Char('0')),
-                 QStringLiteral("PRODUTO %1 ITEM DE TESTE").arg(i, 4, 10, QLatin1Char('0')), Centavos(500 + i), Centavos(900 + i)});
     }
     f.CommitTrans();
     dao::Database e = loja.abre(Banco::MDBEstoque);
@@ -188,6 +183,7 @@ const QList<Janela>& Janelas() {
       {"FBarCode2", "MCodBarras2", "", {}, "Combo1", "", ""},
       {"FTrocaVale", "MTrocaVales", "I", {}, "DBGrid1", "", ""},
       {"FTrocaDif", "MTrocaDif", "I", {}, "DBGrid1", "", ""},
+      // Its suppliers to choose from; its report is a preview window of its own.
       {"FHistComprasForn", "MHistComprasForn", "I", {}, "Combo1", "", ""},
   };
   return janelas;
