@@ -300,6 +300,13 @@ void Danifica(const QString& arquivo, const QString& tabela, const QString& indi
   }
 }
 
+// The main window started, its boxes answered as the table's are.
+app::FPrincipal* IniciaPrincipal() {
+  ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+  caixas.AllowOkBoxes();
+  return &bancada::Inicia();
+}
+
 }  // namespace
 
 class TstJanelasDanificadas : public QObject {
@@ -445,18 +452,35 @@ class TstJanelasDanificadas : public QObject {
     }
   }
 
+  // The label window cannot place a label without its stored layout: with
+  // that file damaged it does not open, at the first opening or the next
+  // (no window half loaded), and says why each time.
+  void theLabelWindowOpensNotWithoutItsLayout() {
+    bancada::Loja loja;
+    app::FPrincipal* principal = IniciaPrincipal();
+    const QString bd25 = loja.loja.caminho(Banco::BD25);
+    Danifica(bd25, "CodBarras", {}, Dano::Cabecalho);
+    const QString texto = QStringLiteral("Não foi possível ler a configuração das etiquetas em '%1': o arquivo está danificado.")
+                              .arg(QDir::toNativeSeparators(bd25));
+    for (int vez = 0; vez < 2; ++vez) {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      bancada::Abre(principal, "MCodBarras2", "");
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+      for (forms::Form* f : forms::AllForms()) QVERIFY2(!(f->objectName() == "FBarCode2" && f->isVisible()), "FBarCode2");
+      const QList<forms::ShownBox> vistas = caixas.Boxes();
+      QVERIFY2(!vistas.isEmpty() && vistas.last().prompt.startsWith(texto),
+               qPrintable(vistas.isEmpty() ? QString() : vistas.last().prompt));
+    }
+  }
+
   // The password panels read the shop's passwords from MDBAux.mdb: with that
   // file damaged no guarded window opens, and a box says it is the password
   // that could not be read (the question once for the damage); the panel
   // stays with what was typed.
   void aPasswordThatCannotBeReadOpensNothingAndSaysSo() {
     bancada::Loja loja;
-    app::FPrincipal* principal = nullptr;
-    {
-      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
-      caixas.AllowOkBoxes();
-      principal = &bancada::Inicia();
-    }
+    app::FPrincipal* principal = IniciaPrincipal();
     const QString aux = loja.loja.caminho(Banco::MDBAux);
     Danifica(aux, "SF", {}, Dano::Cabecalho);
     const QString texto =
