@@ -6,6 +6,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Width.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Instalacao.h"
 #include "store/Pastas.h"
@@ -132,9 +133,21 @@ void PainelSenha::Pede() {
 
 void PainelSenha::Confere() {
   {
-    dao::Database aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
-    dao::Recordset rs = UltimaLinha(aux, tabela_);
-    const QString gravada = TextoDoCampo(rs[tabela_].value());
+    dao::Database aux;
+    dao::Recordset rs;
+    QString gravada;
+    try {
+      aux = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBAux);
+      rs = UltimaLinha(aux, tabela_);
+      gravada = TextoDoCampo(rs[tabela_].value());
+    } catch (const dao::Error& e) {
+      // Nothing guarded opens without the password checked; the box says
+      // it is the password that could not be read, and the panel stays as
+      // typed for another try once the file is repaired.
+      if (e.number() != dao::err::UnrecognizedFormat) throw;
+      store::AvisaLeituraDanificada(e, QStringLiteral("a senha de acesso"));
+      return;
+    }
     // A blank field is left as it is: "Modificar a Senha" accepts an empty
     // current password then and stores a new one.
     if (store::AparaEspacos(gravada).isEmpty()) return;

@@ -16,6 +16,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Printer.h"
+#include "store/FRede.h"
 #include "store/Pastas.h"
 
 namespace barcode {
@@ -138,20 +139,28 @@ void FBarCode2::CreateControls() {
 
 void FBarCode2::Form_Load() {
   for (int i = 6; i <= 16; ++i) Combo2->addItem(QString::number(i));
-  Data1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::BD25);
-  Data1->RecordSource = QStringLiteral("SELECT * FROM CodBarras");
-  Data1->Refresh();
-  if (Data1->Recordset().RecordCount() == 0) {
-    forms::DataRecordset& rs = Data1->Recordset();
-    rs.AddNew();
-    rs["EspLinha"] = dao::Value(1500);
-    rs["EspCol"] = dao::Value(4000);
-    rs["NumLinha"] = dao::Value(5);
-    rs["NumCol"] = dao::Value(2);
-    rs["PriLinha"] = dao::Value(350);
-    rs["TamFonte"] = dao::Value(8);
-    rs.Update();
+  try {
+    Data1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::BD25);
+    Data1->RecordSource = QStringLiteral("SELECT * FROM CodBarras");
     Data1->Refresh();
+    if (Data1->Recordset().RecordCount() == 0) {
+      forms::DataRecordset& rs = Data1->Recordset();
+      rs.AddNew();
+      rs["EspLinha"] = dao::Value(1500);
+      rs["EspCol"] = dao::Value(4000);
+      rs["NumLinha"] = dao::Value(5);
+      rs["NumCol"] = dao::Value(2);
+      rs["PriLinha"] = dao::Value(350);
+      rs["TamFonte"] = dao::Value(8);
+      rs.Update();
+      Data1->Refresh();
+    }
+  } catch (const dao::Error& e) {
+    // Without the stored layout no label can be placed: the window does not
+    // open (the next opening reads it again), and the box says why.
+    store::AvisaFalhaDeLeitura(e, QStringLiteral("a configuração das etiquetas"));
+    Unload();
+    return;
   }
   Data1->Bind(Text2, QStringLiteral("NumLinha"));
   Data1->Bind(Text3, QStringLiteral("EspLinha"));
@@ -160,11 +169,17 @@ void FBarCode2::Form_Load() {
   Data1->Bind(Text6, QStringLiteral("PriLinha"));
   Data1->Bind(Combo2->lineEdit(), QStringLiteral("TamFonte"));
 
-  dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
-  dao::Recordset rs = estoque.OpenRecordset(QStringLiteral("SELECT * FROM Estoque ORDER BY Produto"));
+  // The products to choose from: those that read; a code can be typed all
+  // the same.
   Combo1->clear();
-  for (; !rs.Eof(); rs.MoveNext())
-    if (!rs.value(QStringLiteral("Produto")).isNull()) Combo1->addItem(rs.value(QStringLiteral("Produto")).toString());
+  try {
+    dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    dao::Recordset rs = estoque.OpenRecordset(QStringLiteral("SELECT * FROM Estoque ORDER BY Produto"));
+    for (; !rs.Eof(); rs.MoveNext())
+      if (!rs.value(QStringLiteral("Produto")).isNull()) Combo1->addItem(rs.value(QStringLiteral("Produto")).toString());
+  } catch (const dao::Error& e) {
+    store::AvisaFalhaDeLeitura(e, QStringLiteral("a lista de produtos"));
+  }
 }
 
 void FBarCode2::Combo1_Click() {

@@ -9,6 +9,7 @@
 #include "finance/Janelas.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -169,7 +170,17 @@ void FCaixaRetiradas::Form_Activate() {
 }
 
 void FCaixaRetiradas::CalculaTotal() {
-  const Movimentos m = Data1->IsOpen() ? SomaMovimentos(Data1->Recordset()) : Movimentos();
+  Movimentos m;
+  try {
+    if (Data1->IsOpen()) m = SomaMovimentos(Data1->Recordset());
+  } catch (const dao::Error& e) {
+    // No total of the movements that could be read: both stay empty, and
+    // the grid lists what reads.
+    Label5->clear();
+    Label7->clear();
+    store::AvisaFalhaDeLeitura(e, QStringLiteral("os movimentos do caixa"));
+    return;
+  }
   Label5->setText(TextoTotal(QString(), m.retirado, m.estouroRetirado));
   Label7->setText(TextoTotal(QString(), m.colocado, m.estouroColocado));
 }

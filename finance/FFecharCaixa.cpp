@@ -10,6 +10,7 @@
 #include "finance/FCaixaRetiradas.h"
 #include "finance/Janelas.h"
 #include "platform/forms/Dialogs.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -34,13 +35,20 @@ struct Fechamento {
   QList<qint64> movimentos;  // the Cxr rows counted
 
   void Le(dao::Database& f, qint32 caixa, const dao::Value& valorAbertura, const Movimentos& m) {
+    LeMovimentos(valorAbertura, m);
+    LeEntradas(f, caixa);
+  }
+  void LeMovimentos(const dao::Value& valorAbertura, const Movimentos& m) {
     abertura = valorAbertura.isNull() ? dao::Money() : Centavos(valorAbertura.toMoney());
-    entradas = Centavos(SomaEntradas(f, caixa, &estouroEntradas));
     retirado = Centavos(m.retirado);
     colocado = Centavos(m.colocado);
     estouroRetirado = m.estouroRetirado;
     estouroColocado = m.estouroColocado;
     movimentos = m.contados;
+  }
+  // The sales, and the total once they are read.
+  void LeEntradas(dao::Database& f, qint32 caixa) {
+    entradas = Centavos(SomaEntradas(f, caixa, &estouroEntradas));
     // Worked out exactly, so that a sum past the bound on the way that
     // comes back within it at the end is still a total.
     const __int128 u = __int128(abertura.units()) + entradas.units() + colocado.units() - retirado.units();
@@ -167,12 +175,39 @@ void FFecharCaixa::Form_Activate() {
 
     Data2->RecordSource = kOrdemMovimentos;
     Data2->Refresh();
-    const Movimentos m = Data2->IsOpen() ? SomaMovimentos(Data2->Recordset()) : Movimentos();
-    dao::Database f = AbreCaixaComVendas();
+    // A sum over rows that could not be read (a damaged page of the
+    // movements or of the sales) is left empty, the total with it, and told;
+    // the register and the movements that read are shown. The closing reads
+    // them all again and refuses while they cannot be read.
+    std::optional<dao::Error> falha;
+    Movimentos m;
+    bool movimentosLidos = false, entradasLidas = false;
+    store::LeApesarDoDano(
+        [&] {
+          if (Data2->IsOpen()) m = SomaMovimentos(Data2->Recordset());
+          movimentosLidos = true;
+        },
+        falha);
     Fechamento r;
-    r.Le(f, caixaMostrado_, abertura, m);
+    r.LeMovimentos(abertura, m);
+    store::LeApesarDoDano(
+        [&] {
+          dao::Database f = AbreCaixaComVendas();
+          r.LeEntradas(f, caixaMostrado_);
+          entradasLidas = true;
+        },
+        falha);
     Mostra(r.entradas, r.estouroEntradas, r.retirado, r.estouroRetirado, r.colocado, r.estouroColocado, r.total,
            r.estouroTotal);
+    if (!entradasLidas) Label10->clear();
+    if (!movimentosLidos)
+      for (QLabel* l : {Label15, Label14}) l->clear();
+    if (falha) {
+      Label17->clear();
+      Label20->setText(store::CompletaZeros(caixaMostrado_, 5));
+      store::AvisaFalhaDeLeitura(*falha, QStringLiteral("os valores do caixa"));
+      return;
+    }
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
     Unload();

@@ -21,6 +21,7 @@
 
 #include "Bancada.h"
 #include "Dano.h"
+#include "barcode/Registro.h"
 #include "customers/Registro.h"
 #include "finance/Registro.h"
 #include "platform/forms/Later.h"
@@ -118,6 +119,36 @@ void PreencheLoja(const setup::LojaDeTeste& loja) {
                 {QStringLiteral("FORNECEDOR %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(i, 4, 10, QLatin1Char('0'))});
     b.CommitTrans();
   }
+  // The register's movements, the last register's sales, the vouchers and
+  // differences of the exchanges, the product groups.
+  {
+    dao::Database f = loja.abre(Banco::MDBF);
+    f.BeginTrans();
+    for (int i = 1; i <= 300; ++i) {
+      f.Execute("INSERT INTO Cxr (Data, Hora, Valor, Retirada, Obs) VALUES (?, '09:30', ?, ?, ?)",
+                {hoje, QStringLiteral("%1,%2").arg(10 + i).arg(i % 100, 2, 10, QLatin1Char('0')), i % 2,
+                 QStringLiteral("MOVIMENTO %1 DO CAIXA DA LOJA DE TESTE COM UM MOTIVO LONGO").arg(i, 4, 10, QLatin1Char('0'))});
+    }
+    f.CommitTrans();
+    dao::Database e = loja.abre(Banco::MDBEstoque);
+    e.BeginTrans();
+    e.Execute("UPDATE Vendas SET Cx = 300");
+    for (int i = 1; i <= 300; ++i)
+      for (const char* tabela : {"VCli", "DCli"})
+        e.Execute(QStringLiteral("INSERT INTO %1 (Data, CB, Valor, Cliente) VALUES (?, ?, ?, ?)").arg(QLatin1String(tabela)),
+                  {hoje, QString::number(100000 + i), Centavos(1500 + i),
+                   QStringLiteral("CLIENTE %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(i, 4, 10, QLatin1Char('0'))});
+    e.CommitTrans();
+    dao::Database aux = loja.abre(Banco::MDBAux);
+    aux.BeginTrans();
+    for (int i = 1; i <= 300; ++i) {
+      const QString grupo = QStringLiteral("GRUPO %1 DA LOJA DE TESTE COM UM NOME LONGO").arg(i, 4, 10, QLatin1Char('0'));
+      aux.Execute("INSERT INTO Grupo (Nome) VALUES (?)", {grupo});
+      aux.Execute("INSERT INTO SubGrupo (Nome, Grupo, CodGrupo) VALUES (?, ?, ?)",
+                  {QStringLiteral("SUBGRUPO %1 DA LOJA DE TESTE").arg(i, 4, 10, QLatin1Char('0')), grupo, i});
+    }
+    aux.CommitTrans();
+  }
 }
 
 enum class Dano { Pagina, Indice, Cabecalho, Corte };
@@ -166,10 +197,21 @@ const QList<Janela>& Janelas() {
       {"FCompras", "MCompras", "I", {}, "List2", "CListarTodos", "", EscolheTodos},
       {"FCotacao", "MCotacao", "I", {}, "DBGrid1", "", ""},
       {"FHistCompras", "MHistcompras", "I", {}, "DBGrid1", "", ""},
-      {"FHistComprasForn", "MHistComprasForn", "I", {}, "Combo1", "", ""},
       {"FVales", "MFuncVales", "", {}, "Combo1", "", ""},
-      // Opening the register: the employees offered, none chosen.
-      {"FAbrirCaixa", "MCaixaAbrir", "I", {"Combo1"}, "Combo1", "", ""},
+      // The register: its opening (the next code, the employees to choose
+      // from), its closing (the last register's figures and movements), its
+      // withdrawals. Opening it, the employees are offered and none chosen.
+      {"FAbrirCaixa", "MCaixaAbrir", "I", {"Label7", "Combo1"}, "Combo1", "", ""},
+      {"FFecharCaixa", "MCaixaFechar", "I", {"Label8", "Label10", "Label15", "Label14", "Label17"}, "DBGrid1", "", ""},
+      {"FCaixaRetiradas", "MCaixaRet", "I", {"Label5", "Label7"}, "DBGrid1", "", ""},
+      {"FEstoque", "MEstoque", "II", {}, "MS1", "", "CImprimir"},
+      // Opened by its name: the stock grid opens it.
+      {"FCadGrupos", "", "", {}, "DBGrid1", "", ""},
+      {"FBarCode2", "MCodBarras2", "", {}, "Combo1", "", ""},
+      {"FTrocaVale", "MTrocaVales", "I", {}, "DBGrid1", "", ""},
+      {"FTrocaDif", "MTrocaDif", "I", {}, "DBGrid1", "", ""},
+      // Its suppliers to choose from; its report is a preview window of its own.
+      {"FHistComprasForn", "MHistComprasForn", "I", {}, "Combo1", "", ""},
   };
   return janelas;
 }
@@ -295,6 +337,13 @@ void Danifica(const QString& arquivo, const QString& tabela, const QString& indi
   }
 }
 
+// The main window started, its boxes answered as the table's are.
+app::FPrincipal* IniciaPrincipal() {
+  ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+  caixas.AllowOkBoxes();
+  return &bancada::Inicia();
+}
+
 }  // namespace
 
 class TstJanelasDanificadas : public QObject {
@@ -308,6 +357,7 @@ class TstJanelasDanificadas : public QObject {
     finance::RegistraJanelas();
     purchasing::RegistraJanelas();
     customers::RegistraJanelas();
+    barcode::RegistraJanelas();
   }
   void cleanup() { forms::DestroyAll(); }
 
@@ -322,6 +372,7 @@ class TstJanelasDanificadas : public QObject {
       Banco banco;
       const char* tabela;
       const char* indice;  // nullptr: the table has none
+      bool pequena = false;  // a page or two, none of its own to lose
     };
     const Leitura leituras[] = {
         {"FInventario", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
@@ -336,7 +387,7 @@ class TstJanelasDanificadas : public QObject {
         {"FListaClientes", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
         {"FCadFuncionarios", Banco::MDBVendas, "CadFuncionarios", nullptr},
         {"FRelVendas", Banco::MDBEstoque, "Vendas", "IVendasData"},
-        {"FRelVendas", Banco::MDBAux, "Pag", nullptr},
+        {"FRelVendas", Banco::MDBAux, "Pag", nullptr, true},
         {"FHistCompra", Banco::MDBEstoque, "Vendas", "IVendasData"},
         {"FHistCompra", Banco::MDBF, "VPrazo", "IVPrazoCodVenda"},
         {"FHistCompra", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
@@ -345,9 +396,20 @@ class TstJanelasDanificadas : public QObject {
         {"FCompras", Banco::BD25, "CadFornecedor", nullptr},
         {"FCotacao", Banco::MDBF, "Cotacao", nullptr},
         {"FHistCompras", Banco::MDBF, "HistCompra", nullptr},
-        {"FHistComprasForn", Banco::BD25, "CadFornecedor", nullptr},
         {"FVales", Banco::MDBVendas, "CadFuncionarios", nullptr},
+        {"FAbrirCaixa", Banco::MDBF, "Cx", nullptr},
         {"FAbrirCaixa", Banco::MDBVendas, "CadFuncionarios", nullptr},
+        {"FFecharCaixa", Banco::MDBF, "Cx", nullptr},
+        {"FFecharCaixa", Banco::MDBF, "Cxr", nullptr},
+        {"FFecharCaixa", Banco::MDBEstoque, "Vendas", "IVendasData"},
+        {"FCaixaRetiradas", Banco::MDBF, "Cxr", nullptr},
+        {"FEstoque", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
+        {"FCadGrupos", Banco::MDBAux, "Grupo", nullptr},
+        {"FBarCode2", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
+        {"FBarCode2", Banco::BD25, "CodBarras", nullptr, true},
+        {"FTrocaVale", Banco::MDBEstoque, "VCli", nullptr},
+        {"FTrocaDif", Banco::MDBEstoque, "DCli", nullptr},
+        {"FHistComprasForn", Banco::BD25, "CadFornecedor", nullptr},
     };
     const std::pair<Dano, const char*> danos[] = {
         {Dano::Pagina, "lost table page"}, {Dano::Indice, "garbled index page"}, {Dano::Cabecalho, "damaged header"},
@@ -355,8 +417,7 @@ class TstJanelasDanificadas : public QObject {
     for (const Leitura& l : leituras)
       for (const auto& [dano, nome] : danos) {
         if (dano == Dano::Indice && !l.indice) continue;
-        // A table of a page or two (the payment types) has no page of its own to lose.
-        if (dano == Dano::Pagina && l.banco == Banco::MDBAux) continue;
+        if (dano == Dano::Pagina && l.pequena) continue;
         QTest::addRow("%s, %s of %s", l.janela, nome, l.tabela)
             << l.janela << int(l.banco) << l.tabela << QString::fromLatin1(l.indice) << int(dano);
       }
@@ -414,12 +475,14 @@ class TstJanelasDanificadas : public QObject {
                               .arg(j.figuras[i], visto.figuras[i], sao.figuras.value(i))));
       QVERIFY2(contado, qPrintable(caixas));
     }
-    // A list over pages that read shows their rows.
+    // A list over pages that read shows their rows (one page lost of
+    // several, or none of the table's own).
     if (!j.lista.isEmpty() && (Dano(dano) == Dano::Pagina || Dano(dano) == Dano::Indice) && sao.linhas > 0)
-      QVERIFY2(visto.linhas > 0, qPrintable(QStringLiteral("%1 is empty; the sound shop lists %2 rows. Boxes:\n%3")
+      QVERIFY2(visto.linhas > sao.linhas / 2, qPrintable(QStringLiteral("%1 lists %4; the sound shop lists %2 rows. Boxes:\n%3")
                                                 .arg(j.lista)
                                                 .arg(sao.linhas)
-                                                .arg(caixas)));
+                                                .arg(caixas)
+                                                .arg(visto.linhas)));
     if (visto.linhas >= 0 && visto.linhas != sao.linhas) QVERIFY2(contado, qPrintable(caixas));
     // Paper holds no figure the shop does not hold, and no list shorter
     // than the shop's.
@@ -492,6 +555,59 @@ class TstJanelasDanificadas : public QObject {
         }
     }
     QVERIFY(perguntas <= 1);
+  }
+
+  // The label window cannot place a label without its stored layout: with
+  // that file damaged it does not open, at the first opening or the next
+  // (no window half loaded), and says why each time.
+  void theLabelWindowOpensNotWithoutItsLayout() {
+    bancada::Loja loja;
+    app::FPrincipal* principal = IniciaPrincipal();
+    const QString bd25 = loja.loja.caminho(Banco::BD25);
+    Danifica(bd25, "CodBarras", {}, Dano::Cabecalho);
+    const QString texto = QStringLiteral("Não foi possível ler a configuração das etiquetas em '%1': o arquivo está danificado.")
+                              .arg(QDir::toNativeSeparators(bd25));
+    for (int vez = 0; vez < 2; ++vez) {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      bancada::Abre(principal, "MCodBarras2", "");
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+      for (forms::Form* f : forms::AllForms()) QVERIFY2(!(f->objectName() == "FBarCode2" && f->isVisible()), "FBarCode2");
+      const QList<forms::ShownBox> vistas = caixas.Boxes();
+      QVERIFY2(!vistas.isEmpty() && vistas.last().prompt.startsWith(texto),
+               qPrintable(vistas.isEmpty() ? QString() : vistas.last().prompt));
+    }
+  }
+
+  // The password panels read the shop's passwords from MDBAux.mdb: with that
+  // file damaged no guarded window opens, and a box says it is the password
+  // that could not be read (the question once for the damage); the panel
+  // stays with what was typed.
+  void aPasswordThatCannotBeReadOpensNothingAndSaysSo() {
+    bancada::Loja loja;
+    app::FPrincipal* principal = IniciaPrincipal();
+    const QString aux = loja.loja.caminho(Banco::MDBAux);
+    Danifica(aux, "SF", {}, Dano::Cabecalho);
+    const QString texto =
+        QStringLiteral("Não foi possível ler a senha de acesso em '%1': o arquivo está danificado.").arg(QDir::toNativeSeparators(aux));
+    int perguntas = 0;
+    for (const auto& [entrada, senha, janela] : {std::tuple{"MPag", "I", "FPagar"}, {"MCaixaAbrir", "I", "FAbrirCaixa"},
+                                                 {"MEstoque", "II", "FEstoque"}}) {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      bancada::Abre(principal, entrada, senha);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+      for (forms::Form* f : forms::AllForms()) QVERIFY2(!(f->objectName() == janela && f->isVisible()), janela);
+      const QList<forms::ShownBox> vistas = caixas.Boxes();
+      QVERIFY2(!vistas.isEmpty() && vistas.last().prompt.startsWith(texto), qPrintable(vistas.isEmpty() ? QString() : vistas.last().prompt));
+      for (const forms::ShownBox& b : vistas) perguntas += b.prompt.endsWith(Pergunta);
+      app::PainelSenha* painel = QLatin1String(senha) == "I" ? principal->Frame4 : principal->Frame3;
+      QVERIFY(painel->isVisible());
+      QCOMPARE(painel->Senha->text(), QStringLiteral("porteirafecho"));
+      painel->Senha->clear();
+      painel->hide();
+    }
+    QCOMPARE(perguntas, 1);
   }
 };
 

@@ -323,11 +323,42 @@ QList<Tok> withoutIndexes(const QList<Tok>& toks) {
   return found ? out : QList<Tok>{};
 }
 
+// SELECT a, b, c FROM t [WHERE ...] [ORDER BY ...]: names only, each alone
+// between commas (no expression, alias, DISTINCT or aggregate), one table,
+// no other clause.
+void plainColumns(const QList<Tok>& toks, Statement& st) {
+  qsizetype i = 1;
+  for (;; i += 2) {
+    if (i >= toks.size() || (toks[i].kind != Tok::Word && toks[i].kind != Tok::Ident) || toks[i].is("FROM") ||
+        toks[i].is("DISTINCT") || toks[i].is("ALL") || toks[i].is("TOP"))
+      return;
+    if (i + 1 >= toks.size()) return;
+    if (toks[i + 1].is("FROM")) break;
+    if (!toks[i + 1].isPunct(",")) return;
+  }
+  const qsizetype from = i + 1;
+  if (from + 1 >= toks.size()) return;
+  const Tok& table = toks[from + 1];
+  if (table.kind != Tok::Word && table.kind != Tok::Ident) return;
+  const qsizetype after = from + 2;
+  const qsizetype where = findTopLevel(toks, after, "WHERE");
+  const qsizetype order = findTopLevel(toks, after, "ORDER", "BY");
+  if ((where >= 0 ? where : order >= 0 ? order : toks.size()) != after) return;  // a join, an alias or another clause
+  if (where >= 0 && order >= 0 && order < where) return;
+  for (const char* w : {"GROUP", "HAVING", "UNION", "LIMIT"})
+    if (findTopLevel(toks, after, w) >= 0) return;
+  st.columnsTable = table.text;
+  st.columns = render(toks, 1, from);
+  if (where >= 0) st.columnsWhere = render(toks, where + 1, order >= 0 ? order : toks.size());
+  if (order >= 0) st.columnsOrder = render(toks, order + 2);
+}
+
 Statement select(const QList<Tok>& toks) {
   Statement st;
   st.kind = Statement::Kind::Select;
   st.sql = render(toks);
   if (const QList<Tok> unindexed = withoutIndexes(toks); !unindexed.isEmpty()) st.unindexed = render(unindexed);
+  plainColumns(toks, st);
   // SELECT * FROM t ... | SELECT t.* FROM t ...
   qsizetype from = -1;
   if (toks.size() >= 4 && toks[1].isPunct("*") && toks[2].is("FROM")) from = 2;

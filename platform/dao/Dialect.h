@@ -20,6 +20,14 @@ struct Statement {
   QString where;    // translated condition, empty when none
   QString orderBy;  // translated ordering, empty when none
 
+  // Set for "SELECT <column>, ... FROM <table> [WHERE ...] [ORDER BY ...]":
+  // plain columns of one table. Such a list can be read around a lost page
+  // of the table as its "SELECT *" list is.
+  QString columnsTable;
+  QString columns;       // the columns as the SQL names them
+  QString columnsWhere;  // translated condition, empty when none
+  QString columnsOrder;  // translated ordering, empty when none
+
   // A SELECT again with every table it names read without its indexes
   // ("NOT INDEXED"): how a read that met a damaged index goes on through
   // the tables' own rows. Empty when it names no table.

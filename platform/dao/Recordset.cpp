@@ -632,6 +632,46 @@ struct Recordset::Impl {
     keys.resize(before);
     return false;
   }
+  // Plain columns of one table (Statement::columnsTable) whose own pages
+  // met damage: the keys of the rows on its readable pages, in the list's
+  // order, as the table's "SELECT *" list reads them, and each row's
+  // columns read by its key (a row that cannot be read is left out). The
+  // walk's end then fails with the damage, as that list's does; no row
+  // read at all fails at once.
+  void readColumnsAroundDamage(Connection& c, const Statement& st, const Params& params, const QString& source,
+                               const Error& damage) {
+    Impl k;
+    k.conn = conn;
+    k.table = c.table(st.columnsTable);
+    if (!k.table) throw damage;
+    k.keyWhere = st.columnsWhere;
+    k.keyOrder = st.columnsOrder;
+    QString keySql = QStringLiteral("SELECT rowid FROM %1").arg(k.table->qualified());
+    if (!st.columnsWhere.isEmpty()) keySql += QStringLiteral(" WHERE ") + st.columnsWhere;
+    if (!st.columnsOrder.isEmpty()) keySql += QStringLiteral(" ORDER BY ") + st.columnsOrder + QStringLiteral(", rowid");
+    k.keySource = keySql;
+    k.readKeys(keySql, params, source);
+    const QString rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(st.columns, k.table->qualified());
+    const int n = int(columns.size());
+    for (const qint64 key : k.keys) {
+      Stmt s = c.reusable(rowSql);
+      sqlite3_bind_int64(s.get(), 1, key);
+      const int rc = sqlite3_step(s.get());
+      if (rc == SQLITE_DONE) continue;  // gone meanwhile
+      if (rc != SQLITE_ROW) {
+        // A key an index gave of a row on the lost page: left out.
+        if (!isDamage(rc) || c.fileReplaced()) c.fail(rc, source);
+        continue;
+      }
+      std::vector<Value> values(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) values[size_t(i)] = ReadColumn(s.get(), i, columns[size_t(i)].type);
+      rows.push_back(std::move(values));
+    }
+    // None read: not an empty list, nor a search that found nothing, as if
+    // it were.
+    if (rows.empty()) throw damage;
+    keysLost = k.keysLost ? k.keysLost : std::optional<Error>(damage);
+  }
   int stepKeys(const QString& sql, const Params& params) {
     Stmt s = conn->reusable(sql);
     s.bindAll(params);
@@ -1223,7 +1263,9 @@ Recordset Database::openRecordset(Connection& c, const QString& source, const Pa
       take(again);
       if (rc != SQLITE_DONE) {
         if (!Recordset::Impl::isDamage(rc) || c.fileReplaced()) c.fail(rc, source);
-        throw damage;
+        if (st.columnsTable.isEmpty()) throw damage;
+        d->rows.clear();
+        d->readColumnsAroundDamage(c, st, params, source, damage);
       }
     }
   }

@@ -1479,6 +1479,49 @@ class TstDatabase : public QObject {
     QCOMPARE(rs["Produto"].toString(), QString::asprintf("PRODUTO %05d", sa));
   }
 
+  // The same for a list of some columns of one table: the rows of its other
+  // pages, in its order, and a walk to its end fails with the damage. A
+  // search that finds none of the readable rows fails at once: it cannot
+  // tell that the row is not there. A sum reads no list.
+  void aListOfColumnsShowsTheRowsOfTheTablesReadablePages_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("lista");
+    QTest::newRow("columns") << "SELECT Produto, Qtde FROM Estoque" << true;
+    QTest::newRow("columns in an order") << "SELECT Produto, Qtde FROM Estoque ORDER BY Qtde DESC" << true;
+    QTest::newRow("columns with a condition") << "SELECT Produto, Qtde FROM Estoque WHERE Qtde >= ?" << true;
+    QTest::newRow("a search of a lost row") << "SELECT Produto, Qtde FROM Estoque WHERE Qtde = ?" << false;
+    QTest::newRow("a sum") << "SELECT sum(Qtde) FROM Estoque" << false;
+  }
+  void aListOfColumnsShowsTheRowsOfTheTablesReadablePages() {
+    QFETCH(QString, sql);
+    QFETCH(bool, lista);
+    DbFixture f;
+    constexpr int Linhas = 1200;
+    productsToDamage(f, Linhas);
+    damageLeaf(f, "Estoque");
+    const QSet<int> perdidas = unreadableRows(f, Linhas);
+    QVERIFY(!perdidas.isEmpty() && perdidas.size() < Linhas / 4);
+    QStringList esperados;
+    for (int i = 1; i <= Linhas; ++i)
+      if (!perdidas.contains(i)) esperados << QString::asprintf("PRODUTO %05d", i);
+    if (sql.contains("DESC")) std::reverse(esperados.begin(), esperados.end());
+    const dao::Params params = sql.contains("Qtde >= ?") ? dao::Params{Value(3)}
+                               : sql.contains('?')      ? dao::Params{Value(*perdidas.begin())}
+                                                        : dao::Params{};
+    if (sql.contains("Qtde >= ?")) esperados.removeIf([](const QString& p) { return p.mid(8).toInt() < 3; });
+    Database db = f.open();
+    QStringList lidos;
+    try {
+      Recordset rs = db.OpenRecordset(sql, params);
+      QVERIFY(lista);
+      for (; !rs.Eof(); rs.MoveNext()) lidos << rs["Produto"].toString();
+      QFAIL("the walk reached its end as if it had read every row");
+    } catch (const dao::Error& e) {
+      QCOMPARE(e.number(), err::UnrecognizedFormat);
+    }
+    QCOMPARE(lidos, lista ? esperados : QStringList());
+  }
+
  private:
   // `linhas` products named, coded and counted after their number, with an
   // index of their codes and one of their names.
