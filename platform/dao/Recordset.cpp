@@ -539,7 +539,10 @@ struct Recordset::Impl {
     if (again == SQLITE_DONE) return;
     if (!isDamage(again) || conn->fileReplaced()) conn->fail(again, source);
     keys.resize(before);
-    if (!readKeysAroundDamage(params)) throw damage;
+    // None of the readable rows met the condition: the rows asked for may
+    // all stand on the lost pages, so an empty list would say "none" as if
+    // it knew.
+    if (!readKeysAroundDamage(params) || keys.size() == before) throw damage;
     keysLost = damage;
   }
 

@@ -1481,8 +1481,9 @@ class TstDatabase : public QObject {
 
   // The same for a list of some columns of one table: the rows of its other
   // pages, in its order, and a walk to its end fails with the damage. A
-  // search that finds none of the readable rows fails at once: it cannot
-  // tell that the row is not there. A sum reads no list.
+  // search that finds none of the readable rows fails at once, whole rows
+  // or some columns: it cannot tell that the row is not there. A sum reads
+  // no list.
   void aListOfColumnsShowsTheRowsOfTheTablesReadablePages_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("lista");
@@ -1490,6 +1491,7 @@ class TstDatabase : public QObject {
     QTest::newRow("columns in an order") << "SELECT Produto, Qtde FROM Estoque ORDER BY Qtde DESC" << true;
     QTest::newRow("columns with a condition") << "SELECT Produto, Qtde FROM Estoque WHERE Qtde >= ?" << true;
     QTest::newRow("a search of a lost row") << "SELECT Produto, Qtde FROM Estoque WHERE Qtde = ?" << false;
+    QTest::newRow("a search of a lost row, whole rows") << "SELECT * FROM Estoque WHERE Qtde = ?" << false;
     QTest::newRow("a sum") << "SELECT sum(Qtde) FROM Estoque" << false;
   }
   void aListOfColumnsShowsTheRowsOfTheTablesReadablePages() {
