@@ -370,6 +370,8 @@ void FTroca2::largaTroca() {
 // an empty list and says why: the clerk would take the empty list for a
 // sale that does not exist.
 void FTroca2::listaVendas(const QString& sql, const dao::Params& params, const QString& oQue, bool lerInteira) {
+  oQueListado_ = oQue;
+  listaLidaInteira_ = lerInteira;
   try {
     // A sale's lines (a few, found by the sale's number) are read whole here
     // first: a page of them that cannot be read is told now, not left for
@@ -390,6 +392,9 @@ void FTroca2::listaVendas(const QString& sql, const dao::Params& params, const Q
       Data1->Parameters.clear();
       Data1->Refresh();
     } catch (const dao::Error&) {
+      // The grid would go on showing the previous search's lines as this
+      // one's: it shows none.
+      Data1->Close();
     }
     if (!oQue.isEmpty()) store::AvisaFalhaDeLeitura(e, oQue, Titulo);
     return;
@@ -687,11 +692,12 @@ void FTroca2::CFinalizar_Click() {
 // it stands now, for the clerk to take it again.
 void FTroca2::mostraLinhaComoEsta() {
   largaTroca();
-  try {
-    Data1->Refresh();
-  } catch (const dao::Error&) {
-    listaVendas(NenhumaLinha, {});
-  }
+  // The same search again, read as a search reads: a list it cannot read
+  // whole is told as the search tells it.
+  const QString sql = Data1->RecordSource;
+  const dao::Params params = Data1->Parameters;
+  const QString oQue = oQueListado_;
+  listaVendas(sql, params, oQue, listaLidaInteira_);
   forms::SetFocus(DBGrid1);
 }
 

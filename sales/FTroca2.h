@@ -104,6 +104,9 @@ class FTroca2 : public forms::Form {
   // The sale line as step two showed it: its product, units and earlier
   // exchanges. The write goes ahead only on the line as it was shown.
   QList<dao::Value> linhaMostrada_;
+  // The search the list shows, as listaVendas took it, for reading it again.
+  QString oQueListado_;
+  bool listaLidaInteira_ = false;
 };
 
 }  // namespace sales

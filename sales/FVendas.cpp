@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
@@ -44,6 +45,8 @@ namespace sales {
 namespace {
 
 const QString Titulo = QStringLiteral("Balcora");
+// What the damage box names when the credit sale's plan cannot be read.
+const QString PlanoDaVenda = QStringLiteral("as parcelas da venda a prazo");
 constexpr qint16 QtdeMaxima = 32767;
 
 // Twips of the window's design to pixels, a fifth larger than designed so
@@ -750,6 +753,8 @@ void FVendas::Form_Load() {
   // The plan being entered lives in this station's own file.
   Data3->DatabaseName = store::CaminhoBanco(store::Pasta::Programa, store::Banco::MDBAux);
   Data3->RecordSource = QStringLiteral("SELECT * FROM PrazoTemp ORDER BY Parc, Cod");
+  // A plan that cannot be read now is told when the cashier asks for one
+  // (the box "a prazo" reads it again), not at every opening of the counter.
   try {
     Data3->Refresh();
   } catch (const dao::Error&) {
@@ -1760,7 +1765,15 @@ bool FVendas::VendaVista(qint32& CodigoVenda) { return gravaVenda(CodigoVenda, n
 // A credit sale without a plan is refused before it takes a number.
 bool FVendas::VendaPrazo(qint32& CodigoVenda) {
   CodigoVenda = 0;
-  const std::vector<ParcelaVenda> plano = parcelasDoPlano();
+  std::vector<ParcelaVenda> plano;
+  try {
+    plano = parcelasDoPlano();
+  } catch (const dao::Error& e) {
+    // A plan that could not be read is no plan without instalments: the
+    // sale waits, its items kept, until the plan reads again.
+    store::AvisaFalhaDeLeitura(e, PlanoDaVenda, Titulo);
+    return false;
+  }
   if (plano.empty()) {
     forms::MsgBox(QStringLiteral("Não há parcelas computadas!!!"), forms::vbCritical, Titulo);
     // back to the plan, to choose the number of instalments
@@ -1812,7 +1825,9 @@ bool FVendas::VendaPrazo(qint32& CodigoVenda) {
     Frame7->raise();
     return false;
   }
-  return gravaVenda(CodigoVenda, &plano);
+  if (!gravaVenda(CodigoVenda, &plano)) return false;
+  planoGravado_ = plano;
+  return true;
 }
 
 // ---------------------------------------------------- store-credit voucher --
@@ -1934,12 +1949,18 @@ void FVendas::Check2_Click() {
   PreencheCombo3();
   PreencheCombo4();
   Combo4->setEditText(QStringLiteral("DINHEIRO"));
-  Frame7->show();
-  Frame7->raise();
   try {
     Data3->Refresh();
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
+    // The plan's grid would show what it read before, as if it were this
+    // sale's: no plan is offered over a table that cannot be read.
+    store::AvisaFalhaDeLeitura(e, PlanoDaVenda, Titulo);
+    const QSignalBlocker semPlano(Check2);
+    Check2->setChecked(false);
+    return;
   }
+  Frame7->show();
+  Frame7->raise();
   Text20->setText(textoData(PrimeiroVencimento(store::Hoje())));
   forms::SetFocus(Combo3);
 }
@@ -2146,19 +2167,16 @@ bool FVendas::refazValoresDoPlano(dao::Money total) {
 // The plan as this station's table holds it, in instalment order. Read
 // whole in one look at the file (a recordset that could change it would
 // count the rows, read their keys and then the rows, each a look of its
-// own), as the sale takes it whole.
+// own), as the sale takes it whole. A plan that cannot be read throws: it
+// is not an empty one.
 std::vector<ParcelaVenda> FVendas::parcelasDoPlano() {
   std::vector<ParcelaVenda> plano;
-  try {
-    dao::Recordset rs =
-        Data3->Database().OpenRecordset(QStringLiteral("SELECT Data, Valor, FormaPag FROM PrazoTemp ORDER BY Parc, Cod"));
-    for (; !rs.Eof(); rs.MoveNext())
-      plano.push_back({rs["Data"].isNull() ? QDate() : rs["Data"].toDate(),
-                       rs["Valor"].isNull() ? dao::Money() : rs["Valor"].toMoney(),
-                       rs["FormaPag"].isNull() ? QString() : rs["FormaPag"].toString()});
-  } catch (const dao::Error&) {
-    plano.clear();
-  }
+  dao::Recordset rs =
+      Data3->Database().OpenRecordset(QStringLiteral("SELECT Data, Valor, FormaPag FROM PrazoTemp ORDER BY Parc, Cod"));
+  for (; !rs.Eof(); rs.MoveNext())
+    plano.push_back({rs["Data"].isNull() ? QDate() : rs["Data"].toDate(),
+                     rs["Valor"].isNull() ? dao::Money() : rs["Valor"].toMoney(),
+                     rs["FormaPag"].isNull() ? QString() : rs["FormaPag"].toString()});
   return plano;
 }
 
@@ -2199,11 +2217,12 @@ void FVendas::preencheRecibo(qint32 numero) {
   if (!Text12->text().trimmed().isEmpty()) detalhes += QStringLiteral("Desconto: R$ ") + Text12->text() + QLatin1Char('\n');
   if (!Combo2->currentText().trimmed().isEmpty())
     detalhes += QStringLiteral("Vendedor: ") + Combo2->currentText() + QLatin1Char('\n');
+  // The instalments the sale was stored with, not the plan's table read
+  // again: the receipt lists them all or the sale was not concluded.
   if (Check2->isChecked()) {
-    const std::vector<ParcelaVenda> plano = parcelasDoPlano();
-    for (size_t i = 0; i < plano.size(); ++i)
-      detalhes += QStringLiteral("Parcela: %1 - Valor: R$ ").arg(i + 1) + fv(plano[i].valor) + QStringLiteral(" Venc.: ") +
-                  textoData(plano[i].data) + QLatin1Char('\n');
+    for (size_t i = 0; i < planoGravado_.size(); ++i)
+      detalhes += QStringLiteral("Parcela: %1 - Valor: R$ ").arg(i + 1) + fv(planoGravado_[i].valor) +
+                  QStringLiteral(" Venc.: ") + textoData(planoGravado_[i].data) + QLatin1Char('\n');
   }
   r.Text3->setPlainText(detalhes);
   r.Show();

@@ -301,6 +301,8 @@ class FVendas : public forms::Form {
   // The total the plan's amounts were spread over; none while there is no
   // plan made at this counter.
   std::optional<dao::Money> totalDoPlano_;
+  // The instalments of the last credit sale stored, for its receipt.
+  std::vector<ParcelaVenda> planoGravado_;
   // The payment panel's totals describe the list as it stands: false from
   // the moment the list changes until the panel is opened again.
   bool totaisAtuais_ = false;

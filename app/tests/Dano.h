@@ -56,6 +56,13 @@ inline void DanificaPagina(const QString& arquivo, int pagina) {
   f.write(QByteArray(4096, '\x7f'));
 }
 
+// Overwrites the file's header, its first 100 bytes.
+inline void DanificaCabecalho(const QString& arquivo) {
+  QFile f(arquivo);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QCOMPARE(f.write(QByteArray(100, '\x7f')), qint64(100));
+}
+
 // The numbers 1..n for which `sql`, given the number, meets the damage.
 inline QList<int> Ilegiveis(const QString& arquivo, const char* sql, int n) {
   QList<int> numeros;

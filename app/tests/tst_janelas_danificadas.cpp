@@ -327,12 +327,7 @@ void Danifica(const QString& arquivo, const QString& tabela, const QString& indi
       dano::DanificaPagina(arquivo, folhas[folhas.size() / 2]);
       break;
     }
-    case Dano::Cabecalho: {
-      QFile f(arquivo);
-      QVERIFY(f.open(QIODevice::ReadWrite));
-      f.write(QByteArray(100, '\x7f'));
-      break;
-    }
+    case Dano::Cabecalho: dano::DanificaCabecalho(arquivo); break;
     case Dano::Corte: QVERIFY(QFile::resize(arquivo, QFileInfo(arquivo).size() / 2)); break;
   }
 }

@@ -9,18 +9,23 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QtEndian>
 #include <QtTest>
 #include <thread>
 
+#include "AoMostrar.h"
 #include "LojaVendas.h"
+#include "app/tests/Dano.h"
 #include "finance/Caixa.h"
 #include "finance/FFecharCaixa.h"
 #include "platform/dao/Hooks.h"
 #include "platform/forms/DBGrid.h"
+#include "platform/forms/Later.h"
 #include "sales/FRecibo.h"
 #include "sales/EsvaziaPlano.h"
 #include "sales/FVendasPrazo.h"
 #include "sales/Venda.h"
+#include "store/FRede.h"
 #include "setup/RelogioDeTeste.h"
 
 using namespace sales;
@@ -158,6 +163,34 @@ void aceitaVale(FVendas& f, const QString& codigo, const QString& valor) {
   clica(f.CValeCli);
   forms::test::TypeText(f.Text21, codigo + QLatin1Char('\r'));
   forms::test::TypeText(f.Text22, valor + QLatin1Char('\r'));
+}
+
+// The plan's page garbled by a failing disk after the plan was written:
+// the file's change counter moves as another station's write moves it, so
+// that every connection reads the page afresh.
+void perdePaginaDoPlano(LojaVendas& loja) {
+  const QString aux = loja.caminho(store::Banco::MDBAux);
+  dano::Danifica(aux, QStringLiteral("PrazoTemp"));
+  QFile f(aux);
+  QVERIFY(f.open(QIODevice::ReadWrite));
+  QVERIFY(f.seek(24));
+  const QByteArray antes = f.read(4);
+  QCOMPARE(antes.size(), 4);
+  const quint32 contador = qFromBigEndian<quint32>(antes.constData()) + 1;
+  QByteArray depois(4, '\0');
+  qToBigEndian(contador, depois.data());
+  QVERIFY(f.seek(24));
+  QCOMPARE(f.write(depois), qint64(4));
+}
+
+// The sale of 25,00 in two instalments, the plan just made, the damage
+// of the files told as the program tells it.
+FVendas& duasParcelasDe12e50(LojaVendas& loja) {
+  store::LigaAvisoConserto();
+  FVendas& f = vendaDe25(loja);
+  f.Check2->click();
+  escolhe(f.Combo3, QStringLiteral("2"));
+  return f;
 }
 
 }  // namespace
@@ -534,6 +567,68 @@ class TstPrazo : public QObject {
   }
 
   // A credit sale whose write fails stores nothing and takes no number.
+  // A plan whose page is lost is no plan without instalments: concluding
+  // says it could not read the instalments (the question the first time
+  // only), stores nothing and keeps the sale at the counter, with no
+  // receipt; the box "a prazo" ticked again says so too and offers no plan
+  // over what it could not read.
+  void aPlanThatCannotBeReadIsToldNotTakenForNone() {
+    LojaVendas loja;
+    FVendas& f = duasParcelasDe12e50(loja);
+    QCOMPARE(plano(loja).size(), 2);
+    const qint16 itens = f.ProximoItem;
+    perdePaginaDoPlano(loja);
+    if (QTest::currentTestFailed()) return;
+    const QString oQue = QStringLiteral("as parcelas da venda a prazo");
+    for (bool pergunta : {true, false}) {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(pergunta ? forms::vbNo : forms::vbOK, oQue);
+      clica(f.CFinalizarPrazo);
+      QCOMPARE(caixas.Boxes().size(), 1);
+      QCOMPARE(caixas.Boxes().first().buttons, pergunta ? int(forms::vbYesNo) : int(forms::vbOKOnly));
+      for (const char* t : {"CodVenda", "VPrazo", "VPrazoProd"})
+        QCOMPARE(loja.linhas(store::Banco::MDBF, QString::fromLatin1(t)), 0);
+      QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 0);
+      QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("10"));
+      QCOMPARE(f.ProximoItem, itens);  // the shirts wait for another try
+      QVERIFY(f.Check2->isChecked());
+      QVERIFY(forms::Get<FRecibo>().isHidden());
+    }
+    f.Frame7->grab().save(QDir::temp().filePath("balcora-plano-ilegivel.png"));
+
+    f.Check2->click();  // the sale at sight
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, oQue);
+      f.Check2->click();
+    }
+    QVERIFY(!f.Check2->isChecked());
+    QVERIFY(!f.Frame7->isVisibleTo(&f));
+  }
+
+  // The plan's page is lost once the sale is stored, while the cashier is
+  // asked about the receipt: the receipt lists the instalments the sale was
+  // stored with, every one, not the plan's table read again.
+  void theReceiptListsTheInstalmentsStored() {
+    LojaVendas loja;
+    FVendas& f = duasParcelasDe12e50(loja);
+    const auto linhas = plano(loja);
+    QCOMPARE(linhas.size(), 2);
+    {
+      forms::ScriptedDialogs caixas(forms::ScriptedDialogs::RecordOnly);
+      caixas.Answer(forms::vbYes, QStringLiteral("Deseja imprimir recibo?"));
+      AoMostrar disco(QStringLiteral("Deseja imprimir recibo?"), [&] { perdePaginaDoPlano(loja); });
+      clica(f.CFinalizarPrazo);
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 2);
+    const QString detalhes = forms::Get<FRecibo>().Text3->toPlainText();
+    for (int i = 0; i < 2; ++i)
+      QVERIFY2(detalhes.contains(QStringLiteral("Parcela: %1 - Valor: R$ 12,50 Venc.: ").arg(i + 1) +
+                                 dataTexto(linhas[i][1].toDate()) + QLatin1Char('\n')),
+               qPrintable(detalhes));
+  }
+
   void aFailingCreditSaleLeavesNoTrace() {
     LojaVendas loja;
     tresProdutos(loja);

@@ -3,10 +3,14 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include "AoMostrar.h"
 #include "LojaVendas.h"
 #include "Troca.h"
+#include "app/tests/Dano.h"
 #include "barcode/tests/Leitor.h"
 #include "platform/dao/Text.h"
+#include "platform/forms/DBGrid.h"
+#include "platform/forms/Later.h"
 #include "platform/print/Printer.h"
 #include "sales/FReciboSimples.h"
 #include "sales/FTroca2.h"
@@ -15,6 +19,7 @@
 #include "sales/FValeCli.h"
 #include "setup/RelogioDeTeste.h"
 #include "store/Extenso.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 
 using namespace sales::test;
@@ -710,6 +715,56 @@ class TstTrocas : public QObject {
     // Taken again, the line gives back what B handed out.
     t.CProx1->click();
     QCOMPARE(t.Text5->text(), produtoB);
+  }
+
+  // A search whose sale cannot be read says so and leaves no lines of the
+  // search before on the screen, even when the file no longer lets the
+  // grid be emptied by a search for nothing.
+  void aSearchThatCannotBeReadLeavesNoEarlierLines() {
+    LojaTrocas loja;
+    linhaVendida(loja, 8, QStringLiteral("CALÇA"), M("25"), 1);
+    store::LigaAvisoConserto();
+    FTroca2& t = forms::Show<FTroca2>();
+    forms::test::TypeText(t.Text1, QString::number(loja.venda) + QLatin1Char('\r'));
+    QCOMPARE(t.DBGrid1->Model()->rowCount(), 1);
+    dano::DanificaCabecalho(loja.caminho(store::Banco::MDBEstoque));
+    if (QTest::currentTestFailed()) return;
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbNo, QStringLiteral("Não foi possível ler a venda 8"));
+      t.Text1->clear();
+      forms::test::TypeText(t.Text1, QStringLiteral("8\r"));
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    }
+    QCOMPARE(t.DBGrid1->Model()->rowCount(), 0);
+  }
+
+  // The write finds its line changed elsewhere and the list, read again to
+  // show the line as it stands, meets a file damaged meanwhile: it says it
+  // could not read the sale (the question the first time) and shows no
+  // line, never an empty list with no word nor the lines read before.
+  void theLineShownAgainOverDamageIsTold() {
+    LojaTrocas loja;
+    store::LigaAvisoConserto();
+    FTroca2& t = forms::Show<FTroca2>();
+    escolheTroca(t, loja.venda, QStringLiteral("CAL"));
+    QVERIFY(!t.Frame3->isHidden());
+    {
+      dao::Database db = loja.abre(store::Banco::MDBEstoque);
+      db.Execute(QStringLiteral("UPDATE Vendas SET QtdeDevolvida = 1 WHERE CodVenda = ?"), {loja.venda});
+    }
+    {
+      forms::ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("foi alterado em outra estação"));
+      caixas.Answer(forms::vbNo, QStringLiteral("Não foi possível ler a venda %1").arg(loja.venda));
+      AoMostrar disco(QStringLiteral("foi alterado em outra estação"),
+                      [&] { dano::DanificaCabecalho(loja.caminho(store::Banco::MDBEstoque)); });
+      t.CFinalizar->click();
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    }
+    QVERIFY(t.Frame3->isHidden());
+    QCOMPARE(t.DBGrid1->Model()->rowCount(), 0);
+    t.grab().save(QDir::temp().filePath("balcora-troca-linha-ilegivel.png"));
   }
 
   // Stations exchanging at once never hand out the same voucher code. Each
