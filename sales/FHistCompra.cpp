@@ -38,13 +38,15 @@ QDate DataDaCaixa(QLineEdit* caixa) {
   return d;
 }
 
+// The name of the list's current row; none when the list has none. A row
+// that cannot be read throws: it is nobody's name.
 QString NomeAtual(forms::DataControl* data) {
-  try {
-    if (data->Recordset().RecordCount() == 0 || data->CurrentRow() < 0) return {};
-    return data->Recordset()[QStringLiteral("Nome")].toString();
-  } catch (const dao::Error&) {
-    return {};
-  }
+  if (!data->IsOpen() || data->Recordset().RecordCount() == 0 || data->CurrentRow() < 0) return {};
+  return data->Recordset()[QStringLiteral("Nome")].toString();
+}
+
+QString ListaDe(bool revendedor) {
+  return revendedor ? QStringLiteral("a lista de revendedores") : QStringLiteral("a lista de clientes");
 }
 
 }  // namespace
@@ -232,8 +234,7 @@ void FHistCompra::Form_Load() {
     } catch (const dao::Error& e) {
       falha = e;
       if (e.number() == dao::err::UnrecognizedFormat)
-        store::AvisaLeituraDanificada(e, d == Data1 ? QStringLiteral("a lista de clientes")
-                                                    : QStringLiteral("a lista de revendedores"));
+        store::AvisaLeituraDanificada(e, ListaDe(d == Data2));
       else
         MsgBox(QStringLiteral("Não foi possível abrir a lista: ") + e.description(), forms::vbCritical);
     }
@@ -254,20 +255,34 @@ void FHistCompra::Form_Activate() {
 void FHistCompra::Procura(QLineEdit* caixa, forms::DataControl* data) {
   const QString texto = store::Maiusculas(caixa->text().trimmed());
   caixa->setText(texto);
+  const bool revendedor = data == Data2;
+  // A name among the rows that read is found; one that is not may be on
+  // the rows that did not, and is never said to be missing.
+  std::optional<dao::Error> falha = revendedor ? falhaRevendedores_ : falhaClientes_;
   try {
-    forms::DataRecordset& rs = data->Recordset();
-    if (rs.RecordCount() > 0) {
-      // Read apart from the list, so that only the match moves it.
-      dao::Recordset todos = data->Database().OpenRecordset(data->RecordSource, data->Parameters);
-      for (int linha = 0; !todos.Eof(); todos.MoveNext(), ++linha) {
-        const dao::Value nome = todos[QStringLiteral("Nome")].value();
-        if (nome.isNull() || nome.toString().isEmpty() || !nome.toString().startsWith(texto)) continue;
-        rs.SetAbsolutePosition(linha);
-        return;
+    if (data->IsOpen()) {
+      forms::DataRecordset& rs = data->Recordset();
+      // Read apart from the list, so that only the match moves it; in the
+      // list's order, a row that cannot be read keeping its place.
+      std::optional<dao::Recordset> todos;
+      store::LeApesarDoDano([&] { todos = data->Database().OpenRecordset(data->RecordSource, data->Parameters); }, falha);
+      for (int linha = 0; todos && !todos->Eof(); ++linha) {
+        QString nome;
+        store::LeApesarDoDano([&] { nome = (*todos)[QStringLiteral("Nome")].toString(); }, falha);
+        if (!nome.isEmpty() && nome.startsWith(texto) && linha < rs.RecordCount()) {
+          rs.SetAbsolutePosition(linha);
+          return;
+        }
+        const int antes = todos->AbsolutePosition();
+        store::LeApesarDoDano([&] { todos->MoveNext(); }, falha);
+        if (!todos->Eof() && todos->AbsolutePosition() == antes) break;  // a step that could not be taken
       }
     }
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
+    store::AvisaFalhaDeLeitura(e, ListaDe(revendedor));
+    return;
   }
+  if (falha) return store::AvisaFalhaDeLeitura(*falha, ListaDe(revendedor) + QStringLiteral(" por inteiro"));
   MsgBox(QStringLiteral("Não encontrado!!!"), forms::vbCritical);
   try {
     if (data->Recordset().RecordCount() > 0) data->Recordset().MoveFirst();
@@ -282,18 +297,30 @@ void FHistCompra::PassoData(QLineEdit* caixa, int dias) {
 void FHistCompra::Carrega(bool revendedor) {
   if (carregando_) return;  // a second load never mixes its lines with the first one's
   carregando_ = true;
-  const QString nome = NomeAtual(revendedor ? Data2 : Data1);
+  QString nome;
+  std::optional<dao::Error> falhaDoNome;
+  try {
+    nome = NomeAtual(revendedor ? Data2 : Data1);
+  } catch (const dao::Error& e) {
+    falhaDoNome = e;
+  }
   // The figures of the last load go first: a load that fails leaves none.
   Label7->clear();
   if (revendedor)
     for (QLabel* l : {Label10, Label12, Label14}) l->clear();
   incompleto_ = true;
   const std::optional<dao::Error>& falhaDaLista = revendedor ? falhaRevendedores_ : falhaClientes_;
-  if (nome.isEmpty() && falhaDaLista) {
-    // A list that could not be read chose nobody: no report of nobody's
-    // purchases with a total of none.
-    store::AvisaFalhaDeLeitura(*falhaDaLista, revendedor ? QStringLiteral("a lista de revendedores")
-                                                         : QStringLiteral("a lista de clientes"));
+  if (nome.isEmpty() && (falhaDaLista || falhaDoNome)) {
+    // A list that could not be read, or a row of it that could not, chose
+    // nobody: no report of nobody's purchases with a total of none, and the
+    // last one's lines go with its figures.
+    if (falhaDaLista) store::AvisaFalhaDeLeitura(*falhaDaLista, ListaDe(revendedor));
+    else
+      store::AvisaFalhaDeLeitura(*falhaDoNome, revendedor ? QStringLiteral("o revendedor escolhido")
+                                                          : QStringLiteral("o cliente escolhido"));
+    Label5->setText(revendedor ? QStringLiteral("Relatório de Compras do(a) Revendedor(a):")
+                               : QStringLiteral("Relatório de Compras do Cliente:"));
+    DBGrid2_Click();
     carregando_ = false;
     return;
   }

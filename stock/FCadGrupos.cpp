@@ -4,9 +4,11 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -52,6 +54,28 @@ void maiuscula(int& KeyAscii) {
 }
 
 const QString SubGruposDoGrupo = QStringLiteral("SELECT * FROM SubGrupo WHERE Grupo = ? ORDER BY Nome");
+
+// A write the file refused (another station's lock held too long, a
+// damaged file) is told: the list read again afterwards shows the user
+// what the file holds, never a change that was not stored.
+bool escreve(const QString& oQue, const std::function<void()>& escrita) {
+  try {
+    escrita();
+    return true;
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível %1!!!").arg(oQue) + store::QuebraLinha + e.description(), forms::vbCritical);
+    return false;
+  }
+}
+
+// The list read again from the file; a read that fails is told.
+void relista(forms::DataControl* data, const QString& oQue) {
+  try {
+    data->Refresh();
+  } catch (const dao::Error& e) {
+    store::AvisaFalhaDeLeitura(e, oQue);
+  }
+}
 
 }  // namespace
 
@@ -187,26 +211,26 @@ void FCadGrupos::DBGrid2_KeyPress(int& KeyAscii) { maiuscula(KeyAscii); }
 
 void FCadGrupos::CAddGrupo_Click() {
   store::FormPronto = false;
-  try {
+  const bool incluido = escreve(QStringLiteral("incluir o grupo"), [this] {
     Data1->UpdateRecord();
     Data1->Database().Execute(QStringLiteral("INSERT INTO Grupo (Nome) VALUES (?)"), {QString(QLatin1String(""))});
-  } catch (const dao::Error&) {
-  }
-  try {
-    Data1->RecordSource = QStringLiteral("SELECT * FROM Grupo ORDER BY Nome");
-    Data1->Refresh();
-  } catch (const dao::Error&) {
+  });
+  Data1->RecordSource = QStringLiteral("SELECT * FROM Grupo ORDER BY Nome");
+  relista(Data1, QStringLiteral("a lista de grupos"));
+  if (!incluido) {
+    // No new row to type into: the list stays as the file holds it, with
+    // the subgroups of its current group.
+    store::FormPronto = true;
+    DBGrid1_RowColChange();
+    return;
   }
   forms::SetFocus(DBGrid1);
   DBGrid1->SetCol(0);
   ModoEdicao = 1;
-  try {
-    // An empty list until a group is chosen.
-    Data2->RecordSource = QStringLiteral("SELECT * FROM SubGrupo WHERE Nome = ?");
-    Data2->Parameters = {QString(33, QLatin1Char('-'))};
-    Data2->Refresh();
-  } catch (const dao::Error&) {
-  }
+  // An empty list until a group is chosen.
+  Data2->RecordSource = QStringLiteral("SELECT * FROM SubGrupo WHERE Nome = ?");
+  Data2->Parameters = {QString(33, QLatin1Char('-'))};
+  relista(Data2, QStringLiteral("a lista de subgrupos"));
   store::FormPronto = true;
 }
 
@@ -227,23 +251,17 @@ void FCadGrupos::CSalvarGrupo_Click() {
 void FCadGrupos::CDelGrupo_Click() {
   if (MsgBox(QStringLiteral("Tem certeza que deseja remover este Grupo? "), forms::vbYesNo) != forms::vbYes) return;
   const QString texto = DBGrid1->Text();
-  try {
+  // The group goes only once its subgroups went: none is left without it.
+  const bool semSubgrupos = escreve(QStringLiteral("remover o grupo"), [&] {
     Data2->Database().Execute(QStringLiteral("DELETE * FROM SubGrupo WHERE Grupo = ?"), {texto});
-  } catch (const dao::Error&) {
-  }
-  try {
-    Data2->Refresh();
-  } catch (const dao::Error&) {
-  }
-  try {
-    const int row = Data1->CurrentRow();
-    if (row >= 0 && row < Data1->Recordset().RecordCount()) Data1->Recordset().Delete();
-  } catch (const dao::Error&) {
-  }
-  try {
-    Data1->Refresh();
-  } catch (const dao::Error&) {
-  }
+  });
+  relista(Data2, QStringLiteral("a lista de subgrupos"));
+  if (semSubgrupos)
+    escreve(QStringLiteral("remover o grupo"), [this] {
+      const int row = Data1->CurrentRow();
+      if (row >= 0 && row < Data1->Recordset().RecordCount()) Data1->Recordset().Delete();
+    });
+  relista(Data1, QStringLiteral("a lista de grupos"));
 }
 
 void FCadGrupos::CAddSub_Click() {
@@ -288,15 +306,11 @@ void FCadGrupos::CSalvaSub_Click() {
 
 void FCadGrupos::CDelSub_Click() {
   if (MsgBox(QStringLiteral("Tem certeza que deseja remover esta disciplina? "), forms::vbYesNo) != forms::vbYes) return;
-  try {
+  escreve(QStringLiteral("remover o subgrupo"), [this] {
     const int row = Data2->CurrentRow();
     if (row >= 0 && row < Data2->Recordset().RecordCount()) Data2->Recordset().Delete();
-  } catch (const dao::Error&) {
-  }
-  try {
-    Data2->Refresh();
-  } catch (const dao::Error&) {
-  }
+  });
+  relista(Data2, QStringLiteral("a lista de subgrupos"));
 }
 
 void FCadGrupos::CSair_Click() { Unload(); }

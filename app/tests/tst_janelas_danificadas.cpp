@@ -24,6 +24,7 @@
 #include "barcode/Registro.h"
 #include "customers/Registro.h"
 #include "finance/Registro.h"
+#include "platform/forms/DBGrid.h"
 #include "platform/forms/Later.h"
 #include "platform/print/Backend.h"
 #include "platform/print/Printer.h"
@@ -603,6 +604,82 @@ class TstJanelasDanificadas : public QObject {
       painel->hide();
     }
     QCOMPARE(perguntas, 1);
+  }
+
+  // A customer's purchases over a customer list with a lost page: a name
+  // among the rows that read is found, wherever the lost page lies; a
+  // name that may be on it is never said to be missing; a row that cannot
+  // be read is nobody's, with no total shown for it. The question once. A
+  // garbled page of the name index loses no customer: every name is found.
+  void aCustomerSearchOverALostPage_data() {
+    QTest::addColumn<int>("dano");
+    QTest::newRow("lost table page") << int(Dano::Pagina);
+    QTest::newRow("garbled index page") << int(Dano::Indice);
+  }
+  void aCustomerSearchOverALostPage() {
+    QFETCH(int, dano);
+    bancada::Loja loja;
+    app::FPrincipal* principal = IniciaPrincipal();
+    PreencheLoja(loja.loja);
+    const QString arquivo = loja.loja.caminho(Banco::MDBBusiness);
+    Danifica(arquivo, "CadPacientes", "ICadPacientesNome", Dano(dano));
+    const QList<int> perdidos = dano::Ilegiveis(arquivo, "SELECT * FROM CadPacientes WHERE CodCli = ?", 600);
+    QVERIFY(!perdidos.contains(600));
+    QCOMPARE(perdidos.isEmpty(), Dano(dano) == Dano::Indice);
+    const auto cliente = [](int i) { return QStringLiteral("CLIENTE %1 DA LOJA DE TESTE").arg(i, 4, 10, QLatin1Char('0')); };
+    ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+    caixas.AllowOkBoxes();
+    bancada::Abre(principal, "MRelVendCli", "");
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    QWidget* janela = nullptr;
+    for (forms::Form* f : forms::AllForms())
+      if (f->objectName() == "FHistCompra" && f->isVisible()) janela = f;
+    QVERIFY(janela);
+    auto* nome = janela->findChild<QLineEdit*>("Text1");
+    auto* titulo = janela->findChild<QLabel*>("Label5");
+    auto* total = janela->findChild<QLabel*>("Label7");
+    const auto procura = [&](const QString& texto) -> QString {
+      const qsizetype antes = caixas.Boxes().size();
+      nome->clear();
+      forms::test::TypeText(nome, texto + QLatin1Char('\r'));
+      if (!QTest::qWaitFor([] { return forms::PendingWindowWork() == 0; }, 60000)) return QStringLiteral("(still working)");
+      return caixas.Prompts().mid(antes).join("\n---\n");
+    };
+
+    // after the lost page: found, and its purchases loaded
+    QString vistas = procura(cliente(600));
+    QVERIFY2(!vistas.contains("Não encontrado"), qPrintable(vistas));
+    QCOMPARE(titulo->text(), QStringLiteral("Relatório de Compras do Cliente: ") + cliente(600));
+    if (perdidos.isEmpty()) {
+      vistas = procura(cliente(300));
+      QVERIFY2(vistas.isEmpty() || !vistas.contains("Não encontrado"), qPrintable(vistas));
+      QCOMPARE(titulo->text(), QStringLiteral("Relatório de Compras do Cliente: ") + cliente(300));
+      return;
+    }
+    // on the lost page: the list could not be read whole, and the window
+    // stays on the customer it showed
+    vistas = procura(cliente(perdidos.first()));
+    QVERIFY2(!vistas.contains("Não encontrado") && vistas.contains("por inteiro") && vistas.contains("danificad"),
+             qPrintable(vistas));
+    QCOMPARE(titulo->text(), QStringLiteral("Relatório de Compras do Cliente: ") + cliente(600));
+
+    // the row of a lost customer, where the list keeps its place: nobody's
+    // purchases, no total
+    auto* grade = janela->findChild<forms::DBGrid*>("DBGrid1");
+    int marcada = -1;
+    for (int r = 0; r < grade->Model()->rowCount() && marcada < 0; ++r)
+      if (grade->CellText(r, 0) == forms::UnreadableRowText()) marcada = r;
+    QVERIFY(marcada >= 0);
+    const qsizetype antes = caixas.Boxes().size();
+    grade->SetRow(marcada);
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    vistas = caixas.Prompts().mid(antes).join("\n---\n");
+    QVERIFY2(vistas.contains("o cliente escolhido"), qPrintable(vistas));
+    QVERIFY2(!total->text().contains(QRegularExpression("\\d")), qPrintable(total->text()));
+    QCOMPARE(titulo->text(), QStringLiteral("Relatório de Compras do Cliente:"));
+    janela->grab().save(QDir::temp().filePath(QStringLiteral("balcora-FHistCompra-procura-%1.png").arg(dano)));
+    QVERIFY(std::count_if(caixas.Boxes().begin(), caixas.Boxes().end(),
+                          [](const forms::ShownBox& b) { return b.prompt.endsWith(Pergunta); }) <= 1);
   }
 };
 

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "platform/forms/Events.h"
@@ -198,6 +199,61 @@ class TstFCadGrupos : public QObject {
     }
     QCOMPARE(nomes(QStringLiteral("SELECT Nome FROM Grupo")), QStringList{outro});
     QCOMPARE(nomes(QStringLiteral("SELECT Nome FROM SubGrupo")), QStringList{QStringLiteral("Y")});
+  }
+
+  // A write the file refuses (here its own rule; a lock held by another
+  // station or a damaged page alike) is told in a box that names what
+  // failed, and the lists show what the file holds: nothing shown as done.
+  void umaEscritaRecusadaEhDita_data() {
+    QTest::addColumn<QString>("botao");
+    QTest::addColumn<QString>("recusa");  // the write the file refuses
+    QTest::addColumn<QString>("aviso");
+    QTest::addColumn<QStringList>("grupos");  // as the file keeps them
+    QTest::addColumn<QStringList>("subgrupos");
+    const QStringList todos{QStringLiteral("A"), QStringLiteral("B")};
+    const QStringList subs{QStringLiteral("X"), QStringLiteral("Y")};
+    QTest::newRow("incluir grupo") << "CAddGrupo" << "INSERT ON Grupo" << "Não foi possível incluir o grupo!!!" << todos << subs;
+    QTest::newRow("remover grupo") << "CDelGrupo" << "DELETE ON Grupo" << "Não foi possível remover o grupo!!!" << todos
+                                   << QStringList{QStringLiteral("Y")};
+    QTest::newRow("remover os subgrupos do grupo")
+        << "CDelGrupo" << "DELETE ON SubGrupo" << "Não foi possível remover o grupo!!!" << todos << subs;
+    QTest::newRow("remover subgrupo") << "CDelSub" << "DELETE ON SubGrupo" << "Não foi possível remover o subgrupo!!!"
+                                      << todos << subs;
+  }
+  void umaEscritaRecusadaEhDita() {
+    QFETCH(QString, botao);
+    QFETCH(QString, recusa);
+    QFETCH(QString, aviso);
+    QFETCH(QStringList, grupos);
+    QFETCH(QStringList, subgrupos);
+    {
+      dao::Database db = aux();
+      db.Execute(QStringLiteral("INSERT INTO Grupo (Nome) VALUES ('A'), ('B')"));
+      db.Execute(QStringLiteral("INSERT INTO SubGrupo (Nome, Grupo) VALUES ('X', 'A'), ('Y', 'B')"));
+      db.Execute(QStringLiteral("CREATE TRIGGER recusa BEFORE %1 BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END").arg(recusa));
+    }
+    FCadGrupos& f = abre();
+    QCOMPARE(f.GrupoAtual, QStringLiteral("A"));
+    {
+      ScriptedDialogs caixas;
+      if (botao != QLatin1String("CAddGrupo")) caixas.Answer(forms::vbYes, QStringLiteral("Tem certeza"));
+      caixas.Answer(forms::vbOK, aviso);
+      f.findChild<QPushButton*>(botao)->click();
+      QVERIFY2(caixas.Prompts().join(QString()).contains(QStringLiteral("escrita recusada")), qPrintable(caixas.Prompts().join('|')));
+      QCOMPARE(caixas.Boxes().last().icon, int(forms::vbCritical));
+    }
+    QCOMPARE(nomes(QStringLiteral("SELECT Nome FROM Grupo ORDER BY Nome")), grupos);
+    QCOMPARE(nomes(QStringLiteral("SELECT Nome FROM SubGrupo ORDER BY Nome")), subgrupos);
+    // the lists show what the file holds: the groups, the current one's subgroups
+    QCOMPARE(f.Data1->Recordset().RecordCount(), grupos.size());
+    QCOMPARE(f.ModoEdicao, quint8(0));
+    QStringList mostrados;
+    for (int r = 0; r < f.DBGrid2->Model()->rowCount(); ++r) mostrados << f.DBGrid2->CellText(r, 0);
+    QStringList doGrupo;
+    for (const QString& sub : subgrupos)
+      if ((sub == QLatin1String("X") ? QStringLiteral("A") : QStringLiteral("B")) == f.GrupoAtual) doGrupo << sub;
+    QCOMPARE(mostrados, doGrupo);
+    f.grab().save(QDir::temp().filePath(QStringLiteral("balcora-FCadGrupos-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
   }
 };
 
