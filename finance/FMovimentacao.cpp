@@ -191,7 +191,10 @@ void FMovimentacao::Form_Load() {
 }
 
 void FMovimentacao::Form_Activate() {
-  if (incompleto_) return;  // a statement that could not be read shows no total
+  // Zero stands only for the statement not yet asked for: coming back to
+  // the window keeps the totals of the statement it shows (on screen and
+  // on paper), and a statement that could not be read shows none.
+  if (incompleto_ || montado_) return;
   const QString zero = store::SimboloMoeda + QStringLiteral(" 0,00");
   for (QLabel* l : {Label9, Label10, Label11}) l->setText(zero);
 }
@@ -361,6 +364,7 @@ void FMovimentacao::CVerMov_Click() {
   }
   movimentos_ = row - 1;
   incompleto_ = false;
+  montado_ = true;
 
   // Each total on its own: one that goes past what money holds says so.
   bool estouroSaldo = false;

@@ -68,6 +68,7 @@ class FMovimentacao : public forms::Form {
   // The last statement met rows it could not read: it shows no totals and
   // is not printed.
   bool incompleto_ = false;
+  bool montado_ = false;  // a statement is shown, with its totals
 };
 
 }  // namespace finance

@@ -3,6 +3,7 @@
 #include "Contas.h"
 #include "Loja.h"
 #include "finance/Contas.h"
+#include "finance/FFinHist.h"
 #include "finance/FMovimentacao.h"
 #include "platform/print/Backend.h"
 #include "setup/Instalador.h"
@@ -146,6 +147,13 @@ class TstExtrato : public QObject {
     QCOMPARE(w.MS1->TextMatrix(5, 3), QStringLiteral("R$ 30,00"));
     QCOMPARE(w.MS1->TextMatrix(6, 5), QStringLiteral("RECEBIMENTO"));
     QCOMPARE(corDe(w.MS1, 6, 2), QColor(0, 0x80, 0));
+
+    // To another window and back (or back from a box): the statement keeps
+    // its totals, on screen and on the paper below.
+    forms::NoteActivated(&forms::Show<finance::FFinHist>());
+    forms::NoteActivated(&w);
+    QCOMPARE(w.Label9->text(), moeda(pago));
+    QCOMPARE(w.Label11->text(), moeda(recebido - pago));
 
     {
       print::ScopedRecording impresso;
