@@ -12,6 +12,7 @@
 
 #include "Dano.h"
 #include "platform/dao/Backup.h"
+#include "platform/dao/Hooks.h"
 #include "platform/dao/Pages.h"
 #include "platform/dao/Repair.h"
 #include "platform/forms/Later.h"
@@ -998,6 +999,7 @@ class TstConserto : public QObject {
       dao::RepairDatabase(estoque);
     }
     QCOMPARE(dao::CheckDatabase(estoque), QStringLiteral("ok"));
+    dao::LookForReplacedFilesNow();  // the user comes back to the grid a while later
 
     QList<int> cods{1, primeiro - 1, ultimo + 1, Produtos};
     for (int cod = 5; cod <= Produtos; cod += 37)

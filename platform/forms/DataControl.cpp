@@ -293,7 +293,9 @@ void DataControl::MoveTo(int row) {
 bool DataControl::FollowReplacedFile() {
   if (!open_ || rs_.Editing()) return false;
   try {
-    if (!rs_.ListsReplacedFile(true)) return false;
+    // As often as the recordset's own reads look: a key or a click costs
+    // no look at the file (on a share, a round trip) more often than that.
+    if (!rs_.ListsReplacedFile(false)) return false;
     // What is typed in the row goes to the new file first, as at Refresh.
     UpdateRecord();
     rs_.Requery();
