@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QtEndian>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -85,6 +87,24 @@ struct Source {
   std::optional<Error> failure;
 };
 
+// A copy counts its commits from a number of its own. The opening of a file
+// tells by that count whether a crash's journal beside it was written on it
+// (see SetAsideStaleJournal); copies of different moments put back one
+// after the other must never share it, as they would if each counted from
+// the start. The engine's header keeps the count twice: as the count, and
+// as the count its size was written at (the size is trusted while the two
+// agree).
+bool countApart(const QString& file) {
+  quint32 counter;
+  do counter = QRandomGenerator::global()->generate();
+  while (counter < 0x10000u || counter > 0xFFFF0000u);
+  QFile f(file);
+  if (!f.open(QIODevice::ReadWrite) || f.read(16) != QByteArray("SQLite format 3", 16)) return false;
+  QByteArray be(4, '\0');
+  qToBigEndian(counter, be.data());
+  return f.seek(JournalCounterInFile) && f.write(be) == 4 && f.seek(92) && f.write(be) == 4 && f.flush();
+}
+
 // Writes the copy of a held source under its temporary name, owner-only
 // from the first byte on.
 void copyHeld(Source& s) {
@@ -122,6 +142,9 @@ void copyHeld(Source& s) {
                     : copyError(s.order.source, rc, why);
   }
   sqlite3_close(to);
+  if (!s.failure && !countApart(s.temp))
+    s.failure = copyError(s.order.source, SQLITE_CANTOPEN,
+                          QStringLiteral("a cópia %1 não pôde ser gravada.").arg(shown(s.temp)));
   if (s.failure) QFile::remove(s.temp);
 }
 
@@ -279,11 +302,18 @@ WriteHold WriteHold::Take(const QStringList& files, int waitMs) {
 
 QStringList RemoveStaleSuperJournals(const QStringList& databaseFiles) {
   QStringList removed, seen;
+  QHash<QString, QStringList> supersIn;  // each folder listed once, for all its files
   for (const QString& path : databaseFiles) {
     const QString file = ResolvePath(NativePath(path));
     if (file.isEmpty() || !QFileInfo(file).isFile() || seen.contains(file)) continue;
     seen << file;
-    removed << RemoveOrphanSuperJournals(file);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!supersIn.contains(folder))
+      supersIn.insert(folder, QDir(folder).entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden | QDir::System));
+    const QString prefix = QFileInfo(file).fileName() + QStringLiteral("-mj");
+    const QStringList& supers = supersIn[folder];
+    if (std::any_of(supers.cbegin(), supers.cend(), [&](const QString& n) { return n.startsWith(prefix); }))
+      removed << RemoveOrphanSuperJournals(file);
   }
   return removed;
 }

@@ -482,10 +482,10 @@ const sqlite3_io_methods* systemMethods = nullptr;
 const sqlite3_io_methods* systemJournalMethods = nullptr;  // the system's own for journals (they take no locks)
 sqlite3_io_methods followingMethods, journalMethods;
 std::mutex methodsMutex;
-// The files open now, by name, and the journals open now, with their
-// file's name; under methodsMutex.
-std::unordered_multimap<std::string, sqlite3_file*> openFiles;
-std::unordered_map<sqlite3_file*, std::string> openJournals;
+// The journals open now, each with the file of the connection that writes
+// it (a file replaced under older connections has several open files of
+// one name: only this one is the write's); under methodsMutex.
+std::unordered_map<sqlite3_file*, sqlite3_file*> openJournals;
 
 int checkReservedLock(sqlite3_file* f, int* held) {
   const int rc = systemMethods->xCheckReservedLock(f, held);
@@ -493,18 +493,6 @@ int checkReservedLock(sqlite3_file* f, int* held) {
   int moved = 0;
   if (systemMethods->xFileControl(f, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) *held = 1;
   return SQLITE_OK;
-}
-
-int closeFile(sqlite3_file* f) {
-  {
-    const std::lock_guard lock(methodsMutex);
-    for (auto it = openFiles.begin(); it != openFiles.end(); ++it)
-      if (it->second == f) {
-        openFiles.erase(it);
-        break;
-      }
-  }
-  return systemMethods->xClose(f);
 }
 
 int closeJournal(sqlite3_file* f) {
@@ -523,9 +511,9 @@ int writeJournal(sqlite3_file* f, const void* data, int amount, sqlite3_int64 of
   {
     const std::lock_guard lock(methodsMutex);
     const auto journal = openJournals.find(f);
-    const auto file = journal == openJournals.end() ? openFiles.end() : openFiles.find(journal->second);
     unsigned char at[4];
-    if (file != openFiles.end() && systemMethods->xRead(file->second, at, 4, JournalCounterInFile) == SQLITE_OK)
+    if (journal != openJournals.end() && journal->second && journal->second->pMethods &&
+        journal->second->pMethods->xRead(journal->second, at, 4, JournalCounterInFile) == SQLITE_OK)
       counter = qFromBigEndian<quint32>(at);
   }
   if (!counter) return systemJournalMethods->xWrite(f, data, amount, offset);
@@ -543,11 +531,8 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
       systemMethods = f->pMethods;
       followingMethods = *systemMethods;
       followingMethods.xCheckReservedLock = checkReservedLock;
-      followingMethods.xClose = closeFile;
     }
-    if (f->pMethods != systemMethods) return rc;
-    f->pMethods = &followingMethods;
-    openFiles.emplace(name, f);
+    if (f->pMethods == systemMethods) f->pMethods = &followingMethods;
     return rc;
   }
   if (!systemJournalMethods) {
@@ -556,13 +541,11 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
     journalMethods.xWrite = writeJournal;
     journalMethods.xClose = closeJournal;
   }
-  const std::string journal(name);
-  const std::string suffix("-journal");
-  if (f->pMethods != systemJournalMethods || journal.size() <= suffix.size() ||
-      journal.compare(journal.size() - suffix.size(), suffix.size(), suffix) != 0)
-    return rc;
+  if (f->pMethods != systemJournalMethods) return rc;
   f->pMethods = &journalMethods;
-  openJournals.emplace(f, journal.substr(0, journal.size() - suffix.size()));
+  // The engine names a journal with its file's own open file beside the
+  // name it gives.
+  openJournals.emplace(f, sqlite3_database_file_object(name));
   return rc;
 }
 

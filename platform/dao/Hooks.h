@@ -3,6 +3,8 @@
 // leave to time (while another one holds its file, until it looks again at
 // it), told to the test or brought on by it. Kept out of Database.h, which
 // most of the program takes in.
+#include <QString>
+
 namespace dao {
 
 // When set, called each time this program begins to wait for a lock that
@@ -10,6 +12,11 @@ namespace dao {
 // before its first pause: a test knows by it that the station is waiting,
 // neither done nor refused.
 extern void (*LockWaitHook)();
+
+// When set, called while the opening of a file judges the journal a
+// crash left beside it (see SetAsideStaleJournal), holding the file as
+// the judgement holds it: a test brings another station in at that moment.
+extern void (*JournalJudgementHook)(const QString& databaseFile);
 
 // Makes the next look of every open connection for a replaced file (see
 // ReplacedFileLookMs) due now, as if that time had passed since each one's

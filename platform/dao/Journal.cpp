@@ -1,14 +1,21 @@
 #include "Journal.h"
 
+#include "Database.h"
+#include "Hooks.h"
+
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <unistd.h>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <optional>
 #include <utility>
 
@@ -37,21 +44,30 @@ struct JournalFacts {
   QByteArray superJournal;           // the super-journal it names, empty when none
 };
 
-// The super-journal named at the journal's end, as the engine reads it.
-QByteArray superJournalNamed(QFile& f) {
+// The super-journal named at the journal's end, as the engine reads it,
+// and where that record begins (its name comes behind a page number of its
+// own, and is followed by its length, its checksum and the journal's mark).
+struct SuperJournalRecord {
+  QByteArray name;  // empty when the journal names none
+  qint64 start = -1;
+};
+
+SuperJournalRecord superJournalRecord(QFile& f) {
   const qint64 size = f.size();
   if (size < 16 || !f.seek(size - 16)) return {};
   const QByteArray tail = f.read(16);
   if (tail.size() < 16 || memcmp(tail.constData() + 8, kMagic, sizeof kMagic) != 0) return {};
   const quint32 length = be32(tail.constData());
-  if (length == 0 || length > size - 16 || length > 65536 || !f.seek(size - 16 - length)) return {};
+  if (length == 0 || length > size - 20 || length > 65536 || !f.seek(size - 16 - length)) return {};
   const QByteArray name = f.read(length);
   if (name.size() != qsizetype(length)) return {};
   quint32 checksum = be32(tail.constData() + 4);
   for (char c : name) checksum -= quint32(qint32(static_cast<signed char>(c)));
   if (checksum != 0) return {};
-  return name.left(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0'));
+  return {name.left(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0')), size - 20 - qint64(length)};
 }
+
+QByteArray superJournalNamed(QFile& f) { return superJournalRecord(f).name; }
 
 JournalFacts readJournal(QFile& f) {
   JournalFacts facts;
@@ -66,7 +82,9 @@ JournalFacts readJournal(QFile& f) {
       stamp.size() == JournalStampEnd - kHeaderFields && memcmp(stamp.constData(), kStampMark, 4) == 0)
     facts.counter = be32(stamp.constData() + 4);
   // Part after part, as the engine plays them back: it stops at the first
-  // header or record that does not hold.
+  // header or record that does not hold. The judgement needs a first record
+  // that holds and the count: it reads no further once it has both (beside
+  // a large journal, the engine itself reads every record next).
   for (qint64 at = 0; at + kHeaderFields <= size;) {
     if (at > 0) {
       if (!f.seek(at)) break;
@@ -88,10 +106,22 @@ JournalFacts readJournal(QFile& f) {
       if (page == 0 || checksum != be32(r.constData() + 4 + pageSize)) return facts;
       facts.records = true;
       if (page == 1 && !facts.counter) facts.counter = be32(r.constData() + 4 + kChangeCounterAt);
+      if (facts.counter) return facts;
     }
     at = (offset + sector - 1) / sector * sector;
   }
   return facts;
+}
+
+// The name of the super-journal a journal needs, as the engine would look
+// for it: only a journal the engine would copy back needs one (a journal
+// whose header was never written, cut before its commit synced it, is
+// passed over by the engine, and so is the name at its end). Empty when
+// none.
+QString superJournalNeededBy(const QString& journalFile) {
+  QFile j(journalFile);
+  if (!j.open(QIODevice::ReadOnly) || !readJournal(j).records) return {};
+  return QFileInfo(QFile::decodeName(superJournalNamed(j))).fileName();
 }
 
 // A file opened through the engine's own layer, for its locks and its
@@ -113,14 +143,33 @@ class EngineFile {
   EngineFile(const EngineFile&) = delete;
   EngineFile& operator=(const EngineFile&) = delete;
 
-  // This station's write lock on the file, as a write takes it: had only
-  // when no station (this one included) is writing it, and until this goes
-  // none can begin.
-  bool lockForWriting() {
-    if (!file_) return false;
+  // The file held as the engine holds it while it rolls a journal back:
+  // alone, no station reading or writing it, and none can begin until this
+  // goes (one that comes meanwhile waits, and retries). A write lock would
+  // not do: the engine takes a write lock held elsewhere for a live writer
+  // whose journal is its own, and reads the file as the dead write left it.
+  //  - `Live`: a station is writing the file; its journal is that write's own.
+  //  - `Taken`: another holds it alone already (a writer committing, or a
+  //    station judging or copying back this journal): the engine's opening
+  //    that follows waits for it as for any writer, and then finds the
+  //    journal decided.
+  //  - `Alone`: held; stations only reading it were waited for as the engine
+  //    waits for them, up to BusyTimeoutMs (`Taken` when they never let go).
+  enum class Hold { Alone, Live, Taken };
+  Hold holdAlone() {
+    if (!file_) return Hold::Taken;
     locked_ = true;
-    return file_->pMethods->xLock(file_, SQLITE_LOCK_SHARED) == SQLITE_OK &&
-           file_->pMethods->xLock(file_, SQLITE_LOCK_RESERVED) == SQLITE_OK;
+    const auto since = std::chrono::steady_clock::now();
+    for (bool waited = false;; waited = true) {
+      if (file_->pMethods->xLock(file_, SQLITE_LOCK_SHARED) != SQLITE_OK) return Hold::Taken;
+      int reserved = 0;
+      if (file_->pMethods->xCheckReservedLock(file_, &reserved) != SQLITE_OK || reserved) return Hold::Live;
+      if (file_->pMethods->xLock(file_, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK) return Hold::Alone;
+      file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
+      if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(BusyTimeoutMs)) return Hold::Taken;
+      if (!waited && LockWaitHook) LockWaitHook();
+      std::this_thread::sleep_for(std::chrono::microseconds(500 + QRandomGenerator::global()->bounded(1000)));
+    }
   }
   // Whether a station (this one included) holds the write lock.
   bool beingWritten() {
@@ -183,6 +232,8 @@ QStringList placesOf(const QByteArray& listed, const QString& folder) {
 
 }  // namespace
 
+void (*JournalJudgementHook)(const QString&) = nullptr;
+
 bool StampJournalHeader(QByteArray& header, quint32 counter) {
   // The engine writes the header with its magic and count of records
   // zeroed, and fills them in once the records are synced.
@@ -201,18 +252,73 @@ bool StampJournalHeader(QByteArray& header, quint32 counter) {
 
 namespace {
 
+// A journal the engine would copy pages of back into its file, and the
+// super-journal it names.
+struct Judged {
+  JournalFacts facts;
+  QString super;        // the super-journal as named; empty when none
+  QString besideSuper;  // one of that name in the journal's folder, when there is one
+};
+
 // What the journal's bytes say, when the engine would copy pages of it back;
 // none when it would not.
-std::optional<JournalFacts> rollingBack(const QString& journalFile) {
+//
+// A commit over several files names its super-journal in each file's
+// journal by the path its station had to it, and removing it is what makes
+// the commit done. The shop's files travel together, the super-journal with
+// them (a folder moved, copied, or reached by another station under another
+// path), so it is looked for beside the journal too: one there tells that
+// the commit was never done, wherever the path written leads now.
+std::optional<Judged> rollingBack(const QString& journalFile) {
   QFile j(journalFile);
   if (!j.open(QIODevice::ReadOnly)) return std::nullopt;
-  JournalFacts facts = readJournal(j);
-  if (!facts.records) return std::nullopt;
-  // One naming a super-journal that is gone belongs to a commit over
-  // several files that was done: the engine removes it and copies nothing.
+  Judged judged{readJournal(j), {}, {}};
+  if (!judged.facts.records) return std::nullopt;
   const QByteArray super = superJournalNamed(j);
-  if (!super.isEmpty() && !QFileInfo::exists(QFile::decodeName(super))) return std::nullopt;
-  return facts;
+  if (super.isEmpty()) return judged;
+  judged.super = QFile::decodeName(super);
+  const QString beside = QDir(QFileInfo(journalFile).absolutePath()).filePath(QFileInfo(judged.super).fileName());
+  if (QFileInfo::exists(beside)) judged.besideSuper = beside;
+  // Gone from both places: the commit was done, and the engine removes
+  // the journal and copies nothing.
+  if (judged.besideSuper.isEmpty() && !QFileInfo::exists(judged.super)) return std::nullopt;
+  return judged;
+}
+
+// Turns a journal that names a super-journal into a plain one, by cutting
+// the name off its end: the engine then copies its pages back as after a
+// crash in a write over one file. The super-journal beside tells that the
+// commit was never done, so each file of it is rolled back so at its own
+// opening. The engine, following the path written, would miss one that
+// travelled with the folder (it takes the commit for done and keeps the
+// half write), or find another commit's (a copy's journal naming its
+// original's); and it keeps the super-journal for good while a journal it
+// passes over still names it.
+bool dropSuperJournalName(const QString& journalFile) {
+  QFile j(journalFile);
+  if (!j.open(QIODevice::ReadWrite)) return false;
+  const SuperJournalRecord record = superJournalRecord(j);
+  if (record.name.isEmpty() || record.start < 0 || !j.resize(record.start)) return false;
+  return j.flush() && ::fsync(j.handle()) == 0;
+}
+
+// The super-journal of a commit never done, once no journal of the files
+// it lists needs it any more: nothing will look for it. It lists the
+// journals by the paths written with it (`written`, where it was made);
+// they stand where it stands now as they stood beside it then: the
+// journals at the paths written may be another folder's (a copy's
+// original).
+void removeIfUnnamed(const QString& superJournal, const QString& written) {
+  QFile s(superJournal);
+  if (!s.open(QIODevice::ReadOnly) || s.size() > 65536) return;
+  QList<QByteArray> listed = s.readAll().split('\0');
+  s.close();
+  listed.removeLast();
+  const QDir then(QFileInfo(written).absolutePath()), now(QFileInfo(superJournal).absolutePath());
+  const QString name = QFileInfo(superJournal).fileName();
+  for (const QByteArray& child : std::as_const(listed))
+    if (superJournalNeededBy(QDir::cleanPath(now.filePath(then.relativeFilePath(QFile::decodeName(child))))) == name) return;
+  QFile::remove(superJournal);
 }
 
 }  // namespace
@@ -220,24 +326,37 @@ std::optional<JournalFacts> rollingBack(const QString& journalFile) {
 bool JournalRollsBack(const QString& journalFile) { return rollingBack(journalFile).has_value(); }
 
 QString SetAsideStaleJournal(const QString& databaseFile) {
-  RemoveOrphanSuperJournals(databaseFile);
   const QString journal = databaseFile + QStringLiteral("-journal");
+  // Only a crash leaves a journal, and with it a super-journal to remove:
+  // an opening without one looks at one name, whatever the folder holds.
   if (QFileInfo(journal).size() < kHeaderFields) return {};
-  // Judged only while no station writes the file, and none can begin: a
-  // journal beside a file being written is that write's own, whatever it
-  // holds.
+  RemoveOrphanSuperJournals(databaseFile);
+  // One the engine would pass over (a write cut before its journal's header
+  // was written, which the engine leaves until the file's next write) needs
+  // no judgement, and the file is not held for it: holding it would wait
+  // for every station reading it.
+  if (!rollingBack(journal)) return {};
+  // Judged holding the file alone, as the engine holds it to copy a
+  // journal back: no station reads the half write meanwhile, and a journal
+  // beside a file being written is that write's own, whatever it holds.
   EngineFile file(databaseFile);
-  if (!file.lockForWriting()) return {};
-  const std::optional<JournalFacts> facts = rollingBack(journal);
+  if (file.holdAlone() != EngineFile::Hold::Alone) return {};
+  if (JournalJudgementHook) JournalJudgementHook(databaseFile);
+  const std::optional<Judged> judged = rollingBack(journal);
+  if (!judged) return {};
   const std::optional<quint32> counter = file.changeCounter();
-  if (!facts || !counter || !Stale(*facts, *counter)) return {};
-  QString kept = journal + QStringLiteral(".antigo");
-  for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
-    kept = journal + QStringLiteral(".antigo.%1").arg(n);
-  if (!QFile::rename(journal, kept)) return {};
-  QMutexLocker l(&setAsideMutex());
-  setAside().append({databaseFile, kept});
-  return kept;
+  if (counter && Stale(judged->facts, *counter)) {
+    QString kept = journal + QStringLiteral(".antigo");
+    for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+      kept = journal + QStringLiteral(".antigo.%1").arg(n);
+    if (!QFile::rename(journal, kept)) return {};
+    QMutexLocker l(&setAsideMutex());
+    setAside().append({databaseFile, kept});
+    return kept;
+  }
+  if (!judged->besideSuper.isEmpty() && dropSuperJournalName(journal))
+    removeIfUnnamed(judged->besideSuper, judged->super);
+  return {};
 }
 
 QList<SetAsideJournal> TakeSetAsideJournals() {
@@ -252,7 +371,7 @@ QStringList RemoveOrphanSuperJournals(const QString& databaseFile) {
   const QFileInfoList supers = QDir(folder).entryInfoList({main.fileName() + QStringLiteral("-mj*")},
                                                           QDir::Files | QDir::Hidden | QDir::System);
   if (supers.isEmpty()) return removed;
-  QList<QByteArray> journalTails;  // read once, for every super-journal
+  QStringList namedSupers;  // the super-journals the journals name, read once for every one
   bool journalsRead = false;
   for (const QFileInfo& super : supers) {
     if (!super.fileName().startsWith(main.fileName()) ||
@@ -289,7 +408,9 @@ QStringList RemoveOrphanSuperJournals(const QString& databaseFile) {
     }
     if (!free) continue;
     // A journal that names it needs it to be copied back (the engine
-    // removes it then); one that does not was cut before it could.
+    // removes it then); one that does not was cut before it could, and so
+    // was one the engine passes over. The name ends the journal: its end
+    // and its first record are all that is read.
     if (!journalsRead) {
       journalsRead = true;
       QStringList folders{folder};
@@ -297,14 +418,10 @@ QStringList RemoveOrphanSuperJournals(const QString& databaseFile) {
         for (const QString& place : placesOf(child, folder))
           if (!folders.contains(QFileInfo(place).absolutePath())) folders << QFileInfo(place).absolutePath();
       for (const QString& f : std::as_const(folders))
-        for (const QFileInfo& j : QDir(f).entryInfoList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden)) {
-          QFile jf(j.filePath());
-          if (jf.open(QIODevice::ReadOnly)) journalTails << jf.readAll();
-        }
+        for (const QFileInfo& j : QDir(f).entryInfoList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden))
+          namedSupers << superJournalNeededBy(j.filePath());
     }
-    const QByteArray name = QFile::encodeName(super.fileName());
-    const bool named = std::any_of(journalTails.cbegin(), journalTails.cend(),
-                                   [&](const QByteArray& j) { return j.contains(name); });
+    const bool named = namedSupers.contains(super.fileName());
     if (!named && QFile::remove(super.filePath())) removed << super.filePath();
   }
   return removed;

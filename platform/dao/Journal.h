@@ -15,16 +15,24 @@ namespace dao {
 // state of the shop into the copy. Its bytes tell: it holds the count of
 // commits the file had when the cut write began (stamped by this program,
 // see StampJournalHeader, or in its copy of the file's first page), and the file
-// that write was made on holds that count or the next one. A journal proved another file's is renamed "<file>-journal.antigo"
+// that write was made on holds that count or the next one (every copy the
+// program makes counts from a number of its own, so copies of different
+// moments never share it). A journal proved another file's is renamed "<file>-journal.antigo"
 // (".antigo.2", ... when one is kept already) before the engine opens the
 // file, and noted for the program to tell. Any other journal is left to the
 // engine: one that cannot tell (another program's, without a copy of the
-// first page) is taken for the file's own. Nothing is judged while a station writes the file
-// (its journal is then that write's own), nor a journal the engine would
-// not copy back (the engine removes it).
-// Called on every opening of a file (after removing the file's orphan
-// super-journals); returns the name the journal was kept under, or an
-// empty text.
+// first page) is taken for the file's own. Nothing is judged while a station
+// writes the file (its journal is then that write's own), nor a journal the
+// engine would not copy back (the engine removes it). The file is held
+// alone while its journal is judged, as the engine holds it to copy a
+// journal back: a station that comes meanwhile waits, and never reads the
+// half write.
+// A journal of a commit over several files whose super-journal lies beside
+// it (the commit was never done) is made a plain one, so the engine copies
+// it back wherever the folder went since (see dropSuperJournalName).
+// Called on every opening of a file; only one beside which a journal lies
+// reads anything more (and removes the file's orphan super-journals).
+// Returns the name the journal was kept under, or an empty text.
 QString SetAsideStaleJournal(const QString& databaseFile);
 
 // Where a write's journal keeps the count of commits its file had when the
@@ -45,8 +53,8 @@ struct SetAsideJournal {
 
 // Whether the engine would copy pages of this journal back into its file:
 // it begins with a page record that holds, and the super-journal it names,
-// if any, is there (a commit over several files whose super-journal is gone
-// was done).
+// if any, is there, at the path named or beside the journal (a commit over
+// several files whose super-journal is gone was done).
 bool JournalRollsBack(const QString& journalFile);
 
 // A commit over several files (ATTACH) writes a super-journal beside its
@@ -55,7 +63,8 @@ bool JournalRollsBack(const QString& journalFile);
 // moment leaves it behind, and the engine never removes one that no journal
 // names. Removes those beside `databaseFile` whose commit is surely over
 // (one of the files listed is not being written) and that no journal in
-// their folders names. Returns the files removed.
+// their folders needs (names, and would be copied back by the engine).
+// Returns the files removed.
 QStringList RemoveOrphanSuperJournals(const QString& databaseFile);
 
 // The journals set aside since the last call (by any thread), oldest first.

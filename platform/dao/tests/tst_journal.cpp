@@ -3,9 +3,12 @@
 #include <QProcess>
 #include <QtEndian>
 #include <QtTest>
+#include <cstdio>
+#include <sqlite3.h>
 
 #include "Fixture.h"
 #include "platform/dao/Backup.h"
+#include "platform/dao/Hooks.h"
 #include "platform/dao/Journal.h"
 
 // The journal a station killed in the middle of a write leaves beside a
@@ -13,6 +16,31 @@
 // the file was put back from a copy since.
 class TstJournal : public QObject {
   Q_OBJECT
+
+  // Another station started while the judgement of a journal holds its
+  // file, and the first thing it says.
+  static inline QProcess* beside = nullptr;
+  static inline QStringList besideArgs;
+  static inline QByteArray besideFirst;
+  static void startBeside(const QString&) {
+    beside->start(QCoreApplication::applicationDirPath() + "/dao_beside_worker", besideArgs);
+    if (beside->waitForReadyRead(120000)) besideFirst = beside->readLine().trimmed();
+  }
+
+  // A shop's folder of two files, each with rows A, B and C in T.
+  static QString twoFiles(const QString& folder) {
+    QDir().mkpath(folder);
+    for (const char* name : {"MDBEstoque.mdb", "MDBF.mdb"}) {
+      const QString path = folder + "/" + name;
+      dao::CreateDatabase(path).Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(255))");
+      add(path, {"A", "B", "C"});
+    }
+    return folder;
+  }
+  static int rowsOf(const QString& path) {
+    dao::Database db = dao::OpenDatabase(path);
+    return db.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt();
+  }
 
   // The rows of T, read by the first opening of the file: its own, or its
   // attaching to another file (the engine rolls a journal back either way).
@@ -61,6 +89,9 @@ class TstJournal : public QObject {
   static void shop(const DbFixture& f) {
     f.open().Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(255))");
     add(f.path, {"A", "B", "C"});
+  }
+  static bool replaceFile(const QString& with, const QString& path) {
+    return std::rename(QFile::encodeName(with).constData(), QFile::encodeName(path).constData()) == 0;
   }
   static bool run(const QString& program, const QStringList& args, const QString& in = {}) {
     QProcess p;
@@ -239,9 +270,187 @@ class TstJournal : public QObject {
     QVERIFY(dao::TakeSetAsideJournals().isEmpty());
   }
 
+  // While one station decides whether the journal a dead station left is
+  // the file's own, no other station reads the file: it waits, as it waits
+  // while the engine itself rolls a journal back, and then reads the file
+  // without the dead write; its own write keeps nothing of it. Another
+  // program over the file and this program's opening alike.
+  void anotherStationWaitsWhileACrashsJournalIsJudged_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the engine alone") << "sqlite";
+    QTest::newRow("this program's opening") << "programa";
+  }
+  void anotherStationWaitsWhileACrashsJournalIsJudged() {
+    QFETCH(QString, how);
+    DbFixture f;
+    shop(f);
+    QVERIFY(killedMidWrite(f.path, "3000"));
+    QProcess other;
+    beside = &other;
+    besideArgs = {how, f.path};
+    besideFirst.clear();
+    dao::JournalJudgementHook = startBeside;
+    const QStringList judged = names(f.path);
+    dao::JournalJudgementHook = nullptr;
+    QVERIFY(other.waitForFinished(120000));
+    const QByteArray rest = other.readAll();
+    QCOMPARE(other.exitCode(), 0);
+    QCOMPARE(besideFirst, QByteArray("esperando"));
+    QVERIFY2(rest.contains("lido 3\n") && rest.contains("gravado"), rest.constData());
+    QVERIFY(judged == (QStringList{"A", "B", "C"}) || judged == (QStringList{"A", "B", "C", "DEPOIS"}));
+    QCOMPARE(names(f.path), (QStringList{"A", "B", "C", "DEPOIS"}));
+    QCOMPARE(dao::CheckDatabase(f.path), QStringLiteral("ok"));
+    QVERIFY(dao::TakeSetAsideJournals().isEmpty());
+  }
+
+  // A journal the engine passes over (a write cut before its header was
+  // written: the engine leaves it until the file's next write) beside a
+  // file another station is reading: the opening neither waits for that
+  // station nor changes anything.
+  void aJournalTheEnginePassesOverWaitsForNoReader() {
+    DbFixture f;
+    shop(f);
+    {
+      QFile j(f.path + "-journal");
+      QVERIFY(j.open(QIODevice::WriteOnly));
+      j.write(QByteArray(4096, '\0'));
+    }
+    dao::Database reader = f.open();
+    QCOMPARE(sqlite3_exec(reader.handle(), "BEGIN; SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
+    static bool waited;
+    waited = false;
+    dao::LockWaitHook = [] { waited = true; };
+    const QStringList n = names(f.path);
+    dao::LockWaitHook = nullptr;
+    sqlite3_exec(reader.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    QCOMPARE(n, (QStringList{"A", "B", "C"}));
+    QVERIFY(!waited);
+    QVERIFY(dao::TakeSetAsideJournals().isEmpty());
+  }
+
+  // A write made over a new connection while an older one still has the
+  // file that a repair replaced since: its journal tells the count of the
+  // file it was made on, so a crash in it is rolled back, not set aside.
+  void aWriteBesideAConnectionToAReplacedFileIsRolledBack() {
+    DbFixture f;
+    shop(f);
+    add(f.path, {"D", "E", "F", "G", "H"});
+    QProcess writer;
+    writer.start(QCoreApplication::applicationDirPath() + "/dao_journal_worker", {"--substituido", f.path, "3000"});
+    QVERIFY(writer.waitForReadyRead(120000));
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("aberto"));
+    // The rebuilt file counts its commits anew.
+    const QString rebuilt = f.dir.filePath("refeito.mdb");
+    {
+      dao::Database db = f.open();
+      QCOMPARE(sqlite3_exec(db.handle(), QByteArray("VACUUM INTO '" + QFile::encodeName(rebuilt) + "'").constData(), nullptr,
+                            nullptr, nullptr),
+               SQLITE_OK);
+    }
+    QVERIFY(replaceFile(rebuilt, f.path));
+    writer.write("\n");
+    QVERIFY(writer.waitForFinished(120000));
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFileInfo(f.path + "-journal").size() > 0);
+    QCOMPARE(names(f.path), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H"}));
+    QCOMPARE(dao::CheckDatabase(f.path), QStringLiteral("ok"));
+    QCOMPARE(QDir(f.dir.path()).entryList({"*antigo*"}), QStringList());
+    QVERIFY(dao::TakeSetAsideJournals().isEmpty());
+  }
+
+  // A commit over two files cut at each of its steps, the shop's folder
+  // then moved or copied as people do it: both files hold the write or
+  // neither does, none is damaged, and no super-journal stays behind,
+  // wherever the folder went and whichever copy is opened first. (A journal
+  // cut before its header was written holds nothing, and the engine leaves
+  // it until the file's next write.)
+  void aCommitOverTwoFilesEndsWholeWhereverTheFolderWent_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("moved on the same disk") << "mv";
+    QTest::newRow("moved to another disk") << "disco";
+    QTest::newRow("moved file by file") << "arquivos";
+    QTest::newRow("copied, the original opened first") << "copia";
+    QTest::newRow("copied, the copy opened first") << "copia-antes";
+  }
+  void aCommitOverTwoFilesEndsWholeWhereverTheFolderWent() {
+    QFETCH(QString, how);
+    const QString worker = QCoreApplication::applicationDirPath() + "/dao_commit_worker";
+    int steps = 0;
+    for (int step = 1;; ++step) {
+      QTemporaryDir base;
+      const QString folder = twoFiles(base.filePath("loja"));
+      QProcess p;
+      p.start(worker, {folder + "/MDBEstoque.mdb", folder + "/MDBF.mdb", "20", QString::number(step)});
+      QVERIFY(p.waitForFinished(120000));
+      if (p.exitStatus() == QProcess::NormalExit) {
+        QCOMPARE(p.readAll().trimmed(), QByteArray("feito"));
+        break;
+      }
+      ++steps;
+      const QString moved = base.filePath("nova");
+      QStringList opened;  // in the order they are opened
+      if (how == "mv") {
+        QVERIFY(QDir().rename(folder, moved));
+        opened << moved;
+      } else if (how == "disco" || how == "arquivos") {
+        QVERIFY(QDir().mkpath(moved));
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+          QVERIFY(how == "disco" ? QFile::copy(folder + "/" + name, moved + "/" + name)
+                                 : QFile::rename(folder + "/" + name, moved + "/" + name));
+        QVERIFY(QDir(folder).removeRecursively());
+        opened << moved;
+      } else {
+        QVERIFY(run("cp", {"-a", folder, moved}));
+        opened = how == "copia" ? QStringList{folder, moved} : QStringList{moved, folder};
+      }
+      for (const QString& at : opened) {
+        const QString where = QStringLiteral("step %1, %2").arg(step).arg(at == folder ? "original" : "moved/copy");
+        const int f = rowsOf(at + "/MDBF.mdb"), e = rowsOf(at + "/MDBEstoque.mdb");
+        QVERIFY2((e == 3 || e == 23) && e == f, qPrintable(QStringLiteral("%1: %2 and %3 rows").arg(where).arg(e).arg(f)));
+        for (const char* name : {"MDBEstoque.mdb", "MDBF.mdb"})
+          QVERIFY2(dao::CheckDatabase(at + "/" + name) == "ok", qPrintable(where));
+      }
+      for (const QString& at : opened)
+        QVERIFY2(QDir(at).entryList({"*-mj*"}, QDir::Files | QDir::Hidden).isEmpty(),
+                 qPrintable(QStringLiteral("step %1: %2").arg(step).arg(QDir(at).entryList(QDir::Files).join(' '))));
+    }
+    QVERIFY(steps > 5);
+    QVERIFY(dao::TakeSetAsideJournals().isEmpty());
+  }
+
+  // Two copies of the file made at different moments, put back one after
+  // the other (the file in their place moved aside) with the journal of a
+  // write cut on the first left beside it: that journal is not the second
+  // copy's, which opens exactly as it was made.
+  void aJournalOfOneCopyIsNeverCopiedIntoAnother_data() {
+    QTest::addColumn<bool>("olderLast");
+    QTest::newRow("the older copy put back last") << true;
+    QTest::newRow("the later copy put back last") << false;
+  }
+  void aJournalOfOneCopyIsNeverCopiedIntoAnother() {
+    QFETCH(bool, olderLast);
+    DbFixture f;
+    shop(f);
+    const QString older = f.dir.filePath("copia-1.mdb"), later = f.dir.filePath("copia-2.mdb");
+    dao::BackupDatabase(f.path, older);
+    add(f.path, {"D"});
+    dao::BackupDatabase(f.path, later);
+    const QString first = olderLast ? later : older, second = olderLast ? older : later;
+    const QByteArray made = bytesOf(second);
+    QVERIFY(QFile::rename(f.path, f.dir.filePath("posto-de-lado-1.mdb")));
+    QVERIFY(QFile::copy(first, f.path));
+    QVERIFY(killedMidWrite(f.path, "300"));
+    QVERIFY(QFile::rename(f.path, f.dir.filePath("posto-de-lado-2.mdb")));
+    QVERIFY(QFile::copy(second, f.path));
+    QCOMPARE(names(f.path), olderLast ? (QStringList{"A", "B", "C"}) : (QStringList{"A", "B", "C", "D"}));
+    QCOMPARE(bytesOf(f.path), made);
+    QCOMPARE(dao::CheckDatabase(f.path), QStringLiteral("ok"));
+  }
+
   // Super-journals a commit over several files left when its station was
-  // killed: the opening of the file removes those that no journal names
-  // and whose commit is surely over; the others stay.
+  // killed (its journals beside the files): the opening of the file removes
+  // those that no journal names and whose commit is surely over; the others
+  // stay.
   void anOrphanSuperJournalGoesAtTheOpening_data() {
     QTest::addColumn<QString>("case_");
     QTest::addColumn<bool>("removed");
@@ -267,6 +476,7 @@ class TstJournal : public QObject {
       writingOther = dao::OpenDatabase(otherHere);
       writingOther.BeginTrans();
     }
+    if (!live) QVERIFY(killedMidWrite(f.path));
     const QString super = f.path + "-mj0A1B2C93D";
     {
       QFile s(super);
@@ -275,9 +485,8 @@ class TstJournal : public QObject {
         s.write(QFile::encodeName(f.path + "-journal") + '\0' + QFile::encodeName(otherHere + "-journal") + '\0');
     }
     if (case_ == "nomeado") {
-      QFile j(otherHere + "-journal");
-      QVERIFY(j.open(QIODevice::WriteOnly));
-      j.write(QByteArray(512, '\0') + QFile::encodeName(super) + '\0');
+      QVERIFY(killedMidWrite(otherHere));
+      QVERIFY(namesSuperJournal(otherHere + "-journal", QFile::encodeName(super)));
     }
     if (live) QCOMPARE(dao::RemoveOrphanSuperJournals(f.path), QStringList());
     else dao::OpenDatabase(f.path).Close();
