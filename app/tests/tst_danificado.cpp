@@ -2,6 +2,7 @@
 // file it is and that "Consertar Banco de Dados" rebuilds it.
 #include <sqlite3.h>
 
+#include <QtEndian>
 #include <QtTest>
 
 #include "Dano.h"
@@ -379,9 +380,22 @@ class TstDanificado : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(QFile::encodeName(pasta.filePath("MDBF.mdb-journal")) + '\0');
     }
+    // A journal the engine would copy back (its header and one page that
+    // hold), naming the super-journal at its end as the engine names it.
     QFile diario(pasta.filePath("Outro.db-journal"));
     QVERIFY(diario.open(QIODevice::WriteOnly));
-    diario.write(QByteArray(512, '\0') + QFile::encodeName(pasta.filePath("MDBF.mdb-mj0123459AB")) + '\0');
+    const auto be32 = [](quint32 v) {
+      QByteArray b(4, '\0');
+      qToBigEndian(v, b.data());
+      return b;
+    };
+    const QByteArray magia("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    const QByteArray cabecalho = magia + be32(1) + be32(0) + be32(2) + be32(512) + be32(512);
+    const QByteArray nomeada = QFile::encodeName(pasta.filePath("MDBF.mdb-mj0123459AB"));
+    quint32 soma = 0;
+    for (char c : nomeada) soma += quint32(qint32(static_cast<signed char>(c)));
+    diario.write(cabecalho.leftJustified(512, '\0') + be32(2) + QByteArray(512, '\0') + be32(0) + be32(2) + nomeada +
+                 be32(quint32(nomeada.size())) + be32(soma) + magia);
     diario.close();
     {
       ScriptedDialogs caixas;
