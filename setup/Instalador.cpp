@@ -20,6 +20,7 @@
 #include "store/ArquivosVazios.h"
 #include "store/Catalogo.h"
 #include "store/Pastas.h"
+#include "setup/TravaDaPasta.h"
 
 namespace setup {
 
@@ -274,7 +275,7 @@ QStringList Sobras(const QString& pasta) {
     } else if (trava.match(nome).hasMatch()) {
       // a setup's lock not yet in place: its own while it lives
       const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-      const bool solta = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+      const bool solta = fd >= 0 && (FlockHook ? FlockHook : ::flock)(fd, LOCK_EX | LOCK_NB) == 0;
       if (fd >= 0) ::close(fd);
       if (!solta) continue;
     } else {

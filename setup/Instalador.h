@@ -98,8 +98,8 @@ QStringList RemoveSobras(const QString& pasta);
 // folder, may meet or be cut short: "espera" (about to take the folder,
 // which the other may hold), "aguarda" (the other setup of this computer
 // holds it: this one begins to wait), "travando" (where the folder's file
-// system makes no hard links: the lock just made under its name, empty and
-// not yet locked), "olhou" (the folder's database files
+// system can neither link nor rename without replacing: the lock just made
+// under its name, empty and not yet locked), "olhou" (the folder's database files
 // looked at, nothing written yet), "criou" (a database file made under its
 // temporary name, its tables not yet written), "gravou" (that file whole,
 // not yet put in place), "copia" (the program about to be copied) and
