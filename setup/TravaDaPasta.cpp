@@ -152,6 +152,21 @@ Juizo Julga(int fd, const struct stat& st, qint64 agora) {
 
 }  // namespace
 
+bool TravaPropriaDeixada(const QString& caminho, qint64 agora) {
+  const int fd = ::open(Local(caminho).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  bool deixada = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const Juizo j = Julga(fd, st, agora);
+    // One that says nothing, nobody holding it, may be a setup's between
+    // making it and locking it.
+    deixada = !j.alheia && !j.viva && (j.dono.legivel || agora - qint64(st.st_mtime) >= TravaVelhaSegundos);
+  }
+  ::close(fd);
+  return deixada;
+}
+
 TravaDaPasta::TravaDaPasta(const QString& pasta) : pasta_(pasta), caminho_(QDir(pasta).filePath(NomeDaTrava())) {}
 
 TravaDaPasta::~TravaDaPasta() { solta(); }
@@ -177,7 +192,9 @@ TravaDaPasta::Tentativa TravaDaPasta::tenta() {
   };
   const QByteArray nome = Local(caminho_);
 
-  // This setup's lock, whole and locked before it is put under the lock's name.
+  // This setup's lock, whole and locked before it is put under the lock's
+  // name. It is removed before it is let go of (closed), so that it is never
+  // seen whole and not held while this setup lives.
   const QByteArray propria = nome + '.' + QByteArray::number(QCoreApplication::applicationPid());
   ::unlink(propria.constData());  // a process of this number that died
   const int fd = ::open(propria.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -186,11 +203,15 @@ TravaDaPasta::Tentativa TravaDaPasta::tenta() {
     return naoCriada(errno);
   }
   const auto desiste = [&](Tentativa t) {
-    ::close(fd);
     ::unlink(propria.constData());
+    ::close(fd);
     return t;
   };
-  Trava(fd, LOCK_EX | LOCK_NB);  // new and nobody else's: taken, where the folder's system has such locks
+  Passo("propria");
+  // New and nobody else's: taken, where the folder's system has such locks,
+  // unless the setup holding the folder is looking at it for one left
+  // behind this very moment.
+  if (Trava(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return desiste({Tentativa::Sumiu, {}});
   if (!EscreveTudo(fd, Conteudo()) || ::fsync(fd) != 0) return desiste(naoCriada(errno));
   struct stat minha;
   if (::fstat(fd, &minha) != 0) return desiste(naoCriada(errno));
@@ -222,8 +243,8 @@ TravaDaPasta::Tentativa TravaDaPasta::tenta() {
     // it has none, another setup waits for an empty lock until it is old.
     const int nova = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (nova >= 0) {
-      ::close(fd);
       ::unlink(propria.constData());
+      ::close(fd);
       Passo("travando");
       struct stat nossa, sob;
       if ((Trava(nova, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || ::fstat(nova, &nossa) != 0 ||

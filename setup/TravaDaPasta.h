@@ -63,6 +63,14 @@ QString NomeDaTrava();
 // has no locks: a setup writes its lock at once after making it.
 inline constexpr int TravaVelhaSegundos = 120;
 
+// Whether `caminho`, a setup's own lock not yet put in place
+// (".Balcora.instalacao.lock.<process>"), is surely left by a setup that
+// ended: whole and no longer held, as TravaDaPasta judges a lock; one that
+// is empty or cannot be read is left until it is surely old (TravaVelhaSegundos
+// before `agora`, seconds since the epoch). Never one of another computer
+// or account.
+bool TravaPropriaDeixada(const QString& caminho, qint64 agora);
+
 // The system's link(), flock() and rename without replacing (renameat2
 // with RENAME_NOREPLACE), unless set: only the setup programs built for
 // the tests set them (setup/tests/PassosDeTeste.cpp), to stand for a folder

@@ -1102,6 +1102,37 @@ class TstProgramas : public QObject {
     QCOMPARE(Conteudo(pasta), LojaInteira());
   }
 
+  // The other setup's own lock, made while it tries to take the folder
+  // (empty, not yet locked), is no sign of an installation cut short: the
+  // setup holding the folder neither removes it nor says it completed an
+  // earlier installation, and the other goes on and installs after it.
+  void theOtherSetupsOwnLockIsNoLeftover_data() {
+    QTest::addColumn<QStringList>("recusas");
+    QTest::newRow("a folder with locks") << QStringList();
+    QTest::newRow("a folder without locks") << QStringList{"TRAVAS"};
+  }
+  void theOtherSetupsOwnLockIsNoLeftover() {
+    QFETCH(QStringList, recusas);
+    const QString pasta = tmp.filePath("trava-propria-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    Conduzido servidor(QDir(disco).filePath("Servidor"), pasta, "olhou", {}, recusas);
+    QTRY_VERIFY_WITH_TIMEOUT(servidor.chegou("olhou") || servidor.terminou(), 300000);
+    QVERIFY2(servidor.chegou("olhou"), qPrintable(servidor.saida));
+    Conduzido estacao(QDir(disco).filePath("SETUP"), pasta, "propria", {}, recusas);
+    QTRY_VERIFY_WITH_TIMEOUT(estacao.chegou("propria") || estacao.terminou(), 300000);
+    QVERIFY2(estacao.chegou("propria"), qPrintable(estacao.saida));
+    const QString propria = QDir(pasta).filePath(".Balcora.instalacao.lock.%1").arg(estacao.p.processId());
+    QVERIFY(QFileInfo::exists(propria));
+    servidor.segue();
+    QTRY_VERIFY_WITH_TIMEOUT(servidor.terminou(), 300000);
+    QCOMPARE(servidor.ultima(), "Instalado em " + pasta);
+    QVERIFY2(!servidor.saida.contains(Retomada()), qPrintable(servidor.saida));
+    QVERIFY(QFileInfo::exists(propria));
+    estacao.segue();
+    QTRY_VERIFY_WITH_TIMEOUT(estacao.terminou(), 300000);
+    QCOMPARE(estacao.ultima(), "Instalado em " + pasta);
+    QVERIFY2(!estacao.saida.contains(Retomada()), qPrintable(estacao.saida));
+    QCOMPARE(Conteudo(pasta), LojaInteira());
+  }
 };
 
 QTEST_MAIN(TstProgramas)
