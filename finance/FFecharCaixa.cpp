@@ -234,7 +234,12 @@ void FFecharCaixa::CFechar_Click() {
   bool semCaixa = false;
   try {
     dao::Database f = AbreCaixaComVendas();
-    f.BeginTrans();
+    // The closing changes MDBF.mdb only, and only reads the sales: a
+    // station reading MDBEstoque.mdb (a long report) keeps it waiting no
+    // more. No sale slips in uncounted all the same: every sale takes
+    // MDBF.mdb's write lock to read the register it is stamped with, and
+    // waits here for the closing to end.
+    f.BeginTrans({f.path()});
     try {
       dao::Recordset cx = f.OpenRecordset(QStringLiteral("SELECT * FROM Cx ORDER BY Cod"));
       if (cx.Eof()) {

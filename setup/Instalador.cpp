@@ -1,6 +1,7 @@
 #include "Instalador.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/dao/Error.h"
@@ -20,6 +20,7 @@
 #include "store/ArquivosVazios.h"
 #include "store/Catalogo.h"
 #include "store/Pastas.h"
+#include "setup/TravaDaPasta.h"
 
 namespace setup {
 
@@ -256,39 +257,49 @@ QStringList InstalaPastaEstacao(const QString& pasta) {
   return feita.escritos;
 }
 
-QStringList Sobras(const QString& pasta) {
+namespace {
+
+// A setup's temporary copy of the program or of a database file (and its
+// journal), or a setup's own lock not yet put in place; each gets the
+// names of such files in the folder.
+void Temporarios(const QString& pasta, QStringList* copias, QStringList* travas) {
   static const QRegularExpression temporario(QStringLiteral("^(.+)\\.instalando-[0-9]+(-journal)?$"),
                                              QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression trava(QStringLiteral("^\\.Balcora\\.instalacao\\.lock\\.[0-9]+$"));
-  QStringList removidas;
   const QDir dir(pasta);
   const auto nomes = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& nome : nomes) {
-    const QString caminho = dir.filePath(nome);
-    if (QFileInfo(caminho).isSymLink()) continue;
-    if (const auto m = temporario.match(nome); m.hasMatch()) {
+    if (QFileInfo(dir.filePath(nome)).isSymLink()) continue;
+    if (const auto m = temporario.match(nome); m.hasMatch() && copias) {
       const QString de = m.captured(1);
-      if (!BancoDoNome(de) && de.compare(QLatin1String("Balcora"), Qt::CaseInsensitive) != 0 &&
-          de.compare(QLatin1String("Balcora.exe"), Qt::CaseInsensitive) != 0)
-        continue;
-    } else if (trava.match(nome).hasMatch()) {
-      // a setup's lock not yet in place: its own while it lives
-      const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-      const bool solta = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-      if (fd >= 0) ::close(fd);
-      if (!solta) continue;
-    } else {
-      continue;
+      if (BancoDoNome(de) || de.compare(QLatin1String("Balcora"), Qt::CaseInsensitive) == 0 ||
+          de.compare(QLatin1String("Balcora.exe"), Qt::CaseInsensitive) == 0)
+        *copias << nome;
+    } else if (trava.match(nome).hasMatch() && travas) {
+      *travas << nome;
     }
-    removidas << nome;
   }
-  return removidas;
+}
+
+}  // namespace
+
+QStringList Sobras(const QString& pasta) {
+  QStringList copias;
+  Temporarios(pasta, &copias, nullptr);
+  return copias;
 }
 
 QStringList RemoveSobras(const QString& pasta) {
+  QStringList copias, travas;
+  Temporarios(pasta, &copias, &travas);
   QStringList removidas;
-  for (const QString& nome : Sobras(pasta))
+  for (const QString& nome : std::as_const(copias))
     if (QFile::remove(QDir(pasta).filePath(nome))) removidas << nome;
+  // The other setup's own lock, made while it tries to take the folder, is
+  // its own while it lives: only one surely left behind is removed.
+  const qint64 agora = QDateTime::currentSecsSinceEpoch();
+  for (const QString& nome : std::as_const(travas))
+    if (TravaPropriaDeixada(QDir(pasta).filePath(nome), agora)) QFile::remove(QDir(pasta).filePath(nome));
   return removidas;
 }
 

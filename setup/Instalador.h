@@ -87,10 +87,13 @@ bool Sincroniza(const QString& caminho);
 
 // Removes what setups that did not end left in the folder: the temporary
 // copies of the program and of the database files
-// ("Balcora.instalando-123", "MDBF.mdb.instalando-123" and its journal) and
-// a lock never put in place. Only a setup holding the folder's lock calls
-// it: no other setup is writing there then. Gives the names removed;
-// Sobras gives them without removing them.
+// ("Balcora.instalando-123", "MDBF.mdb.instalando-123" and its journal),
+// and a setup's own lock never put in place that its setup surely left
+// (the other setup's, made while it tries to take the folder, is its own).
+// Only a setup holding the folder's lock calls it: no other setup is
+// writing there then. Gives the copies removed, the signs of an
+// installation cut short (a setup that ended before it held the folder
+// wrote nothing); Sobras gives them without removing them.
 QStringList Sobras(const QString& pasta);
 QStringList RemoveSobras(const QString& pasta);
 
@@ -98,8 +101,10 @@ QStringList RemoveSobras(const QString& pasta);
 // folder, may meet or be cut short: "espera" (about to take the folder,
 // which the other may hold), "aguarda" (the other setup of this computer
 // holds it: this one begins to wait), "travando" (where the folder's file
-// system makes no hard links: the lock just made under its name, empty and
-// not yet locked), "olhou" (the folder's database files
+// system can neither link nor rename without replacing: the lock just made
+// under its name, empty and not yet locked), "propria" (about to take the
+// folder: this setup's own lock made under its own name, empty and not yet
+// locked), "olhou" (the folder's database files
 // looked at, nothing written yet), "criou" (a database file made under its
 // temporary name, its tables not yet written), "gravou" (that file whole,
 // not yet put in place), "copia" (the program about to be copied) and

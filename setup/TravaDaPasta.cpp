@@ -22,6 +22,8 @@ namespace setup {
 QString NomeDaTrava() { return QStringLiteral(".Balcora.instalacao.lock"); }
 
 int (*LinkHook)(const char*, const char*) = nullptr;
+int (*FlockHook)(int, int) = nullptr;
+int (*RenomeiaSemSubstituirHook)(const char*, const char*) = nullptr;
 
 namespace {
 
@@ -30,6 +32,18 @@ QString Nativo(const QString& caminho) { return QDir::toNativeSeparators(caminho
 QByteArray Local(const QString& caminho) { return QFile::encodeName(caminho); }
 
 bool MesmoArquivo(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+int Liga(const char* de, const char* para) { return (LinkHook ? LinkHook : ::link)(de, para); }
+
+int Trava(int fd, int operacao) { return (FlockHook ? FlockHook : ::flock)(fd, operacao); }
+
+int RenomeiaSemSubstituir(const char* de, const char* para) {
+  if (RenomeiaSemSubstituirHook) return RenomeiaSemSubstituirHook(de, para);
+  return ::renameat2(AT_FDCWD, de, AT_FDCWD, para, RENAME_NOREPLACE);
+}
+
+// The file system cannot rename without replacing (an old system, a share).
+bool SemRenomearExclusivo(int erro) { return erro == EINVAL || erro == ENOSYS || erro == EOPNOTSUPP || erro == ENOTSUP; }
 
 // What a lock says of its holder, as Qt's lock files write it: the process,
 // the program, the computer's name, its id and the id of its start (the
@@ -94,7 +108,64 @@ bool EscreveTudo(int fd, const QByteArray& dados) {
   return true;
 }
 
+QByteArray LeTexto(int fd) {
+  QByteArray texto;
+  char bloco[512];
+  for (ssize_t n; texto.size() < 4096 && (n = ::read(fd, bloco, sizeof bloco)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    texto.append(bloco, n);
+  }
+  return texto;
+}
+
+// A lock file opened (`fd`, `st`) and judged: whose it is and whether a live
+// setup may hold it.
+struct Juizo {
+  Dono dono;
+  bool alheia = false;  // another computer's or account's: not to be judged from here
+  bool viva = false;    // a live setup may hold it
+};
+
+// Its holder, on this computer and this account, keeps it locked (flock)
+// for as long as it runs, from before it writes it until after it removes
+// it: a lock nobody holds is left behind, whatever it says. Where the
+// folder has no such locks, the process it names tells; a lock that names
+// none may be under way (made, not yet written) until it is surely old by
+// the folder's clock (`agora`).
+Juizo Julga(int fd, const struct stat& st, qint64 agora) {
+  Juizo j;
+  j.dono = LeDono(LeTexto(fd));
+  if (j.dono.legivel && (DeOutroComputador(j.dono) || st.st_uid != ::geteuid())) {
+    j.alheia = true;
+    return j;
+  }
+  if (Trava(fd, LOCK_EX | LOCK_NB) == 0) return j;
+  if (errno == EWOULDBLOCK) j.viva = true;
+  else if (j.dono.legivel)
+    j.viva = !(j.dono.idPartida.size() && j.dono.idPartida != QSysInfo::bootUniqueId()) &&
+             !(::kill(pid_t(j.dono.pid), 0) != 0 && errno == ESRCH);
+  else
+    j.viva = agora - qint64(st.st_mtime) < TravaVelhaSegundos;
+  return j;
+}
+
 }  // namespace
+
+bool TravaPropriaDeixada(const QString& caminho, qint64 agora) {
+  const int fd = ::open(Local(caminho).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  bool deixada = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const Juizo j = Julga(fd, st, agora);
+    // One that says nothing, nobody holding it, may be a setup's between
+    // making it and locking it.
+    deixada = !j.alheia && !j.viva && (j.dono.legivel || agora - qint64(st.st_mtime) >= TravaVelhaSegundos);
+  }
+  ::close(fd);
+  return deixada;
+}
 
 TravaDaPasta::TravaDaPasta(const QString& pasta) : pasta_(pasta), caminho_(QDir(pasta).filePath(NomeDaTrava())) {}
 
@@ -115,70 +186,84 @@ TravaDaPasta::Tentativa TravaDaPasta::tenta() {
     return Tentativa{Tentativa::Recusada,
                      QStringLiteral("Não é possível instalar em %1: %2 Nada foi gravado.").arg(Nativo(pasta_), porque)};
   };
+  const auto naoCriada = [&](int erro) {
+    return recusa(QStringLiteral("a trava %1 não pôde ser criada (%2).")
+                      .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(erro))));
+  };
   const QByteArray nome = Local(caminho_);
 
-  // This setup's lock, whole and locked before it is put under the lock's name.
+  // This setup's lock, whole and locked before it is put under the lock's
+  // name. It is removed before it is let go of (closed), so that it is never
+  // seen whole and not held while this setup lives.
   const QByteArray propria = nome + '.' + QByteArray::number(QCoreApplication::applicationPid());
   ::unlink(propria.constData());  // a process of this number that died
   const int fd = ::open(propria.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     if (errno == ENOENT) return {Tentativa::Sumiu, {}};  // the folder went away
-    return recusa(QStringLiteral("a trava %1 não pôde ser criada (%2).")
-                      .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(errno))));
-  }
-  ::flock(fd, LOCK_EX | LOCK_NB);  // new and nobody else's: taken, where the folder's system has such locks
-  if (!EscreveTudo(fd, Conteudo()) || ::fsync(fd) != 0) {
-    const int erro = errno;
-    ::close(fd);
-    ::unlink(propria.constData());
-    return recusa(QStringLiteral("a trava %1 não pôde ser criada (%2).")
-                      .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(erro))));
+    return naoCriada(errno);
   }
   const auto desiste = [&](Tentativa t) {
-    ::close(fd);
     ::unlink(propria.constData());
+    ::close(fd);
     return t;
   };
+  Passo("propria");
+  // New and nobody else's: taken, where the folder's system has such locks,
+  // unless the setup holding the folder is looking at it for one left
+  // behind this very moment.
+  if (Trava(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return desiste({Tentativa::Sumiu, {}});
+  if (!EscreveTudo(fd, Conteudo()) || ::fsync(fd) != 0) return desiste(naoCriada(errno));
+  struct stat minha;
+  if (::fstat(fd, &minha) != 0) return desiste(naoCriada(errno));
+  const qint64 agora = qint64(minha.st_mtime);  // the folder's clock
 
-  if ((LinkHook ? LinkHook : ::link)(propria.constData(), nome.constData()) == 0) {
+  int erro = 0;
+  if (Liga(propria.constData(), nome.constData()) == 0) {
     ::unlink(propria.constData());
     fd_ = fd;
     return {Tentativa::Tomada, {}};
   }
-  if (errno == EPERM) {
-    // The folder's file system makes no hard links (FAT, exFAT): the lock
-    // is made under its own name, by a creation that fails where any file
-    // has the name. It is empty and not yet locked for a moment, and
+  erro = errno;
+  if (erro == EPERM) {
+    // The folder's file system makes no hard links (FAT, exFAT): the whole
+    // lock is renamed to the lock's name, where no file has it.
+    if (RenomeiaSemSubstituir(propria.constData(), nome.constData()) == 0) {
+      fd_ = fd;
+      return {Tentativa::Tomada, {}};
+    }
+    erro = errno;
+  }
+  if (SemRenomearExclusivo(erro)) {
+    // Nor can it rename without replacing: the lock is made under its own
+    // name, by a creation that fails where any file has the name. It is
+    // empty and not yet locked for a moment. Where the folder has locks,
     // another setup may take it for one left behind: that one locks it
     // before it takes it over, so this one, finding it locked or no more
-    // under the name once it has locked it, leaves it to that one.
+    // under the name once it has locked it, leaves it to that one. Where
+    // it has none, another setup waits for an empty lock until it is old.
     const int nova = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (nova >= 0) {
-      ::close(fd);
       ::unlink(propria.constData());
+      ::close(fd);
       Passo("travando");
       struct stat nossa, sob;
-      if ((::flock(nova, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || ::fstat(nova, &nossa) != 0 ||
+      if ((Trava(nova, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || ::fstat(nova, &nossa) != 0 ||
           ::lstat(nome.constData(), &sob) != 0 || !MesmoArquivo(nossa, sob)) {
         ::close(nova);
         return {Tentativa::Sumiu, {}};
       }
-      if (!EscreveTudo(nova, Conteudo()) || ::fsync(nova) != 0) {
-        const int erro = errno;
-        fd_ = nova;
-        solta();
-        return recusa(QStringLiteral("a trava %1 não pôde ser criada (%2).")
-                          .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(erro))));
-      }
       fd_ = nova;
+      if (!EscreveTudo(nova, Conteudo()) || ::fsync(nova) != 0) {
+        const int falha = errno;
+        solta();
+        return naoCriada(falha);
+      }
       return {Tentativa::Tomada, {}};
     }
-    // Taken already (judged below as any lock), or not to be made.
+    erro = errno;  // taken already (judged below as any lock), or not to be made
   }
-  if (errno == ENOENT) return desiste({Tentativa::Sumiu, {}});
-  if (errno != EEXIST)
-    return desiste(recusa(QStringLiteral("a trava %1 não pôde ser criada (%2).")
-                              .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(errno)))));
+  if (erro == ENOENT) return desiste({Tentativa::Sumiu, {}});
+  if (erro != EEXIST) return desiste(naoCriada(erro));
 
   // A lock is there: whose, and is it held?
   const int velha = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -195,49 +280,52 @@ TravaDaPasta::Tentativa TravaDaPasta::tenta() {
   };
   struct stat sv;
   if (::fstat(velha, &sv) != 0 || !S_ISREG(sv.st_mode)) return largaVelha({Tentativa::Sumiu, {}});
-  QByteArray texto;
-  char bloco[512];
-  for (ssize_t n; texto.size() < 4096 && (n = ::read(velha, bloco, sizeof bloco)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    texto.append(bloco, n);
-  }
-  const Dono dono = LeDono(texto);
-  if (dono.legivel && DeOutroComputador(dono))
+  const Juizo j = Julga(velha, sv, agora);
+  const Dono& dono = j.dono;
+  if (j.alheia && DeOutroComputador(dono))
     return largaVelha(recusa(
         QStringLiteral("a trava %1 diz que o computador \"%2\" está instalando nesta pasta (%3). Se nenhuma instalação "
                        "está em andamento naquele computador, apague a trava e tente novamente.")
             .arg(Nativo(caminho_), dono.computador.isEmpty() ? QString::fromLatin1(dono.idComputador) : dono.computador,
                  Quem(dono))));
-  if (dono.legivel && sv.st_uid != ::geteuid())
+  if (j.alheia)
     return largaVelha(recusa(QStringLiteral("a trava %1 é de uma instalação da conta \"%2\" neste computador (%3), que "
                                             "esta conta não pode verificar. Se essa instalação já terminou, apague a "
                                             "trava e tente novamente.")
                                  .arg(Nativo(caminho_), NomeDaConta(sv.st_uid), Quem(dono))));
+  if (j.viva) return largaVelha({Tentativa::Ocupada, Quem(dono)});
 
-  // Its holder, on this computer and this account, keeps it locked for as
-  // long as it runs. Where the folder's system has no such locks, the
-  // process it names tells.
-  bool viva = false;
-  if (::flock(velha, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK)
-      viva = true;
-    else
-      viva = dono.legivel && !(dono.idPartida.size() && dono.idPartida != QSysInfo::bootUniqueId()) &&
-             !(::kill(pid_t(dono.pid), 0) != 0 && errno == ESRCH);
-  }
-  if (viva) return largaVelha({Tentativa::Ocupada, Quem(dono)});
   // Nobody holds it: a dead setup's, or a file that is no lock (empty,
-  // other text). Taken over in one step, if it is still the one judged.
+  // other text). Taken over, if it is still the one judged.
   struct stat sn;
   if (::lstat(nome.constData(), &sn) != 0 || !MesmoArquivo(sn, sv)) return largaVelha({Tentativa::Sumiu, {}});
-  if (::rename(propria.constData(), nome.constData()) != 0)
-    return largaVelha(recusa(QStringLiteral("a trava %1, deixada por uma instalação que não terminou, não pôde ser "
-                                            "substituída (%2). Apague-a e tente novamente.")
-                                 .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(errno)))));
-  ::close(velha);
-  fd_ = fd;
-  return {Tentativa::Tomada, {}};
+  if (Trava(velha, LOCK_EX | LOCK_NB) == 0) {
+    // Held by this setup now: another that judged it too finds it held, and
+    // once it is let go, no more under the name. Replaced in one step.
+    if (::rename(propria.constData(), nome.constData()) != 0)
+      return largaVelha(recusa(QStringLiteral("a trava %1, deixada por uma instalação que não terminou, não pôde ser "
+                                              "substituída (%2). Apague-a e tente novamente.")
+                                   .arg(Nativo(caminho_), QString::fromLocal8Bit(std::strerror(errno)))));
+    ::close(velha);
+    fd_ = fd;
+    return {Tentativa::Tomada, {}};
+  }
+  // Where no lock can be had, another setup may have judged it too, and put
+  // its own in its place since: the file under the name is moved aside
+  // first, removed if it is the one judged and put back if not, and this
+  // setup's lock then made as on a free folder.
+  const QByteArray deLado = propria + ".deixada";
+  if (::rename(nome.constData(), deLado.constData()) != 0) return largaVelha({Tentativa::Sumiu, {}});
+  struct stat movida;
+  if (::lstat(deLado.constData(), &movida) == 0 && MesmoArquivo(movida, sv)) {
+    ::unlink(deLado.constData());
+  } else if (Liga(deLado.constData(), nome.constData()) == 0) {
+    ::unlink(deLado.constData());
+  } else if (errno != EEXIST && RenomeiaSemSubstituir(deLado.constData(), nome.constData()) != 0 &&
+             SemRenomearExclusivo(errno)) {
+    ::rename(deLado.constData(), nome.constData());
+  }
+  return largaVelha({Tentativa::Sumiu, {}});
 }
 
 }  // namespace setup

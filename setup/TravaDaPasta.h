@@ -9,9 +9,13 @@
 // (flock) for as long as it runs: the system lets go of that when the
 // holder ends, however it ends. The file appears under its name only
 // whole, already locked: it is written under a name of its own first, and
-// linked to the lock's name. Where the folder's file system makes no hard
-// links (FAT, exFAT), it is made under the lock's name by an exclusive
-// creation, and written there once locked.
+// linked to the lock's name, or where the folder's file system makes no
+// hard links (FAT, exFAT), renamed to it by a rename that never replaces a
+// file. Only where neither can be had is it made under the lock's name by an
+// exclusive creation, and written there once locked: such a lock is empty
+// for a moment, and a setup that finds a lock it cannot read, on a folder
+// where no lock can be had (a share without locks), takes it for one under
+// way, not for one left behind, until it is surely old.
 namespace setup {
 
 class TravaDaPasta {
@@ -35,7 +39,9 @@ class TravaDaPasta {
   // holder on this computer and this account ended; an empty file or text
   // that is not a lock's, no one holding it) is taken over. A lock of
   // another computer or of another account cannot be judged from here: it
-  // is refused, named with its path and whose it is.
+  // is refused, named with its path and whose it is. Where the folder has
+  // no locks, an empty lock (or text that is no lock's) is waited for until
+  // it is TravaVelhaSegundos old by the folder's clock.
   Tentativa tenta();
 
   // Gives the folder back (the file removed, if it is still this setup's).
@@ -52,9 +58,26 @@ class TravaDaPasta {
 // The lock's name in a folder.
 QString NomeDaTrava();
 
-// The system's link(), unless set: only the setup programs built for the
-// tests set it (setup/tests/PassosDeTeste.cpp), to stand for a folder whose
-// file system makes no hard links.
+// How old a lock nobody can be seen holding, and that says nothing of its
+// holder, must be before it is taken for one left behind where the folder
+// has no locks: a setup writes its lock at once after making it.
+inline constexpr int TravaVelhaSegundos = 120;
+
+// Whether `caminho`, a setup's own lock not yet put in place
+// (".Balcora.instalacao.lock.<process>"), is surely left by a setup that
+// ended: whole and no longer held, as TravaDaPasta judges a lock; one that
+// is empty or cannot be read is left until it is surely old (TravaVelhaSegundos
+// before `agora`, seconds since the epoch). Never one of another computer
+// or account.
+bool TravaPropriaDeixada(const QString& caminho, qint64 agora);
+
+// The system's link(), flock() and rename without replacing (renameat2
+// with RENAME_NOREPLACE), unless set: only the setup programs built for
+// the tests set them (setup/tests/PassosDeTeste.cpp), to stand for a folder
+// whose file system makes no hard links, has no locks, or cannot rename
+// without replacing.
 extern int (*LinkHook)(const char* de, const char* para);
+extern int (*FlockHook)(int fd, int operacao);
+extern int (*RenomeiaSemSubstituirHook)(const char* de, const char* para);
 
 }  // namespace setup

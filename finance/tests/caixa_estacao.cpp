@@ -9,12 +9,18 @@
 //                                           and the total shown), waits, clicks
 //   caixa_estacao colocar <pasta> <valor> [vezes]  records deposits
 //   caixa_estacao ciclos  <pasta> <vezes>   opens and closes registers in turn
+//   caixa_estacao ler     <pasta>           reads MDBEstoque.mdb as a long
+//                                           report does: says LENDO <sales>
+//                                           with its read open, holds it until
+//                                           a line comes, then ends it
 //   caixa_estacao extrato <pasta> <programa> <mês> <vezes>  builds the
 //                                           statement of that month of 2014 with
 //                                           its own program folder, and says per
 //                                           statement "EXTRATO <rows> <foreign rows>"
 //
 // Every mode ends with the line FIM.
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QTextStream>
 #include <iostream>
@@ -102,6 +108,17 @@ int main(int argc, char** argv) {
       if (fechar.Loaded()) fechar.CFechar->click();
       assenta();
     }
+  } else if (modo == QLatin1String("ler")) {
+    dao::Database e = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_exec(e.handle(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(e.handle(), "SELECT count(*) FROM Vendas", -1, &s, nullptr) != SQLITE_OK ||
+        sqlite3_step(s) != SQLITE_ROW)
+      return 1;
+    diz(QStringLiteral("LENDO %1").arg(sqlite3_column_int(s, 0)));
+    sqlite3_finalize(s);
+    esperaSinal();
+    sqlite3_exec(e.handle(), "COMMIT", nullptr, nullptr, nullptr);
   } else if (modo == QLatin1String("extrato")) {
     store::DefinePastaPrograma(args.value(3));
     const QString mes = args.value(4);

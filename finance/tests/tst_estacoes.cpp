@@ -65,6 +65,30 @@ class TstEstacoes : public QObject {
     QCOMPARE(l.contaMovimentos(), 0);
   }
 
+  // A station reads MDBEstoque.mdb (a long sales report) while another
+  // closes the register: the closing, which changes MDBF.mdb only, neither
+  // waits for the reader nor fails, and counts the sales stored.
+  void oFechamentoNaoEsperaQuemLeAsVendas() {
+    LojaCaixa l;
+    const qint32 cx = l.caixa("100");
+    l.venda(cx, "25");
+    Estacao le({QStringLiteral("ler"), l.loja.pasta});
+    QCOMPARE(le.espera(QStringLiteral("LENDO")), QStringLiteral("LENDO 1"));
+    Estacao fecha({QStringLiteral("fechar"), l.loja.pasta});
+    QCOMPARE(fecha.espera(QStringLiteral("PRONTO")), QStringLiteral("PRONTO 125,00"));
+    fecha.sinal();
+    QVERIFY(fecha.termina());
+    QCOMPARE(fecha.caixas(), QStringList{QStringLiteral("Caixa Fechado com Sucesso!!!")});
+
+    dao::Database f = l.mdbf();
+    dao::Recordset rs = f.OpenRecordset(QStringLiteral("Cx"));
+    QCOMPARE(rs["Fechou"].toInt(), 1);
+    QCOMPARE(rs["ValAc"].toMoney(), LojaCaixa::reais("25"));
+    QCOMPARE(rs["ValCx"].toMoney(), LojaCaixa::reais("125"));
+    le.sinal();
+    QVERIFY(le.termina());
+  }
+
   // One station opens and closes registers over and over while another
   // records deposits of 1,00: every deposit ends in exactly one closed
   // register or still waits for the next closing.

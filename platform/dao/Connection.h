@@ -124,13 +124,24 @@ class Connection {
   // takes main's lock first and then the attached files' as attached; where
   // that is not the order, the transaction begins deferred and each file's
   // lock is taken on its own, in order, before anything is read.
-  void beginLocked();
+  // With `only` (schemas), just those files' locks are taken, in the same
+  // order; the others are only read (see Database::BeginTrans).
+  void beginLocked(const QStringList& only = {});
   // Where a file stands in that order: its name without case (every station
   // names the shop's files alike, wherever it reaches the folder), then its
   // path.
   static QString LockOrderKey(const QString& file);
   // Sets lockOrder_ after the files attached changed.
   void orderLocks();
+  // The files the transaction under way may not change (schemas): those a
+  // BeginTrans naming its files left out. Empty when it may change all.
+  QStringList readOnly;
+  // The schema of a file of the connection named by its path (as the shop
+  // names it, or however it resolves to the same file); empty when none.
+  QString schemaOf(const QString& file) const;
+  // Fails, with the transaction undone, where the transaction changed a
+  // file it did not name.
+  void requireNamedWrites();
 
   // Takes and releases this station's write lock around one change. The
   // lock may have been waited for while a repair held the file and put a
@@ -168,10 +179,14 @@ class Connection {
   QHash<QString, Statement> translations_;
   QHash<QString, std::shared_ptr<TableInfo>> tables_;
   std::vector<std::shared_ptr<Connection>> seconds_;
-  // The schemas whose write locks beginLocked takes one by one, in order;
-  // empty when the engine's own order is the shop's.
+  // Every schema, in the order their write locks are taken; and whether
+  // that is the engine's own order (BEGIN IMMEDIATE then takes them all).
   QStringList lockOrder_;
-  QStringList lockStatements_;  // the statement that takes each one's lock, in that order
+  bool engineOrder_ = true;
+  // The statement that takes a file's write lock, by schema, looked up on
+  // first need (see lockStatement).
+  QHash<QString, QString> lockStatements_;
+  QString lockStatement(const QString& schema);
 };
 
 template <class F>

@@ -319,44 +319,58 @@ QString Connection::LockOrderKey(const QString& file) {
 }
 
 void Connection::orderLocks() {
-  QStringList order = schemas;
-  std::stable_sort(order.begin(), order.end(), [this](const QString& a, const QString& b) {
+  lockOrder_ = schemas;
+  std::stable_sort(lockOrder_.begin(), lockOrder_.end(), [this](const QString& a, const QString& b) {
     return LockOrderKey(fileOf(a)) < LockOrderKey(fileOf(b));
   });
-  lockOrder_ = order == schemas ? QStringList() : order;
+  engineOrder_ = lockOrder_ == schemas;
   lockStatements_.clear();
-  // A statement for each file that begins a write on it and changes nothing
-  // in any file: a delete of no row from one of its tables. Looked up now,
-  // with no transaction under way: read inside the transaction, the table's
-  // name would hold a read lock that the engine refuses at once to turn into
-  // a write lock, where it waits for a free lock.
-  for (const QString& schema : std::as_const(lockOrder_)) {
-    QString table;
-    sqlite3_stmt* s = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' ORDER BY "
-                                          "name LIMIT 1").arg(schema).toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-      table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    // A file without a table: nothing in it for a statement to change.
-    lockStatements_ << (table.isEmpty() ? QStringLiteral("PRAGMA \"%1\".incremental_vacuum").arg(schema)
-                                        : QStringLiteral("DELETE FROM \"%1\".\"%2\" WHERE 0")
-                                              .arg(schema, table.replace('"', QLatin1String("\"\""))));
-  }
 }
 
-void Connection::beginLocked() {
+// A statement for a file that begins a write on it and changes nothing in
+// any file: a delete of no row from one of its tables. Looked up before the
+// transaction begins: read inside it, the table's name would hold a read
+// lock that the engine refuses at once to turn into a write lock, where it
+// waits for a free lock.
+QString Connection::lockStatement(const QString& schema) {
+  if (const auto it = lockStatements_.constFind(schema); it != lockStatements_.cend()) return *it;
+  QString table;
+  sqlite3_stmt* s = nullptr;
+  const QByteArray sql = QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' ORDER BY "
+                                        "name LIMIT 1").arg(schema).toUtf8();
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  // A file without a table: nothing in it for a statement to change.
+  const QString lock = table.isEmpty() ? QStringLiteral("PRAGMA \"%1\".incremental_vacuum").arg(schema)
+                                       : QStringLiteral("DELETE FROM \"%1\".\"%2\" WHERE 0")
+                                             .arg(schema, table.replace('"', QLatin1String("\"\"")));
+  lockStatements_.insert(schema, lock);
+  return lock;
+}
+
+void Connection::beginLocked(const QStringList& only) {
   commitUndone = false;  // a transaction of its own from now on
-  if (lockOrder_.isEmpty()) {
+  const bool all = only.isEmpty() || std::all_of(schemas.cbegin(), schemas.cend(), [&](const QString& s) {
+                     return only.contains(s);
+                   });
+  readOnly.clear();
+  if (!all)
+    for (const QString& schema : std::as_const(schemas))
+      if (!only.contains(schema)) readOnly << schema;
+  if (all && engineOrder_) {
     execKept(QStringLiteral("BEGIN IMMEDIATE"));
     return;
   }
   for (int tries = 0;; ++tries) {
+    QStringList locks;
+    for (const QString& schema : std::as_const(lockOrder_))
+      if (all || only.contains(schema)) locks << lockStatement(schema);
     execKept(QStringLiteral("BEGIN"));
     try {
       // Each runs while its file has no read under way in this transaction,
       // so the engine waits for another station's lock.
-      for (const QString& lock : std::as_const(lockStatements_)) execKept(lock);
+      for (const QString& lock : std::as_const(locks)) execKept(lock);
       return;
     } catch (const Error& e) {
       if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -367,6 +381,27 @@ void Connection::beginLocked() {
       if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
+  }
+}
+
+QString Connection::schemaOf(const QString& file) const {
+  const QFileInfo named(file);
+  for (const QString& schema : schemas) {
+    const QString own = fileOf(schema);
+    if (!own.isEmpty() && (own == file || QFileInfo(own) == named)) return schema;
+  }
+  return {};
+}
+
+void Connection::requireNamedWrites() {
+  for (const QString& schema : std::as_const(readOnly)) {
+    if (sqlite3_txn_state(db, schema.toUtf8().constData()) != SQLITE_TXN_WRITE) continue;
+    // Its write lock was taken out of the shop's order, where another
+    // station may hold it waiting for one of this transaction's files.
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw Error(err::Generic, QStringLiteral("A transação alterou '%1', que não estava entre os arquivos que ela "
+                                             "disse alterar. Nada foi gravado.")
+                                  .arg(QDir::toNativeSeparators(fileOf(schema))));
   }
 }
 
@@ -792,16 +827,30 @@ void Database::Attach(const QString& path) {
   c.forgetTables();
 }
 
-void Database::BeginTrans() {
+void Database::BeginTrans() { beginTrans(nullptr); }
+
+void Database::BeginTrans(const QStringList& changed) { beginTrans(&changed); }
+
+void Database::beginTrans(const QStringList* changed) {
   Connection* c = &live();
   if (c->transactionDepth == 0 && c->implicitWrites == 0) {
-    c->beginLocked();
+    // Named by schema, which a fresh connection to the same files keeps.
+    QStringList only;
+    if (changed)
+      for (const QString& file : *changed) {
+        const QString schema = c->schemaOf(resolveExisting(file));
+        if (schema.isEmpty())
+          throw Error(err::Generic, QStringLiteral("O arquivo '%1' não está entre os arquivos abertos nesta conexão.")
+                                        .arg(QDir::toNativeSeparators(file)));
+        only << schema;
+      }
+    c->beginLocked(only);
     // The lock may have been waited for while a repair held the file and
     // put a rebuilt one in its place: the work goes to the file now there.
     for (int tries = 0; c->fileReplaced() && tries < 3; ++tries) {
       sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
       c = &live(true);
-      c->beginLocked();
+      c->beginLocked(only);
     }
     ++c->locksTaken;
   } else {
@@ -818,6 +867,7 @@ void Database::CommitTrans() {
   if (sqlite3_get_autocommit(c.db)) return;  // already ended by a failure
   if (c.transactionDepth == 0 && c.implicitWrites == 0) {
     try {
+      c.requireNamedWrites();
       c.commitOrUndo();
     } catch (...) {
       c.commitUndone = true;

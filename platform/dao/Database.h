@@ -50,6 +50,17 @@ class Database {
   // All-or-nothing work over this file and its attached files. While a
   // transaction is open the files are locked for writing by this station.
   void BeginTrans();
+  // The same for work that changes only the files `changed` (this file's
+  // path, or an attached one's) and reads the others: only their write
+  // locks are taken, in the shop's order, so that a station reading one of
+  // the others (a long report) keeps the commit waiting no more, nor does
+  // this transaction keep other stations from writing them before it reads
+  // them. What it reads of them stays as first read until it ends: the
+  // engine keeps them locked for reading meanwhile. A change to a file not
+  // named makes the commit fail, having stored nothing. Two transactions
+  // that each only read a file the other changes would wait for each other
+  // at their commits: where that can happen, one of them names both.
+  void BeginTrans(const QStringList& changed);
   void CommitTrans();
   void Rollback();
 
@@ -81,6 +92,7 @@ class Database {
   // more on the fresh connection (nothing was written the first time).
   template <class F>
   auto again(F&& work);
+  void beginTrans(const QStringList* changed);
   int execute(Connection& c, const QString& sql, const Params& params);
   Recordset openRecordset(Connection& c, const QString& source, const Params& params);
   mutable std::shared_ptr<Connection> conn_;

@@ -95,32 +95,40 @@ bool isDateText(const Value& v) {
   return true;
 }
 
-bool fits(const std::vector<Value>& values, const Shape& shape, int encoding) {
-  if (values.empty() || values.size() > shape.columns.size()) return false;
+// How well a row fits a table's columns: not at all, by the kind of each
+// value (Kinds), or also within each text column's width (Widths). The
+// width is a hint only: a statement stores a text past it (only a field
+// refuses one), and a bare table's TEXT column is read as TEXT(255).
+enum class Fit { No, Kinds, Widths };
+
+Fit fits(const std::vector<Value>& values, const Shape& shape, int encoding) {
+  if (values.empty() || values.size() > shape.columns.size()) return Fit::No;
+  Fit fit = Fit::Widths;
   for (size_t i = 0; i < values.size(); ++i) {
     const Value& v = values[i];
     const Column& c = shape.columns[i];
     if (v.kind == Value::Null) continue;
-    if (v.kind == Value::Text && !wellFormed(v, encoding)) return false;
+    if (v.kind == Value::Text && !wellFormed(v, encoding)) return Fit::No;
     switch (c.holds) {
       case Holds::Anything: break;
-      case Holds::RowidAlias: return false;
+      case Holds::RowidAlias: return Fit::No;
       case Holds::Text:
-        if (v.kind != Value::Text || (c.width > 0 && characters(v, encoding) > c.width)) return false;
-        if (!c.oneOf.isEmpty() && !c.oneOf.contains(TextOf(v, encoding), Qt::CaseInsensitive)) return false;
+        if (v.kind != Value::Text) return Fit::No;
+        if (!c.oneOf.isEmpty() && !c.oneOf.contains(TextOf(v, encoding), Qt::CaseInsensitive)) return Fit::No;
+        if (c.width > 0 && characters(v, encoding) > c.width) fit = Fit::Kinds;
         break;
       case Holds::Integer:
-        if (v.kind != Value::Integer) return false;
+        if (v.kind != Value::Integer) return Fit::No;
         break;
       case Holds::Number:
-        if (v.kind != Value::Integer && v.kind != Value::Real) return false;
+        if (v.kind != Value::Integer && v.kind != Value::Real) return Fit::No;
         break;
       case Holds::Date:
-        if (v.kind != Value::Text || !isDateText(v)) return false;
+        if (v.kind != Value::Text || !isDateText(v)) return Fit::No;
         break;
     }
   }
-  return true;
+  return fit;
 }
 
 using Ranges = std::vector<std::pair<qint64, qint64>>;
@@ -374,14 +382,15 @@ struct File::Walk {
 };
 
 // The tables whose columns the rows of a table leaf fit best: those that
-// most of its rows fit, then those that most of them fill every column of,
-// then those that name the only texts a column takes (a table's counter
-// beside a table of a name and a number). Empty when no row fits any
-// table; `rows` counts the cells that decode.
+// most of its rows fit, then those whose widths most of them keep within,
+// then those that most of them fill every column of, then those that name
+// the only texts a column takes (a table's counter beside a table of a name
+// and a number). Empty when no row fits any table; `rows` counts the cells
+// that decode.
 std::vector<int> File::bestFits(const Head& h, const std::vector<Shape>& shapes, qint64& rows) {
   struct Score {
-    int fit = 0, exact = 0, named = 0;
-    auto key() const { return std::tuple(fit, exact, named); }
+    int fit = 0, within = 0, exact = 0, named = 0;
+    auto key() const { return std::tuple(fit, within, exact, named); }
   };
   std::vector<Score> score(shapes.size());
   rows = 0;
@@ -390,8 +399,9 @@ std::vector<int> File::bestFits(const Head& h, const std::vector<Shape>& shapes,
     if (!cell(h, i, rowid, values_, false)) continue;
     ++rows;
     for (size_t t = 0; t < shapes.size(); ++t)
-      if (fits(values_, shapes[t], encoding_)) {
+      if (const Fit fit = fits(values_, shapes[t], encoding_); fit != Fit::No) {
         ++score[t].fit;
+        if (fit == Fit::Widths) ++score[t].within;
         if (values_.size() == shapes[t].columns.size()) ++score[t].exact;
         if (std::any_of(shapes[t].columns.begin(), shapes[t].columns.end(), [](const Column& c) { return !c.oneOf.isEmpty(); }))
           ++score[t].named;
@@ -502,7 +512,7 @@ void File::take(const Leaf& leaf, TableFound& found, const Shape* own, const Row
   for (int i = 0; i < h.cells; ++i) {
     qint64 rowid = 0;
     if (!cell(h, i, rowid, values_, true) || rowid <= previous || rowid > leaf.high ||
-        (own && !own->columns.empty() && !fits(values_, *own, encoding_)) || !row(rowid, values_)) {
+        (own && !own->columns.empty() && fits(values_, *own, encoding_) == Fit::No) || !row(rowid, values_)) {
       ++found.undecoded;
       continue;
     }
@@ -693,7 +703,7 @@ File::Result File::read(const std::vector<Shape>& shapes, const Sink& sink) {
     qint64 rowid = 0;
     for (int i = 0; i < h.cells; ++i) {
       if (!cell(h, i, rowid, values_, true) || !missing(size_t(owner), rowid)) continue;
-      if (!fits(values_, shapes[size_t(owner)], encoding_) || !sink(owner, rowid, values_)) {
+      if (fits(values_, shapes[size_t(owner)], encoding_) == Fit::No || !sink(owner, rowid, values_)) {
         ++found.undecoded;
         continue;
       }

@@ -10,7 +10,12 @@
 //                         the program ends at once with SIGKILL, as a power
 //                         cut or a closed terminal would end it;
 //   BALCORA_SETUP_SEM_LINKS  when set, every hard link is refused (EPERM), as
-//                         the file systems of FAT and exFAT disks refuse it.
+//                         the file systems of FAT and exFAT disks refuse it;
+//   BALCORA_SETUP_SEM_TRAVAS  when set, every flock() fails (ENOLCK), as on a
+//                         share mounted without locks;
+//   BALCORA_SETUP_SEM_RENOMEAR_EXCLUSIVO  when set, every rename that must not
+//                         replace a file is refused (EINVAL), as by a file
+//                         system that cannot make one.
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
@@ -42,10 +47,23 @@ int SemLinks(const char*, const char*) {
   return -1;
 }
 
+int SemTravas(int, int) {
+  errno = ENOLCK;
+  return -1;
+}
+
+int SemRenomearExclusivo(const char*, const char*) {
+  errno = EINVAL;
+  return -1;
+}
+
 // Before main, so before the setup takes its first step.
 const bool kLigado = [] {
   setup::PassoHook = &PassoDoTeste;
   if (qEnvironmentVariableIsSet("BALCORA_SETUP_SEM_LINKS")) setup::LinkHook = &SemLinks;
+  if (qEnvironmentVariableIsSet("BALCORA_SETUP_SEM_TRAVAS")) setup::FlockHook = &SemTravas;
+  if (qEnvironmentVariableIsSet("BALCORA_SETUP_SEM_RENOMEAR_EXCLUSIVO"))
+    setup::RenomeiaSemSubstituirHook = &SemRenomearExclusivo;
   return true;
 }();
 

@@ -21,6 +21,8 @@
 #include <thread>
 #include <tuple>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +33,7 @@
 #include "setup/Instalador.h"
 #include "setup/LojaDeTeste.h"
 #include "setup/Programa.h"
+#include "setup/TravaDaPasta.h"
 #include "store/Configuracao.h"
 #include "store/FRede.h"
 #include "store/Pastas.h"
@@ -98,13 +101,15 @@ class TstProgramas : public QObject {
     QString saida;
     // `morte`: the step ("criou#3": its third arrival) where the program
     // ends at once, as killed.
-    // `semLinks`: the folder's file system makes no hard links (as FAT's).
+    // `recusas`: what the folder's file system refuses: "LINKS" (hard links,
+    // as FAT's), "TRAVAS" (locks, as a share mounted without them),
+    // "RENOMEAR_EXCLUSIVO" (a rename that must not replace a file).
     Conduzido(const QString& programa, const QString& pasta, const QString& pausa, const QString& morte = {},
-              bool semLinks = false) {
+              const QStringList& recusas = {}) {
       QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
       ambiente.insert("BALCORA_SETUP_PASSOS", pausa);
       ambiente.insert("BALCORA_SETUP_MORRE", morte);
-      if (semLinks) ambiente.insert("BALCORA_SETUP_SEM_LINKS", "1");
+      for (const QString& recusa : recusas) ambiente.insert("BALCORA_SETUP_SEM_" + recusa, "1");
       p.setProcessEnvironment(ambiente);
       p.setProcessChannelMode(QProcess::MergedChannels);
       QObject::connect(&p, &QProcess::readyRead, [this] { saida += QString::fromLocal8Bit(p.readAll()); });
@@ -263,7 +268,8 @@ class TstProgramas : public QObject {
     QFile binario(doDisco);
     QVERIFY(binario.open(QIODevice::ReadOnly));
     const QByteArray bytes = binario.readAll();
-    for (const char* variavel : {"BALCORA_SETUP_PASSOS", "BALCORA_SETUP_MORRE", "BALCORA_SETUP_SEM_LINKS"})
+    for (const char* variavel : {"BALCORA_SETUP_PASSOS", "BALCORA_SETUP_MORRE", "BALCORA_SETUP_SEM_LINKS",
+                                 "BALCORA_SETUP_SEM_TRAVAS", "BALCORA_SETUP_SEM_RENOMEAR_EXCLUSIVO"})
       QVERIFY2(!bytes.contains(variavel), variavel);
 
     const QString real = tmp.filePath("disco-real/SETUP");
@@ -288,27 +294,36 @@ class TstProgramas : public QObject {
   // shop folder shared over the network) or another account's, is named
   // with its path and whose it is, and the setup stops at once, having
   // written nothing, for the user to remove it once that setup is surely
-  // gone. Never a wait without end.
+  // gone. Never a wait without end. Where the folder has no locks (and
+  // makes no hard links), the process a lock names tells whether its setup
+  // died.
   void aLockLeftInTheFolder_data() {
     QTest::addColumn<QString>("programa");
     QTest::addColumn<QString>("trava");
     QTest::addColumn<QString>("quem");  // as the refusal names whose it is; empty when taken over
+    QTest::addColumn<bool>("semTravas");
     for (const QString programa : {"Servidor", "SETUP"}) {
-      QTest::addRow("%s, an empty file", qPrintable(programa)) << programa << "vazia" << "";
-      QTest::addRow("%s, text that is no lock's", qPrintable(programa)) << programa << "xyz" << "";
-      QTest::addRow("%s, this account's setup that died", qPrintable(programa)) << programa << "morta" << "";
+      QTest::addRow("%s, an empty file", qPrintable(programa)) << programa << "vazia" << "" << false;
+      QTest::addRow("%s, text that is no lock's", qPrintable(programa)) << programa << "xyz" << "" << false;
+      QTest::addRow("%s, this account's setup that died", qPrintable(programa)) << programa << "morta" << "" << false;
+      QTest::addRow("%s, this account's setup that died, no locks", qPrintable(programa))
+          << programa << "morta" << "" << true;
       QTest::addRow("%s, another computer's setup", qPrintable(programa))
-          << programa << "outro computador" << "diz que o computador \"outra-loja\" está instalando nesta pasta (Servidor, processo 4242)";
+          << programa << "outro computador" << "diz que o computador \"outra-loja\" está instalando nesta pasta (Servidor, processo 4242)"
+          << false;
       QTest::addRow("%s, another computer's, known by its name only", qPrintable(programa))
-          << programa << "outro nome" << "diz que o computador \"outra-loja\" está instalando nesta pasta (SETUP, processo 4242)";
+          << programa << "outro nome" << "diz que o computador \"outra-loja\" está instalando nesta pasta (SETUP, processo 4242)"
+          << false;
       QTest::addRow("%s, another account's setup that died", qPrintable(programa))
-          << programa << "outra conta" << "é de uma instalação da conta \"nobody\" neste computador (Servidor, processo %1)";
+          << programa << "outra conta" << "é de uma instalação da conta \"nobody\" neste computador (Servidor, processo %1)"
+          << false;
     }
   }
   void aLockLeftInTheFolder() {
     QFETCH(QString, programa);
     QFETCH(QString, trava);
     QFETCH(QString, quem);
+    QFETCH(bool, semTravas);
     if (trava == "outra conta" && ::geteuid() != 0) QSKIP("a file of another account needs the tests run as root");
     const QString pasta = tmp.filePath("deixada-" + QString(QTest::currentDataTag()).replace(' ', '_'));
     QVERIFY(QDir().mkpath(pasta));
@@ -332,8 +347,13 @@ class TstProgramas : public QObject {
       f.write(texto);
     }
     if (trava == "outra conta") QCOMPARE(::chown(QFile::encodeName(caminho).constData(), 65534, 65534), 0);
+    if (semTravas) {
+      const struct timespec antes[2] = {{0, UTIME_OMIT}, {::time(nullptr) - setup::TravaVelhaSegundos - 60, 0}};
+      QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(caminho).constData(), antes, 0), 0);
+    }
 
-    Conduzido c(QDir(disco).filePath(programa), pasta, {});
+    Conduzido c(QDir(disco).filePath(programa), pasta, {}, {},
+                semTravas ? QStringList{"LINKS", "TRAVAS"} : QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 90000);  // a setup that waits here waits for ever
     if (quem.isEmpty()) {
       QCOMPARE(c.p.exitCode(), 0);
@@ -973,37 +993,49 @@ class TstProgramas : public QObject {
     }
   }
 
-  // A folder whose file system makes no hard links (a FAT or exFAT disk):
-  // the setups install there, and still take turns. Alone, each installs;
-  // together, the one that comes second waits while the first holds the
-  // folder, whether it comes once the first's lock is whole or in the
-  // moment the first has made it and not yet locked it (it then takes it
-  // over as one left behind, and the first, finding that, waits for it).
+  // A folder whose file system makes no hard links (a FAT or exFAT disk),
+  // and may have no locks either (a share mounted without them), nor rename
+  // without replacing: the setups install there, and still take turns.
+  // Alone, each installs; together, the one that comes second waits while
+  // the first holds the folder, whether it comes once the first's lock is
+  // whole or in the moment the first has made it and not yet written it
+  // (where no rename can leave a file alone, the lock is made empty under
+  // its name first). Where there are locks, it then takes it over as one
+  // left behind, and the first, finding that, waits for it; where there are
+  // none, it waits for it.
   void aFolderWithoutHardLinks_data() {
     QTest::addColumn<QString>("primeiro");
     QTest::addColumn<QString>("passo");  // where the first is held while the second comes; none: alone
     QTest::addColumn<QString>("segundo");
-    QTest::newRow("Servidor alone") << "Servidor" << "" << "";
-    QTest::newRow("SETUP alone") << "SETUP" << "" << "";
-    QTest::newRow("SETUP while Servidor works") << "Servidor" << "olhou" << "SETUP";
-    QTest::newRow("Servidor while SETUP works") << "SETUP" << "criou" << "Servidor";
-    QTest::newRow("SETUP while Servidor makes its lock") << "Servidor" << "travando" << "SETUP";
+    QTest::addColumn<QStringList>("recusas");  // besides hard links
+    const QStringList semTravas{"TRAVAS"}, semRenomear{"RENOMEAR_EXCLUSIVO"}, semNada{"TRAVAS", "RENOMEAR_EXCLUSIVO"};
+    QTest::newRow("Servidor alone") << "Servidor" << "" << "" << QStringList();
+    QTest::newRow("SETUP alone") << "SETUP" << "" << "" << QStringList();
+    QTest::newRow("Servidor alone, no locks, no exclusive rename") << "Servidor" << "" << "" << semNada;
+    QTest::newRow("SETUP while Servidor works") << "Servidor" << "olhou" << "SETUP" << QStringList();
+    QTest::newRow("Servidor while SETUP works") << "SETUP" << "criou" << "Servidor" << QStringList();
+    QTest::newRow("SETUP while Servidor works, no locks") << "Servidor" << "olhou" << "SETUP" << semTravas;
+    QTest::newRow("SETUP while Servidor makes its lock") << "Servidor" << "travando" << "SETUP" << semRenomear;
+    QTest::newRow("SETUP while Servidor makes its lock, no locks") << "Servidor" << "travando" << "SETUP" << semNada;
+    QTest::newRow("Servidor while SETUP makes its lock, no locks") << "SETUP" << "travando" << "Servidor" << semNada;
   }
   void aFolderWithoutHardLinks() {
     QFETCH(QString, primeiro);
     QFETCH(QString, passo);
     QFETCH(QString, segundo);
-    const QString pasta = tmp.filePath("sem-links-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    QFETCH(QStringList, recusas);
+    recusas << "LINKS";
+    const QString pasta = tmp.filePath("sem-links-" + QString(QTest::currentDataTag()).replace(' ', '_').replace(',', ""));
     const QString trava = QDir(pasta).filePath(".Balcora.instalacao.lock");
-    Conduzido um(QDir(disco).filePath(primeiro), pasta, passo, {}, true);
+    Conduzido um(QDir(disco).filePath(primeiro), pasta, passo, {}, recusas);
     if (!segundo.isEmpty()) {
       QTRY_VERIFY_WITH_TIMEOUT(um.chegou(passo) || um.terminou(), 300000);
       QVERIFY2(um.chegou(passo), qPrintable(um.saida));
       // The second is held once it holds the folder, if it ever does
       // while the first is held.
-      Conduzido dois(QDir(disco).filePath(segundo), pasta, "olhou", {}, true);
+      Conduzido dois(QDir(disco).filePath(segundo), pasta, "olhou", {}, recusas);
       QTRY_VERIFY_WITH_TIMEOUT(dois.chegou("aguarda") || dois.chegou("olhou") || dois.terminou(), 300000);
-      if (passo == "travando") {
+      if (passo == "travando" && !recusas.contains("TRAVAS")) {
         // The first's lock, empty and not locked, taken for one left behind.
         QVERIFY2(dois.chegou("olhou"), qPrintable(dois.saida));
         um.segue();
@@ -1019,15 +1051,87 @@ class TstProgramas : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(dois.terminou(), 300000);
       QCOMPARE(dois.p.exitCode(), 0);
       QCOMPARE(dois.ultima(), "Instalado em " + pasta);
+      QVERIFY2(!dois.saida.contains(Retomada()), qPrintable(dois.saida));
     }
     QTRY_VERIFY_WITH_TIMEOUT(um.terminou(), 300000);
     QCOMPARE(um.p.exitCode(), 0);
     QCOMPARE(um.ultima(), "Instalado em " + pasta);
+    QVERIFY2(!um.saida.contains(Retomada()), qPrintable(um.saida));
     QVERIFY(!QFileInfo::exists(trava));
     if (segundo.isEmpty() && primeiro == "SETUP")
       QCOMPARE(Conteudo(pasta), QStringList({"Balcora", "MDBAux.mdb", "Relatorios.mdb"}));
     else
       QCOMPARE(Conteudo(pasta), LojaInteira());
+  }
+
+  // An empty lock (or text that is no lock's) in a folder where no lock can
+  // be had and no hard link made: it may be another setup's, made and not
+  // yet written, so the setup waits for it, in sight, until it is surely
+  // old by the folder's clock; then it takes it for one left behind and
+  // installs.
+  void anUnreadableLockWhereNoLockCanBeHad_data() {
+    QTest::addColumn<QByteArray>("texto");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("half written") << QByteArray("4242\nSer");
+  }
+  void anUnreadableLockWhereNoLockCanBeHad() {
+    QFETCH(QByteArray, texto);
+    const QString pasta = tmp.filePath("ilegivel-sem-travas-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(QDir().mkpath(pasta));
+    const QString caminho = QDir(pasta).filePath(".Balcora.instalacao.lock");
+    {
+      QFile f(caminho);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(texto);
+    }
+    Conduzido c(QDir(disco).filePath("Servidor"), pasta, {}, {}, {"LINKS", "TRAVAS"});
+    QTRY_VERIFY_WITH_TIMEOUT(c.chegou("aguarda") || c.terminou(), 300000);
+    QVERIFY2(c.chegou("aguarda") && !c.terminou(), qPrintable(c.saida));
+    QVERIFY(c.saida.contains("Outra instalação do Balcora (processo desconhecido) está gravando em " + pasta));
+    {
+      QFile f(caminho);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), texto);
+    }
+    // Made old: as one whose setup was cut short long ago.
+    const struct timespec antes[2] = {{0, UTIME_OMIT}, {::time(nullptr) - setup::TravaVelhaSegundos - 60, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(caminho).constData(), antes, 0), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 300000);
+    QCOMPARE(c.p.exitCode(), 0);
+    QCOMPARE(c.ultima(), "Instalado em " + pasta);
+    QCOMPARE(Conteudo(pasta), LojaInteira());
+  }
+
+  // The other setup's own lock, made while it tries to take the folder
+  // (empty, not yet locked), is no sign of an installation cut short: the
+  // setup holding the folder neither removes it nor says it completed an
+  // earlier installation, and the other goes on and installs after it.
+  void theOtherSetupsOwnLockIsNoLeftover_data() {
+    QTest::addColumn<QStringList>("recusas");
+    QTest::newRow("a folder with locks") << QStringList();
+    QTest::newRow("a folder without locks") << QStringList{"TRAVAS"};
+  }
+  void theOtherSetupsOwnLockIsNoLeftover() {
+    QFETCH(QStringList, recusas);
+    const QString pasta = tmp.filePath("trava-propria-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    Conduzido servidor(QDir(disco).filePath("Servidor"), pasta, "olhou", {}, recusas);
+    QTRY_VERIFY_WITH_TIMEOUT(servidor.chegou("olhou") || servidor.terminou(), 300000);
+    QVERIFY2(servidor.chegou("olhou"), qPrintable(servidor.saida));
+    Conduzido estacao(QDir(disco).filePath("SETUP"), pasta, "propria", {}, recusas);
+    QTRY_VERIFY_WITH_TIMEOUT(estacao.chegou("propria") || estacao.terminou(), 300000);
+    QVERIFY2(estacao.chegou("propria"), qPrintable(estacao.saida));
+    const QString propria = QDir(pasta).filePath(".Balcora.instalacao.lock.%1").arg(estacao.p.processId());
+    QVERIFY(QFileInfo::exists(propria));
+    servidor.segue();
+    QTRY_VERIFY_WITH_TIMEOUT(servidor.terminou(), 300000);
+    QCOMPARE(servidor.ultima(), "Instalado em " + pasta);
+    QVERIFY2(!servidor.saida.contains(Retomada()), qPrintable(servidor.saida));
+    QVERIFY(QFileInfo::exists(propria));
+    estacao.segue();
+    QTRY_VERIFY_WITH_TIMEOUT(estacao.terminou(), 300000);
+    QCOMPARE(estacao.ultima(), "Instalado em " + pasta);
+    QVERIFY2(!estacao.saida.contains(Retomada()), qPrintable(estacao.saida));
+    QCOMPARE(Conteudo(pasta), LojaInteira());
   }
 };
 

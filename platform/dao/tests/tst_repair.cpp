@@ -599,6 +599,55 @@ class TstRepair : public QObject {
     }
   }
 
+  // A table keyed by its counter (the row's key is a column) whose text
+  // runs past the width its column declares: the program writes such a
+  // text where a statement, not a field, stores it (a typed name into a
+  // comment), and a bare table of the engine declares no width at all.
+  // One leaf written over costs its own rows only: every row of the other
+  // pages is kept as it was, none is left unplaced.
+  void rowsWiderThanTheirColumnAreKept_data() {
+    QTest::addColumn<bool>("shops");  // made as the program makes a table, else by the engine alone
+    QTest::newRow("the shop's table, a text past its width") << true;
+    QTest::newRow("t(id INTEGER PRIMARY KEY, x TEXT), texts of 300 characters") << false;
+  }
+  void rowsWiderThanTheirColumnAreKept() {
+    QFETCH(bool, shops);
+    DbFixture f;
+    const QString table = shops ? "FinHist" : "t";
+    {
+      dao::Database db = f.open();
+      if (shops) db.Execute("CREATE TABLE FinHist (Cod AUTOINCREMENT, Comentario TEXT(255))");
+      else QCOMPARE(sqlite3_exec(db.handle(), "CREATE TABLE t(id INTEGER PRIMARY KEY, x TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+      db.BeginTrans();
+      for (int i = 1; i <= 3000; ++i) {
+        const QString text = QStringLiteral("Vale : FUNCIONARIO %1 ").arg(i).leftJustified(300, QLatin1Char('X'));
+        db.Execute(shops ? "INSERT INTO FinHist (Comentario) VALUES (?)" : "INSERT INTO t (x) VALUES (?)", {text});
+      }
+      db.CommitTrans();
+    }
+    const QMap<qint64, QString> before = rowsOf(f.path, table);
+    std::vector<dao::pages::File::TreePage> tree;
+    {
+      dao::pages::File raw(f.path);
+      tree = raw.tree(rootOf(f.path, table));
+    }
+    std::vector<qint64> leaves;
+    for (const auto& p : tree)
+      if (p.leaf) leaves.push_back(p.page);
+    QVERIFY(leaves.size() > 10);
+    writeAt(f.path, (leaves[leaves.size() / 2] - 1) * 4096, QByteArray(4096, '\x7f'));
+    const std::set<qint64> sound = onSoundPages(tree, {leaves[leaves.size() / 2]}, QFileInfo(f.path).size() / 4096);
+
+    const dao::RepairReport r = dao::RepairDatabase(f.path);
+    QCOMPARE(r.unplaced, 0);
+    const auto t = std::find_if(r.tables.cbegin(), r.tables.cend(), [&](const auto& x) { return x.name == table; });
+    QVERIFY(t != r.tables.cend());
+    QCOMPARE(t->kept, qint64(sound.size()));
+    const QMap<qint64, QString> after = rowsOf(f.path, table);
+    QCOMPARE(std::set<qint64>(after.keyBegin(), after.keyEnd()), sound);
+    for (auto it = after.cbegin(); it != after.cend(); ++it) QCOMPARE(it.value(), before.value(it.key()));
+  }
+
   // A row that came through a garbled page is not stored altered: the last
   // page of a long text's chain written over (its pointer to a next page no
   // longer ends the chain, its bytes are no text), or a date of a row's

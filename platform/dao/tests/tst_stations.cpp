@@ -573,6 +573,63 @@ class TstStations : public QObject {
     if (transaction) QVERIFY(failsWith(3034, [&] { db.Rollback(); }));  // once only: nothing else was begun
   }
 
+  // A transaction that names the files it changes takes only their locks:
+  // the files it only reads stay free for other stations to write until it
+  // reads them, and a station reading one of them keeps its commit waiting
+  // no more (busy timeout 0: it would be refused at once). A change to a
+  // file it did not name is refused at the commit, nothing stored in
+  // either file and neither left held; a file that is not the connection's
+  // cannot be named.
+  void aTransactionNamingItsFilesLeavesTheOthersAlone_data() {
+    QTest::addColumn<QString>("mainFile");  // the other is attached
+    QTest::addColumn<bool>("changesBoth");
+    QTest::newRow("the closing's layout") << "MDBF.mdb" << false;
+    QTest::newRow("the counter's layout") << "MDBEstoque.mdb" << false;
+    QTest::newRow("a change to the file read") << "MDBF.mdb" << true;
+  }
+  void aTransactionNamingItsFilesLeavesTheOthersAlone() {
+    QFETCH(QString, mainFile);
+    QFETCH(bool, changesBoth);
+    QTemporaryDir dir;
+    const QString estoque = dir.filePath("MDBEstoque.mdb"), f = dir.filePath("MDBF.mdb");
+    for (const QString& file : {estoque, f, dir.filePath("MDBAux.mdb")})
+      dao::CreateDatabase(file).Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(20))");
+    const QString written = f, read = estoque;
+    const QString writtenSchema = mainFile == "MDBF.mdb" ? "main" : "MDBF";
+    const QString readSchema = mainFile == "MDBEstoque.mdb" ? "main" : "MDBEstoque";
+    dao::Database db = dao::OpenDatabase(dir.filePath(mainFile));
+    db.Attach(mainFile == "MDBF.mdb" ? estoque : f);
+    sqlite3_busy_timeout(db.handle(), 0);
+    QVERIFY(failsWith(dao::err::Generic, [&] { db.BeginTrans({dir.filePath("MDBAux.mdb")}); }));
+    QVERIFY(sqlite3_get_autocommit(db.handle()));
+
+    db.BeginTrans({written});
+    QCOMPARE(writeAtAnotherStation(read, "ANTES DA LEITURA"), QByteArray("gravado"));
+    QCOMPARE(writeAtAnotherStation(written, "OUTRA ESTACAO"), QByteArray("bloqueado"));
+    sqlite3* reader = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(read).constData(), &reader), SQLITE_OK);
+    const auto closeReader = qScopeGuard([&] { sqlite3_close(reader); });
+    QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int seen = db.OpenRecordset("SELECT * FROM " + readSchema + ".T").RecordCount();
+    db.Execute("INSERT INTO " + writtenSchema + ".T (Nome) VALUES ('ESTA ESTACAO')");
+    if (changesBoth) db.Execute("INSERT INTO " + readSchema + ".T (Nome) VALUES ('ESTA ESTACAO')");
+    try {
+      db.CommitTrans();
+      QVERIFY2(!changesBoth, "a change to a file not named was stored");
+    } catch (const dao::Error& e) {
+      QVERIFY2(changesBoth, qPrintable(e.description()));
+      QVERIFY2(e.description().contains(QDir::toNativeSeparators(read)), qPrintable(e.description()));
+      db.Rollback();  // as a caller's cleanup calls it
+    }
+    QVERIFY(sqlite3_get_autocommit(db.handle()));
+    QCOMPARE(seen, 1);
+    QCOMPARE(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(named(written, "ESTA ESTACAO"), changesBoth ? 0 : 1);
+    QCOMPARE(named(read, "ESTA ESTACAO"), 0);
+    QCOMPARE(writeAtAnotherStation(read, "DEPOIS"), QByteArray("gravado"));
+    QCOMPARE(writeAtAnotherStation(written, "DEPOIS"), QByteArray("gravado"));
+  }
+
   // Taking each file's write lock in the shop's order changes nothing in
   // any file: one copied in from elsewhere, made to hand back its free
   // pages on request, keeps them when another file is written.
