@@ -117,11 +117,43 @@ dao::Value DataRecordset::value(int index) const {
 
 namespace {
 
-// Every data control that exists, for the look at their files below.
-QList<DataControl*>& allControls() {
-  static QList<DataControl*> controls;
-  return controls;
-}
+// The data controls of each window, for the look at their files below, so
+// that a key costs the same whatever other windows hold. Controls are
+// filed by their window when a key needs them, and filed anew only after
+// a control came or went, or a widget that may hold one changed parent.
+class Controls {
+ public:
+  static Controls& get() {
+    static auto* controls = new Controls;  // outlives the controls that static windows hold
+    return *controls;
+  }
+  void add(DataControl* c) {
+    all_.append(c);
+    filed_ = false;
+  }
+  void remove(DataControl* c) {
+    all_.removeOne(c);
+    filed_ = false;
+  }
+  void moved() { filed_ = false; }
+  QList<QPointer<DataControl>> of(const QWidget* window) {
+    if (!filed_) {
+      byWindow_.clear();
+      for (DataControl* c : std::as_const(all_)) byWindow_[c->window()].append(c);
+      filed_ = true;
+    }
+    QList<QPointer<DataControl>> found;
+    const auto it = byWindow_.constFind(window);
+    if (it != byWindow_.cend())
+      for (DataControl* c : *it) found.append(c);
+    return found;
+  }
+
+ private:
+  QList<DataControl*> all_;
+  QHash<const QWidget*, QList<DataControl*>> byWindow_;
+  bool filed_ = false;
+};
 
 // A key that changes what a box or a cell holds (a character, Enter,
 // Backspace, Delete), not one that only moves or leaves.
@@ -154,6 +186,11 @@ class UserActs : public QObject {
   using QObject::QObject;
   bool eventFilter(QObject* o, QEvent* e) override {
     switch (e->type()) {
+      case QEvent::ParentChange:
+        // A widget holding others may take data controls to another
+        // window; one that holds nothing yet (just made) cannot.
+        if (o->isWidgetType() && !o->children().isEmpty()) Controls::get().moved();
+        return false;
       case QEvent::ShortcutOverride:
       case QEvent::KeyPress:
       case QEvent::MouseButtonPress:
@@ -165,10 +202,8 @@ class UserActs : public QObject {
     }
     if (!o->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(o);
-    const QWidget* janela = target->window();
-    QList<QPointer<DataControl>> controls;
-    for (DataControl* c : std::as_const(allControls()))
-      if (c->window() == janela) controls.append(c);
+    const QList<QPointer<DataControl>> controls = Controls::get().of(target->window());
+    if (controls.isEmpty()) return false;
     for (const QPointer<DataControl>& c : controls)
       if (c) c->FollowReplacedFile();
     if (e->type() != QEvent::KeyPress || !typesInto(static_cast<QKeyEvent*>(e))) return false;
@@ -189,7 +224,7 @@ QString nativePath(const QString& path) { return QDir::toNativeSeparators(path);
 }  // namespace
 
 DataControl::DataControl(QWidget* parent) : QWidget(parent) {
-  allControls().append(this);
+  Controls::get().add(this);
   UserActs::Watch();
   auto* bar = new QHBoxLayout(this);
   bar->setContentsMargins(0, 0, 0, 0);
@@ -223,7 +258,7 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent) {
 }
 
 DataControl::~DataControl() {
-  allControls().removeOne(this);
+  Controls::get().remove(this);
   rs_.Close();
   db_.Close();
 }

@@ -424,6 +424,23 @@ class TstDataGrid : public QObject {
     QCOMPARE(storedCount(), 2);
   }
 
+  // A key looks at the data controls of the window it goes to: a panel
+  // holding one, moved into another window, follows a repair there.
+  void aControlMovedToAnotherWindowFollowsThere() {
+    QWidget first, second;
+    auto* panel = new QWidget(&first);
+    auto* data = new forms::DataControl(panel);
+    data->DatabaseName = dbPath;
+    data->RecordSource = QStringLiteral("SELECT * FROM T ORDER BY Cod");
+    data->Refresh();
+    auto* elsewhere = new QLineEdit(&second);
+    QTest::keyClick(elsewhere, Qt::Key_End);  // the controls of both windows known
+    panel->setParent(&second);
+    replacedByRepair({3});
+    QTest::keyClick(elsewhere, Qt::Key_End);
+    QCOMPARE(data->Recordset().RecordCount(), 2);
+  }
+
   // A text too long for its column is refused and stays in the cell, to be
   // shortened and stored.
   void aRefusedTextStaysInItsCell() {
