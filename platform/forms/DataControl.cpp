@@ -393,7 +393,8 @@ DataControl::Followed DataControl::FollowReplacedFile() {
 bool DataControl::EditUnderWay() const {
   if (!open_) return false;
   if (!pending_.empty() || rs_.Editing()) return true;
-  return std::any_of(views_.cbegin(), views_.cend(), [](const QPointer<DBGrid>& v) { return v && v->EditorOpen(); });
+  return std::any_of(views_.cbegin(), views_.cend(),
+                     [this](const QPointer<DBGrid>& v) { return v && v->DataSource() == this && v->EditorOpen(); });
 }
 
 bool DataControl::Shows(const QWidget* w) const {
@@ -401,7 +402,7 @@ bool DataControl::Shows(const QWidget* w) const {
   for (const Binding& b : bindings_)
     if (b.widget && (b.widget == w || b.widget->isAncestorOf(w))) return true;
   for (const QPointer<DBGrid>& v : views_)
-    if (v && (v == w || v->isAncestorOf(w))) return true;
+    if (v && v->DataSource() == this && (v == w || v->isAncestorOf(w))) return true;
   return false;
 }
 
