@@ -21,6 +21,7 @@
 #include "stock/FEstoque.h"
 #include "stock/FEstoque2.h"
 #include "store/FRede.h"
+#include "store/Instalacao.h"
 
 using forms::ScriptedDialogs;
 using sales::test::M;
@@ -60,16 +61,23 @@ void MuitosProdutos(sales::test::LojaVendas& loja, int n) {
   db.CommitTrans();
 }
 
+// A shop of `produtos` products; the page of their table in the middle of
+// the stock file, 0 when the table has too few pages for one.
+int ProdutosEPaginaDoMeio(sales::test::LojaVendas& loja, int produtos) {
+  MuitosProdutos(loja, produtos);
+  const QList<int> folhas = PaginasDe(loja.caminho(store::Banco::MDBEstoque), "Estoque", "leaf");
+  return folhas.size() >= 4 ? folhas[folhas.size() / 2] : 0;
+}
+
 // A shop of `produtos` products whose stock file lost one page of them in
 // the middle; `perdidos` are the products that can no longer be read. The
 // damage is told to the user as the program tells it.
 void EstoqueDanificado(sales::test::LojaVendas& loja, int produtos, QList<int>& perdidos) {
   store::LigaAvisoConserto();
-  MuitosProdutos(loja, produtos);
+  const int pagina = ProdutosEPaginaDoMeio(loja, produtos);
+  QVERIFY(pagina > 0);
   const QString estoque = loja.caminho(store::Banco::MDBEstoque);
-  const QList<int> folhas = PaginasDe(estoque, "Estoque", "leaf");
-  QVERIFY(folhas.size() >= 4);
-  DanificaPagina(estoque, folhas[folhas.size() / 2]);
+  DanificaPagina(estoque, pagina);
   perdidos = Ilegiveis(estoque, produtos);
   QVERIFY(!perdidos.isEmpty() && perdidos.size() < produtos / 4);
 }
@@ -189,6 +197,49 @@ stock::FEstoque2& AbreGradeDanificada() {
   return grade;
 }
 
+// The stock grid open on a sound shop, in "EDITAR" (its password typed).
+stock::FEstoque2& AbreGradeParaEditar() {
+  ScriptedDialogs caixas;
+  auto& grade = forms::Show<stock::FEstoque2>();
+  QTest::mouseClick(grade.CEdit, Qt::LeftButton);
+  forms::test::TypeText(grade.Text2, store::SenhaPadrao() + QLatin1Char('\r'));
+  return grade;
+}
+
+// Keys typed as the user types them: each one to the window's focus,
+// wherever the key before left it (a cell editor opened, or closed).
+void DigitaNoFoco(QWidget* janela, const QString& texto) {
+  for (const QChar ch : texto) forms::test::TypeText(janela->focusWidget() ? janela->focusWidget() : janela, QString(ch));
+}
+
+// The cell editor open now (closed ones linger until deleted).
+QLineEdit* EditorAberto(forms::DBGrid* grade) {
+  for (QLineEdit* e : grade->viewport()->findChildren<QLineEdit*>())
+    if (!e->isHidden()) return e;
+  return nullptr;
+}
+
+// A click on the cell of a product's notes, in a row of the stock grid.
+void ClicaObs(stock::FEstoque2& grade, int linha) {
+  QAbstractItemView* vista = grade.DBGrid1;
+  const QModelIndex celula = vista->model()->index(linha, stock::FEstoque2::ColObs);
+  vista->scrollTo(celula);
+  QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celula).center());
+}
+
+// Another station loses a page of the file and repairs it: a program of
+// its own, run to its end. This station's user comes back a while later.
+void ConsertaEmOutraEstacao(const QString& arquivo, int pagina) {
+  DanificaPagina(arquivo, pagina);
+  QProcess conserto;
+  conserto.start(QStringLiteral(DAO_REPAIR_WORKER), {arquivo, QStringLiteral("nenhum")});
+  QVERIFY(conserto.waitForFinished(300000));
+  QCOMPARE(conserto.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(conserto.exitCode(), 0);
+  QCOMPARE(dao::CheckDatabase(arquivo), QStringLiteral("ok"));
+  dao::LookForReplacedFilesNow();
+}
+
 dao::RepairReport Relatorio(const QString& guardado, const QList<dao::RepairedTable>& tabelas, qint64 semTabela,
                             bool listaPerdida) {
   dao::RepairReport r;
@@ -205,7 +256,10 @@ class TstConserto : public QObject {
   Q_OBJECT
  private slots:
   void init() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-  void cleanup() { forms::DestroyAll(); }
+  void cleanup() {
+    ScriptedDialogs caixas;  // a window left with a row to store says nothing as it closes
+    forms::DestroyAll();
+  }
 
   // The counter on a product file with a damaged page: the grid's rows
   // that cannot be read tell the damage with the question that leads to
@@ -1028,6 +1082,94 @@ class TstConserto : public QObject {
     grade->DBGrid1->SetRow(0);
     grade->DBGrid1->scrollToTop();
     grade->grab().save(QDir::temp().filePath("balcora-estoque2-consertado.png"));
+  }
+
+  // The stock grid with a product's notes being typed in their cell while
+  // another station repairs the file: every key lands in the cell, in the
+  // order typed; "Salvar" stores the whole text in that product of the
+  // rebuilt file, and nothing else is asked.
+  void aCellBeingTypedInKeepsEveryKeyAcrossARepairElsewhere() {
+    sales::test::LojaVendas loja;
+    const int pagina = ProdutosEPaginaDoMeio(loja, 600);
+    QVERIFY(pagina > 0);
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    stock::FEstoque2& grade = AbreGradeParaEditar();
+    QCOMPARE(grade.PermiteEditarGrade, quint8(1));
+    ScriptedDialogs caixas;
+    ClicaObs(grade, 0);
+    DigitaNoFoco(&grade, QStringLiteral("ABC"));
+    QVERIFY(EditorAberto(grade.DBGrid1));
+    ConsertaEmOutraEstacao(estoque, pagina);
+    if (QTest::currentTestFailed()) return;
+    DigitaNoFoco(&grade, QStringLiteral("DEF\r"));
+    QCoreApplication::processEvents();  // the view commits an editor on the next turn
+    caixas.Answer(forms::vbOK, QStringLiteral("Salvo com Sucesso!!!"));
+    QTest::mouseClick(grade.CSalvar, Qt::LeftButton);
+    QCOMPARE(caixas.Boxes().size(), 1);
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    QCOMPARE(db.OpenRecordset("SELECT Obs FROM Estoque WHERE Cod = 1")["Obs"].toString(), QStringLiteral("ABCDEF"));
+    QCOMPARE(db.OpenRecordset("SELECT Cod FROM Estoque WHERE Obs IS NOT NULL").RecordCount(), 1);
+    QCOMPARE(grade.DBGrid1->model()->rowCount(), db.OpenRecordset("Estoque").RecordCount());
+  }
+
+  // The product being changed at the stock grid stood on the page that
+  // another station's repair could not keep: "Salvar" says it is gone and
+  // stores nothing anywhere; the grid then goes by the rebuilt file like
+  // any other window: its search finds the products the shop holds, and
+  // not the lost one.
+  void aSaveRefusedForALostProductLeavesTheGridOnTheRebuiltFile() {
+    sales::test::LojaVendas loja;
+    constexpr int Produtos = 600;
+    const int pagina = ProdutosEPaginaDoMeio(loja, Produtos);
+    QVERIFY(pagina > 0);
+    const QString estoque = loja.caminho(store::Banco::MDBEstoque);
+    QList<int> perdidos;  // the products on that page, as a copy damaged the same way shows
+    {
+      const QString prova = estoque + QStringLiteral(".prova");
+      QVERIFY(QFile::copy(estoque, prova));
+      DanificaPagina(prova, pagina);
+      perdidos = Ilegiveis(prova, Produtos);
+      QFile::remove(prova);
+    }
+    QVERIFY(!perdidos.isEmpty() && !perdidos.contains(1) && !perdidos.contains(Produtos));
+    const int perdido = perdidos[perdidos.size() / 2];
+    stock::FEstoque2& grade = AbreGradeParaEditar();
+    QCOMPARE(grade.PermiteEditarGrade, quint8(1));
+    ScriptedDialogs caixas;
+    grade.Op1[0]->setChecked(true);
+    grade.Text1->setText(NomeDe(perdido));
+    QTest::keyClick(grade.Text1, Qt::Key_Return);
+    QCOMPARE(grade.Data2->Recordset()["Produto"].toString(), NomeDe(perdido));
+    ClicaObs(grade, grade.DBGrid1->Row());
+    DigitaNoFoco(&grade, QStringLiteral("ABC\r"));
+    QCoreApplication::processEvents();  // the view commits an editor on the next turn
+    ConsertaEmOutraEstacao(estoque, pagina);
+    if (QTest::currentTestFailed()) return;
+
+    caixas.Answer(forms::vbOK, QStringLiteral("Não foi possível salvar o produto!!!"));
+    QTest::mouseClick(grade.CSalvar, Qt::LeftButton);
+    QCOMPARE(caixas.Boxes().size(), 1);
+    const QString dito = caixas.Boxes().first().prompt;
+    QVERIFY2(dito.contains(QStringLiteral("O registro foi excluído")), qPrintable(dito));
+    dao::Database db = loja.abre(store::Banco::MDBEstoque);
+    QCOMPARE(db.OpenRecordset("SELECT Cod FROM Estoque WHERE Obs IS NOT NULL").RecordCount(), 0);
+
+    for (int cod : {1, perdidos.first() - 1, perdidos.last() + 1, Produtos}) {
+      grade.Text1->setText(NomeDe(cod));
+      QTest::keyClick(grade.Text1, Qt::Key_Return);
+      QCOMPARE(grade.Data2->Recordset()["Produto"].toString(), NomeDe(cod));
+    }
+    QCOMPARE(caixas.Boxes().size(), 1);
+    caixas.Answer(forms::vbOK, QStringLiteral("Não há itens contendo %1 !!!").arg(NomeDe(perdido)));
+    grade.Text1->setText(NomeDe(perdido));
+    QTest::keyClick(grade.Text1, Qt::Key_Return);
+    QCOMPARE(caixas.Boxes().size(), 2);
+    QCOMPARE(grade.DBGrid1->model()->rowCount(), Produtos - int(perdidos.size()));
+    // what the refusal said: the repair lost the product, the notes typed were not stored
+    QCOMPARE(dito, QStringLiteral("Não foi possível salvar o produto!!!") + store::QuebraLinha +
+                       QStringLiteral("O registro foi excluído: o conserto do arquivo '%1' não pôde mantê-lo.\n"
+                                      "O que foi digitado nele não foi gravado.")
+                           .arg(QDir::toNativeSeparators(estoque)));
   }
 
   // The old stock window on a file whose index of names lost a page lists

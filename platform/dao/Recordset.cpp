@@ -1322,15 +1322,26 @@ void Recordset::Requery() {
   if (r.mode != Impl::Mode::None) throw Error(err::Generic, QStringLiteral("Operação inválida durante a edição de um registro."));
   r.allKeys();
   const bool current = r.hasCurrent();
-  const qint64 key = current ? r.keys[size_t(r.pos)] : 0;
   const qint64 at = r.pos;
   Database db(r.conn);
   Recordset fresh = db.OpenRecordset(r.source, r.params);
   Impl& f = *fresh.d;
   f.lockEdits = r.lockEdits;
   if (current) {
-    const qint64 p = f.positionOf(key);
-    f.pos = p >= 0 ? p : 0;  // a row the new list lacks: its first one
+    const qint64 p = f.positionOf(r.keys[size_t(at)]);
+    if (p >= 0) {
+      f.pos = p;
+    } else {
+      // Gone: the place of the first row after it that the new list holds.
+      f.allKeys();
+      f.pos = f.count();
+      for (qint64 i = at + 1; i < qint64(r.keys.size()); ++i)
+        if (const qint64 next = f.positionOf(r.keys[size_t(i)]); next >= 0) {
+          f.pos = next;
+          break;
+        }
+      f.currentDeleted = true;
+    }
   } else {
     f.pos = std::clamp<qint64>(at, -1, f.count());  // before the first row, past the last, or where one was deleted
   }

@@ -130,8 +130,12 @@ class Recordset {
   bool ListsReplacedFile(bool lookNow);
   // Lists the rows again from the file as it is now, with the statement
   // and values it was opened with; the current row stays current where the
-  // new list holds it (else the first row), a place past the end stays
-  // there. Not while a row is being changed.
+  // new list holds it. A current row the new list lacks leaves none
+  // current, as after a Delete: the cursor stands where it stood, before
+  // the next row of the old list that the new one holds (AbsolutePosition
+  // -1, a read says the row was deleted, MoveNext goes to that row), never
+  // on another row that code or a user would then take for it. A place
+  // past the end stays there. Not while a row is being changed.
   void Requery();
 
   void Close();

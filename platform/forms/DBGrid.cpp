@@ -533,6 +533,8 @@ void DBGrid::SetDataSource(DataControl* data) {
   delete oldWindow;
   delete old;
   if (data) {
+    // an open cell editor is an edit of the current row under way
+    data->AddView(this);
     connect(data, &DataControl::Reposition, this, &DBGrid::followControl);
     // an open cell editor hands its text over before the row is stored
     connect(data, &DataControl::BeforeStore, this, &DBGrid::closeEditors);

@@ -142,6 +142,8 @@ class DBGrid : public QTableView {
   // text, after the refusal's message (not shown again for a text it was
   // shown for already), so a save does not go on as if it were written.
   bool CommitEdit();
+  // A cell editor is open: the user is changing the current row.
+  bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
 
  signals:
   void RowColChange(int LastRow, int LastCol);

@@ -1,13 +1,19 @@
 #include "DataControl.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QToolButton>
 
+#include "DBGrid.h"
 #include "Dialogs.h"
 
 namespace forms {
@@ -111,17 +117,62 @@ dao::Value DataRecordset::value(int index) const {
 
 namespace {
 
-// Every data control that exists, for the look at their files below.
-QList<DataControl*>& allControls() {
-  static QList<DataControl*> controls;
-  return controls;
+// The data controls of each window, for the look at their files below, so
+// that a key costs the same whatever other windows hold. Controls are
+// filed by their window when a key needs them, and filed anew only after
+// a control came or went, or a widget that may hold one changed parent.
+class Controls {
+ public:
+  static Controls& get() {
+    static auto* controls = new Controls;  // outlives the controls that static windows hold
+    return *controls;
+  }
+  void add(DataControl* c) {
+    all_.append(c);
+    filed_ = false;
+  }
+  void remove(DataControl* c) {
+    all_.removeOne(c);
+    filed_ = false;
+  }
+  void moved() { filed_ = false; }
+  QList<QPointer<DataControl>> of(const QWidget* window) {
+    if (!filed_) {
+      byWindow_.clear();
+      for (DataControl* c : std::as_const(all_)) byWindow_[c->window()].append(c);
+      filed_ = true;
+    }
+    QList<QPointer<DataControl>> found;
+    const auto it = byWindow_.constFind(window);
+    if (it != byWindow_.cend())
+      for (DataControl* c : *it) found.append(c);
+    return found;
+  }
+
+ private:
+  QList<DataControl*> all_;
+  QHash<const QWidget*, QList<DataControl*>> byWindow_;
+  bool filed_ = false;
+};
+
+// A key that changes what a box or a cell holds (a character, Enter,
+// Backspace, Delete), not one that only moves or leaves.
+bool typesInto(const QKeyEvent* k) {
+  switch (k->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape: return false;
+    default: return !k->text().isEmpty();
+  }
 }
 
 // A key, a click or the wheel in a window: before the window handles it,
 // each data control of that window lists its rows again when its file was
 // replaced meanwhile (see FollowReplacedFile). A box or a menu of the
 // window is a window of its own, so a search that asks something half way
-// never has its rows change under it.
+// never has its rows change under it. A key that would type into a
+// control whose current row was lost so is not typed: the user is told
+// that the row is gone.
 class UserActs : public QObject {
  public:
   static void Watch() {
@@ -135,6 +186,11 @@ class UserActs : public QObject {
   using QObject::QObject;
   bool eventFilter(QObject* o, QEvent* e) override {
     switch (e->type()) {
+      case QEvent::ParentChange:
+        // A widget holding others may take data controls to another
+        // window; one that holds nothing yet (just made) cannot.
+        if (o->isWidgetType() && !o->children().isEmpty()) Controls::get().moved();
+        return false;
       case QEvent::ShortcutOverride:
       case QEvent::KeyPress:
       case QEvent::MouseButtonPress:
@@ -145,17 +201,30 @@ class UserActs : public QObject {
         return false;
     }
     if (!o->isWidgetType()) return false;
-    const QWidget* janela = static_cast<QWidget*>(o)->window();
-    for (const QPointer<DataControl>& c : QList<QPointer<DataControl>>(allControls().cbegin(), allControls().cend()))
-      if (c && c->window() == janela) c->FollowReplacedFile();
-    return false;
+    auto* target = static_cast<QWidget*>(o);
+    const QList<QPointer<DataControl>> controls = Controls::get().of(target->window());
+    if (controls.isEmpty()) return false;
+    for (const QPointer<DataControl>& c : controls)
+      if (c) c->FollowReplacedFile();
+    if (e->type() != QEvent::KeyPress || !typesInto(static_cast<QKeyEvent*>(e))) return false;
+    QStringList told;
+    for (const QPointer<DataControl>& c : controls)
+      if (c && c->LostRowUntold() && c->Shows(target)) {
+        c->LostRowTold();
+        if (!told.contains(c->LostRowText())) told << c->LostRowText();
+      }
+    if (told.isEmpty()) return false;
+    MsgBox(told.join(QLatin1Char('\n')), vbExclamation);
+    return true;
   }
 };
+
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 }  // namespace
 
 DataControl::DataControl(QWidget* parent) : QWidget(parent) {
-  allControls().append(this);
+  Controls::get().add(this);
   UserActs::Watch();
   auto* bar = new QHBoxLayout(this);
   bar->setContentsMargins(0, 0, 0, 0);
@@ -189,7 +258,7 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent) {
 }
 
 DataControl::~DataControl() {
-  allControls().removeOne(this);
+  Controls::get().remove(this);
   rs_.Close();
   db_.Close();
 }
@@ -257,6 +326,8 @@ void DataControl::Close() {
   const bool wasOpen = open_;
   open_ = false;
   onNewRow_ = false;
+  goneTold_ = false;
+  lostRowUntold_ = false;
   if (wasOpen) {
     emit Reopened();
     fillBound();
@@ -271,8 +342,10 @@ int DataControl::CurrentRow() const {
 
 void DataControl::beforeMove() { UpdateRecord(); }
 
-void DataControl::afterMove() {
-  fillBound();
+void DataControl::afterMove(bool sameRow) {
+  goneTold_ = false;
+  lostRowUntold_ = false;
+  fillBound(sameRow);
   emit Reposition();
 }
 
@@ -290,24 +363,58 @@ void DataControl::MoveTo(int row) {
   afterMove();
 }
 
-bool DataControl::FollowReplacedFile() {
-  if (!open_ || rs_.Editing()) return false;
+DataControl::Followed DataControl::FollowReplacedFile() {
+  // What the user is changing stays as it is, under the cursor: it is
+  // stored in the same record of the new file when the row is left.
+  if (!open_ || EditUnderWay()) return Followed::No;
+  bool lost = false;
   try {
     // As often as the recordset's own reads look: a key or a click costs
     // no look at the file (on a share, a round trip) more often than that.
-    if (!rs_.ListsReplacedFile(false)) return false;
-    // What is typed in the row goes to the new file first, as at Refresh.
-    UpdateRecord();
+    if (!rs_.ListsReplacedFile(false)) return Followed::No;
+    const bool hadRow = !onNewRow_ && rs_.AbsolutePosition() >= 0;
     rs_.Requery();
+    lost = hadRow && rs_.AbsolutePosition() < 0;
   } catch (const dao::Error&) {
     // The rows stay as listed, read on in the new file: the window's own
     // reading meets the same failure and tells it (a damaged file is told
     // by the store's listener as it is met).
-    return false;
+    return Followed::No;
   }
+  const bool told = std::exchange(goneTold_, false);
   emit Reopened();
-  afterMove();
-  return true;
+  afterMove(!lost);
+  if (!lost) return Followed::Yes;
+  // A refused store of the row said so already.
+  lostRowUntold_ = !told;
+  return Followed::RowLost;
+}
+
+bool DataControl::EditUnderWay() const {
+  if (!open_) return false;
+  if (!pending_.empty() || rs_.Editing()) return true;
+  return std::any_of(views_.cbegin(), views_.cend(),
+                     [this](const QPointer<DBGrid>& v) { return v && v->DataSource() == this && v->EditorOpen(); });
+}
+
+bool DataControl::Shows(const QWidget* w) const {
+  if (!w) return false;
+  for (const Binding& b : bindings_)
+    if (b.widget && (b.widget == w || b.widget->isAncestorOf(w))) return true;
+  for (const QPointer<DBGrid>& v : views_)
+    if (v && v->DataSource() == this && (v == w || v->isAncestorOf(w))) return true;
+  return false;
+}
+
+void DataControl::AddView(DBGrid* view) {
+  views_.removeAll(nullptr);
+  if (!views_.contains(view)) views_.append(view);
+}
+
+QString DataControl::LostRowText() const {
+  return QStringLiteral("O registro que estava na tela foi excluído: o conserto do arquivo '%1' não pôde mantê-lo. "
+                        "Escolha outro registro.")
+      .arg(nativePath(DatabaseName));
 }
 
 void DataControl::UpdateRecord() {
@@ -322,7 +429,22 @@ void DataControl::UpdateRecord() {
       pending_.clear();
       return;
     }
-    rs_.Edit();
+    try {
+      rs_.Edit();  // by the row's key, in the file that holds the shop now
+    } catch (const dao::Error& e) {
+      if (e.number() != dao::err::RecordDeleted) throw;
+      // What was typed belongs to that record and to no other: it is
+      // dropped, the user is told, and the window goes on (a row kept
+      // pending would refuse every later move and search).
+      const bool replaced = rs_.ListsReplacedFile(false);
+      discardPending();
+      goneTold_ = true;
+      throw dao::Error(dao::err::RecordDeleted,
+                       (replaced ? QStringLiteral("O registro foi excluído: o conserto do arquivo '%1' não pôde mantê-lo.")
+                                       .arg(nativePath(DatabaseName))
+                                 : QStringLiteral("O registro foi excluído.")) +
+                           QStringLiteral("\nO que foi digitado nele não foi gravado."));
+    }
   }
   try {
     for (const auto& [field, v] : pending_) rs_.setValue(field, v);
@@ -446,7 +568,7 @@ void DataControl::boundEdited(QWidget* w, const QString& field, const dao::Value
   }
 }
 
-void DataControl::fillBound() {
+void DataControl::fillBound(bool sameRow) {
   if (bindings_.isEmpty()) return;
   filling_ = true;
   const int row = CurrentRow();
@@ -463,8 +585,10 @@ void DataControl::fillBound() {
       }
     }
     if (auto* line = qobject_cast<QLineEdit*>(b.widget)) {
-      line->setText(v.toString());
-      line->setCursorPosition(0);
+      if (!sameRow || line->text() != v.toString()) {
+        line->setText(v.toString());
+        line->setCursorPosition(0);
+      }
     } else if (auto* check = qobject_cast<QCheckBox*>(b.widget)) {
       check->setChecked(v.toBool());
     } else if (auto* label = qobject_cast<QLabel*>(b.widget)) {

@@ -16,6 +16,7 @@ namespace forms {
 
 class DataControl;
 class DataRecordset;
+class DBGrid;
 
 // A field of the data control's current row: rs["Nome"]. Reads see what
 // the bound grid or boxes hold for the row before it is stored.
@@ -128,15 +129,44 @@ class DataControl : public QWidget {
 
   // When the file was replaced under the rows shown (a repair, here or at
   // another station, put a rebuilt file in its place), lists them again
-  // from the new file, as Refresh does, the current row kept: the window's
-  // searches and lists then go by the rebuilt file's rows, not by the old
-  // file's (rows the repair could not keep, an order a search leans on).
-  // Looked at whenever the user acts in the control's window (a key, a
-  // click, the wheel), before the window's own handling, so that nothing
-  // the window is doing has its rows change under it. True when it did.
-  bool FollowReplacedFile();
+  // from the new file, as Refresh does, the current row kept by its key:
+  // the window's searches and lists then go by the rebuilt file's rows, not
+  // by the old file's (rows the repair could not keep, an order a search
+  // leans on). Looked at whenever the user acts in the control's window (a
+  // key, a click, the wheel), before the window's own handling, so that
+  // nothing the window is doing has its rows change under it.
+  //
+  // Never while the user changes the current row (EditUnderWay): the row
+  // and its boxes stay as they are, the key goes where it was typed, and
+  // the row is stored in the same record of the new file when it is left
+  // (or said to be gone, see UpdateRecord); the rows follow at the next
+  // act after that. A current row the new file lacks leaves no row
+  // current, as after a delete: nothing shown or typed belongs to another
+  // record (see LostRowUntold).
+  enum class Followed { No, Yes, RowLost };
+  Followed FollowReplacedFile();
+  // Values typed for the current row and not yet stored, a cell editor
+  // open in a bound grid, or the recordset's own AddNew or Edit.
+  bool EditUnderWay() const;
+  // The current row was lost by following a replaced file and the user was
+  // not told yet: a key that would type into one of the controls showing
+  // it (Shows) tells it instead. Until the user moves to a row.
+  bool LostRowUntold() const { return lostRowUntold_; }
+  void LostRowTold() { lostRowUntold_ = false; }
+  // Whether `w` shows or edits the current row: a bound box, or a bound
+  // grid and what it holds (its cell editors).
+  bool Shows(const QWidget* w) const;
+  // A bound grid: its open cell editor is an edit under way of the
+  // current row, and its keys are for it.
+  void AddView(DBGrid* view);
+  // What the user is told of a current row that a replaced file no
+  // longer holds.
+  QString LostRowText() const;
 
   // Stores the pending edits of the current row now (throws dao::Error).
+  // A row that is gone from the file (another station deleted it, a repair
+  // could not keep it) takes nothing: its pending edits are dropped and
+  // the error says so, and nothing is stored anywhere else.
   void UpdateRecord();
   // Drops the pending edits and shows the current row again.
   void UpdateControls();
@@ -193,8 +223,10 @@ class DataControl : public QWidget {
     QString field;
   };
   void beforeMove();
-  void afterMove();
-  void fillBound();
+  void afterMove(bool sameRow = false);
+  // `sameRow`: the row shown already (read again): a box whose text is the
+  // same keeps its cursor, so a key typed now lands where it was aimed.
+  void fillBound(bool sameRow = false);
   void boundEdited(QWidget* w, const QString& field, const dao::Value& v);
   void storedRow(int countBefore, int row);
   void discardPending();
@@ -209,6 +241,10 @@ class DataControl : public QWidget {
   QList<Binding> bindings_;
   bool filling_ = false;
   bool rereading_ = false;
+  // A refused store told the user that the current row is gone.
+  bool goneTold_ = false;
+  bool lostRowUntold_ = false;
+  QList<QPointer<DBGrid>> views_;
   QLabel* caption_ = nullptr;
   QList<QToolButton*> arrows_;
 };

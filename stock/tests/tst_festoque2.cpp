@@ -252,8 +252,10 @@ class TstFEstoque2 : public QObject {
     f.CSalvar_Click();
     QCOMPARE(caixas.Boxes().size(), 1);
     QCOMPARE(f.PermiteEditarGrade, quint8(1));  // still editing: nothing was saved
-    caixas.Answer(forms::vbOK);  // closing cannot store it either, and says so
-    f.Unload();
+    QVERIFY2(caixas.Boxes().first().prompt.endsWith(QStringLiteral("O que foi digitado nele não foi gravado.")),
+             qPrintable(caixas.Boxes().first().prompt));
+    f.Unload();  // told once: closing has nothing left to store, and says nothing more
+    QCOMPARE(quantos(), 0);
   }
 
   void localizacaoAcompanhaALinha() {

@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <cstdio>
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -10,6 +12,7 @@
 #include <QtTest>
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Hooks.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/FlexGrid.h"
@@ -149,6 +152,21 @@ QStringList seenAfterSteps(FLista& f, const QList<Step>& steps) {
   return seen;
 }
 
+// A repair at another station as an open window meets it: a rebuilt copy
+// of the file renamed into its place, without the rows (by Cod) the repair
+// could not keep; the user comes back to the window a while later.
+void replacedByRepair(const QList<int>& lost) {
+  const QString rebuilt = dbPath + QStringLiteral(".consertado");
+  QFile::remove(rebuilt);
+  QVERIFY(QFile::copy(dbPath, rebuilt));
+  {
+    dao::Database db = dao::OpenDatabase(rebuilt);
+    for (int cod : lost) db.Execute(QStringLiteral("DELETE * FROM T WHERE Cod = ?"), {cod});
+  }
+  QVERIFY(std::rename(QFile::encodeName(rebuilt).constData(), QFile::encodeName(dbPath).constData()) == 0);
+  dao::LookForReplacedFilesNow();
+}
+
 // The cell editor open now (closed ones linger until deleted).
 QLineEdit* openEditor(forms::DBGrid* grid) {
   for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
@@ -186,7 +204,10 @@ class TstDataGrid : public QObject {
     db.Execute(QStringLiteral("INSERT INTO T (Nome, Valor, Quando) VALUES (?, ?, ?)"), {"Feijão", dao::Money::fromInt(7), day});
     db.Execute(QStringLiteral("INSERT INTO T (Nome, Valor) VALUES (?, ?)"), {"Sal", dao::Money::fromUnits(-5)});
   }
-  void cleanup() { forms::DestroyAll(); }
+  void cleanup() {
+    forms::ScriptedDialogs dialogs;  // a window left with a row to store says nothing as it closes
+    forms::DestroyAll();
+  }
 
   void gridShowsCaptionsAndFormats() {
     FLista& f = forms::Get<FLista>();
@@ -295,6 +316,129 @@ class TstDataGrid : public QObject {
     QCOMPARE(storedName(3), QStringLiteral("Sal grosso"));
     // the file was released with the window
     QVERIFY(!f.findChild<forms::DataControl*>());
+  }
+
+  // A window open across a repair follows the rebuilt file at the user's
+  // next key, never under an edit: the key goes where it was typed, at the
+  // box's cursor, nothing typed is stored before the row is left, and then
+  // it is stored in the same record of the rebuilt file, found by its key.
+  // The next key after that shows the rebuilt file's rows.
+  void aKeyAfterARepairLandsWhereItWasTyped_data() {
+    QTest::addColumn<QString>("before");  // typed at the end of the name before the repair
+    QTest::addColumn<int>("back");        // the cursor then moved back this many characters
+    QTest::addColumn<QString>("after");   // typed after the repair
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("typing under way") << " pre" << 0 << "to" << "Feijão preto";
+    QTest::newRow("the cursor inside the word, nothing typed yet") << "" << 3 << "X" << "FeiXjão";
+    QTest::newRow("the cursor moved back inside the word being typed") << "s" << 4 << "X" << "FeiXjãos";
+  }
+  void aKeyAfterARepairLandsWhereItWasTyped() {
+    QFETCH(QString, before);
+    QFETCH(int, back);
+    QFETCH(QString, after);
+    QFETCH(QString, stored);
+    FLista& f = shownList();
+    f.Data1->MoveTo(1);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Feijão"));
+    QTest::keyClick(f.Text1, Qt::Key_End);
+    forms::test::TypeText(f.Text1, before);
+    for (int i = 0; i < back; ++i) QTest::keyClick(f.Text1, Qt::Key_Left);
+    const int cursor = f.Text1->cursorPosition();
+    replacedByRepair({1});
+    forms::ScriptedDialogs dialogs;  // not a word
+    forms::test::TypeText(f.Text1, after);
+    QCOMPARE(f.Text1->text(), stored);
+    QCOMPARE(f.Text1->cursorPosition(), cursor + int(after.size()));
+    QCOMPARE(f.Data1->Recordset()["Nome"].toString(), stored);
+    QCOMPARE(storedName(2), QStringLiteral("Feijão"));  // not stored while the user is on the row
+    QTest::keyClick(f.DBGrid1, Qt::Key_Down);           // the row is left
+    QCOMPARE(storedName(2), stored);
+    QCOMPARE(storedName(1), QStringLiteral("<none>"));
+    QCOMPARE(storedName(3), QStringLiteral("Sal"));
+    QCOMPARE(storedCount(), 2);
+    QTest::keyClick(f.DBGrid1, Qt::Key_Home);
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 2);
+    QCOMPARE(f.DBGrid1->CellText(0, 0), stored);
+    QCOMPARE(f.DBGrid1->CellText(1, 0), QStringLiteral("Sal"));
+  }
+
+  // The record shown in a bound box, gone from the rebuilt file (the
+  // repair could not keep it): no other record takes its place under the
+  // user's hands. Looked at, the user's next key in its box says so and is
+  // not typed; being typed in, the keys go on into the box and leaving the
+  // row says that it is gone and that what was typed was not stored. Then
+  // the window follows the rebuilt file; nothing was stored anywhere.
+  void aRecordTheRepairLostIsToldNeverReplaced_data() {
+    QTest::addColumn<QString>("before");  // typed at the end of the name before the repair
+    QTest::newRow("looked at") << "";
+    QTest::newRow("being typed in") << " pre";
+  }
+  void aRecordTheRepairLostIsToldNeverReplaced() {
+    QFETCH(QString, before);
+    FLista& f = shownList();
+    f.Data1->MoveTo(1);
+    QTest::keyClick(f.Text1, Qt::Key_End);
+    forms::test::TypeText(f.Text1, before);
+    replacedByRepair({2});
+    const QString file = QDir::toNativeSeparators(dbPath);
+    if (before.isEmpty()) {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("O registro que estava na tela foi excluído: o conserto do arquivo '%1' "
+                                                 "não pôde mantê-lo. Escolha outro registro.")
+                                      .arg(file));
+      forms::test::TypeText(f.Text1, QStringLiteral("X"));
+      QCOMPARE(dialogs.Boxes().size(), 1);
+      QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbExclamation));
+      QCOMPARE(f.Text1->text(), QString());  // the key was not typed, and no other record shows
+      QCOMPARE(f.Data1->CurrentRow(), -1);
+      forms::test::TypeText(f.Text1, QStringLiteral("P01"));  // told once; nothing holds it
+      QCOMPARE(f.Data1->CurrentRow(), -1);
+      QVERIFY(!f.Data1->HasPending());
+      QTest::keyClick(f.DBGrid1, Qt::Key_Down);  // the user picks a row
+    } else {
+      forms::ScriptedDialogs dialogs;
+      forms::test::TypeText(f.Text1, QStringLiteral("to"));  // the typing goes on
+      QCOMPARE(f.Text1->text(), QStringLiteral("Feijão preto"));
+      dialogs.Answer(forms::vbOK, QStringLiteral("O registro foi excluído"));
+      QTest::keyClick(f.DBGrid1, Qt::Key_Down);  // leaving the row
+      QCOMPARE(dialogs.Boxes().size(), 1);
+      QVERIFY(!f.Data1->HasPending());
+      QTest::keyClick(f.Text1, Qt::Key_End);  // told already: the window follows without another word
+      QCOMPARE(f.Data1->CurrentRow(), -1);
+      QTest::keyClick(f.DBGrid1, Qt::Key_Down);  // the user picks a row
+      QCOMPARE(dialogs.Boxes().first().prompt,
+               QStringLiteral("O registro foi excluído: o conserto do arquivo '%1' não pôde mantê-lo.\n"
+                              "O que foi digitado nele não foi gravado.")
+                   .arg(file));
+    }
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 2);
+    QVERIFY(f.Data1->CurrentRow() >= 0);
+    QCOMPARE(f.Text1->text(), f.DBGrid1->CellText(f.Data1->CurrentRow(), 0));
+    {
+      forms::ScriptedDialogs dialogs;
+      QVERIFY(f.Unload());
+    }
+    QCOMPARE(storedName(1), QStringLiteral("Arroz"));
+    QCOMPARE(storedName(2), QStringLiteral("<none>"));
+    QCOMPARE(storedName(3), QStringLiteral("Sal"));
+    QCOMPARE(storedCount(), 2);
+  }
+
+  // A key looks at the data controls of the window it goes to: a panel
+  // holding one, moved into another window, follows a repair there.
+  void aControlMovedToAnotherWindowFollowsThere() {
+    QWidget first, second;
+    auto* panel = new QWidget(&first);
+    auto* data = new forms::DataControl(panel);
+    data->DatabaseName = dbPath;
+    data->RecordSource = QStringLiteral("SELECT * FROM T ORDER BY Cod");
+    data->Refresh();
+    auto* elsewhere = new QLineEdit(&second);
+    QTest::keyClick(elsewhere, Qt::Key_End);  // the controls of both windows known
+    panel->setParent(&second);
+    replacedByRepair({3});
+    QTest::keyClick(elsewhere, Qt::Key_End);
+    QCOMPARE(data->Recordset().RecordCount(), 2);
   }
 
   // A text too long for its column is refused and stays in the cell, to be
