@@ -210,7 +210,15 @@ class TstDanificado : public QObject {
       QVERIFY(arquivo.open(QIODevice::ReadWrite));
       arquivo.write(QByteArray(100, '\x7f'));
     }
-    auto& vendas = forms::Show<sales::FVendas>();
+    sales::FVendas* aberta = nullptr;
+    {
+      // A damaged register's file is told as the counter opens.
+      ScriptedDialogs caixas;
+      if (!apagado) caixas.Answer(forms::vbNo, "o caixa aberto");
+      aberta = &forms::Show<sales::FVendas>();
+      if (!apagado) ConfereAviso(caixas, f);
+    }
+    auto& vendas = *aberta;
     for (int vez = 0; vez < 2; ++vez) {  // and again at the next try
       ScriptedDialogs caixas;
       caixas.Answer(apagado ? forms::vbOK : forms::vbNo, "Não foi possível gravar a venda!!!");

@@ -590,10 +590,13 @@ class TstJanelasDanificadas : public QObject {
     const Abertura aberturas[] = {
         {"FVendas", "MVendas", "", Banco::MDBEstoque},
         {"FEstoque2", "MEstoque2", "II", Banco::MDBEstoque},
+        // the register it shows and the sale it concludes are read there
+        {"FVendas", "MVendas", "", Banco::MDBF},
     };
     for (const Abertura& a : aberturas)
       for (const auto& [dano, nome] : {std::pair{Dano::Cabecalho, "damaged header"}, std::pair{Dano::Corte, "file cut short"}})
-        QTest::addRow("%s, %s", a.janela, nome) << a.janela << a.entrada << a.senha << int(a.banco) << int(dano);
+        QTest::addRow("%s, %s of %s", a.janela, nome, qPrintable(store::NomeArquivo(a.banco)))
+            << a.janela << a.entrada << a.senha << int(a.banco) << int(dano);
   }
   void aSecondOpeningIsToldToo() {
     QFETCH(QString, janela);
