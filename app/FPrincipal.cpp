@@ -217,6 +217,44 @@ void FPrincipal::AvisaDiariosPostosDeLado() {
   if (!linhas.isEmpty()) MsgBox(linhas.join(store::QuebraLinha), forms::vbExclamation);
 }
 
+void FPrincipal::ConfereArquivoDaEstacao() {
+  const QString nome = store::CaminhoBanco(store::Pasta::Programa, store::Banco::MDBAux);
+  const QString aux = dao::ResolvePath(dao::NativePath(nome));
+  const bool falta = aux.isEmpty() || !QFileInfo::exists(aux);  // a link to nothing too
+  if (!falta && !store::ArquivoSemTabelas(aux)) return;
+  // It holds the version and the path to the server: without its tables
+  // nothing can start. Missing or with no byte, it is a setup cut short's
+  // only in a folder that never held a shop's data.
+  if (falta) store::FazArquivosQueFaltam();
+  else store::RefazArquivosVazios();
+  const QString agora = dao::ResolvePath(dao::NativePath(nome));
+  const bool aindaFalta = agora.isEmpty() || !QFileInfo::exists(agora);
+  if (!aindaFalta && !store::ArquivoSemTabelas(agora)) return;
+  // Refused, naming every file the shop lost here, with what to do.
+  QStringList faltam = store::ArquivosQueFaltam(), vazios = store::ArquivosEsvaziados();
+  if (aindaFalta && !faltam.contains(nome)) faltam.prepend(nome);
+  if (!aindaFalta && !vazios.contains(agora)) vazios.prepend(agora);
+  QStringList texto;
+  if (!faltam.isEmpty()) texto << store::TextoArquivosQueFaltam(faltam);
+  if (!vazios.isEmpty()) texto << store::TextoArquivosEsvaziados(vazios);
+  throw dao::Error(aindaFalta ? dao::err::FileNotFound : dao::err::UnrecognizedFormat, texto.join(store::QuebraLinha),
+                   aindaFalta ? nome : agora);
+}
+
+void FPrincipal::NomeiaArquivosDaLoja() {
+  const auto novos = [this](const QStringList& arquivos) {
+    QStringList n;
+    for (const QString& a : arquivos)
+      if (!arquivosNomeados_.contains(a)) n << a;
+    arquivosNomeados_ += n;
+    return n;
+  };
+  if (const QStringList faltam = novos(store::ArquivosQueFaltam()); !faltam.isEmpty())
+    MsgBox(store::TextoArquivosQueFaltam(faltam), forms::vbCritical);
+  if (const QStringList vazios = novos(store::ArquivosEsvaziados()); !vazios.isEmpty())
+    MsgBox(store::TextoArquivosEsvaziados(vazios), forms::vbCritical);
+}
+
 // The program's version in the strip: version 10.8.5 shows 10.85.
 void FPrincipal::MostraVersao() {
   Label21->setText(QStringLiteral("%1.%2%3").arg(store::VersaoMaior()).arg(store::VersaoMenor()).arg(store::VersaoRevisao()));
@@ -228,12 +266,8 @@ void FPrincipal::MostraVersao() {
 void FPrincipal::SequenciaPartida() {
   const QString programa = store::PastaPrograma();
   store::PastaDados = programa;
-  // A station file with no byte at all holds no version, nor the path to
-  // the server: the program never ran here, and a setup cut short left it.
-  // Without its tables nothing can start.
-  if (const QFileInfo aux(dao::ResolvePath(store::CaminhoBanco(store::Pasta::Programa, store::Banco::MDBAux)));
-      aux.isFile() && aux.size() == 0)
-    store::RefazArquivosVazios(store::Pasta::Programa);
+  arquivosNomeados_.clear();  // told at every start
+  ConfereArquivoDaEstacao();
   bool repetindo = false;
   for (;;) {
     dao::Database aux = store::AbreBanco(store::Pasta::Programa, store::Banco::MDBAux);
@@ -243,10 +277,11 @@ void FPrincipal::SequenciaPartida() {
       if (caminho.RecordCount() > 0) {
         const dao::Value v = caminho["Caminho"].value();
         store::PastaDados = v.isNull() ? programa : v.toString();
-      } else if (!store::ArquivoExiste(store::CaminhoArquivo(programa, QStringLiteral("MDBEstoque.MDB")))) {
-        // No data here and no path stored: a network station not yet set up,
-        // which the activation sends to the set-up. The strip says so, and
-        // which program this is, from the start.
+      } else if (!store::GuardaUmaLoja(store::Pasta::Programa)) {
+        // No shop's file here and no path stored: a network station not yet
+        // set up, which the activation sends to the set-up. The strip says
+        // so, and which program this is, from the start. (A shop's folder
+        // that lost its stock file is a server's: the file is named.)
         Label23->setText(QStringLiteral("Estação: REDE LOCAL"));
         MostraVersao();
         return;
@@ -273,9 +308,8 @@ void FPrincipal::SequenciaPartida() {
   AvisaDiariosPostosDeLado();
 
   // A shop's file missing (one the first start could not make, a shop at
-  // work that lost one): told at every start, with what to do.
-  if (const QStringList faltam = store::ArquivosQueFaltam(); !faltam.isEmpty())
-    MsgBox(store::TextoArquivosQueFaltam(faltam), forms::vbCritical);
+  // work that lost one) or emptied: told at every start, with what to do.
+  NomeiaArquivosDaLoja();
 
   try {  // stretch B: the shop's stock can be reached
     dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
@@ -405,6 +439,17 @@ void FPrincipal::Form_Activate() {
     const bool redeAberta = forms::IsLoaded<store::FRede>() && forms::Instance<store::FRede>().isVisible();
     if (!redeAberta) avisouRede_ = false;
     const bool danificado = e.description().contains(store::AvisoConserto());
+    // A shop's folder that lost its stock file, or holds it emptied, was
+    // reached: the path is right, and the file is named with what to do
+    // (at the start, or now), not the set-up.
+    if (!danificado && store::GuardaUmaLoja(store::Pasta::Dados)) {
+      const QString estoque = dao::ResolvePath(dao::NativePath(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque)));
+      if (estoque.isEmpty() || !QFileInfo::exists(estoque) || store::ArquivoSemTabelas(estoque)) {
+        NomeiaArquivosDaLoja();
+        redePendente_ = false;
+        return;
+      }
+    }
     if (danificado) {
       store::AvisaDanoUmaVez(e);
     } else if (!avisouRede_) {

@@ -215,6 +215,13 @@ class FPrincipal : public forms::Form {
 
  private:
   void SequenciaPartida();
+  // The program folder's MDBAux.mdb missing or with no table: made as the
+  // setup delivers it where the folder never held a shop's data, else the
+  // start is refused (dao::Error) with the file named and what to do.
+  void ConfereArquivoDaEstacao();
+  // The shop's files missing or emptied, named with what to do (those not
+  // told since the start).
+  void NomeiaArquivosDaLoja();
   void MostraVersao();
   void AvisaDiariosPostosDeLado();
   void MostraRede();
@@ -239,6 +246,7 @@ class FPrincipal : public forms::Form {
   QThread* backup_ = nullptr;
   bool avisouRede_ = false;  // the user was told why the set-up window, still open, came up
   bool redePendente_ = false;  // the start-up asked for the set-up window before this one was shown
+  QStringList arquivosNomeados_;  // the shop's files missing or emptied that were told since the start
 };
 
 // The currency symbol of this computer's settings ("R$", "€", "Kz"), or an

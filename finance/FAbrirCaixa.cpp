@@ -82,13 +82,15 @@ void FAbrirCaixa::Form_Load() {
   Combo1->clear();
   try {
     dao::Database vendas = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBVendas);
-    // The employees on the pages that still read; a damaged file is told
-    // by the damage notice.
+    // The employees on the pages that still read, and the list says it is
+    // not whole, at every opening.
     std::optional<dao::Error> falha;
     Combo1->addItems(store::NomesLegiveis(vendas, QStringLiteral("CadFuncionarios"), QStringLiteral("Nome"),
                                           QStringLiteral("Nome"), falha));
-  } catch (const dao::Error&) {
-    // Without the list the name can still be typed.
+    if (falha) store::AvisaLeituraDanificada(*falha, QStringLiteral("todos os funcionários"));
+  } catch (const dao::Error& e) {
+    // Without the list the name can still be typed; a damaged file says so.
+    if (e.number() == dao::err::UnrecognizedFormat) store::AvisaLeituraDanificada(e, QStringLiteral("todos os funcionários"));
   }
   // No one is chosen for the user, whatever could be read.
   Combo1->setCurrentIndex(-1);
@@ -112,13 +114,24 @@ void FAbrirCaixa::Form_Activate() {
     Label7->setText(QStringLiteral("00001"));
     return;
   }
-  rs.MoveLast();
-  if (Aberto(rs.value(QStringLiteral("Fechou")))) {
+  // The last register tells whether one is open and which code comes next:
+  // on a lost page, neither is known, and none is opened.
+  dao::Value fechou, cod;
+  try {
+    rs.MoveLast();
+    fechou = rs.value(QStringLiteral("Fechou"));
+    cod = rs.value(QStringLiteral("Cod"));
+  } catch (const dao::Error& e) {
+    store::AvisaFalhaDeLeitura(e, QStringLiteral("o último caixa"));
+    Unload();
+    return;
+  }
+  if (Aberto(fechou)) {
     MsgBox(kCaixaAberto);
     Unload();
     return;
   }
-  Label7->setText(store::CompletaZeros(qint32(rs.value(QStringLiteral("Cod")).toInt() + 1), 5));
+  Label7->setText(store::CompletaZeros(qint32(cod.toInt() + 1), 5));
 }
 
 void FAbrirCaixa::Text1_LostFocus() {

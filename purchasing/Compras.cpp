@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/dao/Database.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Pastas.h"
 
@@ -17,7 +18,7 @@ bool emBranco(const QString& texto) { return store::AparaEspacos(texto).isEmpty(
 
 }  // namespace
 
-QStringList ProdutosDoFornecedor(const QString& forn, const QString& prod) {
+QStringList ProdutosDoFornecedor(const QString& forn, const QString& prod, std::optional<dao::Error>& falha) {
   QString condicao;
   dao::Params valores;
   if (forn != kTodosFornecedores) {
@@ -36,9 +37,16 @@ QStringList ProdutosDoFornecedor(const QString& forn, const QString& prod) {
   sql += QStringLiteral(" ORDER BY Produto");
   QStringList nomes;
   dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
-  for (dao::Recordset rs = db.OpenRecordset(sql, valores); !rs.Eof(); rs.MoveNext()) {
-    const dao::Value v = rs["Produto"].value();
-    if (!v.isNull()) nomes << v.toString();
+  std::optional<dao::Recordset> rs;
+  store::LeApesarDoDano([&] { rs = db.OpenRecordset(sql, valores); }, falha);
+  while (rs && !rs->Eof()) {
+    store::LeApesarDoDano(
+        [&] {
+          const dao::Value v = (*rs)["Produto"].value();
+          if (!v.isNull()) nomes << v.toString();
+        },
+        falha);
+    store::LeApesarDoDano([&] { rs->MoveNext(); }, falha);
   }
   return nomes;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/dao/Error.h"
 #include "platform/dao/Money.h"
 #include "platform/dao/Value.h"
 #include "store/Relogio.h"
@@ -20,8 +21,10 @@ inline const QString kTodosFornecedores = QStringLiteral("TODOS");
 // Names of the products listed for a supplier (`forn`: a name, "TODOS" or
 // blank for every product), optionally only the one named `prod`, in name
 // order. A product belongs to a supplier whose name stands in any of its
-// five supplier columns.
-QStringList ProdutosDoFornecedor(const QString& forn, const QString& prod = {});
+// five supplier columns. A damaged page of the stock costs only its own
+// rows: those that read are given, and the damage is kept in `falha` for
+// the caller to tell; any other failure is thrown.
+QStringList ProdutosDoFornecedor(const QString& forn, const QString& prod, std::optional<dao::Error>& falha);
 
 // A product typed in the purchase window: stock and prices 0, linked to
 // the supplier through Forn1 (no supplier: none). False, and nothing

@@ -330,8 +330,9 @@ void FCompras::F_CPros1() {
 
 void FCompras::PreencheList2(const QString& forn, const QString& prod) {
   QStringList nomes;
+  std::optional<dao::Error> falha;
   try {
-    nomes = ProdutosDoFornecedor(forn, prod);
+    nomes = ProdutosDoFornecedor(forn, prod, falha);
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
     return;
@@ -341,7 +342,9 @@ void FCompras::PreencheList2(const QString& forn, const QString& prod) {
   CPros2->setEnabled(true);
   List2->addItems(nomes);
   enchendo_ = false;
-  if (nomes.isEmpty()) {
+  // The products that read are offered; the list says it is not whole.
+  if (falha) store::AvisaLeituraDanificada(*falha, QStringLiteral("todos os produtos"));
+  if (nomes.isEmpty() && !falha) {
     MsgBox(kSemProduto, forms::vbCritical);
     CAddProd->setStyleSheet(QStringLiteral("QPushButton { background: rgb(192, 255, 255); }"));
     CPros2->setEnabled(false);

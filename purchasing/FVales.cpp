@@ -14,6 +14,7 @@
 #include "platform/forms/Events.h"
 #include "purchasing/Funcionarios.h"
 #include "sales/FReciboSimples.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -72,18 +73,23 @@ void FVales::CreateControls() {
 void FVales::Form_Load() {
   Label2->setText(QStringLiteral("Valor do Vale (") + store::SimboloMoeda + QLatin1Char(')'));
   Combo1->clear();
+  // The employees on the pages that still read; a list not read whole says
+  // so at every opening.
+  std::optional<dao::Error> falha;
   try {
     dao::Database vendas = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBVendas);
-    dao::Recordset rs = vendas.OpenRecordset(QStringLiteral("SELECT * FROM CadFuncionarios ORDER BY Nome"));
-    if (rs.Eof()) {
+    const QStringList nomes =
+        store::NomesLegiveis(vendas, QStringLiteral("CadFuncionarios"), QStringLiteral("Nome"), QStringLiteral("Nome"), falha);
+    if (nomes.isEmpty() && !falha) {
       Combo1->setEditText(QStringLiteral("Nenhum Funcionário Cadastrado"));
       return;
     }
-    for (; !rs.Eof(); rs.MoveNext())
-      if (!rs["Nome"].isNull()) Combo1->addItem(rs["Nome"].toString());
+    Combo1->addItems(nomes);
   } catch (const dao::Error& e) {
-    MsgBox(e.description(), forms::vbCritical);
+    if (e.number() == dao::err::UnrecognizedFormat) falha = e;
+    else MsgBox(e.description(), forms::vbCritical);
   }
+  if (falha) store::AvisaLeituraDanificada(*falha, QStringLiteral("todos os funcionários"));
   Combo1->setCurrentIndex(-1);
   Combo1->setEditText(QString());
 }

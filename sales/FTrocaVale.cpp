@@ -34,6 +34,9 @@ void ListaTrocas::CreateControls() {
                        {QStringLiteral("Valor"), QStringLiteral("Valor"), QStringLiteral("Currency"), 110},
                        {QStringLiteral("Código do Vale"), QStringLiteral("CB"), {}, 130},
                        {modelo_.colunaMarca, modelo_.marca, QStringLiteral("Yes/No"), 90}});
+  // A row that cannot be read says so where the voucher's code goes: the
+  // date's column is too narrow for the words.
+  DBGrid1->SetUnreadableMarkColumn(2);
   DBGrid1->SetAllowUpdate(false);
   DBGrid1->SetAllowAddNew(false);
   DBGrid1->SetAllowDelete(false);

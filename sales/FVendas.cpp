@@ -763,6 +763,7 @@ void FVendas::Form_Load() {
   ProximoItem = 1;
   ModoCodBarras = 0;
   Op1[0]->setChecked(true);
+  avisaCaixa_ = true;
 }
 
 // The cash-operator strip as this station last read the register: its
@@ -800,10 +801,22 @@ void FVendas::Form_Activate() {
 
   // The register open now: this station's may have been closed, here or
   // at another station, and another opened, since the counter last looked.
-  if (!LeCaixaAberto()) store::RegistraErro(QStringLiteral("0013"));
+  std::optional<dao::Error> falhaCaixa;
+  if (!LeCaixaAberto(&falhaCaixa)) store::RegistraErro(QStringLiteral("0013"));
   Frame9->show();
-  MostraCaixa();
-  if (store::CaixaHabilitado == 1 && store::CodCaixa == 0) {
+  const bool caixaIlegivel = falhaCaixa && falhaCaixa->number() == dao::err::UnrecognizedFormat;
+  const bool avisa = std::exchange(avisaCaixa_, false);
+  if (caixaIlegivel) {
+    // Which register is open, or whether one is, cannot be told: the strip
+    // says neither, and the damage is told as the counter opens (a sale is
+    // refused when concluded).
+    Label41->clear();
+    Label40->clear();
+    if (avisa) store::AvisaLeituraDanificada(*falhaCaixa, QStringLiteral("o caixa aberto"), Titulo);
+  } else {
+    MostraCaixa();
+  }
+  if (!caixaIlegivel && store::CaixaHabilitado == 1 && store::CodCaixa == 0) {
     forms::MsgBox(QStringLiteral("Caixa não Aberto!!! Favor abrir um caixa para efetuar as vendas!!!"), forms::vbCritical,
                   Titulo);
     // The retained sale stays on screen, to be concluded once a register

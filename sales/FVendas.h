@@ -310,6 +310,7 @@ class FVendas : public forms::Form {
   // A sale refused because no register was open: its items stay through
   // activations until it is concluded or cancelled.
   bool vendaRetida_ = false;
+  bool avisaCaixa_ = false;  // a register's file that cannot be read is told at this opening, not at every return
   // The counter's own connection for writing sales (MDBEstoque.mdb with
   // MDBF.mdb attached), kept while the window is loaded so that a sale
   // does not pay for opening both files; it holds no lock between sales.

@@ -285,12 +285,13 @@ void AdotaCaixa(const CaixaDaEscrita& c) {
   store::CaixaHabilitado = c.habilitado;
 }
 
-bool LeCaixaAberto() {
+bool LeCaixaAberto(std::optional<dao::Error>* falha) {
   try {
     dao::Database f = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
     AdotaCaixa(CaixaParaEscrita(f, store::CodCaixa, store::NomeCaixa, store::CaixaHabilitado));
     return true;
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
+    if (falha) *falha = e;
     return false;
   }
 }

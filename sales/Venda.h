@@ -4,6 +4,7 @@
 // it, cash or credit, without any window.
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "platform/dao/Database.h"
@@ -94,8 +95,9 @@ void AdotaCaixa(const CaixaDaEscrita& c);
 // station (AdotaCaixa): what the counter and the exchange check and show
 // when they are activated, so that a register closed or opened at another
 // station, or closed here while they stood open, counts as it is at that
-// moment. A file that cannot be read leaves what this station knew: false.
-bool LeCaixaAberto();
+// moment. A file that cannot be read leaves what this station knew: false,
+// and the failure in `falha` when given.
+bool LeCaixaAberto(std::optional<dao::Error>* falha = nullptr);
 
 // The instalments of a credit sale: `n` amounts of `total` ÷ `n` to four
 // decimals, the last taking what rounding leaves so that they add up to the

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/DBGrid.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
@@ -421,8 +422,12 @@ void FEstoque::EsMontaGrid() {
         case ColLocalizacao: return texto(RsEstoque.value(QStringLiteral("Localizacao")));
         default: return {};
       }
-    } catch (const dao::Error&) {
-      return {};  // a row another station deleted shows empty
+    } catch (const dao::Error& e) {
+      // A row on a damaged page says so, as a bound grid's row does (the
+      // list is not the whole stock); one another station deleted shows
+      // empty.
+      if (e.number() == dao::err::UnrecognizedFormat && coluna == ColProduto) return forms::UnreadableRowText();
+      return {};
     }
   });
   if (produtos > 0) {

@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <sqlite3.h>
@@ -148,33 +149,31 @@ Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco) {
   return entregues.isEmpty() ? Conteudo::SemDados : Conteudo::Dados;
 }
 
-QStringList RefazArquivosVazios(Pasta pasta) {
-  QStringList refeitos;
-  for (int i = 0; i <= int(Banco::MDBVendas); ++i) {
-    const auto banco = Banco(i);
-    const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco)));
-    const QFileInfo info(caminho);
-    if (caminho.isEmpty() || info.isSymLink() || !info.isFile()) continue;
-    try {
-      dao::Database db = dao::OpenDatabase(caminho);
-      db.BeginTrans();
-      // No table at all (the engine may have written the header of a
-      // file of no byte, opened beside another): checked with the file
-      // held, as another station starting at the same moment may have
-      // rebuilt it.
-      const bool vazio = db.TableNames().isEmpty();
-      if (vazio) CriaTabelasEntregues(db, banco);
-      db.CommitTrans();
-      if (vazio) refeitos << caminho;
-    } catch (const dao::Error&) {
-      if (info.size() == 0) throw;
-      // not a database, or out of reach: not a file to rebuild here
-    }
-  }
-  return refeitos;
+namespace {
+
+// A number a statement gives, read from the file opened read-only; none
+// when the file cannot be read.
+std::optional<qint64> LeNumero(const QString& caminho, const char* sql) {
+  sqlite3* db = nullptr;
+  const auto fecha = qScopeGuard([&] { sqlite3_close_v2(db); });
+  if (sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return {};
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return {};
+  std::optional<qint64> n;
+  if (sqlite3_step(s) == SQLITE_ROW) n = sqlite3_column_int64(s, 0);
+  sqlite3_finalize(s);
+  return n;
 }
 
-namespace {
+// The file of a folder as it lies there (its name matched without regard
+// to case); empty when it is not there. A link to nothing is not there:
+// nothing can be read through it.
+QString Presente(Pasta pasta, Banco banco) {
+  const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco)));
+  return !caminho.isEmpty() && QFileInfo::exists(caminho) ? caminho : QString();
+}
+
+bool Existe(Pasta pasta, Banco banco) { return !Presente(pasta, banco).isEmpty(); }
 
 // The files a folder of the shop must hold: on a server station, where the
 // two folders are one, all eight; else those of the catalogue's tables in
@@ -187,10 +186,6 @@ QList<Banco> ArquivosDaPasta(Pasta pasta) {
   return arquivos;
 }
 
-bool Existe(Pasta pasta, Banco banco) {
-  return !dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco))).isEmpty();
-}
-
 // Those of them missing from the folder (names matched without regard to
 // case).
 QList<Banco> Faltando(Pasta pasta) {
@@ -200,41 +195,115 @@ QList<Banco> Faltando(Pasta pasta) {
   return faltam;
 }
 
-// Whether the folder that holds the shop's data holds a shop: one of its
-// files beyond a station's own (MDBAux.mdb, Relatorios.mdb), which is all
-// a network station's folder holds, and all a folder holds that the
-// network path reaches no more (a share not mounted leaves its empty
-// folder).
+// The folders the start looks into: the program folder, and the data
+// folder where it is another; a folder of the shop's data only where it
+// holds the shop.
+QList<Pasta> PastasDaLoja() {
+  if (EstacaoServidor()) return GuardaUmaLoja(Pasta::Programa) ? QList<Pasta>{Pasta::Programa} : QList<Pasta>{};
+  if (GuardaUmaLoja(Pasta::Dados)) return {Pasta::Programa, Pasta::Dados};
+  return {Pasta::Programa};
+}
+
+}  // namespace
+
+bool ArquivoSemTabelas(const QString& caminho) {
+  if (QFileInfo(caminho).size() == 0) return true;
+  return LeNumero(caminho, "SELECT count(*) FROM sqlite_master") == 0;
+}
+
 bool GuardaUmaLoja(Pasta pasta) {
   for (Banco banco : {Banco::MDBEstoque, Banco::MDBF, Banco::BD25, Banco::BD30, Banco::MDBBusiness, Banco::MDBVendas})
-    if (Existe(pasta, banco)) return true;
+    if (!dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco))).isEmpty()) return true;
+  return false;
+}
+
+bool EntregueComTabelas(Banco banco) {
+  return std::any_of(Catalogo().begin(), Catalogo().end(), [&](const Tabela& t) { return t.entregue && t.banco == banco; });
+}
+
+bool ProgramaRodouNaPasta(Pasta pasta) {
+  for (int i = 0; i <= int(Banco::MDBVendas); ++i) {
+    const QString caminho = Presente(pasta, Banco(i));
+    if (caminho.isEmpty() || ArquivoSemTabelas(caminho)) continue;
+    // The revision the program's start marks its files with; a file that
+    // cannot be read may bear it.
+    if (LeNumero(caminho, "PRAGMA user_version").value_or(1) != 0) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// Whether one of the shop's files in the folder holds anything beyond what
+// the setup and the program's first start write, or is a link.
+bool GuardaDados(Pasta pasta) {
+  for (int i = 0; i <= int(Banco::MDBVendas); ++i) {
+    const auto banco = Banco(i);
+    const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco)));
+    if (caminho.isEmpty()) continue;  // missing
+    if (QFileInfo(caminho).isSymLink()) return true;  // a place of the shop's choosing
+    if (ArquivoSemTabelas(caminho)) continue;
+    const Conteudo c = ConteudoDoArquivo(caminho, banco);
+    if (c != Conteudo::SemDados && c != Conteudo::Vazio) return true;
+  }
   return false;
 }
 
 }  // namespace
+
+bool PastaNuncaGuardouDados(Pasta pasta) { return !ProgramaRodouNaPasta(pasta) && !GuardaDados(pasta); }
+
+bool LojaEmUso(Pasta pasta) { return ProgramaRodouNaPasta(pasta) && GuardaDados(pasta); }
+
+QStringList RefazArquivosVazios() {
+  QList<std::pair<Banco, QString>> vazios;
+  for (int i = 0; i <= int(Banco::MDBVendas); ++i) {
+    const auto banco = Banco(i);
+    const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(Pasta::Programa, banco)));
+    const QFileInfo info(caminho);
+    if (caminho.isEmpty() || info.isSymLink() || !info.isFile()) continue;
+    if (ArquivoSemTabelas(caminho)) vazios.append({banco, caminho});
+  }
+  if (vazios.isEmpty() || !PastaNuncaGuardouDados(Pasta::Programa)) return {};
+  QStringList refeitos;
+  for (const auto& [banco, caminho] : vazios) {
+    try {
+      dao::Database db = dao::OpenDatabase(caminho);
+      db.BeginTrans();
+      // Checked again with the file held, as another station starting at
+      // the same moment may have rebuilt it.
+      const bool vazio = db.TableNames().isEmpty();
+      if (vazio) CriaTabelasEntregues(db, banco);
+      db.CommitTrans();
+      if (vazio) refeitos << caminho;
+    } catch (const dao::Error&) {
+      if (QFileInfo(caminho).size() == 0) throw;
+      // not a database, or out of reach: not a file to rebuild here
+    }
+  }
+  return refeitos;
+}
 
 QStringList FazArquivosQueFaltam() {
   const QList<Banco> faltam = Faltando(Pasta::Programa);
   if (faltam.isEmpty()) return {};
   if (EstacaoServidor()) {
     if (!GuardaUmaLoja(Pasta::Programa)) return {};  // a station's folder, whose path is not set yet
-    for (Banco banco : ArquivosDaPasta(Pasta::Programa)) {
-      const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(Pasta::Programa, banco)));
-      if (caminho.isEmpty()) continue;
-      const Conteudo c = ConteudoDoArquivo(caminho, banco);
-      if (c != Conteudo::SemDados && c != Conteudo::Vazio) return {};  // a shop's: it is told, not filled in
-    }
+    if (!PastaNuncaGuardouDados(Pasta::Programa)) return {};  // a shop's: it is told, not filled in
   }
   QStringList feitos;
   for (Banco banco : faltam) {
     const QString caminho = CaminhoBanco(Pasta::Programa, banco);
+    // A link to nothing stands under the name: what it pointed at is the
+    // shop's to put back, not a new file's to take its place.
+    if (QFileInfo(dao::ResolvePath(dao::NativePath(caminho))).isSymLink()) continue;
     {
       dao::Database db;
       try {
         db = dao::CreateDatabase(caminho);
       } catch (const dao::Error&) {
         // another station starting at the same moment made it
-        if (!dao::ResolvePath(dao::NativePath(caminho)).isEmpty()) continue;
+        if (Existe(Pasta::Programa, banco)) continue;
         throw;
       }
       db.BeginTrans();
@@ -248,13 +317,40 @@ QStringList FazArquivosQueFaltam() {
 
 QStringList ArquivosQueFaltam() {
   QStringList faltam;
-  for (Pasta pasta : {Pasta::Programa, Pasta::Dados}) {
-    const bool dosDados = pasta == Pasta::Dados || EstacaoServidor();
-    if (pasta == Pasta::Dados && EstacaoServidor()) break;
-    if (dosDados && !GuardaUmaLoja(pasta)) continue;
+  for (Pasta pasta : PastasDaLoja())
     for (Banco banco : Faltando(pasta)) faltam << CaminhoBanco(pasta, banco);
-  }
   return faltam;
+}
+
+QStringList ArquivosEsvaziados() {
+  QStringList vazios;
+  for (Pasta pasta : PastasDaLoja()) {
+    std::optional<bool> emUso;
+    for (Banco banco : ArquivosDaPasta(pasta)) {
+      const QString caminho = Presente(pasta, banco);
+      if (caminho.isEmpty() || !ArquivoSemTabelas(caminho)) continue;
+      // A file delivered with no table of its own gets the chain's at the
+      // first start: with none, it is emptied only in a shop at work.
+      if (!EntregueComTabelas(banco)) {
+        if (!emUso) emUso = LojaEmUso(pasta);
+        if (!*emUso) continue;
+      }
+      vazios << caminho;
+    }
+  }
+  return vazios;
+}
+
+QString TextoArquivosEsvaziados(const QStringList& arquivos) {
+  QStringList nomes;
+  for (const QString& arquivo : arquivos) nomes << QDir::toNativeSeparators(arquivo);
+  if (nomes.size() == 1)
+    return QStringLiteral("O banco de dados '%1' está vazio: não guarda nenhuma tabela da loja. Recoloque nele a cópia "
+                          "mais recente (a cópia diária ou o Back Up).")
+        .arg(nomes.first());
+  return QStringLiteral("Os bancos de dados %1 estão vazios: não guardam nenhuma tabela da loja. Recoloque em cada um a "
+                        "cópia mais recente (a cópia diária ou o Back Up).")
+      .arg(nomes.join(QStringLiteral(", ")));
 }
 
 QString TextoArquivosQueFaltam(const QStringList& arquivos) {

@@ -19,36 +19,79 @@ enum class Conteudo {
 };
 Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco);
 
-// Gives each database file of the folder that holds no table at all (no
-// byte, as a setup cut short, or an earlier one that made a file before
-// writing it, leaves; or only the header the engine writes when it opens
-// such a file beside another) the tables it is delivered with; a file
-// holding any table, or that is not a database, is never touched. Only where the program has not yet run: there an empty
-// file has held no data, while a file of a shop at work found emptied is
-// named for its copy to be put back (see AbreBancoEntregue). Gives the
-// paths of the files rebuilt. Throws dao::Error when one cannot be.
-QStringList RefazArquivosVazios(Pasta pasta);
+// Gives each database file of the program folder that holds no table at
+// all (no byte, as a setup cut short, or an earlier one that made a file
+// before writing it, leaves; or only the header the engine writes when it
+// opens such a file beside another) the tables it is delivered with; a file
+// holding any table, or that is not a database, is never touched. Only
+// where the folder never held a shop's data (PastaNuncaGuardouDados): there an
+// empty file has held no data, while a file of a shop at work found emptied
+// is named for its copy to be put back (ArquivosEsvaziados). Never the data
+// folder of a network station: a station writes none of the server's files
+// as it starts. Gives the paths of the files rebuilt. Throws dao::Error when
+// one cannot be.
+QStringList RefazArquivosVazios();
 
 // At the program's first start: the files the program folder must hold
 // (the shop's eight on a server station, the station's own on a network
 // station) that are missing there are made as the setup delivers them, as
 // a setup cut short leaves a folder. On a server station only where the
 // folder holds a shop (one of its files beyond the station's own: else it
-// is a network station's, not yet set up) and none of the shop's files
-// there holds any data (Conteudo::SemDados): a shop's folder that lost a
-// file is told (ArquivosQueFaltam), never given an empty one. Never in the
-// data folder of a network station. Gives the paths made; throws
-// dao::Error when one cannot be.
+// is a network station's, not yet set up) and never held its data
+// (PastaNuncaGuardouDados): a shop's folder that lost a file is told
+// (ArquivosQueFaltam), never given an empty one. Never in the data folder
+// of a network station. Gives the paths made; throws dao::Error when one
+// cannot be.
 QStringList FazArquivosQueFaltam();
 
+// Whether the program ran in a folder of the shop: one of its files there
+// bears the revision the program's start marks them with.
+bool ProgramaRodouNaPasta(Pasta pasta);
+
+// Whether a folder never held a shop's data (the program folder may then be
+// completed as the setup delivers it): the program never ran there, and
+// none of the shop's files there holds anything beyond what the setup and
+// the first start write (Conteudo::SemDados), or is a link.
+bool PastaNuncaGuardouDados(Pasta pasta);
+
+// Whether a folder holds a shop at work: the program ran there, and one of
+// the shop's files there holds what the shop entered. A file the setup
+// delivers with no table of its own (it gets the upgrade chain's at the
+// first start) is taken for emptied only there.
+bool LojaEmUso(Pasta pasta);
+
+// Whether the setup delivers the file with tables of its own.
+bool EntregueComTabelas(Banco banco);
+
+// Whether a folder of the shop holds the shop: one of its files beyond a
+// station's own (MDBAux.mdb, Relatorios.mdb), which is all a network
+// station's folder holds, and all a folder holds that the network path
+// reaches no more (a share not mounted leaves its empty folder).
+bool GuardaUmaLoja(Pasta pasta);
+
 // The shop's database files missing from its folders: the program folder's
-// own, and the data folder's where it is another. A data folder that holds
-// none of the shop's files beyond the station's own (a network path not
-// reached, a share not mounted, a station's folder) is not looked into:
-// the set-up of the network path tells of it.
+// own, and the data folder's where it is another. A link to nothing counts
+// as missing. A data folder that holds none of the shop's files beyond the
+// station's own (a network path not reached, a share not mounted, a
+// station's folder) is not looked into: the set-up of the network path
+// tells of it.
 QStringList ArquivosQueFaltam();
 
 // What the start tells about those files, and what to do.
 QString TextoArquivosQueFaltam(const QStringList& arquivos);
+
+// The shop's database files, in the same folders, that hold no table at all
+// (emptied, or put back as an empty file), but a new installation's file
+// delivered with none: a shop's file is never refilled in silence, and its
+// copy is to be put back.
+QStringList ArquivosEsvaziados();
+
+// Whether a database file holds no table at all: no byte, or only the
+// header the engine writes.
+bool ArquivoSemTabelas(const QString& caminho);
+
+// What is told about such files (AbreBancoEntregue's words for one), and
+// what to do.
+QString TextoArquivosEsvaziados(const QStringList& arquivos);
 
 }  // namespace store

@@ -1,11 +1,11 @@
 #include "Catalogo.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "platform/dao/Error.h"
 #include "platform/dao/Paths.h"
+#include "store/ArquivosVazios.h"
 
 namespace store {
 
@@ -571,11 +571,7 @@ dao::Database AbreBancoEntregue(Pasta pasta, Banco banco) {
     return t.entregue && t.banco == banco && t.pasta == pasta;
   });
   if (temEntregues && db.TableNames().isEmpty())
-    throw dao::Error(dao::err::UnrecognizedFormat,
-                     QStringLiteral("O banco de dados '%1' está vazio: não guarda nenhuma tabela da loja. Recoloque nele "
-                                    "a cópia mais recente (a cópia diária ou o Back Up).")
-                         .arg(QDir::toNativeSeparators(db.path())),
-                     db.path());
+    throw dao::Error(dao::err::UnrecognizedFormat, TextoArquivosEsvaziados({db.path()}), db.path());
   return db;
 }
 

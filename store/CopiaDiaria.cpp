@@ -9,6 +9,7 @@
 #include "platform/dao/Error.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Shell.h"
+#include "store/ArquivosVazios.h"
 #include "store/Pastas.h"
 #include "store/Relogio.h"
 
@@ -84,8 +85,12 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
 
   QList<dao::CopyOrder> ordens;
   for (const QString& nome : QDir(pastaPrograma).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden,
-                                                           QDir::Name | QDir::IgnoreCase))
+                                                           QDir::Name | QDir::IgnoreCase)) {
+    // An emptied file (named at the start) is left out, as a missing one
+    // is: the copy to put back in it is an earlier day's, never an empty one.
+    if (ArquivoSemTabelas(QDir(pastaPrograma).filePath(nome))) continue;
     ordens.append({QDir(pastaPrograma).filePath(nome), QDir(pastaHoje).filePath(nome)});
+  }
   resultado.copiou = true;
   for (const dao::CopyFailure& f : dao::BackupDatabases(ordens)) {
     resultado.falhas << f.error.description();

@@ -702,6 +702,10 @@ MensagemConserto TextoConserto(const QList<ArquivoConsertado>& feitos, const QSt
 // rebuilt file. When another station is writing, nothing is done.
 void FRede::MCons_Click() {
   const ConsertoEmAndamento andamento;
+  // Its messages come over this window, where the user took the repair,
+  // never over another window the toolkit still holds for the active one
+  // (which they would lift above this one and above the window at work).
+  const forms::BoxesBelongTo donas(this);
   QStringList arquivos;
   auto inclui = [&](const QString& caminho) {
     const QString real = dao::ResolvePath(dao::NativePath(caminho));

@@ -55,11 +55,18 @@ class Cadeia {
   Cadeia& operator=(const Cadeia&) = delete;
   ~Cadeia() { fecha(); }
 
+  // A file that holds no table at all gets the chain's tables only where
+  // the setup delivers it so, and not in a shop at work (the first start's
+  // completion gives the others theirs before the chain); elsewhere it is a
+  // shop's file emptied: it is skipped, never filled with a new shop's
+  // tables, so that it stays told until its copy is put back.
   void abre(Pasta pasta, Banco banco) {
     fecha();
     arquivo_ = CaminhoBanco(pasta, banco);
     try {
       db_ = dao::OpenDatabase(arquivo_);
+      if (db_.TableNames().isEmpty() && !completavel(pasta, banco))
+        throw dao::Error(dao::err::UnrecognizedFormat, TextoArquivosEsvaziados({db_.path()}), db_.path());
       db_.BeginTrans();
     } catch (const dao::Error& e) {
       db_.Close();
@@ -120,9 +127,18 @@ class Cadeia {
   }
 
  private:
+  bool completavel(Pasta pasta, Banco banco) {
+    if (EntregueComTabelas(banco)) return false;
+    if (EstacaoServidor()) pasta = Pasta::Programa;
+    std::optional<bool>& emUso = pasta == Pasta::Dados ? servidorEmUso_ : pastaEmUso_;
+    if (!emUso) emUso = LojaEmUso(pasta);
+    return !*emUso;
+  }
+
   dao::Database db_;
   QString arquivo_;
   std::optional<dao::Error> erroAbertura_;
+  std::optional<bool> pastaEmUso_, servidorEmUso_;  // the program folder, the server's, hold a shop at work
 };
 
 constexpr Pasta Programa = Pasta::Programa;
@@ -630,10 +646,10 @@ Verificacao VerificaVersao(int numeroPrograma) {
   }
   // The first start in the folder: the files a setup cut short left empty
   // or did not make get their delivered tables before the chain brings them
-  // up to date.
+  // up to date (only in a folder that never held a shop's data, and never
+  // the server's files from a network station).
   if (v.versaoGuardada == VersaoNuncaAtualizada) {
-    RefazArquivosVazios(Pasta::Programa);
-    if (!EstacaoServidor()) RefazArquivosVazios(Pasta::Dados);
+    RefazArquivosVazios();
     FazArquivosQueFaltam();
   }
   v.revisaoDosDados = LeRevisaoDosDados();

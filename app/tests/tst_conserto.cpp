@@ -1215,8 +1215,9 @@ class TstConserto : public QObject {
       return;
     }
     // A page of the products lost too: the list holds the products of the
-    // other pages, still in the order of their names, and the damage is
-    // told once; a product listed shows.
+    // other pages, still in the order of their names, and one row that says
+    // the lost page's products cannot be read, where they stood; the damage
+    // is told once; a product listed shows.
     {
       ScriptedDialogs caixas;
       caixas.Answer(forms::vbNo, "está danificado");  // the notice
@@ -1228,6 +1229,7 @@ class TstConserto : public QObject {
     QStringList esperados;
     for (int cod = 1; cod <= Produtos; ++cod)
       if (!perdidos.contains(cod)) esperados << NomeDe(cod);
+      else if (!perdidos.contains(cod - 1)) esperados << forms::UnreadableRowText();
     QCOMPARE(janela->MS1->Rows(), int(esperados.size()) + 1);
     for (int linha = 1; linha <= esperados.size(); ++linha) QCOMPARE(janela->MS1->TextMatrix(linha, 1), esperados[linha - 1]);
     janela->grab().save(QDir::temp().filePath("balcora-estoque-lista-ilegivel.png"));

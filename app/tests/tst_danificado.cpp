@@ -2,6 +2,7 @@
 // file it is and that "Consertar Banco de Dados" rebuilds it.
 #include <sqlite3.h>
 
+#include <QMessageBox>
 #include <QtEndian>
 #include <QtTest>
 
@@ -210,7 +211,15 @@ class TstDanificado : public QObject {
       QVERIFY(arquivo.open(QIODevice::ReadWrite));
       arquivo.write(QByteArray(100, '\x7f'));
     }
-    auto& vendas = forms::Show<sales::FVendas>();
+    sales::FVendas* aberta = nullptr;
+    {
+      // A damaged register's file is told as the counter opens.
+      ScriptedDialogs caixas;
+      if (!apagado) caixas.Answer(forms::vbNo, "o caixa aberto");
+      aberta = &forms::Show<sales::FVendas>();
+      if (!apagado) ConfereAviso(caixas, f);
+    }
+    auto& vendas = *aberta;
     for (int vez = 0; vez < 2; ++vez) {  // and again at the next try
       ScriptedDialogs caixas;
       caixas.Answer(apagado ? forms::vbOK : forms::vbNo, "Não foi possível gravar a venda!!!");
@@ -409,13 +418,19 @@ class TstDanificado : public QObject {
   // Taken to "Configuração de Rede" by the damage question of a window at
   // work, the user closes it and is back in that window, in front of the
   // main window.
+  // The repair taken from its menu, first, leaves the user where they were:
+  // in the repair window, the window they came from behind it, the main
+  // window behind both.
   void closingTheRepairWindowGoesBackToTheWindowAtWork_data() {
     QTest::addColumn<QString>("janela");
-    QTest::newRow("counter") << "FVendas";
-    QTest::newRow("customer list") << "FListaClientes";
+    QTest::addColumn<bool>("conserta");
+    QTest::newRow("counter") << "FVendas" << false;
+    QTest::newRow("customer list") << "FListaClientes" << false;
+    QTest::newRow("counter, after the repair") << "FVendas" << true;
   }
   void closingTheRepairWindowGoesBackToTheWindowAtWork() {
     QFETCH(QString, janela);
+    QFETCH(bool, conserta);
     sales::test::LojaVendas loja;
     shell::ScopedFixedFolders fixas(loja.dir.filePath("fixas"));
     loja.produtos({{"CANETA", "111", M("2"), M("1"), M("100")}});
@@ -447,8 +462,32 @@ class TstDanificado : public QObject {
     ConfereConsertoAberto();
     auto& rede = forms::Get<store::FRede>();
     QCOMPARE(forms::ActiveForm(), static_cast<forms::Form*>(&rede));
-    QTest::keyClick(rede.MBDs, Qt::Key_Escape);  // not the repair: the user leaves its menu
-    QTRY_VERIFY(!rede.MBDs->isVisible());
+    if (conserta) {
+      // The repair's message as the toolkit shows it, answered as it comes:
+      // the window it comes over (and lifts with it) is the one the repair
+      // was taken in. (Where the window manager passes the focus on later
+      // than the toolkit asks, the toolkit may still hold another window for
+      // the active one: tst_janelas_x.)
+      QPointer<QWidget> sobre;
+      QTimer leitor;
+      QObject::connect(&leitor, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa) return;
+        sobre = caixa->parentWidget();
+        caixa->buttons().first()->click();
+      });
+      leitor.start(20);
+      forms::DialogSeam* seam = forms::SetDialogSeam(nullptr);
+      QTest::keyClick(rede.MBDs, Qt::Key_Return);  // "Consertar Banco de Dados"
+      forms::SetDialogSeam(seam);
+      leitor.stop();
+      QCOMPARE(sobre.data(), static_cast<QWidget*>(&rede));
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+      QVERIFY(rede.isVisible() && trabalho->isVisible());
+    } else {
+      QTest::keyClick(rede.MBDs, Qt::Key_Escape);  // not the repair: the user leaves its menu
+      QTRY_VERIFY(!rede.MBDs->isVisible());
+    }
 
     ScriptedDialogs caixas;  // the way back says nothing
     QTest::mouseClick(rede.CCancelarRede, Qt::LeftButton);

@@ -188,9 +188,18 @@ class TstDanoJanelas : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
       QCOMPARE(caixas.Boxes().size(), 1);
       ConfereIlegivel(caixas.Boxes().first(), oQue, estoque, pergunta);
-      QCOMPARE(troca->DBGrid1->Model()->rowCount(), legiveis);
-      for (int linha = 0; linha < legiveis; ++linha)
-        QVERIFY2(troca->DBGrid1->CellText(linha, 1).startsWith(produto), qPrintable(troca->DBGrid1->CellText(linha, 1)));
+      // the lines that read, and one row that says the lost page's lines
+      // cannot be read, where they stood
+      QCOMPARE(troca->DBGrid1->Model()->rowCount(), legiveis + 1);
+      int marcadas = 0;
+      for (int linha = 0; linha <= legiveis; ++linha) {
+        bool marcada = false;
+        for (int c = 0; c < troca->DBGrid1->Model()->columnCount(); ++c)
+          marcada = marcada || troca->DBGrid1->CellText(linha, c) == forms::UnreadableRowText();
+        marcadas += marcada;
+        QVERIFY2(marcada || troca->DBGrid1->CellText(linha, 1).startsWith(produto), qPrintable(troca->DBGrid1->CellText(linha, 1)));
+      }
+      QCOMPARE(marcadas, 1);
     }
     troca->grab().save(QDir::temp().filePath("balcora-troca-produto-danificado.png"));
   }

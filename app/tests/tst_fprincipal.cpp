@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <optional>
 #include <QProcess>
 #include <QScopeGuard>
@@ -9,6 +10,8 @@
 #include "app/FPrincipal.h"
 #include "app/Interacao.h"
 #include "platform/dao/Backup.h"
+#include "platform/dao/Paths.h"
+#include "platform/forms/Later.h"
 #include "platform/forms/TestSupport.h"
 #include "platform/print/Backend.h"
 #include "platform/print/ReportRunner.h"
@@ -23,6 +26,28 @@
 #include "store/Versao.h"
 
 using forms::ScriptedDialogs;
+
+namespace {
+
+// What the start says of the shop's files missing, and of those emptied.
+QString Faltam(const QStringList& arquivos) {
+  return QStringLiteral("Faltam bancos de dados da loja: %1.\r\nSem eles, o que guardam não pode ser lido nem gravado. "
+                        "Recoloque cada um em seu lugar a partir da cópia mais recente (a cópia diária ou o Back Up). Se a "
+                        "loja ainda não guarda nenhum dado (uma instalação que não terminou), execute de novo a instalação "
+                        "\"Servidor\" nessa pasta: ela faz os que faltam.")
+      .arg(arquivos.join(QStringLiteral(", ")));
+}
+QString Vazios(const QStringList& arquivos) {
+  if (arquivos.size() == 1)
+    return QStringLiteral("O banco de dados '%1' está vazio: não guarda nenhuma tabela da loja. Recoloque nele a cópia "
+                          "mais recente (a cópia diária ou o Back Up).")
+        .arg(arquivos.first());
+  return QStringLiteral("Os bancos de dados %1 estão vazios: não guardam nenhuma tabela da loja. Recoloque em cada um a "
+                        "cópia mais recente (a cópia diária ou o Back Up).")
+      .arg(arquivos.join(QStringLiteral(", ")));
+}
+
+}  // namespace
 
 class TstFPrincipal : public QObject {
   Q_OBJECT
@@ -250,6 +275,181 @@ class TstFPrincipal : public QObject {
                             "o Back Up). Se a loja ainda não guarda nenhum dado (uma instalação que não terminou), "
                             "execute de novo a instalação \"Servidor\" nessa pasta: ela faz os que faltam.")
                  .arg(faltam[0], faltam[1]));
+  }
+
+  // A shop at work (installed and used: the program ran there, a product,
+  // three sales, a customer, the company's name) that lost files, missing
+  // (a link to nothing too) or emptied, one or several: the start names
+  // each, with what to do, and makes or refills none; the daily copy takes
+  // no empty file. Without the station's own MDBAux.mdb the start is
+  // refused, saying the same. A young shop (a sale, or only its settings)
+  // is a shop at work too.
+  void aShopAtWorkNamesTheFilesItLost_data() {
+    using store::Banco;
+    QTest::addColumn<QList<int>>("faltam");
+    QTest::addColumn<QList<int>>("vazios");
+    QTest::addColumn<QList<int>>("ligacoes");  // links to nothing
+    QTest::addColumn<QString>("loja");          // "em uso", "uma venda", "só a configuração"
+    for (int i = 0; i <= int(Banco::MDBVendas); ++i) {
+      const QByteArray nome = store::NomeArquivo(Banco(i)).toUtf8();
+      QTest::addRow("%s missing", nome.constData()) << QList<int>{i} << QList<int>{} << QList<int>{} << "em uso";
+      QTest::addRow("%s emptied", nome.constData()) << QList<int>{} << QList<int>{i} << QList<int>{} << "em uso";
+    }
+    for (Banco b : {Banco::MDBAux, Banco::MDBEstoque, Banco::MDBVendas})
+      QTest::addRow("%s a link to nothing", store::NomeArquivo(b).toUtf8().constData())
+          << QList<int>{} << QList<int>{} << QList<int>{int(b)} << "em uso";
+    QTest::newRow("MDBEstoque.mdb and MDBF.mdb missing")
+        << QList<int>{int(Banco::MDBEstoque), int(Banco::MDBF)} << QList<int>{} << QList<int>{} << "em uso";
+    QTest::newRow("BD30.mdb and Relatorios.mdb emptied")
+        << QList<int>{} << QList<int>{int(Banco::BD30), int(Banco::Relatorios)} << QList<int>{} << "em uso";
+    QTest::newRow("MDBEstoque.mdb missing, MDBVendas.mdb emptied")
+        << QList<int>{int(Banco::MDBEstoque)} << QList<int>{int(Banco::MDBVendas)} << QList<int>{} << "em uso";
+    QTest::newRow("MDBAux.mdb emptied, MDBF.mdb missing")
+        << QList<int>{int(Banco::MDBF)} << QList<int>{int(Banco::MDBAux)} << QList<int>{} << "em uso";
+    QTest::newRow("a young shop, a sale: MDBEstoque.mdb missing")
+        << QList<int>{int(Banco::MDBEstoque)} << QList<int>{} << QList<int>{} << "uma venda";
+    QTest::newRow("a young shop, a sale: MDBAux.mdb missing")
+        << QList<int>{int(Banco::MDBAux)} << QList<int>{} << QList<int>{} << "uma venda";
+    QTest::newRow("a young shop, its settings: MDBAux.mdb emptied")
+        << QList<int>{} << QList<int>{int(Banco::MDBAux)} << QList<int>{} << "só a configuração";
+  }
+  void aShopAtWorkNamesTheFilesItLost() {
+    using store::Banco;
+    QFETCH(QList<int>, faltam);
+    QFETCH(QList<int>, vazios);
+    QFETCH(QList<int>, ligacoes);
+    QFETCH(QString, loja);
+    setup::LojaDeTeste servidor;
+    shell::ScopedFixedFolders fixas(servidor.dir.filePath("fixas"));
+    {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      forms::Show<app::FPrincipal>();  // its first start
+      QVERIFY2(caixas.Boxes().isEmpty(), qPrintable(caixas.Prompts().join('\n')));
+      forms::DestroyAll();
+    }
+    {
+      dao::Database aux = servidor.abre(Banco::MDBAux);
+      aux.Execute("UPDATE Empresa SET Nome = 'LOJA DO TESTE'");
+    }
+    if (loja != "só a configuração") {
+      dao::Database e = servidor.abre(Banco::MDBEstoque);
+      e.Execute("INSERT INTO Vendas (Produto, Valor) VALUES ('CAMISA', 10)");
+    }
+    if (loja == "em uso") {
+      dao::Database e = servidor.abre(Banco::MDBEstoque);
+      e.Execute("INSERT INTO Estoque (Produto, Qtde) VALUES ('CAMISA', 3)");
+      e.Execute("INSERT INTO Vendas (Produto, Valor) VALUES ('CAMISA', 10)");
+      e.Execute("INSERT INTO Vendas (Produto, Valor) VALUES ('CAMISA', 10)");
+      dao::Database c = servidor.abre(Banco::MDBBusiness);
+      c.Execute("INSERT INTO CadPacientes (Nome) VALUES ('MARIA')");
+    }
+    QStringList nomeadosFaltando, nomeadosVazios;
+    const QString pastaCopias = shell::FixedFolder(shell::Folder::DailyCopies);
+    QDir(pastaCopias).removeRecursively();  // the first start's copy: today's is the next start's
+    for (int i : faltam) {
+      QVERIFY(QFile::remove(servidor.caminho(Banco(i))));
+      nomeadosFaltando << servidor.caminho(Banco(i));
+    }
+    for (int i : ligacoes) {
+      QVERIFY(QFile::remove(servidor.caminho(Banco(i))));
+      QVERIFY(QFile::link(servidor.dir.filePath("em-outro-lugar.mdb"), servidor.caminho(Banco(i))));
+      nomeadosFaltando << servidor.caminho(Banco(i));
+    }
+    for (int i : vazios) {
+      QVERIFY(QFile::resize(servidor.caminho(Banco(i)), 0));
+      nomeadosVazios << servidor.caminho(Banco(i));
+    }
+    const QStringList antes = QDir(servidor.pasta).entryList(QDir::Files | QDir::System);
+
+    ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+    caixas.AllowOkBoxes();
+    const bool semAux = faltam.contains(int(Banco::MDBAux)) || vazios.contains(int(Banco::MDBAux)) ||
+                        ligacoes.contains(int(Banco::MDBAux));
+    QString recusa;
+    try {
+      forms::Show<app::FPrincipal>();
+    } catch (const dao::Error& e) {
+      recusa = e.description();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    const QString vistas = caixas.Prompts().join("\n---\n") + "\n---\n" + recusa;
+    // named, each lost file, with what to do
+    QVERIFY2(!vistas.contains("Você deve configurar o caminho da rede"), qPrintable(vistas));
+    QVERIFY2(!forms::IsLoaded<store::FRede>() || !forms::Instance<store::FRede>().isVisible(), qPrintable(vistas));
+    QCOMPARE(recusa.isEmpty(), !semAux);
+    QString dito = recusa;
+    for (const forms::ShownBox& b : caixas.Boxes())
+      if (b.icon == int(forms::vbCritical)) dito += b.prompt + "\n";
+    if (!nomeadosFaltando.isEmpty())
+      QVERIFY2(dito.contains(Faltam(nomeadosFaltando)), qPrintable(vistas));
+    if (!nomeadosVazios.isEmpty())
+      QVERIFY2(dito.contains(Vazios(nomeadosVazios)), qPrintable(vistas));
+    if (!semAux) {
+      QCOMPARE(forms::Instance<app::FPrincipal>().Label23->text(), QStringLiteral("Estação: SERVIDOR"));
+      dao::Database aux = servidor.abre(Banco::MDBAux);
+      QCOMPARE(aux.OpenRecordset("Empresa")["Nome"].toString(), QStringLiteral("LOJA DO TESTE"));
+    }
+    // nothing made, nothing refilled
+    QCOMPARE(QDir(servidor.pasta).entryList(QDir::Files | QDir::System), antes);
+    for (int i : faltam) QVERIFY2(!QFileInfo::exists(servidor.caminho(Banco(i))), qPrintable(servidor.caminho(Banco(i))));
+    for (int i : ligacoes) {
+      QVERIFY(QFileInfo(servidor.caminho(Banco(i))).isSymLink());
+      QVERIFY(!QFileInfo::exists(servidor.dir.filePath("em-outro-lugar.mdb")));
+    }
+    for (int i : vazios) QCOMPARE(QFileInfo(servidor.caminho(Banco(i))).size(), 0);
+    // and no empty copy of a file taken for the day's
+    QDirIterator copias(pastaCopias, {"*.mdb"}, QDir::Files, QDirIterator::Subdirectories);
+    while (copias.hasNext()) {
+      const QFileInfo copia(copias.next());
+      QVERIFY2(copia.size() > 0, qPrintable(copia.filePath()));
+    }
+  }
+
+  // A network station's first start, over a server's folder (reached
+  // straight, or through a link) whose shop holds an emptied file: the
+  // station names it and writes nothing into the server's files.
+  void aStationsFirstStartLeavesTheServersEmptiedFile_data() {
+    QTest::addColumn<int>("vazio");
+    QTest::addColumn<bool>("ligacao");
+    QTest::newRow("MDBVendas.mdb emptied") << int(store::Banco::MDBVendas) << false;
+    QTest::newRow("MDBEstoque.mdb emptied") << int(store::Banco::MDBEstoque) << false;
+    QTest::newRow("MDBVendas.mdb emptied, the server's folder through a link") << int(store::Banco::MDBVendas) << true;
+  }
+  void aStationsFirstStartLeavesTheServersEmptiedFile() {
+    QFETCH(int, vazio);
+    QFETCH(bool, ligacao);
+    setup::LojaDeTeste servidor;
+    QVERIFY(store::VerificaVersao().versaoGravada);  // the server's first start
+    {
+      dao::Database c = servidor.abre(store::Banco::MDBBusiness);
+      c.Execute("INSERT INTO CadPacientes (Nome) VALUES ('MARIA')");
+    }
+    const QString arquivo = servidor.caminho(store::Banco(vazio));
+    QVERIFY(QFile::resize(arquivo, 0));
+    QTemporaryDir estacao;
+    setup::InstalaPastaEstacao(estacao.path());
+    QString caminho = servidor.pasta;
+    if (ligacao) {
+      caminho = QDir(estacao.path()).filePath("servidor");
+      QVERIFY(QFile::link(servidor.pasta, caminho));
+    }
+    store::DefinePastaPrograma(estacao.path());
+    shell::ScopedFixedFolders fixas(QDir(estacao.path()).filePath("fixas"));
+    ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+    caixas.AllowOkBoxes();
+    forms::Show<app::FPrincipal>();
+    QVERIFY(forms::IsLoaded<store::FRede>());
+    auto& rede = forms::Get<store::FRede>();
+    rede.Text5->setText(caminho);
+    rede.Text6->setText("kibu");
+    rede.CAplicarRede->click();
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    QCOMPARE(store::PastaDados, caminho);
+    QCOMPARE(QFileInfo(arquivo).size(), 0);
+    const QString vistas = caixas.Prompts().join("\n---\n");
+    QVERIFY2(vistas.contains(Vazios({dao::ResolvePath(store::CaminhoBanco(store::Pasta::Dados, store::Banco(vazio)))})),
+             qPrintable(vistas));
   }
 
   void unreachableDataFolderSendsToTheSetUp() {

@@ -1,10 +1,12 @@
 // Every window the menus open, over a shop whose files bear one damage at a
-// time (a lost page of a table, a garbled page of an index, a damaged
+// time (a lost page of a table, a garbled page of an index, both, a damaged
 // header, a file cut short), driven as the user drives it, every question
 // answered "Não", and compared with the same window over the sound shop: no
 // figure that differs from the shop's, no empty list over pages that still
-// read, no paper with either, and the repair's question at most once for
-// the damage. A window added to the menus joins the table below.
+// read, no list shorter than the shop's that does not say so (at its
+// first opening and the next), no paper with either, and the repair's
+// question at most once for the damage. A window added to the menus joins
+// the table below.
 #include <sqlite3.h>
 
 #include <QAbstractItemView>
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 #include <functional>
@@ -152,7 +155,7 @@ void PreencheLoja(const setup::LojaDeTeste& loja) {
   }
 }
 
-enum class Dano { Pagina, Indice, Cabecalho, Corte };
+enum class Dano { Pagina, Indice, PaginaEIndice, Cabecalho, Corte };
 
 // What one window reads and what the user does in it.
 struct Janela {
@@ -165,6 +168,9 @@ struct Janela {
   QString imprime;      // its print button, empty when none
   // What the user does first, where a list is reached in steps.
   std::function<void(QWidget*)> antes = {};
+  // Its name in the table of readings, for a window with lists of its own
+  // (empty: `nome`).
+  QString chave = {};
 };
 
 // The purchases: the last supplier of the list ("TODOS"), then on.
@@ -174,6 +180,9 @@ void EscolheTodos(QWidget* janela) {
   fornecedores->setCurrentRow(fornecedores->count() - 1);
   QTest::mouseClick(janela->findChild<QPushButton*>("CPros1"), Qt::LeftButton);
 }
+
+// A customer's purchases, by reseller: the second tab.
+void EscolheRevendedores(QWidget* janela) { janela->findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1); }
 
 const QList<Janela>& Janelas() {
   static const QList<Janela> janelas{
@@ -192,6 +201,9 @@ const QList<Janela>& Janelas() {
       {"FRelVendas", "", "", {"Label5", "Label6"}, "DBGrid1", "CVisualizar", ""},
       // A customer's purchases: the first customer's, loaded for today.
       {"FHistCompra", "MRelVendCli", "", {"Label7"}, "DBGrid3", "CCarregar1", "CImprimir"},
+      // Its lists to choose from: the customers, the resellers.
+      {"FHistCompra", "MRelVendCli", "", {}, "DBGrid1", "", "", {}, "FHistCompra, customers"},
+      {"FHistCompra", "MRelVendCli", "", {}, "DBGrid2", "", "", EscolheRevendedores, "FHistCompra, resellers"},
       // The stock grid, from the stock panel's password.
       {"FEstoque2", "MEstoque2", "II", {}, "DBGrid1", "", ""},
       // Every product of the stock, past the supplier chosen ("TODOS").
@@ -219,7 +231,7 @@ const QList<Janela>& Janelas() {
 
 const Janela& JanelaDe(const QString& nome) {
   for (const Janela& j : Janelas())
-    if (j.nome == nome) return j;
+    if ((j.chave.isEmpty() ? j.nome : j.chave) == nome) return j;
   qFatal("no window %s in the table", qPrintable(nome));
 }
 
@@ -227,6 +239,8 @@ const Janela& JanelaDe(const QString& nome) {
 struct Visto {
   QStringList figuras;
   int linhas = -1;
+  int marcadas = 0;  // rows of the list that say they cannot be read
+  int lidas = -1;    // the others
   QStringList impresso;  // the lines of the print's PDF, as pdftotext reads them
   bool imprimiu = false;
   QList<forms::ShownBox> caixas;
@@ -249,6 +263,28 @@ int LinhasDaLista(QWidget* lista) {
   return v && v->model() ? v->model()->rowCount() : -1;
 }
 
+// The rows of a grid that say they cannot be read.
+QList<int> MarcadasDe(QWidget* lista) {
+  QList<int> linhas;
+  const auto texto = [&](int r, int c) {
+    if (auto* t = qobject_cast<QTableWidget*>(lista)) return t->item(r, c) ? t->item(r, c)->text() : QString();
+    return static_cast<forms::DBGrid*>(lista)->CellText(r, c);
+  };
+  auto* t = qobject_cast<QTableWidget*>(lista);
+  auto* grade = qobject_cast<forms::DBGrid*>(lista);
+  if (!t && !grade) return linhas;
+  const int primeira = t ? 1 : 0;  // a flex grid's first row holds the titles
+  const int n = t ? t->rowCount() : grade->Model()->rowCount();
+  const int colunas = t ? t->columnCount() : grade->Model()->columnCount();
+  for (int r = primeira; r < n; ++r)
+    for (int c = 0; c < colunas; ++c)
+      if (texto(r, c) == forms::UnreadableRowText()) {
+        linhas << r;
+        break;
+      }
+  return linhas;
+}
+
 QStringList TextoDoPdf(const print::Document& doc) {
   QTemporaryDir pasta;
   const QString pdf = pasta.filePath("impresso.pdf");
@@ -269,8 +305,9 @@ QString Texto(QWidget* w) {
   return QStringLiteral("?");
 }
 
-// Opens the window from its menu, does what its user does, prints.
-void Usa(app::FPrincipal* principal, const Janela& j, Visto& v) {
+// Opens the window from its menu, does what its user does, prints (unless
+// `imprime` is false), and leaves it open.
+void Usa(app::FPrincipal* principal, const Janela& j, Visto& v, bool imprime = true) {
   ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);  // every question answered "Não", every box OK
   caixas.AllowOkBoxes();
   if (j.entrada.isEmpty()) forms::OpenRegistered(j.nome);
@@ -301,15 +338,21 @@ void Usa(app::FPrincipal* principal, const Janela& j, Visto& v) {
         grade->viewport()->grab();
       }
     v.linhas = LinhasDaLista(lista);
+    v.marcadas = int(MarcadasDe(lista).size());
+    v.lidas = v.linhas - v.marcadas;
+    if (auto* grade = qobject_cast<QAbstractItemView*>(lista); grade && v.marcadas > 0) {  // where the user sees the mark
+      grade->scrollTo(grade->model()->index(MarcadasDe(lista).first(), 0), QAbstractItemView::PositionAtCenter);
+      janela->grab().save(QDir::temp().filePath(QStringLiteral("balcora-%1-marcada.png").arg(j.chave.isEmpty() ? j.nome : j.chave)));
+    }
   }
-  if (!j.imprime.isEmpty()) {
+  if (imprime && !j.imprime.isEmpty()) {
     print::ScopedRecording papel;
     QTest::mouseClick(janela->findChild<QPushButton*>(j.imprime), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
     v.imprimiu = !papel.documents().isEmpty();
     for (const print::Document& d : papel.documents()) v.impresso << TextoDoPdf(d);
   }
-  janela->grab().save(QDir::temp().filePath(QStringLiteral("balcora-%1-danificada.png").arg(j.nome)));
+  janela->grab().save(QDir::temp().filePath(QStringLiteral("balcora-%1-danificada.png").arg(j.chave.isEmpty() ? j.nome : j.chave)));
   QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
   v.caixas = caixas.Boxes();
 }
@@ -328,6 +371,10 @@ void Danifica(const QString& arquivo, const QString& tabela, const QString& indi
       dano::DanificaPagina(arquivo, folhas[folhas.size() / 2]);
       break;
     }
+    case Dano::PaginaEIndice:  // the list's order is then read from the table around its lost page
+      Danifica(arquivo, tabela, indice, Dano::Pagina);
+      Danifica(arquivo, tabela, indice, Dano::Indice);
+      break;
     case Dano::Cabecalho: dano::DanificaCabecalho(arquivo); break;
     case Dano::Corte: QVERIFY(QFile::resize(arquivo, QFileInfo(arquivo).size() / 2)); break;
   }
@@ -387,6 +434,8 @@ class TstJanelasDanificadas : public QObject {
         {"FHistCompra", Banco::MDBEstoque, "Vendas", "IVendasData"},
         {"FHistCompra", Banco::MDBF, "VPrazo", "IVPrazoCodVenda"},
         {"FHistCompra", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
+        {"FHistCompra, customers", Banco::MDBBusiness, "CadPacientes", "ICadPacientesNome"},
+        {"FHistCompra, resellers", Banco::MDBVendas, "CadFuncionarios", nullptr},
         {"FEstoque2", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
         {"FCompras", Banco::MDBEstoque, "Estoque", "IEstoqueProduto"},
         {"FCompras", Banco::BD25, "CadFornecedor", nullptr},
@@ -408,12 +457,13 @@ class TstJanelasDanificadas : public QObject {
         {"FHistComprasForn", Banco::BD25, "CadFornecedor", nullptr},
     };
     const std::pair<Dano, const char*> danos[] = {
-        {Dano::Pagina, "lost table page"}, {Dano::Indice, "garbled index page"}, {Dano::Cabecalho, "damaged header"},
+        {Dano::Pagina, "lost table page"},           {Dano::Indice, "garbled index page"},
+        {Dano::PaginaEIndice, "lost table and index pages"}, {Dano::Cabecalho, "damaged header"},
         {Dano::Corte, "file cut short"}};
     for (const Leitura& l : leituras)
       for (const auto& [dano, nome] : danos) {
-        if (dano == Dano::Indice && !l.indice) continue;
-        if (dano == Dano::Pagina && l.pequena) continue;
+        if ((dano == Dano::Indice || dano == Dano::PaginaEIndice) && !l.indice) continue;
+        if ((dano == Dano::Pagina || dano == Dano::PaginaEIndice) && l.pequena) continue;
         QTest::addRow("%s, %s of %s", l.janela, nome, l.tabela)
             << l.janela << int(l.banco) << l.tabela << QString::fromLatin1(l.indice) << int(dano);
       }
@@ -461,8 +511,10 @@ class TstJanelasDanificadas : public QObject {
     QVERIFY2(!caixas.contains("O banco de dados não está aberto."), qPrintable(caixas));
     // Nor for rows the shop does not hold.
     if (sao.linhas > 0) QVERIFY2(!caixas.contains("Não há item"), qPrintable(caixas));
-    const bool contado = std::any_of(visto.caixas.begin(), visto.caixas.end(),
-                                     [](const forms::ShownBox& b) { return b.prompt.contains("danificad"); });
+    const auto diz = [](const Visto& v) {
+      return std::any_of(v.caixas.begin(), v.caixas.end(), [](const forms::ShownBox& b) { return b.prompt.contains("danificad"); });
+    };
+    const bool contado = diz(visto);
     // A figure is the shop's, or none at all (and the damage told).
     for (qsizetype i = 0; i < visto.figuras.size(); ++i) {
       if (visto.figuras[i] == sao.figuras.value(i)) continue;
@@ -473,13 +525,27 @@ class TstJanelasDanificadas : public QObject {
     }
     // A list over pages that read shows their rows (one page lost of
     // several, or none of the table's own).
-    if (!j.lista.isEmpty() && (Dano(dano) == Dano::Pagina || Dano(dano) == Dano::Indice) && sao.linhas > 0)
-      QVERIFY2(visto.linhas > sao.linhas / 2, qPrintable(QStringLiteral("%1 lists %4; the sound shop lists %2 rows. Boxes:\n%3")
+    if (!j.lista.isEmpty() && Dano(dano) != Dano::Cabecalho && Dano(dano) != Dano::Corte && sao.linhas > 0)
+      QVERIFY2(visto.lidas > sao.linhas / 2, qPrintable(QStringLiteral("%1 lists %4; the sound shop lists %2 rows. Boxes:\n%3")
                                                 .arg(j.lista)
                                                 .arg(sao.linhas)
                                                 .arg(caixas)
-                                                .arg(visto.linhas)));
-    if (visto.linhas >= 0 && visto.linhas != sao.linhas) QVERIFY2(contado, qPrintable(caixas));
+                                                .arg(visto.lidas)));
+    // A list that is not the shop's whole list says so in the window: a
+    // row that says it cannot be read, or a box.
+    const auto inteira = [&](const Visto& v, const QString& vez) {
+      if (v.linhas < 0 || (v.linhas == sao.linhas && v.marcadas == 0)) return;
+      QStringList textos;
+      for (const forms::ShownBox& b : v.caixas) textos << b.prompt;
+      QVERIFY2(v.marcadas > 0 || diz(v), qPrintable(QStringLiteral("%1, %2: %3 lists %4 rows, none marked, where the shop "
+                                                                   "holds %5, and no box says why. Boxes:\n%6")
+                                                        .arg(j.nome, vez, j.lista)
+                                                        .arg(v.lidas)
+                                                        .arg(sao.linhas)
+                                                        .arg(textos.join("\n---\n"))));
+    };
+    inteira(visto, QStringLiteral("its first opening"));
+    if (QTest::currentTestFailed()) return;
     // Paper holds no figure the shop does not hold, and no list shorter
     // than the shop's.
     if (visto.imprimiu) {
@@ -489,6 +555,21 @@ class TstJanelasDanificadas : public QObject {
       QVERIFY2(visto.impresso.size() >= sao.impresso.size(),
                qPrintable(QStringLiteral("printed %1 lines of the shop's %2").arg(visto.impresso.size()).arg(sao.impresso.size())));
     }
+    // Opened again, once the damage was told: the list says so again.
+    if (j.lista.isEmpty() || visto.linhas < 0) return;
+    {
+      ScriptedDialogs fecha(ScriptedDialogs::RecordOnly);
+      fecha.AllowOkBoxes();
+      for (forms::Form* f : forms::AllForms())
+        if (f->objectName() == j.nome && f->isVisible()) f->close();
+      QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    }
+    Visto outra;
+    Usa(principal, j, outra, false);
+    inteira(outra, QStringLiteral("its next opening"));
+    QVERIFY(std::count_if(visto.caixas.begin(), visto.caixas.end(), [](const forms::ShownBox& b) { return b.prompt.endsWith(Pergunta); }) +
+                std::count_if(outra.caixas.begin(), outra.caixas.end(), [](const forms::ShownBox& b) { return b.prompt.endsWith(Pergunta); }) <=
+            1);
   }
 
   // A window opened again over a file it cannot read at all says so again,
@@ -509,10 +590,13 @@ class TstJanelasDanificadas : public QObject {
     const Abertura aberturas[] = {
         {"FVendas", "MVendas", "", Banco::MDBEstoque},
         {"FEstoque2", "MEstoque2", "II", Banco::MDBEstoque},
+        // the register it shows and the sale it concludes are read there
+        {"FVendas", "MVendas", "", Banco::MDBF},
     };
     for (const Abertura& a : aberturas)
       for (const auto& [dano, nome] : {std::pair{Dano::Cabecalho, "damaged header"}, std::pair{Dano::Corte, "file cut short"}})
-        QTest::addRow("%s, %s", a.janela, nome) << a.janela << a.entrada << a.senha << int(a.banco) << int(dano);
+        QTest::addRow("%s, %s of %s", a.janela, nome, qPrintable(store::NomeArquivo(a.banco)))
+            << a.janela << a.entrada << a.senha << int(a.banco) << int(dano);
   }
   void aSecondOpeningIsToldToo() {
     QFETCH(QString, janela);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLockFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
@@ -249,6 +250,73 @@ class TstJanelasX : public QObject {
     QVERIFY(sair);
     QTest::mouseClick(sair, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!naTela(janela), telax::kEsperaGerenciador);
+  }
+
+  // Taken to "Configuração de Rede" by the counter's damage question, the
+  // user takes the repair from its open menu: the repair's message comes
+  // over the window the user is working in, and after it that window and
+  // the counter stand where they stood, above the main window, for the
+  // window manager too; closing the repair window goes back to the counter.
+  void theRepairTakenFromItsMenuLeavesTheWindowsAtWorkInFront() {
+    const QString produto = QStringLiteral("7891000000028");
+    loja->loja.abre(store::Banco::MDBEstoque)
+        .Execute("INSERT INTO Estoque (Produto, CodBarras, Valor, ValorCompra, Qtde) VALUES ('LAPIS', ?, ?, ?, ?)",
+                 {produto, sales::test::M("2"), sales::test::M("1"), sales::test::M("100")});
+    // The file is put back afterwards, byte for byte: the shop serves the
+    // tests that follow.
+    const QString arquivo = loja->loja.caminho(store::Banco::MDBF);
+    QFile original(arquivo);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray sao = original.readAll();
+    original.close();
+    auto devolve = qScopeGuard([&] {
+      QFile::remove(arquivo);
+      QFile f(arquivo);
+      if (f.open(QIODevice::WriteOnly)) f.write(sao);
+      for (const char* ao : {".consertar", ".danificado"}) QFile::remove(arquivo + QLatin1String(ao));
+    });
+    dano::Danifica(arquivo, QStringLiteral("CodVenda"));
+
+    voltaAPrincipal();
+    telax::Pessoa pessoa({{QStringLiteral("Não foi possível gravar a venda!!!").left(20), QStringLiteral("Sim")}});
+    abre(QStringLiteral("MVendas"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(naTela(QStringLiteral("FVendas")), telax::kEsperaGerenciador);
+    auto* vendas = static_cast<sales::FVendas*>(naTela(QStringLiteral("FVendas")));
+    QVERIFY(bancada::EsperaColocada(vendas));
+    sales::test::bipa(*vendas, produto);
+    vendas->MConcluir->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(naTela(QStringLiteral("FRede")), telax::kEsperaGerenciador);
+    QWidget* rede = naTela(QStringLiteral("FRede"));
+    QVERIFY(bancada::EsperaColocada(rede));
+    auto* menu = rede->findChild<QMenu*>(QStringLiteral("MBDs"));  // open on the repair
+    QTRY_VERIFY_WITH_TIMEOUT(menu && menu->isVisible(), telax::kEsperaGerenciador);
+
+    const qsizetype lidasAntes = pessoa.lidas.size();
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), telax::kEsperaGerenciador);
+    auto* barra = rede->findChild<QMenuBar*>();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), telax::kEsperaGerenciador);
+    auto* cons = rede->findChild<QAction*>(QStringLiteral("MCons"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(cons).center());  // "Consertar Banco de Dados"
+    QTRY_VERIFY_WITH_TIMEOUT(pessoa.lidas.size() > lidasAntes, telax::kEsperaGerenciador);
+    QVERIFY2(pessoa.lidas.last().contains(QStringLiteral("foi reconstruído")), qPrintable(pessoa.lidas.last()));
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, telax::kEsperaGerenciador);
+    QVERIFY(telax::Assenta());
+    // the last word on the focus and the stacking, for Qt and for the window manager
+    QVERIFY2(naTela(QStringLiteral("FRede")) == rede && naTela(QStringLiteral("FVendas")) == vendas, "a window went");
+    QVERIFY(QApplication::activeWindow() == rede && telax::AtivaParaOGerenciador() == rede->winId());
+    QVERIFY2(telax::PorCima(rede, p), "the repair window is beneath the main window");
+    QVERIFY2(telax::PorCima(vendas, p), "the counter is beneath the main window");
+
+    auto* fechar = rede->findChild<QAbstractButton*>(QStringLiteral("CCancelarRede"));
+    QTest::mouseClick(fechar, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!naTela(QStringLiteral("FRede")), telax::kEsperaGerenciador);
+    QVERIFY(telax::Assenta());
+    QVERIFY(QApplication::activeWindow() == vendas && telax::AtivaParaOGerenciador() == vendas->winId());
+    QVERIFY2(telax::PorCima(vendas, p), "the counter is beneath the main window");
+    QTest::mouseClick(vendas->findChild<QAbstractButton*>(QStringLiteral("CSair")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!naTela(QStringLiteral("FVendas")), telax::kEsperaGerenciador);
   }
 
   // Taken out of maximised by the window manager (its menu, a double click

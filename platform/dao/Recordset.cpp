@@ -333,6 +333,14 @@ struct Recordset::Impl {
   bool amongLost(qint64 key) const {
     return std::any_of(lostSpans.begin(), lostSpans.end(), [key](const auto& s) { return key > s.first && key < s.second; });
   }
+  // One key of each stretch of lost rows, listed where the stretch stood:
+  // a row that fails when read with the damage, as the row of a lost page
+  // an index gave the key of does. A list that left rows out shows it
+  // wherever it is shown (a grid marks the row), not only at a walk's end.
+  std::vector<qint64> lostRowKeys;
+  bool standsForLostRows(qint64 key) const {
+    return !lostRowKeys.empty() && std::find(lostRowKeys.begin(), lostRowKeys.end(), key) != lostRowKeys.end();
+  }
   bool readsAhead = false;
 
   qint64 pos = 0;
@@ -544,6 +552,36 @@ struct Recordset::Impl {
     // it knew.
     if (!readKeysAroundDamage(params) || keys.size() == before) throw damage;
     keysLost = damage;
+    listLostRows(before);
+  }
+
+  // Puts among the keys read from `before` on one key for each stretch of
+  // rows whose keys were lost: one that none of the rows read has, inside
+  // the stretch. It stands where the stretch's rows stood when the list is
+  // in the table's order, or when the rows on either side of the stretch
+  // stand side by side in the list (an order that follows the table's, up
+  // or down); else, where they stood is unknown, at the end of the list.
+  void listLostRows(size_t before) {
+    for (const auto& [after, from] : lostSpans) {
+      qint64 key;
+      if (from != std::numeric_limits<qint64>::max()) key = from - 1;
+      else if (after != std::numeric_limits<qint64>::max()) key = after + 1;
+      else continue;
+      if (key <= after || key >= from || standsForLostRows(key)) continue;  // no key between them: the walk's end tells it
+      const auto first = keys.begin() + qint64(before), last = keys.end();
+      std::vector<qint64>::iterator at = last;
+      if (keyOrder.isEmpty()) {
+        at = std::lower_bound(first, last, key);
+      } else {
+        const auto a = std::find(first, last, after), b = std::find(first, last, from);
+        if (a != last && b != last) at = b == a + 1 ? b : a == b + 1 ? a : last;
+        else if (b != last && b == first) at = first;   // the stretch the table begins with, the list too
+        else if (a != last && a == first && a + 1 != last) at = first;  // the one it ends with, the list going down
+      }
+      keys.insert(at, key);
+      lostRowKeys.push_back(key);
+    }
+    positionsValid = false;
   }
 
   // The keys of the rows that stand on the table's readable pages, when
@@ -600,12 +638,14 @@ struct Recordset::Impl {
         failing = at;
         if (step > std::numeric_limits<qint64>::max() / 2) break;
       }
-      lostSpans.emplace_back(lostAfter, reading);
-      if (!found) break;  // nothing past the damage reads
-      while (reading - failing > 1) {
-        const qint64 mid = failing + (reading - failing) / 2;
-        (readsFrom(mid) ? reading : failing) = mid;
+      if (found) {
+        while (reading - failing > 1) {
+          const qint64 mid = failing + (reading - failing) / 2;
+          (readsFrom(mid) ? reading : failing) = mid;
+        }
       }
+      lostSpans.emplace_back(lostAfter, reading);  // the keys between them are those of the damaged page
+      if (!found) break;  // nothing past the damage reads
       from = reading;
     }
     // No row read at all: the list is not shown empty as if it were.
@@ -695,6 +735,7 @@ struct Recordset::Impl {
 
   // Fetches one row by key; false when it is gone.
   bool fetch(qint64 key, std::vector<Value>& out) {
+    if (Q_UNLIKELY(standsForLostRows(key))) throw *keysLost;
     if (!fetchStmt) {
       if (!table->fetch) table->fetch = conn->cached(fetchSql()).get();
       fetchStmt = table->fetch;
@@ -867,8 +908,20 @@ struct Recordset::Impl {
       sqlite3_clear_bindings(s.get());
       readRowByRow(start, end);
     }
+    markLostRows(start, end);
     windowStart = start;
     windowChanges = conn->changes;
+  }
+
+  // The rows of the window that stand for lost rows fail when read.
+  void markLostRows(qint64 start, qint64 end) {
+    if (lostRowKeys.empty()) return;
+    for (qint64 i = start; i < end; ++i) {
+      if (!standsForLostRows(keys[size_t(i)])) continue;
+      if (unreadable.empty()) unreadable.assign(size_t(windowRows), false);
+      present[size_t(i - start)] = false;
+      unreadable[size_t(i - start)] = true;
+    }
   }
 
   // A window that meets a damaged page is read again one row at a time, so
@@ -1004,6 +1057,7 @@ struct Recordset::Impl {
     best.unreadable.reset();
     try {
       readWindow(p, p + 1);
+      if (standsForLostRows(key)) best.unreadable = *keysLost;
     } catch (const ReplacedFileError&) {
       throw;
     } catch (const Error& e) {
@@ -1701,6 +1755,7 @@ void Recordset::Delete() {
   r.requireCurrent();
   r.allKeys();
   const qint64 key = r.keys[size_t(r.pos)];
+  if (r.standsForLostRows(key)) throw *r.keysLost;
   r.followed([&] {
     Stmt s = r.conn->cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(r.table->qualified()));
     sqlite3_bind_int64(s.get(), 1, key);

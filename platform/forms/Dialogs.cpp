@@ -20,10 +20,17 @@ QString& appTitle() {
   return title;
 }
 
-// A box belongs to the window being opened when it asks or tells while it
-// opens (so that the box lifts that window with it and hands the focus back
-// to it as it closes), else to the active window.
+QPointer<Form>& boxesOwner() {
+  static QPointer<Form> owner;
+  return owner;
+}
+
+// A box belongs to the window whose own work shows it (BoxesBelongTo), or
+// to the window being opened when it asks or tells while it opens (so that
+// the box lifts that window with it and hands the focus back to it as it
+// closes), else to the active window.
 QWidget* boxOwner() {
+  if (Form* f = boxesOwner(); f && f->isVisible()) return f;
   if (Form* f = OpeningForm()) return f;
   return QApplication::activeWindow();
 }
@@ -133,6 +140,9 @@ MessageLink& messageLink() {
 std::atomic<quint64> linksOffered{0};
 
 }  // namespace
+
+BoxesBelongTo::BoxesBelongTo(Form* form) : previous_(boxesOwner()) { boxesOwner() = form; }
+BoxesBelongTo::~BoxesBelongTo() { boxesOwner() = previous_; }
 
 QList<int> MsgBoxAnswers(int style) {
   switch (MsgBoxButtons(style)) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -38,6 +39,21 @@ int MsgBoxDefaultAnswer(int style);
 // Shows a message and waits for the answer. An empty title shows the
 // program's title.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});
+
+// While one lives, the boxes shown belong to `form` (they come over it and
+// hand the focus back to it): the work of a window's own menu, which the
+// user took in that window whichever window the toolkit last took for the
+// active one.
+class BoxesBelongTo {
+ public:
+  explicit BoxesBelongTo(Form* form);
+  ~BoxesBelongTo();
+  BoxesBelongTo(const BoxesBelongTo&) = delete;
+  BoxesBelongTo& operator=(const BoxesBelongTo&) = delete;
+
+ private:
+  QPointer<Form> previous_;
+};
 
 // A message that sends the user to a window takes them there when they
 // wish: every OK-only box whose text holds `passage` ends with `question`

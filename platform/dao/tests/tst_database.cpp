@@ -1404,9 +1404,11 @@ class TstDatabase : public QObject {
 
   // A list over a table with a lost page shows every row of its other
   // pages, in its order, whether it reads the table itself (no order, an
-  // order or a condition on columns without an index) or not. A walk to
-  // its end fails with the damage (a sum over it is not the whole); a
-  // search for a row of the lost page fails, one for another row finds it.
+  // order or a condition on columns without an index) or not, and one row
+  // that cannot be read where the lost page's rows stood: a list that left
+  // rows out is never shown as the whole list. A walk to its end fails with
+  // the damage (a sum over it is not the whole); a search for a row of the
+  // lost page fails, one for another row finds it.
   void aListShowsTheRowsOfTheTablesReadablePages_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("ordem");
@@ -1433,29 +1435,53 @@ class TstDatabase : public QObject {
     QVERIFY(!perdidas.isEmpty() && perdidas.size() < Linhas / 4);
     const dao::Params params = sql.contains('?') ? dao::Params{Value(3)} : dao::Params{};
     QStringList esperados;
-    for (int i = 1; i <= Linhas; ++i)
-      if (!perdidas.contains(i) && (params.isEmpty() || i >= 3)) esperados << QString::asprintf("PRODUTO %05d", i);
-    if (ordem == "desc") std::reverse(esperados.begin(), esperados.end());
+    // The list as shown: "?" where the lost rows stood, one for them all
+    // (their keys were lost with the page), or one each where an index
+    // gave their keys.
+    QStringList comAMarca, comAsMarcas;
+    for (int i = 1; i <= Linhas; ++i) {
+      if (!params.isEmpty() && i < 3) continue;
+      if (!perdidas.contains(i)) esperados << QString::asprintf("PRODUTO %05d", i);
+      comAsMarcas << (perdidas.contains(i) ? QStringLiteral("?") : esperados.last());
+      if (!perdidas.contains(i) || !perdidas.contains(i - 1)) comAMarca << comAsMarcas.last();
+    }
+    if (ordem == "desc") {
+      std::reverse(esperados.begin(), esperados.end());
+      std::reverse(comAMarca.begin(), comAMarca.end());
+      std::reverse(comAsMarcas.begin(), comAsMarcas.end());
+    }
     QStringList avisados;
     dao::SetDamageListener([&](const QString& arquivo) { avisados << arquivo; });
     const auto semOuvinte = qScopeGuard([] { dao::SetDamageListener({}); });
     Database db = f.open();
     Recordset rs = db.OpenRecordset(sql, params);
-    // The rows of the lost page are left out, or listed as unreadable when
-    // an index gave their keys.
-    QStringList lidos;
-    int marcadas = 0;
+    // The rows of the lost page read as one row that cannot be read, where
+    // they stood (their keys were lost with the page).
+    QStringList lidos, vistos;
     for (int i = 0; i < rs.RecordCount(); ++i) {
       rs.SetAbsolutePosition(i);
       try {
         lidos << rs["Produto"].toString();
+        vistos << lidos.last();
       } catch (const dao::Error& e) {
         QCOMPARE(e.number(), err::UnrecognizedFormat);
-        ++marcadas;
+        vistos << QStringLiteral("?");
       }
     }
     QCOMPARE(lidos, esperados);
-    QVERIFY(marcadas == 0 || marcadas == perdidas.size());
+    if (vistos.size() == comAsMarcas.size()) QCOMPARE(vistos, comAsMarcas);
+    else QCOMPARE(vistos, comAMarca);
+    const QStringList& marcadas = vistos.size() == comAsMarcas.size() ? comAsMarcas : comAMarca;
+    // Read in another order, the row that cannot be read says so too.
+    rs.MoveLast();
+    for (int i = rs.RecordCount() - 1; i >= 0; --i, rs.MovePrevious()) {
+      try {
+        QCOMPARE(rs["Produto"].toString(), marcadas[i]);
+      } catch (const dao::Error& e) {
+        QCOMPARE(e.number(), err::UnrecognizedFormat);
+        QCOMPARE(marcadas[i], QStringLiteral("?"));
+      }
+    }
     QVERIFY(!avisados.isEmpty());
     // A walk that sums reads every row it can, and fails before its end.
     int somadas = 0;
