@@ -119,6 +119,9 @@ JournalFacts readJournal(QFile& f) {
 // passed over by the engine, and so is the name at its end). Empty when
 // none.
 QString superJournalNeededBy(const QString& journalFile) {
+  // Only a regular file is opened: a FIFO under a journal's name would hold
+  // the opening until some writer came.
+  if (!QFileInfo(journalFile).isFile() || QFileInfo(journalFile).isSymLink()) return {};
   QFile j(journalFile);
   if (!j.open(QIODevice::ReadOnly) || !readJournal(j).records) return {};
   return QFileInfo(QFile::decodeName(superJournalNamed(j))).fileName();
@@ -278,7 +281,7 @@ std::optional<Judged> rollingBack(const QString& journalFile) {
   if (super.isEmpty()) return judged;
   judged.super = QFile::decodeName(super);
   const QString beside = QDir(QFileInfo(journalFile).absolutePath()).filePath(QFileInfo(judged.super).fileName());
-  if (QFileInfo::exists(beside)) judged.besideSuper = beside;
+  if (QFileInfo(beside).isFile()) judged.besideSuper = beside;
   // Gone from both places: the commit was done, and the engine removes
   // the journal and copies nothing.
   if (judged.besideSuper.isEmpty() && !QFileInfo::exists(judged.super)) return std::nullopt;
