@@ -69,7 +69,10 @@ SuperJournalRecord superJournalRecord(QFile& f) {
 
 QByteArray superJournalNamed(QFile& f) { return superJournalRecord(f).name; }
 
-JournalFacts readJournal(QFile& f) {
+// `counter`: read on to the count (the first page's copy, in a journal
+// without this program's stamp); without it, a first record that holds is
+// all that is read.
+JournalFacts readJournal(QFile& f, bool counter = true) {
   JournalFacts facts;
   const qint64 size = f.size();
   QByteArray header = f.read(kHeaderFields);
@@ -106,25 +109,29 @@ JournalFacts readJournal(QFile& f) {
       if (page == 0 || checksum != be32(r.constData() + 4 + pageSize)) return facts;
       facts.records = true;
       if (page == 1 && !facts.counter) facts.counter = be32(r.constData() + 4 + kChangeCounterAt);
-      if (facts.counter) return facts;
+      if (facts.counter || !counter) return facts;
     }
     at = (offset + sector - 1) / sector * sector;
   }
   return facts;
 }
 
-// The name of the super-journal a journal needs, as the engine would look
-// for it: only a journal the engine would copy back needs one (a journal
-// whose header was never written, cut before its commit synced it, is
-// passed over by the engine, and so is the name at its end). Empty when
-// none.
+// The super-journal a journal needs, where it is found (beside the journal,
+// else at the path written: see rollingBack): only a journal the engine
+// would copy back needs one (a journal whose header was never written, cut
+// before its commit synced it, is passed over by the engine, and so is the
+// name at its end). Empty when none. A copy's journals name their
+// original's super-journal, and need the copy's.
 QString superJournalNeededBy(const QString& journalFile) {
   // Only a regular file is opened: a FIFO under a journal's name would hold
   // the opening until some writer came.
   if (!QFileInfo(journalFile).isFile() || QFileInfo(journalFile).isSymLink()) return {};
   QFile j(journalFile);
-  if (!j.open(QIODevice::ReadOnly) || !readJournal(j).records) return {};
-  return QFileInfo(QFile::decodeName(superJournalNamed(j))).fileName();
+  if (!j.open(QIODevice::ReadOnly) || !readJournal(j, false).records) return {};
+  const QString written = QFile::decodeName(superJournalNamed(j));
+  if (written.isEmpty()) return {};
+  const QString beside = QDir(QFileInfo(journalFile).absolutePath()).filePath(QFileInfo(written).fileName());
+  return QDir::cleanPath(QFileInfo(beside).isFile() ? beside : written);
 }
 
 // A file opened through the engine's own layer, for its locks and its
@@ -272,10 +279,10 @@ struct Judged {
 // them (a folder moved, copied, or reached by another station under another
 // path), so it is looked for beside the journal too: one there tells that
 // the commit was never done, wherever the path written leads now.
-std::optional<Judged> rollingBack(const QString& journalFile) {
+std::optional<Judged> rollingBack(const QString& journalFile, bool counter = true) {
   QFile j(journalFile);
   if (!j.open(QIODevice::ReadOnly)) return std::nullopt;
-  Judged judged{readJournal(j), {}, {}};
+  Judged judged{readJournal(j, counter), {}, {}};
   if (!judged.facts.records) return std::nullopt;
   const QByteArray super = superJournalNamed(j);
   if (super.isEmpty()) return judged;
@@ -318,15 +325,52 @@ void removeIfUnnamed(const QString& superJournal, const QString& written) {
   s.close();
   listed.removeLast();
   const QDir then(QFileInfo(written).absolutePath()), now(QFileInfo(superJournal).absolutePath());
-  const QString name = QFileInfo(superJournal).fileName();
+  const QString self = QDir::cleanPath(QFileInfo(superJournal).absoluteFilePath());
   for (const QByteArray& child : std::as_const(listed))
-    if (superJournalNeededBy(QDir::cleanPath(now.filePath(then.relativeFilePath(QFile::decodeName(child))))) == name) return;
+    if (superJournalNeededBy(QDir::cleanPath(now.filePath(then.relativeFilePath(QFile::decodeName(child))))) == self) return;
   QFile::remove(superJournal);
 }
 
 }  // namespace
 
-bool JournalRollsBack(const QString& journalFile) { return rollingBack(journalFile).has_value(); }
+namespace {
+
+// Keeps another state's journal under a name of its own beside the file,
+// and notes it for the program to tell.
+QString keepAside(const QString& databaseFile, const QString& journal) {
+  QString kept = journal + QStringLiteral(".antigo");
+  for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+    kept = journal + QStringLiteral(".antigo.%1").arg(n);
+  if (!QFile::rename(journal, kept)) return {};
+  QMutexLocker l(&setAsideMutex());
+  setAside().append({databaseFile, kept});
+  return kept;
+}
+
+}  // namespace
+
+QString SetAsideBeforeWrite(const QString& databaseFile, quint32 fileCounter) {
+  const QString journal = databaseFile + QStringLiteral("-journal");
+  if (QFileInfo(journal).size() < kHeaderFields || !JournalOfAnotherState(journal, fileCounter)) return {};
+  return keepAside(databaseFile, journal);
+}
+
+bool JournalRollsBack(const QString& journalFile) { return rollingBack(journalFile, false).has_value(); }
+
+bool JournalPassedOver(const QString& journalFile) {
+  if (!QFileInfo(journalFile).isFile() || QFileInfo(journalFile).isSymLink()) return false;
+  QFile j(journalFile);
+  char first = 0;
+  return j.open(QIODevice::ReadOnly) && (j.read(&first, 1) < 1 || first == 0);
+}
+
+bool JournalOfAnotherState(const QString& journalFile, quint32 fileCounter) {
+  if (!QFileInfo(journalFile).isFile() || QFileInfo(journalFile).isSymLink()) return false;
+  QFile j(journalFile);
+  if (!j.open(QIODevice::ReadOnly)) return false;
+  const JournalFacts facts = readJournal(j);
+  return facts.records && Stale(facts, fileCounter);
+}
 
 QString SetAsideStaleJournal(const QString& databaseFile) {
   const QString journal = databaseFile + QStringLiteral("-journal");
@@ -338,7 +382,7 @@ QString SetAsideStaleJournal(const QString& databaseFile) {
   // was written, which the engine leaves until the file's next write) needs
   // no judgement, and the file is not held for it: holding it would wait
   // for every station reading it.
-  if (!rollingBack(journal)) return {};
+  if (!rollingBack(journal, false)) return {};
   // Judged holding the file alone, as the engine holds it to copy a
   // journal back: no station reads the half write meanwhile, and a journal
   // beside a file being written is that write's own, whatever it holds.
@@ -348,15 +392,7 @@ QString SetAsideStaleJournal(const QString& databaseFile) {
   const std::optional<Judged> judged = rollingBack(journal);
   if (!judged) return {};
   const std::optional<quint32> counter = file.changeCounter();
-  if (counter && Stale(judged->facts, *counter)) {
-    QString kept = journal + QStringLiteral(".antigo");
-    for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
-      kept = journal + QStringLiteral(".antigo.%1").arg(n);
-    if (!QFile::rename(journal, kept)) return {};
-    QMutexLocker l(&setAsideMutex());
-    setAside().append({databaseFile, kept});
-    return kept;
-  }
+  if (counter && Stale(judged->facts, *counter)) return keepAside(databaseFile, journal);
   if (!judged->besideSuper.isEmpty() && dropSuperJournalName(journal))
     removeIfUnnamed(judged->besideSuper, judged->super);
   return {};
@@ -424,7 +460,7 @@ QStringList RemoveOrphanSuperJournals(const QString& databaseFile) {
         for (const QFileInfo& j : QDir(f).entryInfoList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden))
           namedSupers << superJournalNeededBy(j.filePath());
     }
-    const bool named = namedSupers.contains(super.fileName());
+    const bool named = namedSupers.contains(QDir::cleanPath(super.absoluteFilePath()));
     if (!named && QFile::remove(super.filePath())) removed << super.filePath();
   }
   return removed;

@@ -45,6 +45,24 @@ inline constexpr int JournalStampEnd = 36;       // the stamp ends there in the 
 // Stamps a journal header about to be written; false when it is no header.
 bool StampJournalHeader(QByteArray& header, quint32 counter);
 
+// Whether the engine passes the journal over: its header was never written
+// (a write cut before it synced its journal, which had then changed nothing
+// in the file). The engine tells so by its first byte.
+bool JournalPassedOver(const QString& journalFile);
+
+// Whether a journal was proved written against another state of its file
+// than the one that now counts `fileCounter` commits (see above): the
+// engine must not copy it back. False when it cannot tell, or when the
+// engine would copy nothing of it back anyway.
+bool JournalOfAnotherState(const QString& journalFile, quint32 fileCounter);
+
+// Called by a write about to make its journal, holding its file's write
+// lock (no station judges or plays a journal back meanwhile): another
+// state's journal left there (the engine was told it absent, see the
+// database layer) is kept as SetAsideStaleJournal keeps it, not written
+// over. Returns the name it was kept under, or an empty text.
+QString SetAsideBeforeWrite(const QString& databaseFile, quint32 fileCounter);
+
 // A journal set aside, and the file it was found beside.
 struct SetAsideJournal {
   QString database;

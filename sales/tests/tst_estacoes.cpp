@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include "LojaVendas.h"
+#include "SemRecibo.h"
+#include "platform/dao/Backup.h"
 #include "setup/Instalador.h"
 
 using namespace sales::test;
@@ -56,6 +58,53 @@ class TstEstacoes : public QObject {
       QVERIFY(numeros.contains(it.key()));
       QCOMPARE(it.value(), 2);
     }
+  }
+
+  // A cash sale at a counter that reaches the shop by a share (a path this
+  // station cannot follow), killed at each step of its writes, while this
+  // station's counter stood open from before the crash and then scans: the
+  // sale is in both files or in neither, and no file of it stays behind.
+  void aSaleCutAtAnotherPathIsWholeOrGone() {
+    const QString worker = QCoreApplication::applicationDirPath() + QStringLiteral("/sales_venda_estacao");
+    int cortes = 0;
+    for (int passo = 1;; ++passo) {
+      LojaVendas loja;
+      loja.produtos({{QStringLiteral("CAMISETA"), QStringLiteral("111"), M("12,50"), M("6"), M("10")},
+                     {QStringLiteral("BONÉ"), QStringLiteral("222"), M("5"), M("2"), M("10")}});
+      SemRecibo caixas;
+      forms::SetDialogSeam(&caixas);
+      sales::FVendas& f = forms::Show<sales::FVendas>();
+      bipa(f, QStringLiteral("111"));
+      QProcess outra;
+      outra.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      outra.start(worker, {loja.pasta, QStringLiteral("111"), QStringLiteral("222"), QStringLiteral("1"),
+                           QString::number(passo), loja.pasta + QStringLiteral("-compartilhamento")});
+      QVERIFY(outra.waitForFinished(120000));
+      const bool vendeu = outra.exitStatus() == QProcess::NormalExit;
+      bipa(f, QStringLiteral("222"));
+      forms::DestroyAll();
+      forms::SetDialogSeam(nullptr);
+      QVERIFY2(caixas.outras.isEmpty(), qPrintable(caixas.outras.join('\n')));
+      if (vendeu) {
+        QCOMPARE(outra.exitCode(), 0);
+        break;
+      }
+      ++cortes;
+      const QString onde = QStringLiteral("passo %1").arg(passo);
+      const int vendas = loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda"));
+      const int linhas = loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas"));
+      const dao::Money camiseta = loja.estoque(QStringLiteral("CAMISETA")).toMoney();
+      QVERIFY2((vendas == 0 && linhas == 0 && camiseta == M("10")) || (vendas == 1 && linhas == 2 && camiseta == M("9")),
+               qPrintable(QStringLiteral("%1: %2 venda(s), %3 linha(s), estoque %4")
+                              .arg(onde)
+                              .arg(vendas)
+                              .arg(linhas)
+                              .arg(camiseta.toPlainText())));
+      for (const char* nome : {"/MDBEstoque.mdb", "/MDBF.mdb"})
+        QVERIFY2(dao::CheckDatabase(loja.pasta + nome) == QStringLiteral("ok"), qPrintable(onde));
+      QVERIFY2(QDir(loja.pasta).entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden).isEmpty(), qPrintable(onde));
+    }
+    QVERIFY(cortes > 5);
   }
 
   // Two counters, each with its program folder, enter plans of different
@@ -119,5 +168,5 @@ class TstEstacoes : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TstEstacoes)
+QTEST_MAIN(TstEstacoes)
 #include "tst_estacoes.moc"

@@ -3,87 +3,28 @@
 // each in one transaction and commits; the <step>th write, sync, size
 // change or removal of a file during the commit is never made: the process
 // ends itself with SIGKILL there. A commit with fewer steps ends normally,
-// saying "feito".
+// saying "feito". With <share>, the station reaches the shop's folder by
+// that path, as a station on another computer reaches it by a share
+// mounted where it will: every name the engine gives its files (the
+// journals, the super-journal and the list inside it) begins with <share>,
+// which no other station can follow.
 //
-//   dao_commit_worker <first> <second> <rows> <step>
-#include <sqlite3.h>
-
+//   dao_commit_worker <first> <second> <rows> <step> [<share>]
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <csignal>
 #include <cstdio>
-#include <utility>
-#include <vector>
 
+#include "KilledStation.h"
 #include "platform/dao/Database.h"
-
-namespace {
-
-int step = 0, killAt = 0;
-bool armed = false;
-
-void count() {
-  if (armed && ++step == killAt) std::raise(SIGKILL);
-}
-
-sqlite3_vfs* under = nullptr;
-sqlite3_vfs killing;
-// Each kind of file's methods, and ours in their place.
-std::vector<std::pair<const sqlite3_io_methods*, sqlite3_io_methods*>> methods;
-
-const sqlite3_io_methods* original(sqlite3_file* f) {
-  for (const auto& [theirs, ours] : methods)
-    if (ours == f->pMethods) return theirs;
-  return f->pMethods;
-}
-int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-  count();
-  return original(f)->xWrite(f, data, amount, offset);
-}
-int sync(sqlite3_file* f, int flags) {
-  count();
-  return original(f)->xSync(f, flags);
-}
-int truncate(sqlite3_file* f, sqlite3_int64 size) {
-  count();
-  return original(f)->xTruncate(f, size);
-}
-int remove(sqlite3_vfs*, const char* name, int syncDir) {
-  count();
-  return under->xDelete(under, name, syncDir);
-}
-int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
-  const int rc = under->xOpen(under, name, f, flags, outFlags);
-  if (rc != SQLITE_OK || !f->pMethods) return rc;
-  for (const auto& [theirs, ours] : methods)
-    if (theirs == f->pMethods) {
-      f->pMethods = ours;
-      return rc;
-    }
-  auto* ours = new sqlite3_io_methods(*f->pMethods);
-  ours->xWrite = write;
-  ours->xSync = sync;
-  ours->xTruncate = truncate;
-  methods.emplace_back(f->pMethods, ours);
-  f->pMethods = ours;
-  return rc;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() != 5) return 2;
-  killAt = args[4].toInt();
+  if (args.size() != 5 && args.size() != 6) return 2;
+  if (args.size() == 6) dao::test::ReachByShare(QFileInfo(args[1]).path(), args[5]);
   try {
     dao::OpenDatabase(args[1]).Close();  // the program's own layer in place first
-    under = sqlite3_vfs_find(nullptr);
-    killing = *under;
-    killing.zName = "matador";
-    killing.xOpen = open;
-    killing.xDelete = remove;
-    sqlite3_vfs_register(&killing, 1);
+    dao::test::KillAtStep(args[4].toInt());
 
     dao::Database db = dao::OpenDatabase(args[1]);
     db.Attach(args[2]);
@@ -94,9 +35,9 @@ int main(int argc, char** argv) {
       db.Execute(QStringLiteral("INSERT INTO T (Nome) VALUES (?)"), {text});
       db.Execute(QStringLiteral("INSERT INTO %1.T (Nome) VALUES (?)").arg(second), {text});
     }
-    armed = true;
+    dao::test::ArmKilling(true);
     db.CommitTrans();
-    armed = false;
+    dao::test::ArmKilling(false);
   } catch (const dao::Error& e) {
     std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());
     return 1;

@@ -418,6 +418,56 @@ class TstJournal : public QObject {
     QVERIFY(dao::TakeSetAsideJournals().isEmpty());
   }
 
+  // A commit over two files cut at each of its steps by a station that
+  // reaches the shop by another path (a share mounted where this station
+  // cannot follow), while this station keeps both files open from before
+  // the crash, as every window keeps its connection: its next read meets
+  // the journals through the engine alone, in the order it reads the
+  // files. Both files end with the write or without it, and the dead
+  // commit's super-journal does not stay.
+  void aStationOpenAtAnotherPathKeepsNoHalfCommit_data() {
+    QTest::addColumn<QString>("reads");
+    QTest::newRow("MDBEstoque first") << "SELECT count(*) AS n FROM T";
+    QTest::newRow("MDBF first") << "SELECT count(*) AS n FROM MDBF.T";
+    QTest::newRow("both at once") << "SELECT (SELECT count(*) FROM T) + (SELECT count(*) FROM MDBF.T) AS n";
+  }
+  void aStationOpenAtAnotherPathKeepsNoHalfCommit() {
+    QFETCH(QString, reads);
+    const QString worker = QCoreApplication::applicationDirPath() + "/dao_commit_worker";
+    int steps = 0;
+    for (int step = 1;; ++step) {
+      QTemporaryDir base;
+      const QString folder = twoFiles(base.filePath("loja"));
+      dao::Database open = dao::OpenDatabase(folder + "/MDBEstoque.mdb");
+      open.Attach(folder + "/MDBF.mdb");
+      QCOMPARE(open.OpenRecordset(reads)["n"].toInt() % 3, 0);
+      QProcess p;
+      p.start(worker, {folder + "/MDBEstoque.mdb", folder + "/MDBF.mdb", "20", QString::number(step),
+                       base.filePath("compartilhamento")});
+      QVERIFY(p.waitForFinished(120000));
+      if (p.exitStatus() == QProcess::NormalExit) {
+        QCOMPARE(p.readAll().trimmed(), QByteArray("feito"));
+        break;
+      }
+      ++steps;
+      const QString where = QStringLiteral("step %1").arg(step);
+      open.OpenRecordset(reads);
+      const int e = open.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt();
+      const int f = open.OpenRecordset("SELECT count(*) AS n FROM MDBF.T")["n"].toInt();
+      open.Close();
+      QVERIFY2((e == 3 || e == 23) && e == f, qPrintable(QStringLiteral("%1: read %2 and %3 rows").arg(where).arg(e).arg(f)));
+      const int freshE = rowsOf(folder + "/MDBEstoque.mdb"), freshF = rowsOf(folder + "/MDBF.mdb");
+      QVERIFY2(freshE == e && freshF == f,
+               qPrintable(QStringLiteral("%1: %2 and %3 rows opened fresh").arg(where).arg(freshE).arg(freshF)));
+      for (const char* name : {"MDBEstoque.mdb", "MDBF.mdb"})
+        QVERIFY2(dao::CheckDatabase(folder + "/" + name) == "ok", qPrintable(where));
+      QVERIFY2(QDir(folder).entryList({"*-mj*"}, QDir::Files | QDir::Hidden).isEmpty(),
+               qPrintable(QStringLiteral("%1: %2").arg(where).arg(QDir(folder).entryList(QDir::Files).join(' '))));
+    }
+    QVERIFY(steps > 5);
+    QVERIFY(dao::TakeSetAsideJournals().isEmpty());
+  }
+
   // Two copies of the file made at different moments, put back one after
   // the other (the file in their place moved aside) with the journal of a
   // write cut on the first left beside it: that journal is not the second
@@ -493,6 +543,74 @@ class TstJournal : public QObject {
     QCOMPARE(!QFile::exists(super), removed);
     if (writing.isOpen()) writing.Rollback();
     if (writingOther.isOpen()) writingOther.Rollback();
+  }
+
+  // A copy of MDBF put back (copied over the file, or moved in its place)
+  // beside the journal of a later write cut short, while a station keeps
+  // both files open from before, as a window keeps its connection: it
+  // reads the copy as it was made, never the journal's pages of the later
+  // file, and its next write leaves the file whole.
+  void aCopyPutBackUnderAnOpenStationTakesNoOtherJournal_data() {
+    QTest::addColumn<bool>("copiedOver");
+    QTest::newRow("copied over the file") << true;
+    QTest::newRow("moved in its place") << false;
+  }
+  void aCopyPutBackUnderAnOpenStationTakesNoOtherJournal() {
+    QFETCH(bool, copiedOver);
+    QTemporaryDir base;
+    const QString folder = twoFiles(base.filePath("loja"));
+    const QString file = folder + "/MDBF.mdb", copy = base.filePath("MDBF-copia.mdb");
+    dao::BackupDatabase(file, copy);
+    add(file, {"D", "E"});
+    dao::Database open = dao::OpenDatabase(folder + "/MDBEstoque.mdb");
+    open.Attach(file);
+    QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM MDBF.T")["n"].toInt(), 5);
+    QVERIFY(killedMidWrite(file, "3000"));
+    if (copiedOver) {
+      QVERIFY(run("cp", {copy, file}));
+    } else {
+      QVERIFY(QFile::rename(file, base.filePath("posto-de-lado.mdb")));
+      QVERIFY(QFile::copy(copy, file));
+      dao::LookForReplacedFilesNow();
+    }
+    QStringList read;
+    for (dao::Recordset rs = open.OpenRecordset("SELECT Nome FROM MDBF.T ORDER BY Cod"); !rs.Eof(); rs.MoveNext())
+      read << rs["Nome"].toString();
+    QCOMPARE(read, (QStringList{"A", "B", "C"}));
+    open.Execute("INSERT INTO MDBF.T (Nome) VALUES ('VENDA')");
+    open.Close();
+    QCOMPARE(names(file), (QStringList{"A", "B", "C", "VENDA"}));
+    QCOMPARE(dao::CheckDatabase(file), QStringLiteral("ok"));
+    QVERIFY(QFile::exists(file + "-journal.antigo"));
+    QCOMPARE(dao::TakeSetAsideJournals().size(), 1);
+  }
+
+  // A crashed shop's folder copied, the copy's journals then rolled back:
+  // the copy's super-journal goes at its next sweep although the original's
+  // journals, not opened yet, name a super-journal of the same name (their
+  // own, beside them), which stays.
+  void aCopysSuperJournalGoesWhileItsOriginalsIsNeeded() {
+    DbFixture f;
+    shop(f);
+    const QString other = f.dir.filePath("Outro.mdb");
+    dao::CreateDatabase(other).Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(255))");
+    QVERIFY(killedMidWrite(f.path));
+    QVERIFY(killedMidWrite(other));
+    const QString super = f.path + "-mj0A1B2C93D";
+    {
+      QFile s(super);
+      QVERIFY(s.open(QIODevice::WriteOnly));
+      s.write(QFile::encodeName(f.path + "-journal") + '\0' + QFile::encodeName(other + "-journal") + '\0');
+    }
+    for (const QString& journal : {f.path + "-journal", other + "-journal"})
+      QVERIFY(namesSuperJournal(journal, QFile::encodeName(super)));
+    QTemporaryDir base;
+    const QString copy = base.filePath("copia");
+    QVERIFY(run("cp", {"-a", f.dir.path(), copy}));
+    for (const char* journal : {"/Teste.mdb-journal", "/Outro.mdb-journal"}) QVERIFY(QFile::remove(copy + journal));
+    QCOMPARE(dao::RemoveOrphanSuperJournals(copy + "/Teste.mdb"), QStringList{copy + "/Teste.mdb-mj0A1B2C93D"});
+    QCOMPARE(dao::RemoveOrphanSuperJournals(f.path), QStringList());
+    QVERIFY(QFile::exists(super));
   }
 };
 
