@@ -172,12 +172,23 @@ int main(int argc, char** argv) {
     };
     const int n = small ? 1 : (mib > 16 ? 5 : 10);
     const QByteArray layer = QStringLiteral("camada, journal de %1 MiB").arg(journalMiB, 0, 'f', 1).toUtf8();
-    measure(layer.constData(), n, putBack, [&] {
+    const auto opening = [&] {
       dao::Database db = dao::OpenDatabase(path);
       if (readOne(db).startsWith("MEIO")) std::exit(1);  // the dead write must be rolled back
-    });
+    };
+    measure(layer.constData(), n, putBack, opening);
     const QByteArray bare = QStringLiteral("SQLite sozinho, journal de %1 MiB").arg(journalMiB, 0, 'f', 1).toUtf8();
     measure(bare.constData(), n, putBack, [&] { bareOpenAndRead(path); });
+    // The same journal as another program writes it, without this
+    // program's count of commits in its header: the judgement reads on to
+    // its copy of the first page, wherever that stands.
+    {
+      QFile j(model + "-journal");
+      if (!j.open(QIODevice::ReadWrite) || !j.seek(28) || j.write(QByteArray(8, '\0')) != 8) return 1;
+    }
+    const QByteArray unstamped =
+        QStringLiteral("camada, journal de %1 MiB sem a marca do programa").arg(journalMiB, 0, 'f', 1).toUtf8();
+    measure(unstamped.constData(), n, putBack, opening);
   }
   return 0;
 }
