@@ -371,17 +371,23 @@ QStringList Sobras(const QString& pasta) {
 }
 
 QStringList RemoveSobras(const QString& pasta) {
-  QStringList copias, travas;
-  Temporarios(pasta, &copias, &travas);
+  QStringList copias;
+  Temporarios(pasta, &copias, nullptr);
   QStringList removidas;
   for (const QString& nome : std::as_const(copias))
     if (QFile::remove(QDir(pasta).filePath(nome))) removidas << nome;
+  RemoveTravasDeixadas(pasta);
+  return removidas;
+}
+
+void RemoveTravasDeixadas(const QString& pasta) {
+  QStringList travas;
+  Temporarios(pasta, nullptr, &travas);
   // The other setup's own lock, made while it tries to take the folder, is
   // its own while it lives: only one surely left behind is removed.
   const qint64 agora = QDateTime::currentSecsSinceEpoch();
   for (const QString& nome : std::as_const(travas))
     if (TravaPropriaDeixada(QDir(pasta).filePath(nome), agora)) QFile::remove(QDir(pasta).filePath(nome));
-  return removidas;
 }
 
 }  // namespace setup

@@ -117,6 +117,10 @@ bool Sincroniza(const QString& caminho);
 // wrote nothing); Sobras gives them without removing them.
 QStringList Sobras(const QString& pasta);
 QStringList RemoveSobras(const QString& pasta);
+// Only the setups' own locks surely left behind (TravaPropriaDeixada), which
+// tell of nothing cut short: removed by every setup that holds the folder,
+// whether it writes there or not (over a whole shop it writes nothing).
+void RemoveTravasDeixadas(const QString& pasta);
 
 // The steps at which the two setup programs, started together on one
 // folder, may meet or be cut short: "espera" (about to take the folder,

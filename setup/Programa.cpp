@@ -303,6 +303,7 @@ QString Instala(Programa programa, const QString& pasta, const QString& disco, E
   QString existente;
   QStringList escritos;
   QString erro = TomaAPasta(trava, pasta, existente, espera, cancelada);
+  if (erro.isEmpty()) RemoveTravasDeixadas(pasta);
   if (erro.isEmpty()) erro = InstalaNaPasta(programa, pasta, origem, escritos, retomada, mantidos, aviso);
   if (!erro.isEmpty())
     for (const QString& arquivo : std::as_const(escritos)) QFile::remove(arquivo);

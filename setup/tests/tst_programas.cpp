@@ -1241,6 +1241,48 @@ class TstProgramas : public QObject {
     QCOMPARE(Conteudo(pasta), LojaInteira());
   }
 
+  // A setup killed in the moment between making its own lock
+  // (".Balcora.instalacao.lock.<process>", empty) and locking it leaves it
+  // in a shop's folder; the next setup there removes it, whether it writes
+  // there or not (over a whole shop the server's writes nothing), on any
+  // file system: with hard links or without (FAT, exFAT), with or without
+  // locks or a rename that never replaces.
+  void aLockLeftByASetupKilledAtItsOwnLockIsRemoved_data() {
+    QTest::addColumn<QString>("morto");
+    QTest::addColumn<QString>("seguinte");
+    QTest::addColumn<QStringList>("recusas");
+    const QList<std::pair<const char*, QStringList>> sistemas = {
+        {"links", {}},
+        {"no links", {"LINKS"}},
+        {"no links, no exclusive rename", {"LINKS", "RENOMEAR_EXCLUSIVO"}},
+        {"no links, no locks", {"LINKS", "TRAVAS"}},
+    };
+    for (const auto& [sistema, recusas] : sistemas)
+      for (const auto& [morto, seguinte] : {std::pair{"SETUP", "Servidor"}, std::pair{"Servidor", "SETUP"}})
+        QTest::addRow("%s killed, then %s, %s", morto, seguinte, sistema) << morto << seguinte << recusas;
+  }
+  void aLockLeftByASetupKilledAtItsOwnLockIsRemoved() {
+    QFETCH(QString, morto);
+    QFETCH(QString, seguinte);
+    QFETCH(QStringList, recusas);
+    const QString pasta = tmp.filePath("propria-deixada-" + QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
+    QString saida;
+    QVERIFY2(roda("Servidor", pasta, &saida) == 0, qPrintable(saida));
+    {
+      Conduzido c(QDir(disco).filePath(morto), pasta, {}, "propria", recusas);
+      QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 300000);
+      QVERIFY2(c.p.exitStatus() == QProcess::CrashExit, qPrintable(c.saida));
+    }
+    const QStringList sobras = Conteudo(pasta).filter(QRegularExpression("^\\.Balcora\\.instalacao\\.lock\\.[0-9]+$"));
+    QCOMPARE(sobras.size(), 1);
+    QCOMPARE(QFileInfo(QDir(pasta).filePath(sobras.first())).size(), 0);
+    Conduzido c(QDir(disco).filePath(seguinte), pasta, {}, {}, recusas);
+    QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 300000);
+    QCOMPARE(c.p.exitCode(), 0);
+    QVERIFY2(!c.saida.contains(Retomada()), qPrintable(c.saida));
+    QCOMPARE(Conteudo(pasta), LojaInteira());
+  }
+
   // The other setup's own lock, made while it tries to take the folder
   // (empty, not yet locked), is no sign of an installation cut short: the
   // setup holding the folder neither removes it nor says it completed an
