@@ -52,6 +52,60 @@ QString NaoSaoBancosTexto(const QString& pasta, const QStringList& arquivos) {
 NaoSaoBancos::NaoSaoBancos(const QString& pasta, const QStringList& arquivos)
     : PastaOcupada(Texto{NaoSaoBancosTexto(pasta, arquivos)}, arquivos) {}
 
+namespace {
+
+// "falta o banco de dados …" and "os bancos de dados … estão vazios", in the
+// present or the past (`era`).
+QString DescrevePerdidos(const QStringList& faltam, const QStringList& vazios, bool era) {
+  const auto nomes = [](const QStringList& arquivos) {
+    QStringList n;
+    for (const QString& a : arquivos) n << QDir::toNativeSeparators(a);
+    return n.join(QStringLiteral(", "));
+  };
+  QStringList partes;
+  if (faltam.size() == 1)
+    partes << (era ? QStringLiteral("faltava o banco de dados %1") : QStringLiteral("falta o banco de dados %1")).arg(nomes(faltam));
+  else if (!faltam.isEmpty())
+    partes << (era ? QStringLiteral("faltavam os bancos de dados %1") : QStringLiteral("faltam os bancos de dados %1"))
+                  .arg(nomes(faltam));
+  if (vazios.size() == 1)
+    partes << (era ? QStringLiteral("o banco de dados %1 estava vazio") : QStringLiteral("o banco de dados %1 está vazio"))
+                  .arg(nomes(vazios));
+  else if (!vazios.isEmpty())
+    partes << (era ? QStringLiteral("os bancos de dados %1 estavam vazios") : QStringLiteral("os bancos de dados %1 estão vazios"))
+                  .arg(nomes(vazios));
+  return partes.join(QStringLiteral(" e "));
+}
+
+QString ArquivosPerdidosTexto(const QString& pasta, const QStringList& faltam, const QStringList& vazios) {
+  const QString oQueFazer =
+      faltam.size() + vazios.size() == 1
+          ? QStringLiteral("A instalação não faz de novo um banco de dados da loja que se perdeu: recoloque-o em seu "
+                           "lugar a partir da cópia mais recente (a cópia diária ou o Back Up)")
+          : QStringLiteral("A instalação não faz de novo os bancos de dados da loja que se perderam: recoloque cada um "
+                           "em seu lugar a partir da cópia mais recente (a cópia diária ou o Back Up)");
+  return QStringLiteral("Não é possível instalar em %1: a loja desta pasta já guarda dados, e %2. %3, e execute a "
+                        "instalação novamente. Nada foi gravado.")
+      .arg(QDir::toNativeSeparators(pasta), DescrevePerdidos(faltam, vazios, false), oQueFazer);
+}
+
+}  // namespace
+
+ArquivosPerdidos::ArquivosPerdidos(const QString& pasta, const QStringList& faltam, const QStringList& vazios)
+    : PastaOcupada(Texto{ArquivosPerdidosTexto(pasta, faltam, vazios)}, faltam + vazios) {}
+
+QString TextoRefeitos(const Instalacao& feita) {
+  const int n = int(feita.faltavam.size() + feita.vazios.size());
+  if (n == 0) return {};
+  return QStringLiteral("Nesta pasta, onde o programa já foi aberto, %1: %2 como a instalação %3 entrega. A loja não "
+                        "guarda dados nos outros bancos de dados; se guardava algum %4, recoloque %5 a cópia mais "
+                        "recente (a cópia diária ou o Back Up).")
+      .arg(DescrevePerdidos(feita.faltavam, feita.vazios, true),
+           n == 1 ? QStringLiteral("ele foi feito de novo") : QStringLiteral("eles foram feitos de novo"),
+           n == 1 ? QStringLiteral("o") : QStringLiteral("os"), n == 1 ? QStringLiteral("nele") : QStringLiteral("neles"),
+           n == 1 ? QStringLiteral("nele") : QStringLiteral("em cada um"));
+}
+
 QStringList ArquivosDeBanco(const QString& pasta) {
   QDir dir(pasta);
   if (!dir.exists()) return {};
@@ -138,20 +192,28 @@ bool Contem(std::initializer_list<store::Banco> lista, store::Banco banco) {
 // beyond the station's own that holds anything but what a setup and the
 // program's first start write, or every file of `quais` whole already.
 // What an interrupted setup left (files as delivered, empty files,
-// temporary copies) is completed.
+// temporary copies) is completed, in a folder that never held a shop's
+// data only (store::Historico::Nova, the program's start's own rule):
+// anywhere else a file the start names as missing or emptied was lost, and
+// is refused (ArquivosPerdidos) where the shop holds data, or made again and
+// told (Instalacao::faltavam, vazios) where the program ran and the shop
+// holds none (as the start's own words for it say).
 Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> quais,
                    std::initializer_list<store::Banco> daEstacao, bool recusaLoja, bool faltaOPrograma) {
   const QStringList existentes = ArquivosDeBanco(pasta);
+  const store::Historico historico = store::HistoricoDaPasta(pasta);
+  const bool nova = historico == store::Historico::Nova;
   QList<store::Banco> faltam;  // missing or empty
   // Whether what lies here was left by a setup that did not end (never by
   // the other setup's work, done or under way, which this one waited for):
-  // an empty file, the shop's files as a setup writes them without the
-  // program (each setup puts the program in place last; a shop's data
-  // brought into the folder is no setup's), one of the shop's files beyond
-  // the station's (only the server's setup writes those) while another is
-  // missing, or the temporary files below.
+  // in a folder that never held a shop's data, an empty file, the shop's
+  // files as a setup writes them without the program (each setup puts the
+  // program in place last; a shop's data brought into the folder is no
+  // setup's), one of the shop's files beyond the station's (only the
+  // server's setup writes those) while another is missing; and anywhere,
+  // the temporary files below.
   bool retomada = false;
-  if (faltaOPrograma)
+  if (faltaOPrograma && nova)
     for (const QString& nome : existentes)
       if (const auto banco = BancoDoNome(nome)) {
         const store::Conteudo c = store::ConteudoDoArquivo(QDir(pasta).filePath(nome), *banco);
@@ -174,7 +236,7 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
     const store::Conteudo conteudo = store::ConteudoDoArquivo(QDir(pasta).filePath(*achado), banco);
     if (conteudo == store::Conteudo::Vazio) {
       faltam << banco;
-      retomada = true;
+      if (nova) retomada = true;
     } else if (Contem(daEstacao, banco)) {
       if (conteudo == store::Conteudo::NaoBanco) naoSaoBancos << QDir(pasta).filePath(*achado);
     } else if (conteudo != store::Conteudo::SemDados) {
@@ -182,11 +244,28 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
     }
   }
   if (!naoSaoBancos.isEmpty()) throw NaoSaoBancos(pasta, naoSaoBancos);
+
+  // The files the start names in a folder that held a shop's data: a
+  // station's own files in a station's folder, and a server's eight where
+  // the folder holds one of the shop's beyond them (else it is a station's
+  // folder, which the server's setup makes a server's, as on a new one).
+  QStringList perdidosFaltam, perdidosVazios;
+  if (!nova && (!recusaLoja || store::GuardaUmaLoja(pasta))) {
+    const QList<store::Banco> daPasta = quais;
+    perdidosFaltam = store::ArquivosQueFaltamEm(pasta, daPasta);
+    perdidosVazios = store::ArquivosEsvaziadosEm(pasta, daPasta);
+    if ((!perdidosFaltam.isEmpty() || !perdidosVazios.isEmpty()) && historico == store::Historico::ComDados)
+      throw ArquivosPerdidos(pasta, perdidosFaltam, perdidosVazios);
+    // Emptied as the start names it, though not of 0 bytes (the engine's
+    // header alone): made again too.
+    for (const QString& vazio : std::as_const(perdidosVazios))
+      if (const auto banco = BancoDoNome(QFileInfo(vazio).fileName()); banco && !faltam.contains(*banco)) faltam << *banco;
+  }
   if (recusaLoja) {
     for (const QString& nome : existentes) {
       const auto banco = BancoDoNome(nome);
       if (!banco || !Contem(quais, *banco)) ocupada = true;
-      else if (!Contem(daEstacao, *banco) && !faltam.isEmpty()) retomada = true;
+      else if (nova && !Contem(daEstacao, *banco) && !faltam.isEmpty()) retomada = true;
     }
     // Every file whole already: a shop, unless the setup that wrote them
     // was cut short before the program was in place.
@@ -199,6 +278,8 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
 
   Instalacao feita;
   feita.retomada = retomada;
+  feita.faltavam = perdidosFaltam;
+  feita.vazios = perdidosVazios;
   try {
     for (store::Banco banco : std::as_const(faltam)) {
       const auto vazio = std::find_if(existentes.cbegin(), existentes.cend(), [&](const QString& nome) {
@@ -290,17 +371,23 @@ QStringList Sobras(const QString& pasta) {
 }
 
 QStringList RemoveSobras(const QString& pasta) {
-  QStringList copias, travas;
-  Temporarios(pasta, &copias, &travas);
+  QStringList copias;
+  Temporarios(pasta, &copias, nullptr);
   QStringList removidas;
   for (const QString& nome : std::as_const(copias))
     if (QFile::remove(QDir(pasta).filePath(nome))) removidas << nome;
+  RemoveTravasDeixadas(pasta);
+  return removidas;
+}
+
+void RemoveTravasDeixadas(const QString& pasta) {
+  QStringList travas;
+  Temporarios(pasta, nullptr, &travas);
   // The other setup's own lock, made while it tries to take the folder, is
   // its own while it lives: only one surely left behind is removed.
   const qint64 agora = QDateTime::currentSecsSinceEpoch();
   for (const QString& nome : std::as_const(travas))
     if (TravaPropriaDeixada(QDir(pasta).filePath(nome), agora)) QFile::remove(QDir(pasta).filePath(nome));
-  return removidas;
 }
 
 }  // namespace setup

@@ -32,6 +32,15 @@ class NaoSaoBancos : public PastaOcupada {
   NaoSaoBancos(const QString& pasta, const QStringList& arquivos);
 };
 
+// A folder where the shop holds data (store::Historico::ComDados) lost some
+// of the files a setup writes, as the program's start names them: missing
+// (`faltam`) or emptied (`vazios`). The setup makes none of them again,
+// changing nothing, and says to put back each one's copy.
+class ArquivosPerdidos : public PastaOcupada {
+ public:
+  ArquivosPerdidos(const QString& pasta, const QStringList& faltam, const QStringList& vazios);
+};
+
 // The database files (*.mdb, any case) that lie in a folder.
 QStringList ArquivosDeBanco(const QString& pasta);
 
@@ -44,7 +53,14 @@ bool LojaInteira(const QStringList& arquivos);
 struct Instalacao {
   QStringList escritos;   // the paths of the database files it put in place
   bool retomada = false;  // the folder held what an interrupted setup left, and it was completed
+  // Where the program ran and the shop holds no data, the files the start
+  // names as lost, made again as delivered: those missing, and those emptied.
+  QStringList faltavam, vazios;
 };
+
+// What a setup says of the files it made again (Instalacao::faltavam and
+// vazios), with what to do; empty when there are none.
+QString TextoRefeitos(const Instalacao& feita);
 
 // Writes a new program folder (made when missing) with the eight database
 // files, holding exactly the delivered tables and columns of the catalogue
@@ -53,10 +69,15 @@ struct Instalacao {
 // a half-written file under a file's own name. A folder that holds only a
 // station's own files (as InstalaPastaEstacao writes them) is accepted:
 // they are kept and the others written beside them. So is a folder that an
-// interrupted setup left, whether or not the program has started there
-// since: files that hold no shop's data (store::Conteudo::SemDados: as
+// interrupted setup left, whether or not a program of before has started
+// there since: files that hold no shop's data (store::Conteudo::SemDados: as
 // delivered, or with only what the program's first start writes) are kept,
-// empty ones replaced, missing ones made, its temporary files removed.
+// empty ones replaced, missing ones made, its temporary files removed. The
+// folder is judged by the program's start's own rule (store::HistoricoDaPasta):
+// where the program ran, the files the start names as missing or emptied
+// were lost, never left by a setup cut short: made again and told
+// (Instalacao::faltavam, vazios) where the shop holds no data, else refused
+// (ArquivosPerdidos, nothing changed).
 // Throws PastaOcupada, having changed nothing, when the folder holds a
 // shop's data: a database file that is none of the eight, one of the
 // shop's files (beyond the station's) holding anything else, or all eight
@@ -73,8 +94,8 @@ QStringList InstalaPastaPrograma(const QString& pasta);
 // Writes a network station's program folder: MDBAux.mdb and
 // Relatorios.mdb, the files a station keeps for itself (it reads the shop's
 // data from the server), each only where the folder lacks it or holds it
-// empty; every other file there is kept. NaoSaoBancos and dao::Error as
-// InstalaPastaDoServidor; `faltaOPrograma` as there.
+// empty; every other file there is kept. NaoSaoBancos, ArquivosPerdidos and
+// dao::Error as InstalaPastaDoServidor; `faltaOPrograma` as there.
 Instalacao InstalaPastaDaEstacao(const QString& pasta, bool faltaOPrograma = false);
 // The same, giving the paths of the files it wrote; throws PastaOcupada
 // when the folder held both already.
@@ -96,6 +117,10 @@ bool Sincroniza(const QString& caminho);
 // wrote nothing); Sobras gives them without removing them.
 QStringList Sobras(const QString& pasta);
 QStringList RemoveSobras(const QString& pasta);
+// Only the setups' own locks surely left behind (TravaPropriaDeixada), which
+// tell of nothing cut short: removed by every setup that holds the folder,
+// whether it writes there or not (over a whole shop it writes nothing).
+void RemoveTravasDeixadas(const QString& pasta);
 
 // The steps at which the two setup programs, started together on one
 // folder, may meet or be cut short: "espera" (about to take the folder,

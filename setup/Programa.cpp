@@ -259,9 +259,10 @@ QString Faltando(Programa programa, const QString& pasta) {
 // copy, a station's files it wrote are kept as the shop's), and what a
 // setup cut short left is completed (`retomada`). `escritos` gets the
 // database files this program wrote; `mantidos` tells that the folder held
-// a whole shop, whose data the server's setup kept.
+// a whole shop, whose data the server's setup kept; `aviso` what it says of
+// the shop's files it made again where the program had run.
 QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& origem, QStringList& escritos,
-                       bool& retomada, bool& mantidos) {
+                       bool& retomada, bool& mantidos, QString& aviso) {
   if (const QString erro = ConfereDestino(pasta, origem); !erro.isEmpty()) return erro;
   try {
     // On the network's first computer the server's setup may have come to
@@ -271,10 +272,11 @@ QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& o
                                                            : InstalaPastaDoServidor(pasta, faltaOPrograma);
     escritos = feita.escritos;
     retomada = feita.retomada;
+    aviso = TextoRefeitos(feita);
   } catch (const PastaOcupada& e) {
     // Run again over a shop (an update): its data is kept, as it must be,
     // and the station's setup started with this one puts the program there.
-    mantidos = programa == Programa::Servidor && LojaInteira(e.arquivos());
+    mantidos = programa == Programa::Servidor && !dynamic_cast<const ArquivosPerdidos*>(&e) && LojaInteira(e.arquivos());
     if (mantidos)
       return QStringLiteral("Os dados da loja na pasta %1 (%2) foram mantidos como estavam. O programa nessa pasta é "
                             "atualizado pela instalação \"SETUP\", que \"Instalar o Software\" inicia junto com esta.")
@@ -292,7 +294,7 @@ QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& o
 // What a failed setup wrote is taken away again: only the files and
 // folders this program made, never what the other setup program wrote.
 QString Instala(Programa programa, const QString& pasta, const QString& disco, Espera& espera, bool& retomada,
-                bool& cancelada, bool& mantidos) {
+                bool& cancelada, bool& mantidos, QString& aviso) {
   const QString origem = ProgramaNoDisco(QDir(disco));
   if (origem.isEmpty())
     return QStringLiteral("O programa Balcora não está no disco de instalação (%1).").arg(Nativo(disco));
@@ -301,7 +303,8 @@ QString Instala(Programa programa, const QString& pasta, const QString& disco, E
   QString existente;
   QStringList escritos;
   QString erro = TomaAPasta(trava, pasta, existente, espera, cancelada);
-  if (erro.isEmpty()) erro = InstalaNaPasta(programa, pasta, origem, escritos, retomada, mantidos);
+  if (erro.isEmpty()) RemoveTravasDeixadas(pasta);
+  if (erro.isEmpty()) erro = InstalaNaPasta(programa, pasta, origem, escritos, retomada, mantidos, aviso);
   if (!erro.isEmpty())
     for (const QString& arquivo : std::as_const(escritos)) QFile::remove(arquivo);
   trava.solta();
@@ -403,18 +406,21 @@ int Executa(Programa programa, const QStringList& argumentos, const QString& dis
   Espera espera(titulo, pasta, !silencioso);
   bool retomada = false, cancelada = false;
   bool mantidos = false;  // a shop's data kept: what an update must do, no failure
-  const QString erro = Instala(programa, pasta, disco, espera, retomada, cancelada, mantidos);
+  QString aviso;          // the shop's files made again where the program had run
+  const QString erro = Instala(programa, pasta, disco, espera, retomada, cancelada, mantidos, aviso);
   const bool falhou = !erro.isEmpty() && !mantidos;
   const QString completou = QStringLiteral("Uma instalação anterior nesta pasta não tinha terminado: ela foi "
                                            "completada, e o que já estava gravado foi mantido.");
   if (silencioso) {
     if (erro.isEmpty() && retomada) std::printf("%s\n", qPrintable(completou));
+    if (erro.isEmpty() && !aviso.isEmpty()) std::printf("%s\n", qPrintable(aviso));
     std::fprintf(falhou ? stderr : stdout, "%s\n",
                  qPrintable(erro.isEmpty() ? QStringLiteral("Instalado em %1").arg(pasta) : erro));
   } else if (erro.isEmpty()) {
     QString texto = Concluida(programa, pasta, QDir(pasta).filePath(QFileInfo(ProgramaNoDisco(QDir(disco))).fileName()));
     if (retomada) texto += QStringLiteral("\r\n\r\n") + completou;
-    forms::MsgBox(texto, forms::vbInformation, titulo);
+    if (!aviso.isEmpty()) texto += QStringLiteral("\r\n\r\n") + aviso;
+    forms::MsgBox(texto, aviso.isEmpty() ? forms::vbInformation : forms::vbExclamation, titulo);
   } else if (!cancelada) {
     forms::MsgBox(erro, falhou ? forms::vbCritical : forms::vbInformation, titulo);
   }

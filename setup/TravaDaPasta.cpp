@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
@@ -125,6 +127,7 @@ struct Juizo {
   Dono dono;
   bool alheia = false;  // another computer's or account's: not to be judged from here
   bool viva = false;    // a live setup may hold it
+  bool presa = false;   // someone holds it locked (flock) this very moment
 };
 
 // Its holder, on this computer and this account, keeps it locked (flock)
@@ -141,7 +144,7 @@ Juizo Julga(int fd, const struct stat& st, qint64 agora) {
     return j;
   }
   if (Trava(fd, LOCK_EX | LOCK_NB) == 0) return j;
-  if (errno == EWOULDBLOCK) j.viva = true;
+  if (errno == EWOULDBLOCK) j.viva = j.presa = true;
   else if (j.dono.legivel)
     j.viva = !(j.dono.idPartida.size() && j.dono.idPartida != QSysInfo::bootUniqueId()) &&
              !(::kill(pid_t(j.dono.pid), 0) != 0 && errno == ESRCH);
@@ -160,8 +163,18 @@ bool TravaPropriaDeixada(const QString& caminho, qint64 agora) {
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     const Juizo j = Julga(fd, st, agora);
     // One that says nothing, nobody holding it, may be a setup's between
-    // making it and locking it.
-    deixada = !j.alheia && !j.viva && (j.dono.legivel || agora - qint64(st.st_mtime) >= TravaVelhaSegundos);
+    // making it and locking it: its name gives the process. One of this
+    // account whose process no longer runs on this computer was left by a
+    // setup that ended there (killed between making and locking it). A
+    // setup of another computer over a share, whose process this computer
+    // does not know, loses nothing by it: its own lock gone before it is
+    // put in place, it makes it again.
+    static const QRegularExpression doProcesso(QStringLiteral("\\.([0-9]+)$"));
+    const qint64 pid = doProcesso.match(caminho).captured(1).toLongLong();
+    const bool processoAcabou =
+        !j.dono.legivel && !j.presa && st.st_uid == ::geteuid() && pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+        ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    deixada = !j.alheia && (processoAcabou || (!j.viva && (j.dono.legivel || agora - qint64(st.st_mtime) >= TravaVelhaSegundos)));
   }
   ::close(fd);
   return deixada;

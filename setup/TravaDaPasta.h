@@ -66,9 +66,10 @@ inline constexpr int TravaVelhaSegundos = 120;
 // Whether `caminho`, a setup's own lock not yet put in place
 // (".Balcora.instalacao.lock.<process>"), is surely left by a setup that
 // ended: whole and no longer held, as TravaDaPasta judges a lock; one that
-// is empty or cannot be read is left until it is surely old (TravaVelhaSegundos
-// before `agora`, seconds since the epoch). Never one of another computer
-// or account.
+// is empty or cannot be read (a setup killed between making and locking
+// it), held by nobody, when the process its name gives runs no more on this
+// computer, else once it is surely old (TravaVelhaSegundos before `agora`,
+// seconds since the epoch). Never one of another computer or account.
 bool TravaPropriaDeixada(const QString& caminho, qint64 agora);
 
 // The system's link(), flock() and rename without replacing (renameat2

@@ -64,15 +64,11 @@ bool CabecalhoDeBanco(const QString& caminho) {
 
 }  // namespace
 
-Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco) {
-  const QFileInfo info(caminho);
-  if (info.isSymLink() || !info.isFile()) return Conteudo::Dados;
-  if (info.size() == 0) return Conteudo::Vazio;
-  if (!CabecalhoDeBanco(caminho)) return Conteudo::NaoBanco;
-  sqlite3* db = nullptr;
-  const auto fecha = qScopeGuard([&] { sqlite3_close_v2(db); });
-  if (sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-    return Conteudo::Dados;
+namespace {
+
+// What a database file opened read-only (`db`) holds, as ConteudoDoArquivo
+// tells it.
+Conteudo ConteudoAberto(sqlite3* db, Banco banco) {
   // The answers of a statement, each row its columns by name (those not
   // Null); false when it fails.
   const auto le = [&](const QByteArray& sql, std::vector<std::map<QString, QString>>* saida) {
@@ -92,10 +88,10 @@ Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco) {
     return rc == SQLITE_DONE;
   };
   std::vector<std::map<QString, QString>> versao, objetos;
-  if (!le("PRAGMA user_version", &versao) || versao.size() != 1) return Conteudo::Dados;
+  if (!le("PRAGMA user_version", &versao) || versao.size() != 1) return Conteudo::Ilegivel;
   const int revisao = versao.front().begin()->second.toInt();
   if (revisao < 0 || revisao > RevisaoEsquema) return Conteudo::Dados;
-  if (!le("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", &objetos)) return Conteudo::Dados;
+  if (!le("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", &objetos)) return Conteudo::Ilegivel;
 
   QStringList nossosIndices;
   for (const Indice& i : Indices())
@@ -120,7 +116,7 @@ Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco) {
     std::vector<std::map<QString, QString>> colunas;
     const QByteArray citado = nome.toUtf8().replace('"', "\"\"");
     const QByteArray literal = nome.toUtf8().replace('\'', "''");
-    if (!le("SELECT lower(name) AS name FROM pragma_table_info('" + literal + "')", &colunas)) return Conteudo::Dados;
+    if (!le("SELECT lower(name) AS name FROM pragma_table_info('" + literal + "')", &colunas)) return Conteudo::Ilegivel;
     QStringList achadas;
     for (const auto& c : colunas) achadas << c.at(QStringLiteral("name"));
     for (const Coluna& c : tabela->colunas) {
@@ -142,21 +138,51 @@ Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco) {
     std::vector<Linha> linhas;
     if (!le("SELECT * FROM \"" + citado + "\" ORDER BY rowid LIMIT " + QByteArray::number(qsizetype(esperadas.size()) + 1),
             &linhas))
-      return Conteudo::Dados;
+      return Conteudo::Ilegivel;
     for (Linha& l : linhas) l.erase(QStringLiteral("cod"));
     if (!linhas.empty() && linhas != esperadas) return Conteudo::Dados;
   }
   return entregues.isEmpty() ? Conteudo::SemDados : Conteudo::Dados;
 }
 
+// A database file opened read-only; null when it cannot be opened.
+struct Aberto {
+  sqlite3* db = nullptr;
+  explicit Aberto(const QString& caminho) {
+    if (sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(db);
+      db = nullptr;
+    }
+  }
+  ~Aberto() { sqlite3_close_v2(db); }
+  Aberto(const Aberto&) = delete;
+  Aberto& operator=(const Aberto&) = delete;
+};
+
+// What a file that is no link, no folder and not of 0 bytes holds, the file
+// opened once (`aberto`, when it is a database's).
+Conteudo ConteudoDe(const QString& caminho, Banco banco, std::optional<Aberto>& aberto) {
+  if (!CabecalhoDeBanco(caminho)) return Conteudo::NaoBanco;
+  if (!aberto) aberto.emplace(caminho);
+  if (!aberto->db) return Conteudo::Ilegivel;
+  return ConteudoAberto(aberto->db, banco);
+}
+
+}  // namespace
+
+Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco) {
+  const QFileInfo info(caminho);
+  if (info.isSymLink() || !info.isFile()) return Conteudo::Dados;
+  if (info.size() == 0) return Conteudo::Vazio;
+  std::optional<Aberto> aberto;
+  return ConteudoDe(caminho, banco, aberto);
+}
+
 namespace {
 
-// A number a statement gives, read from the file opened read-only; none
-// when the file cannot be read.
-std::optional<qint64> LeNumero(const QString& caminho, const char* sql) {
-  sqlite3* db = nullptr;
-  const auto fecha = qScopeGuard([&] { sqlite3_close_v2(db); });
-  if (sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return {};
+// A number a statement gives, read from a file opened read-only; none when
+// the file cannot be read.
+std::optional<qint64> LeNumero(sqlite3* db, const char* sql) {
   sqlite3_stmt* s = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) return {};
   std::optional<qint64> n;
@@ -164,14 +190,27 @@ std::optional<qint64> LeNumero(const QString& caminho, const char* sql) {
   sqlite3_finalize(s);
   return n;
 }
+std::optional<qint64> LeNumero(const QString& caminho, const char* sql) {
+  const Aberto aberto(caminho);
+  if (!aberto.db) return {};
+  return LeNumero(aberto.db, sql);
+}
 
-// The file of a folder as it lies there (its name matched without regard
-// to case); empty when it is not there. A link to nothing is not there:
-// nothing can be read through it.
-QString Presente(Pasta pasta, Banco banco) {
-  const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco)));
+// What lies under the name of one of the shop's files in a folder (its name
+// matched without regard to case), a link to nothing too; empty when
+// nothing does.
+QString SobONome(const QString& pasta, Banco banco) {
+  return dao::ResolvePath(dao::NativePath(CaminhoArquivo(pasta, NomeArquivo(banco))));
+}
+
+// The file as it lies there; empty when it is not there. A link to nothing
+// is not there: nothing can be read through it.
+QString PresenteEm(const QString& pasta, Banco banco) {
+  const QString caminho = SobONome(pasta, banco);
   return !caminho.isEmpty() && QFileInfo::exists(caminho) ? caminho : QString();
 }
+
+QString Presente(Pasta pasta, Banco banco) { return PresenteEm(PastaDe(pasta), banco); }
 
 bool Existe(Pasta pasta, Banco banco) { return !Presente(pasta, banco).isEmpty(); }
 
@@ -186,15 +225,6 @@ QList<Banco> ArquivosDaPasta(Pasta pasta) {
   return arquivos;
 }
 
-// Those of them missing from the folder (names matched without regard to
-// case).
-QList<Banco> Faltando(Pasta pasta) {
-  QList<Banco> faltam;
-  for (Banco banco : ArquivosDaPasta(pasta))
-    if (!Existe(pasta, banco)) faltam << banco;
-  return faltam;
-}
-
 // The folders the start looks into: the program folder, and the data
 // folder where it is another; a folder of the shop's data only where it
 // holds the shop.
@@ -204,6 +234,56 @@ QList<Pasta> PastasDaLoja() {
   return {Pasta::Programa};
 }
 
+// What the shop's files in a folder tell of what it held, each file opened
+// once.
+struct Sinais {
+  bool rodou = false;     // a file that can be read bears the revision the program's start marks its files with
+  bool dados = false;     // a file that can be read holds what a shop entered (Conteudo::Dados, or is no
+                          // database at all), or is a link: a place of the shop's choosing
+  bool ilegivel = false;  // a file could not be read (damaged, held, a folder under its name): it may bear either
+};
+Sinais SinaisDaPasta(const QString& pasta) {
+  Sinais s;
+  for (int i = 0; i <= int(Banco::MDBVendas) && !(s.rodou && s.dados); ++i) {
+    const auto banco = Banco(i);
+    const QString caminho = SobONome(pasta, banco);
+    if (caminho.isEmpty()) continue;  // missing
+    const QFileInfo info(caminho);
+    if (info.isSymLink()) {
+      s.dados = true;
+      if (!info.exists()) continue;  // a link to nothing
+    }
+    if (!info.isFile()) {
+      s.ilegivel = true;
+      continue;
+    }
+    if (info.size() == 0) continue;  // emptied, or made and cut short
+    if (!CabecalhoDeBanco(caminho)) {
+      s.dados = true;
+      continue;
+    }
+    const Aberto aberto(caminho);
+    const std::optional<qint64> tabelas = aberto.db ? LeNumero(aberto.db, "SELECT count(*) FROM sqlite_master") : std::nullopt;
+    const std::optional<qint64> revisao = tabelas ? LeNumero(aberto.db, "PRAGMA user_version") : std::nullopt;
+    if (!tabelas || !revisao) {
+      s.ilegivel = true;
+      continue;
+    }
+    if (*tabelas == 0) continue;  // no table: emptied, or delivered so
+    if (*revisao != 0) s.rodou = true;
+    if (info.isSymLink()) continue;
+    const Conteudo c = ConteudoAberto(aberto.db, banco);
+    if (c == Conteudo::Ilegivel) s.ilegivel = true;
+    else if (c != Conteudo::SemDados) s.dados = true;
+  }
+  return s;
+}
+
+bool LojaEmUsoEm(const QString& pasta) {
+  const Sinais s = SinaisDaPasta(pasta);
+  return s.rodou && s.dados;
+}
+
 }  // namespace
 
 bool ArquivoSemTabelas(const QString& caminho) {
@@ -211,49 +291,56 @@ bool ArquivoSemTabelas(const QString& caminho) {
   return LeNumero(caminho, "SELECT count(*) FROM sqlite_master") == 0;
 }
 
-bool GuardaUmaLoja(Pasta pasta) {
+bool GuardaUmaLoja(const QString& pasta) {
   for (Banco banco : {Banco::MDBEstoque, Banco::MDBF, Banco::BD25, Banco::BD30, Banco::MDBBusiness, Banco::MDBVendas})
-    if (!dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco))).isEmpty()) return true;
+    if (!SobONome(pasta, banco).isEmpty()) return true;
   return false;
 }
+
+bool GuardaUmaLoja(Pasta pasta) { return GuardaUmaLoja(PastaDe(pasta)); }
 
 bool EntregueComTabelas(Banco banco) {
   return std::any_of(Catalogo().begin(), Catalogo().end(), [&](const Tabela& t) { return t.entregue && t.banco == banco; });
 }
 
+Historico HistoricoDaPasta(const QString& pasta) {
+  const Sinais s = SinaisDaPasta(pasta);
+  if (s.dados || s.ilegivel) return Historico::ComDados;
+  return s.rodou ? Historico::Aberta : Historico::Nova;
+}
+
 bool ProgramaRodouNaPasta(Pasta pasta) {
-  for (int i = 0; i <= int(Banco::MDBVendas); ++i) {
-    const QString caminho = Presente(pasta, Banco(i));
-    if (caminho.isEmpty() || ArquivoSemTabelas(caminho)) continue;
-    // The revision the program's start marks its files with; a file that
-    // cannot be read may bear it.
-    if (LeNumero(caminho, "PRAGMA user_version").value_or(1) != 0) return true;
-  }
-  return false;
+  const Sinais s = SinaisDaPasta(PastaDe(pasta));
+  return s.rodou || s.ilegivel;
 }
 
-namespace {
+bool PastaNuncaGuardouDados(Pasta pasta) { return HistoricoDaPasta(PastaDe(pasta)) == Historico::Nova; }
 
-// Whether one of the shop's files in the folder holds anything beyond what
-// the setup and the program's first start write, or is a link.
-bool GuardaDados(Pasta pasta) {
-  for (int i = 0; i <= int(Banco::MDBVendas); ++i) {
-    const auto banco = Banco(i);
-    const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(pasta, banco)));
-    if (caminho.isEmpty()) continue;  // missing
-    if (QFileInfo(caminho).isSymLink()) return true;  // a place of the shop's choosing
-    if (ArquivoSemTabelas(caminho)) continue;
-    const Conteudo c = ConteudoDoArquivo(caminho, banco);
-    if (c != Conteudo::SemDados && c != Conteudo::Vazio) return true;
-  }
-  return false;
+bool LojaEmUso(Pasta pasta) { return LojaEmUsoEm(PastaDe(pasta)); }
+
+QStringList ArquivosQueFaltamEm(const QString& pasta, const QList<Banco>& quais) {
+  QStringList faltam;
+  for (Banco banco : quais)
+    if (PresenteEm(pasta, banco).isEmpty()) faltam << CaminhoArquivo(pasta, NomeArquivo(banco));
+  return faltam;
 }
 
-}  // namespace
-
-bool PastaNuncaGuardouDados(Pasta pasta) { return !ProgramaRodouNaPasta(pasta) && !GuardaDados(pasta); }
-
-bool LojaEmUso(Pasta pasta) { return ProgramaRodouNaPasta(pasta) && GuardaDados(pasta); }
+QStringList ArquivosEsvaziadosEm(const QString& pasta, const QList<Banco>& quais) {
+  QStringList vazios;
+  std::optional<bool> emUso;
+  for (Banco banco : quais) {
+    const QString caminho = PresenteEm(pasta, banco);
+    if (caminho.isEmpty() || !ArquivoSemTabelas(caminho)) continue;
+    // A file delivered with no table of its own gets the chain's at the
+    // first start: with none, it is emptied only in a shop at work.
+    if (!EntregueComTabelas(banco)) {
+      if (!emUso) emUso = LojaEmUsoEm(pasta);
+      if (!*emUso) continue;
+    }
+    vazios << caminho;
+  }
+  return vazios;
+}
 
 QStringList RefazArquivosVazios() {
   QList<std::pair<Banco, QString>> vazios;
@@ -285,7 +372,9 @@ QStringList RefazArquivosVazios() {
 }
 
 QStringList FazArquivosQueFaltam() {
-  const QList<Banco> faltam = Faltando(Pasta::Programa);
+  QList<Banco> faltam;
+  for (Banco banco : ArquivosDaPasta(Pasta::Programa))
+    if (!Existe(Pasta::Programa, banco)) faltam << banco;
   if (faltam.isEmpty()) return {};
   if (EstacaoServidor()) {
     if (!GuardaUmaLoja(Pasta::Programa)) return {};  // a station's folder, whose path is not set yet
@@ -317,27 +406,13 @@ QStringList FazArquivosQueFaltam() {
 
 QStringList ArquivosQueFaltam() {
   QStringList faltam;
-  for (Pasta pasta : PastasDaLoja())
-    for (Banco banco : Faltando(pasta)) faltam << CaminhoBanco(pasta, banco);
+  for (Pasta pasta : PastasDaLoja()) faltam << ArquivosQueFaltamEm(PastaDe(pasta), ArquivosDaPasta(pasta));
   return faltam;
 }
 
 QStringList ArquivosEsvaziados() {
   QStringList vazios;
-  for (Pasta pasta : PastasDaLoja()) {
-    std::optional<bool> emUso;
-    for (Banco banco : ArquivosDaPasta(pasta)) {
-      const QString caminho = Presente(pasta, banco);
-      if (caminho.isEmpty() || !ArquivoSemTabelas(caminho)) continue;
-      // A file delivered with no table of its own gets the chain's at the
-      // first start: with none, it is emptied only in a shop at work.
-      if (!EntregueComTabelas(banco)) {
-        if (!emUso) emUso = LojaEmUso(pasta);
-        if (!*emUso) continue;
-      }
-      vazios << caminho;
-    }
-  }
+  for (Pasta pasta : PastasDaLoja()) vazios << ArquivosEsvaziadosEm(PastaDe(pasta), ArquivosDaPasta(pasta));
   return vazios;
 }
 

@@ -15,7 +15,8 @@ enum class Conteudo {
              // rows (`Empresa`, `Pag`, `Moeda`, `VUEdit`, `CxAux`), and the
              // version marks (`Vers`, the revision in user_version)
   NaoBanco,  // a regular file that is not a database at all (a text under the name)
-  Dados,     // anything else: a shop's data, another program's database, one that cannot be read
+  Dados,     // anything else: a shop's data, another program's database, a link, no regular file
+  Ilegivel,  // a database that cannot be read (damaged, held): it may hold a shop's data
 };
 Conteudo ConteudoDoArquivo(const QString& caminho, Banco banco);
 
@@ -44,20 +45,36 @@ QStringList RefazArquivosVazios();
 // cannot be.
 QStringList FazArquivosQueFaltam();
 
+// What a folder held, as the program's start and both setups judge it
+// before they make or refill one of the shop's files there: one rule for
+// the three. Only in a new folder is what is missing or empty taken for
+// what a setup cut short left (completed in silence); anywhere else a
+// shop's file missing or emptied was lost, and is named.
+enum class Historico {
+  Nova,      // never held a shop's data: the program never ran there, and none of the shop's files there holds
+             // anything beyond what the setup and the first start write (Conteudo::SemDados)
+  Aberta,    // the program ran there (a file bears the revision its start marks them with), and none of the
+             // files holds a shop's data: a shop at work however young, whose lost file held nothing entered
+             // yet as far as the others tell
+  ComDados,  // one of the shop's files holds what the shop entered (the company's name in MDBAux.mdb too), is
+             // a link, is no database, or cannot be read
+};
+Historico HistoricoDaPasta(const QString& pasta);
+
 // Whether the program ran in a folder of the shop: one of its files there
-// bears the revision the program's start marks them with.
+// bears the revision the program's start marks them with (or cannot be
+// read: it may bear it).
 bool ProgramaRodouNaPasta(Pasta pasta);
 
-// Whether a folder never held a shop's data (the program folder may then be
-// completed as the setup delivers it): the program never ran there, and
-// none of the shop's files there holds anything beyond what the setup and
-// the first start write (Conteudo::SemDados), or is a link.
+// Whether a folder never held a shop's data (Historico::Nova: the program
+// folder may then be completed as the setup delivers it).
 bool PastaNuncaGuardouDados(Pasta pasta);
 
 // Whether a folder holds a shop at work: the program ran there, and one of
-// the shop's files there holds what the shop entered. A file the setup
-// delivers with no table of its own (it gets the upgrade chain's at the
-// first start) is taken for emptied only there.
+// the shop's files there holds what the shop entered, as the files that can
+// be read tell (a damaged file makes no shop at work of a new install). A
+// file the setup delivers with no table of its own (it gets the upgrade
+// chain's at the first start) is taken for emptied only there.
 bool LojaEmUso(Pasta pasta);
 
 // Whether the setup delivers the file with tables of its own.
@@ -68,6 +85,7 @@ bool EntregueComTabelas(Banco banco);
 // station's folder holds, and all a folder holds that the network path
 // reaches no more (a share not mounted leaves its empty folder).
 bool GuardaUmaLoja(Pasta pasta);
+bool GuardaUmaLoja(const QString& pasta);
 
 // The shop's database files missing from its folders: the program folder's
 // own, and the data folder's where it is another. A link to nothing counts
@@ -76,6 +94,12 @@ bool GuardaUmaLoja(Pasta pasta);
 // station's folder) is not looked into: the set-up of the network path
 // tells of it.
 QStringList ArquivosQueFaltam();
+
+// The files of `quais` missing from a folder (a link to nothing too), and
+// those that hold no table at all as ArquivosEsvaziados judges them: what
+// the start names in its folders, and the setups in theirs.
+QStringList ArquivosQueFaltamEm(const QString& pasta, const QList<Banco>& quais);
+QStringList ArquivosEsvaziadosEm(const QString& pasta, const QList<Banco>& quais);
 
 // What the start tells about those files, and what to do.
 QString TextoArquivosQueFaltam(const QStringList& arquivos);

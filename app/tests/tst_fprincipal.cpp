@@ -9,6 +9,7 @@
 
 #include "app/FPrincipal.h"
 #include "app/Interacao.h"
+#include "Dano.h"
 #include "platform/dao/Backup.h"
 #include "platform/dao/Paths.h"
 #include "platform/forms/Later.h"
@@ -450,6 +451,42 @@ class TstFPrincipal : public QObject {
     const QString vistas = caixas.Prompts().join("\n---\n");
     QVERIFY2(vistas.contains(Vazios({dao::ResolvePath(store::CaminhoBanco(store::Pasta::Dados, store::Banco(vazio)))})),
              qPrintable(vistas));
+  }
+
+  // A new install (the program never started there) with one damaged file,
+  // its header or one of its tables: the start takes the intact files the
+  // setup delivers with no table (BD25.mdb, Relatorios.mdb) for what they
+  // are, never for emptied ones. Damage tells nothing of a shop at work.
+  void aNewInstallWithADamagedFileCallsNoFileEmptied_data() {
+    using store::Banco;
+    QTest::addColumn<int>("banco");
+    QTest::addColumn<bool>("cabecalho");
+    for (Banco b : {Banco::MDBAux, Banco::MDBEstoque, Banco::MDBF, Banco::BD30, Banco::MDBBusiness, Banco::MDBVendas})
+      for (const bool cabecalho : {false, true})
+        QTest::addRow("%s, %s damaged", store::NomeArquivo(b).toUtf8().constData(), cabecalho ? "its header" : "a table")
+            << int(b) << cabecalho;
+  }
+  void aNewInstallWithADamagedFileCallsNoFileEmptied() {
+    QFETCH(int, banco);
+    QFETCH(bool, cabecalho);
+    setup::LojaDeTeste servidor;
+    shell::ScopedFixedFolders fixas(servidor.dir.filePath("fixas"));
+    const QString arquivo = servidor.caminho(store::Banco(banco));
+    if (cabecalho) dano::DanificaCabecalho(arquivo);
+    else dano::Danifica(arquivo, setup::TabelasEntregues(store::Banco(banco)).first());
+    ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+    caixas.AllowOkBoxes();
+    QString recusa;
+    try {
+      forms::Show<app::FPrincipal>();
+    } catch (const dao::Error& e) {
+      recusa = e.description();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    const QString vistas = caixas.Prompts().join("\n---\n") + "\n---\n" + recusa;
+    for (store::Banco semTabelas : {store::Banco::BD25, store::Banco::Relatorios})
+      QVERIFY2(!vistas.contains(store::NomeArquivo(semTabelas)), qPrintable(vistas));
+    QVERIFY2(!vistas.contains("vazio"), qPrintable(vistas));
   }
 
   void unreachableDataFolderSendsToTheSetUp() {

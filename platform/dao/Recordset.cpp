@@ -622,21 +622,25 @@ struct Recordset::Impl {
       if (!isDamage(rc) || conn->fileReplaced()) conn->fail(rc, keySource);
       damaged = true;
       // The first start past the damaged page: doubling steps beyond the
-      // last key read, then halving back to the page's end.
+      // last key read, up to the largest key there can be (from the
+      // smallest, where the table's first page is the damaged one, the
+      // steps cross zero to the keys above it), then halving back to the
+      // page's end.
+      constexpr qint64 Largest = std::numeric_limits<qint64>::max();
       qint64 failing = seen.size() > first ? seen.back() : from;
       const qint64 lostAfter = seen.size() > first ? seen.back() : from == std::numeric_limits<qint64>::min() ? from : from - 1;
-      qint64 reading = std::numeric_limits<qint64>::max();
+      qint64 reading = Largest;
       bool found = false;
-      for (qint64 step = 1;; step *= 2) {
+      for (qint64 step = 1; failing < Largest;) {
         qint64 at;
-        if (__builtin_add_overflow(failing, step, &at)) break;
+        if (__builtin_add_overflow(failing, step, &at)) at = Largest;
         if (readsFrom(at)) {
           reading = at;
           found = true;
           break;
         }
         failing = at;
-        if (step > std::numeric_limits<qint64>::max() / 2) break;
+        if (step <= Largest / 2) step *= 2;
       }
       if (found) {
         while (reading - failing > 1) {

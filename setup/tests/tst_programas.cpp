@@ -79,6 +79,15 @@ class TstProgramas : public QObject {
     return p.exitCode();
   }
 
+  // What a setup said, without the steps the test build tells and the
+  // system's notes.
+  static QStringList Dito(const QString& saida) {
+    QStringList linhas;
+    for (const QString& linha : saida.trimmed().split('\n'))
+      if (!linha.startsWith("passo ") && !linha.startsWith("QStandardPaths:")) linhas << linha;
+    return linhas;
+  }
+
   static QStringList Conteudo(const QString& pasta) {
     QStringList achados = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     achados.sort();
@@ -531,6 +540,136 @@ class TstProgramas : public QObject {
       QVERIFY(programa.open(QIODevice::ReadOnly));
       QCOMPARE(programa.readAll(), kPrograma());
     }
+  }
+
+  // Either setup run again over a folder where the program has run, which
+  // lost one of the files the setup writes (missing, or emptied), keeps the
+  // start's word: the file is named, never taken for an installation cut
+  // short. Where the shop holds data (the company's name, a sale, a
+  // customer), the setup makes nothing again and says to put the copy back,
+  // and the next start names the file as before; where the program only
+  // started there (nothing entered), it makes the file again and says so,
+  // and the next start has nothing to say. A file the setup delivers with
+  // no table (BD25.mdb, Relatorios.mdb), found emptied where the shop holds
+  // nothing, is no lost file for the start either: it is made again in
+  // silence.
+  void theSetupsKeepTheStartsWord_data() {
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<int>("banco");
+    QTest::addColumn<bool>("vazio");     // emptied, else missing
+    QTest::addColumn<bool>("comDados");  // the shop holds data, else the program only started there
+    for (const QString programa : {"Servidor", "SETUP"})
+      for (int i = 0; i <= int(store::Banco::MDBVendas); ++i) {
+        const auto banco = store::Banco(i);
+        if (programa == "SETUP" && banco != store::Banco::MDBAux && banco != store::Banco::Relatorios) continue;
+        for (const bool vazio : {false, true})
+          for (const bool comDados : {true, false})
+            QTest::addRow("%s, %s %s, %s", qPrintable(programa), qPrintable(store::NomeArquivo(banco)),
+                          vazio ? "emptied" : "missing", comDados ? "a shop at work" : "started once")
+                << programa << i << vazio << comDados;
+      }
+  }
+  void theSetupsKeepTheStartsWord() {
+    QFETCH(QString, programa);
+    QFETCH(int, banco);
+    QFETCH(bool, vazio);
+    QFETCH(bool, comDados);
+    using store::Banco;
+    const QString pasta = tmp.filePath("palavra-" + QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
+    const auto caminho = [&](Banco b) { return store::CaminhoArquivo(pasta, store::NomeArquivo(b)); };
+    QString saida;
+    QVERIFY2(roda("Servidor", pasta, &saida) == 0, qPrintable(saida));
+    QVERIFY2(Abre(pasta).isEmpty(), "the first start");
+    if (comDados) {
+      dao::Database aux = dao::OpenDatabase(caminho(Banco::MDBAux));
+      aux.Execute("UPDATE Empresa SET Nome = 'LOJA DO TESTE'");
+      dao::Database e = dao::OpenDatabase(caminho(Banco::MDBEstoque));
+      e.Execute("INSERT INTO Vendas (Produto, Valor) VALUES ('CAMISA', 10)");
+      dao::Database c = dao::OpenDatabase(caminho(Banco::MDBBusiness));
+      c.Execute("INSERT INTO CadPacientes (Nome) VALUES ('MARIA')");
+    }
+    const QString perdido = caminho(Banco(banco));
+    if (vazio) QVERIFY(QFile::resize(perdido, 0));
+    else QVERIFY(QFile::remove(perdido));
+    QMap<QString, QByteArray> antes;
+    for (const QString& arquivo : Conteudo(pasta)) {
+      QFile f(QDir(pasta).filePath(arquivo));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      antes.insert(arquivo, f.readAll());
+    }
+
+    const int fim = roda(programa, pasta, &saida);
+    QVERIFY2(!saida.contains("não tinha terminado"), qPrintable(saida));  // never an installation cut short
+    const bool semTabelas = Banco(banco) == Banco::BD25 || Banco(banco) == Banco::Relatorios;
+    if (comDados) {
+      QCOMPARE(fim, 1);
+      QCOMPARE(Dito(saida).join('\n'),
+               QStringLiteral("Não é possível instalar em %1: a loja desta pasta já guarda dados, e %2. A instalação não "
+                              "faz de novo um banco de dados da loja que se perdeu: recoloque-o em seu lugar a partir da "
+                              "cópia mais recente (a cópia diária ou o Back Up), e execute a instalação novamente. Nada "
+                              "foi gravado.")
+                   .arg(pasta, (vazio ? QStringLiteral("o banco de dados %1 está vazio") : QStringLiteral("falta o banco de dados %1"))
+                                   .arg(perdido)));
+      // nothing changed
+      QCOMPARE(Conteudo(pasta), antes.keys());
+      for (auto a = antes.cbegin(); a != antes.cend(); ++a) {
+        QFile f(QDir(pasta).filePath(a.key()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll() == a.value(), qPrintable(a.key()));
+      }
+      // and the start names it, as before
+      QString dito;
+      try {
+        dito = Abre(pasta).join('\n');
+      } catch (const dao::Error& e) {
+        dito = e.description();
+      }
+      QVERIFY2(dito.contains(perdido), qPrintable(dito));
+      return;
+    }
+    QCOMPARE(fim, 0);
+    QCOMPARE(Dito(saida).last(), "Instalado em " + pasta);
+    if (vazio && semTabelas) {
+      QVERIFY2(Dito(saida).size() == 1, qPrintable(saida));
+    } else {
+      QCOMPARE(Dito(saida).first(),
+               QStringLiteral("Nesta pasta, onde o programa já foi aberto, %1: ele foi feito de novo como a instalação o "
+                              "entrega. A loja não guarda dados nos outros bancos de dados; se guardava algum nele, "
+                              "recoloque nele a cópia mais recente (a cópia diária ou o Back Up).")
+                   .arg((vazio ? QStringLiteral("o banco de dados %1 estava vazio") : QStringLiteral("faltava o banco de dados %1"))
+                            .arg(perdido)));
+    }
+    QVERIFY(QFileInfo(perdido).size() > 0);
+    QCOMPARE(Conteudo(pasta), LojaInteira());
+    const QStringList caixas = Abre(pasta);
+    QVERIFY2(caixas.isEmpty(), qPrintable(caixas.join('\n')));
+  }
+
+  // A new folder, and one a setup cut short left, are completed in
+  // silence, as the start completes them: nothing is named as lost.
+  void aNewOrCutInstallNamesNoFile_data() {
+    QTest::addColumn<QString>("passo");  // where the first setup was cut short; none: a new folder
+    QTest::newRow("a new folder") << "";
+    QTest::newRow("cut short at its third file") << "criou#3";
+    QTest::newRow("cut short before the program's copy") << "copia";
+  }
+  void aNewOrCutInstallNamesNoFile() {
+    QFETCH(QString, passo);
+    const QString pasta = tmp.filePath("sem-perdidos-" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    if (!passo.isEmpty()) {
+      Conduzido c(QDir(disco).filePath("Servidor"), pasta, {}, passo);
+      QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 300000);
+      QVERIFY2(c.p.exitStatus() == QProcess::CrashExit, qPrintable(c.saida));
+    }
+    for (const QString& programa : {"Servidor", "SETUP"}) {
+      QString saida;
+      QVERIFY2(roda(programa, pasta, &saida) == 0, qPrintable(programa + ": " + saida));
+      QVERIFY2(!saida.contains("já foi aberto") && !saida.contains("Não é possível"), qPrintable(programa + ": " + saida));
+      QCOMPARE(saida.contains(Retomada()), !passo.isEmpty() && programa == "Servidor");
+    }
+    QCOMPARE(Conteudo(pasta), LojaInteira());
+    const QStringList caixas = Abre(pasta);
+    QVERIFY2(caixas.isEmpty(), qPrintable(caixas.join('\n')));
   }
 
   // A shop's files brought into a new folder (a new computer), and
@@ -1099,6 +1238,48 @@ class TstProgramas : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 300000);
     QCOMPARE(c.p.exitCode(), 0);
     QCOMPARE(c.ultima(), "Instalado em " + pasta);
+    QCOMPARE(Conteudo(pasta), LojaInteira());
+  }
+
+  // A setup killed in the moment between making its own lock
+  // (".Balcora.instalacao.lock.<process>", empty) and locking it leaves it
+  // in a shop's folder; the next setup there removes it, whether it writes
+  // there or not (over a whole shop the server's writes nothing), on any
+  // file system: with hard links or without (FAT, exFAT), with or without
+  // locks or a rename that never replaces.
+  void aLockLeftByASetupKilledAtItsOwnLockIsRemoved_data() {
+    QTest::addColumn<QString>("morto");
+    QTest::addColumn<QString>("seguinte");
+    QTest::addColumn<QStringList>("recusas");
+    const QList<std::pair<const char*, QStringList>> sistemas = {
+        {"links", {}},
+        {"no links", {"LINKS"}},
+        {"no links, no exclusive rename", {"LINKS", "RENOMEAR_EXCLUSIVO"}},
+        {"no links, no locks", {"LINKS", "TRAVAS"}},
+    };
+    for (const auto& [sistema, recusas] : sistemas)
+      for (const auto& [morto, seguinte] : {std::pair{"SETUP", "Servidor"}, std::pair{"Servidor", "SETUP"}})
+        QTest::addRow("%s killed, then %s, %s", morto, seguinte, sistema) << morto << seguinte << recusas;
+  }
+  void aLockLeftByASetupKilledAtItsOwnLockIsRemoved() {
+    QFETCH(QString, morto);
+    QFETCH(QString, seguinte);
+    QFETCH(QStringList, recusas);
+    const QString pasta = tmp.filePath("propria-deixada-" + QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
+    QString saida;
+    QVERIFY2(roda("Servidor", pasta, &saida) == 0, qPrintable(saida));
+    {
+      Conduzido c(QDir(disco).filePath(morto), pasta, {}, "propria", recusas);
+      QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 300000);
+      QVERIFY2(c.p.exitStatus() == QProcess::CrashExit, qPrintable(c.saida));
+    }
+    const QStringList sobras = Conteudo(pasta).filter(QRegularExpression("^\\.Balcora\\.instalacao\\.lock\\.[0-9]+$"));
+    QCOMPARE(sobras.size(), 1);
+    QCOMPARE(QFileInfo(QDir(pasta).filePath(sobras.first())).size(), 0);
+    Conduzido c(QDir(disco).filePath(seguinte), pasta, {}, {}, recusas);
+    QTRY_VERIFY_WITH_TIMEOUT(c.terminou(), 300000);
+    QCOMPARE(c.p.exitCode(), 0);
+    QVERIFY2(!c.saida.contains(Retomada()), qPrintable(c.saida));
     QCOMPARE(Conteudo(pasta), LojaInteira());
   }
 

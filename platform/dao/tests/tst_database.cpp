@@ -1409,28 +1409,40 @@ class TstDatabase : public QObject {
   // rows out is never shown as the whole list. A walk to its end fails with
   // the damage (a sum over it is not the whole); a search for a row of the
   // lost page fails, one for another row finds it.
+  // The lost page is the table's first leaf, a middle one or its last,
+  // the list in the keys' order or in the reverse.
   void aListShowsTheRowsOfTheTablesReadablePages_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("ordem");
-    QTest::newRow("every row") << "SELECT * FROM Estoque" << "";
-    QTest::newRow("every row, no other index") << "SELECT * FROM Estoque" << "sem";
-    QTest::newRow("a condition") << "SELECT * FROM Estoque WHERE Qtde >= ?" << "";
-    QTest::newRow("an order") << "SELECT * FROM Estoque ORDER BY Qtde DESC" << "desc";
-    QTest::newRow("a condition and an order") << "SELECT * FROM Estoque WHERE Qtde >= ? ORDER BY Qtde DESC" << "desc";
+    QTest::addColumn<QString>("folha");
+    for (const char* folha : {"first", "middle", "last"}) {
+      const auto row = [&](const char* nome) -> QTestData& {
+        return QTest::newRow(qPrintable(QStringLiteral("%1, %2 leaf lost").arg(nome, folha)));
+      };
+      row("every row") << "SELECT * FROM Estoque" << "" << folha;
+      row("every row, no other index") << "SELECT * FROM Estoque" << "sem" << folha;
+      row("a condition") << "SELECT * FROM Estoque WHERE Qtde >= ?" << "" << folha;
+      row("the keys' order") << "SELECT * FROM Estoque ORDER BY Qtde" << "asc" << folha;
+      row("the keys' order, no other index") << "SELECT * FROM Estoque ORDER BY Qtde" << "asc sem" << folha;
+      row("an order") << "SELECT * FROM Estoque ORDER BY Qtde DESC" << "desc" << folha;
+      row("an order, no other index") << "SELECT * FROM Estoque ORDER BY Qtde DESC" << "desc sem" << folha;
+      row("a condition and an order") << "SELECT * FROM Estoque WHERE Qtde >= ? ORDER BY Qtde DESC" << "desc" << folha;
+    }
   }
   void aListShowsTheRowsOfTheTablesReadablePages() {
     QFETCH(QString, sql);
     QFETCH(QString, ordem);
+    QFETCH(QString, folha);
     DbFixture f;
     constexpr int Linhas = 1200;
     productsToDamage(f, Linhas);
-    if (ordem == "sem") {
+    if (ordem.contains("sem")) {
       // Only the table: its keys are read from its own pages.
       Database db = f.open();
       db.Execute("DROP INDEX ICodBarras");
       db.Execute("DROP INDEX IProduto");
     }
-    damageLeaf(f, "Estoque");
+    damageLeaf(f, "Estoque", folha);
     const QSet<int> perdidas = unreadableRows(f, Linhas);
     QVERIFY(!perdidas.isEmpty() && perdidas.size() < Linhas / 4);
     const dao::Params params = sql.contains('?') ? dao::Params{Value(3)} : dao::Params{};
@@ -1443,9 +1455,9 @@ class TstDatabase : public QObject {
       if (!params.isEmpty() && i < 3) continue;
       if (!perdidas.contains(i)) esperados << QString::asprintf("PRODUTO %05d", i);
       comAsMarcas << (perdidas.contains(i) ? QStringLiteral("?") : esperados.last());
-      if (!perdidas.contains(i) || !perdidas.contains(i - 1)) comAMarca << comAsMarcas.last();
+      if (!perdidas.contains(i) || comAMarca.isEmpty() || comAMarca.last() != QStringLiteral("?")) comAMarca << comAsMarcas.last();
     }
-    if (ordem == "desc") {
+    if (ordem.startsWith("desc")) {
       std::reverse(esperados.begin(), esperados.end());
       std::reverse(comAMarca.begin(), comAMarca.end());
       std::reverse(comAsMarcas.begin(), comAsMarcas.end());
@@ -1454,7 +1466,13 @@ class TstDatabase : public QObject {
     dao::SetDamageListener([&](const QString& arquivo) { avisados << arquivo; });
     const auto semOuvinte = qScopeGuard([] { dao::SetDamageListener({}); });
     Database db = f.open();
-    Recordset rs = db.OpenRecordset(sql, params);
+    std::optional<Recordset> aberto;
+    try {
+      aberto.emplace(db.OpenRecordset(sql, params));
+    } catch (const dao::Error& e) {
+      QFAIL(qPrintable("the list did not open: " + e.description()));
+    }
+    Recordset& rs = *aberto;
     // The rows of the lost page read as one row that cannot be read, where
     // they stood (their keys were lost with the page).
     QStringList lidos, vistos;
@@ -1499,7 +1517,21 @@ class TstDatabase : public QObject {
     } catch (const dao::Error& e) {
       QCOMPARE(e.number(), err::UnrecognizedFormat);
     }
-    const int sa = 3;  // before the lost page
+    int sa = 3;  // a row of a readable page
+    while (perdidas.contains(sa)) ++sa;
+    // Searched over the table itself (no index holds the codes), a match
+    // is the first only where it stands before the rows whose keys were
+    // lost in the list (any of them may match too): in the keys' order,
+    // before the lost page.
+    if (ordem.contains("sem") && (sql.contains("ORDER BY") || sa > *std::min_element(perdidas.begin(), perdidas.end()))) {
+      try {
+        rs.FindFirst("CodBarras = ?", {QString::asprintf("C%06d", sa)});
+        QFAIL("a match after the lost rows was taken for the first");
+      } catch (const dao::Error& e) {
+        QCOMPARE(e.number(), err::UnrecognizedFormat);
+      }
+      return;
+    }
     rs.FindFirst("CodBarras = ?", {QString::asprintf("C%06d", sa)});
     QVERIFY(!rs.NoMatch());
     QCOMPARE(rs["Produto"].toString(), QString::asprintf("PRODUTO %05d", sa));
@@ -1564,8 +1596,9 @@ class TstDatabase : public QObject {
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
   }
-  // The middle leaf of a table or an index overwritten, as a failing disk would.
-  static void damageLeaf(const DbFixture& f, const QString& nome) {
+  // The middle leaf of a table or an index (or its first or last: `folha`)
+  // overwritten, as a failing disk would.
+  static void damageLeaf(const DbFixture& f, const QString& nome, const QString& folha = QStringLiteral("middle")) {
     int pagina = 0, tamanho = 0;
     {
       Database db = f.open();
@@ -1578,7 +1611,8 @@ class TstDatabase : public QObject {
       while (sqlite3_step(s) == SQLITE_ROW) folhas.append({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)});
       sqlite3_finalize(s);
       QVERIFY(folhas.size() >= 3);
-      std::tie(pagina, tamanho) = folhas[folhas.size() / 2];
+      const qsizetype qual = folha == "first" ? 0 : folha == "last" ? folhas.size() - 1 : folhas.size() / 2;
+      std::tie(pagina, tamanho) = folhas[qual];
     }
     QFile arquivo(f.path);
     QVERIFY(arquivo.open(QIODevice::ReadWrite));
