@@ -221,6 +221,16 @@ void FPrincipal::ConfereArquivoDaEstacao() {
   const QString nome = store::CaminhoBanco(store::Pasta::Programa, store::Banco::MDBAux);
   const QString aux = dao::ResolvePath(dao::NativePath(nome));
   const bool falta = aux.isEmpty() || !QFileInfo::exists(aux);  // a link to nothing too
+  if (const QString porque = falta ? QString() : store::ArquivoIlegivel(aux); !porque.isEmpty()) {
+    // A folder, a FIFO under its name, a file that cannot be read: named,
+    // with the shop's other files lost, and nothing starts.
+    QStringList texto{store::TextoArquivoIlegivel(aux, porque)};
+    if (const QStringList faltam = store::ArquivosQueFaltam(); !faltam.isEmpty())
+      texto << store::TextoArquivosQueFaltam(faltam);
+    if (const QStringList vazios = store::ArquivosEsvaziados(); !vazios.isEmpty())
+      texto << store::TextoArquivosEsvaziados(vazios);
+    throw dao::Error(dao::err::CannotOpen, texto.join(store::QuebraLinha), aux);
+  }
   if (!falta && !store::ArquivoSemTabelas(aux)) return;
   // It holds the version and the path to the server: without its tables
   // nothing can start. Missing or with no byte, it is a setup cut short's
@@ -241,6 +251,13 @@ void FPrincipal::ConfereArquivoDaEstacao() {
                    aindaFalta ? nome : agora);
 }
 
+bool FPrincipal::EstoqueDaLojaIlegivel() {
+  if (!store::GuardaUmaLoja(store::Pasta::Dados)) return false;
+  const QString estoque = dao::ResolvePath(dao::NativePath(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque)));
+  return estoque.isEmpty() || !QFileInfo::exists(estoque) || store::ArquivoSemTabelas(estoque) ||
+         !store::ArquivoIlegivel(estoque).isEmpty();
+}
+
 void FPrincipal::NomeiaArquivosDaLoja() {
   const auto novos = [this](const QStringList& arquivos) {
     QStringList n;
@@ -253,6 +270,10 @@ void FPrincipal::NomeiaArquivosDaLoja() {
     MsgBox(store::TextoArquivosQueFaltam(faltam), forms::vbCritical);
   if (const QStringList vazios = novos(store::ArquivosEsvaziados()); !vazios.isEmpty())
     MsgBox(store::TextoArquivosEsvaziados(vazios), forms::vbCritical);
+  QStringList ilegiveis;
+  for (const auto& [arquivo, porque] : store::ArquivosIlegiveis())
+    if (!novos({arquivo}).isEmpty()) ilegiveis << store::TextoArquivoIlegivel(arquivo, porque);
+  if (!ilegiveis.isEmpty()) MsgBox(ilegiveis.join(store::QuebraLinha), forms::vbCritical);
 }
 
 // The program's version in the strip: version 10.8.5 shows 10.85.
@@ -317,7 +338,9 @@ void FPrincipal::SequenciaPartida() {
     MQtdeMin_Click();
   } catch (const dao::Error& e) {
     if (repetindo) throw;
-    if (e.number() == dao::err::InvalidPath) MostraRede();
+    // A shop's folder reached whose stock file cannot be read (named just
+    // above) is no path to set up.
+    if (e.number() == dao::err::InvalidPath && !EstoqueDaLojaIlegivel()) MostraRede();
     // A damaged stock file (marked damaged by the engine's error) is no
     // reason to skip the daily copy of the sound files, nor to keep quiet:
     // the damage notice below names it, at every start of every station.
@@ -442,13 +465,10 @@ void FPrincipal::Form_Activate() {
     // A shop's folder that lost its stock file, or holds it emptied, was
     // reached: the path is right, and the file is named with what to do
     // (at the start, or now), not the set-up.
-    if (!danificado && store::GuardaUmaLoja(store::Pasta::Dados)) {
-      const QString estoque = dao::ResolvePath(dao::NativePath(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque)));
-      if (estoque.isEmpty() || !QFileInfo::exists(estoque) || store::ArquivoSemTabelas(estoque)) {
-        NomeiaArquivosDaLoja();
-        redePendente_ = false;
-        return;
-      }
+    if (!danificado && EstoqueDaLojaIlegivel()) {
+      NomeiaArquivosDaLoja();
+      redePendente_ = false;
+      return;
     }
     if (danificado) {
       store::AvisaDanoUmaVez(e);

@@ -217,11 +217,16 @@ class FPrincipal : public forms::Form {
   void SequenciaPartida();
   // The program folder's MDBAux.mdb missing or with no table: made as the
   // setup delivers it where the folder never held a shop's data, else the
-  // start is refused (dao::Error) with the file named and what to do.
+  // start is refused (dao::Error) with the file named and what to do; so it
+  // is where something else stands under its name or it cannot be read.
   void ConfereArquivoDaEstacao();
-  // The shop's files missing or emptied, named with what to do (those not
-  // told since the start).
+  // The shop's files missing, emptied, or that cannot be read (something
+  // else under the name), named with what to do (those not told since the
+  // start).
   void NomeiaArquivosDaLoja();
+  // Whether the data folder reached holds a shop whose MDBEstoque.mdb is
+  // missing, emptied or cannot be read: named, not a path to set up.
+  bool EstoqueDaLojaIlegivel();
   void MostraVersao();
   void AvisaDiariosPostosDeLado();
   void MostraRede();

@@ -11,10 +11,16 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Paths.h"
+#include "platform/shell/Files.h"
 #include "store/Catalogo.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
@@ -287,8 +293,30 @@ bool LojaEmUsoEm(const QString& pasta) {
 }  // namespace
 
 bool ArquivoSemTabelas(const QString& caminho) {
-  if (QFileInfo(caminho).size() == 0) return true;
+  const QFileInfo info(caminho);
+  if (!info.isFile()) return false;  // a folder, a FIFO under the name: no database file (ArquivoIlegivel)
+  if (info.size() == 0) return true;
   return LeNumero(caminho, "SELECT count(*) FROM sqlite_master") == 0;
+}
+
+QString ArquivoIlegivel(const QString& caminho) {
+  if (caminho.isEmpty()) return {};
+  const QByteArray nativo = QFile::encodeName(caminho);
+  struct stat st {};
+  if (::stat(nativo.constData(), &st) != 0) return {};  // nothing there, or a link to nothing: missing
+  if (!S_ISREG(st.st_mode)) {
+    // What stands there, the links followed.
+    const QString alvo = QFileInfo(caminho).canonicalFilePath();
+    const QString tipo = shell::NotARegularFile(alvo.isEmpty() ? caminho : alvo);
+    return QStringLiteral("ali há %1, não um arquivo de banco de dados")
+        .arg(tipo.isEmpty() ? QStringLiteral("algo que não é um arquivo comum") : tipo);
+  }
+  // Asked of the system without opening the file: a handle of this
+  // process's own, once closed, would end the locks its connections hold on
+  // the file.
+  if (::access(nativo.constData(), R_OK) != 0)
+    return QStringLiteral("ele não pode ser lido (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+  return {};
 }
 
 bool GuardaUmaLoja(const QString& pasta) {
@@ -414,6 +442,28 @@ QStringList ArquivosEsvaziados() {
   QStringList vazios;
   for (Pasta pasta : PastasDaLoja()) vazios << ArquivosEsvaziadosEm(PastaDe(pasta), ArquivosDaPasta(pasta));
   return vazios;
+}
+
+QList<std::pair<QString, QString>> ArquivosIlegiveis() {
+  QList<std::pair<QString, QString>> ilegiveis;
+  for (Pasta pasta : PastasDaLoja())
+    for (Banco banco : ArquivosDaPasta(pasta)) {
+      const QString caminho = PresenteEm(PastaDe(pasta), banco);
+      if (const QString porque = ArquivoIlegivel(caminho); !porque.isEmpty()) ilegiveis.append({caminho, porque});
+    }
+  return ilegiveis;
+}
+
+QString TextoArquivoIlegivel(const QString& arquivo, const QString& porque) {
+  const QString oQueFazer =
+      QFileInfo(arquivo).isFile()
+          ? QStringLiteral("Dê a esta conta permissão para ler e gravar nele, ou recoloque nele a cópia mais recente (a "
+                           "cópia diária ou o Back Up).")
+          : QStringLiteral("Tire dali o que está no lugar dele e recoloque nesse lugar a cópia mais recente do banco de "
+                           "dados (a cópia diária ou o Back Up).");
+  return QStringLiteral("O banco de dados '%1' não pode ser usado: %2. Sem ele, o que guarda não pode ser lido nem "
+                        "gravado. %3")
+      .arg(QDir::toNativeSeparators(arquivo), porque, oQueFazer);
 }
 
 QString TextoArquivosEsvaziados(const QStringList& arquivos) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QStringList>
+#include <utility>
 
 #include "store/Pastas.h"
 
@@ -111,8 +113,23 @@ QString TextoArquivosQueFaltam(const QStringList& arquivos);
 QStringList ArquivosEsvaziados();
 
 // Whether a database file holds no table at all: no byte, or only the
-// header the engine writes.
+// header the engine writes. Never what is no regular file (a folder, a FIFO
+// under the name): no database file at all, which ArquivoIlegivel tells.
 bool ArquivoSemTabelas(const QString& caminho);
+
+// What keeps the database file at `caminho` (its links followed) from being
+// read, as the start says it ("ali há uma pasta, não um arquivo de banco de
+// dados", "ele não pode ser lido (Permissão negada)"): something else under
+// its name, or a file this account may not read. Empty when it can be read,
+// or when nothing is there (a missing file). Never opens it.
+QString ArquivoIlegivel(const QString& caminho);
+
+// The shop's database files, in the folders the start looks into, under
+// whose names stands no database file that can be read, each with what
+// ArquivoIlegivel says of it; and what the start says of one, with what to
+// do.
+QList<std::pair<QString, QString>> ArquivosIlegiveis();
+QString TextoArquivoIlegivel(const QString& arquivo, const QString& porque);
 
 // What is told about such files (AbreBancoEntregue's words for one), and
 // what to do.

@@ -84,14 +84,26 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
   }
 
   QList<dao::CopyOrder> ordens;
-  for (const QString& nome : QDir(pastaPrograma).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden,
-                                                           QDir::Name | QDir::IgnoreCase)) {
+  QStringList ilegiveis;
+  for (const QString& nome :
+       QDir(pastaPrograma).entryList({QStringLiteral("*.mdb")}, QDir::AllEntries | QDir::System | QDir::Hidden,
+                                     QDir::Name | QDir::IgnoreCase)) {
+    const QString caminho = QDir(pastaPrograma).filePath(nome);
+    // Something else under a database file's name (a folder, a FIFO), or a
+    // file that cannot be read (named at the start): the day's copy is not
+    // whole without it, and the older days' copies stay.
+    if (const QString porque = ArquivoIlegivel(caminho); !porque.isEmpty()) {
+      ilegiveis << QStringLiteral("O banco de dados %1 não foi copiado: %2.").arg(QDir::toNativeSeparators(caminho), porque);
+      continue;
+    }
+    if (!QFileInfo(caminho).isFile()) continue;  // a link to nothing: missing, as a file not there
     // An emptied file (named at the start) is left out, as a missing one
     // is: the copy to put back in it is an earlier day's, never an empty one.
-    if (ArquivoSemTabelas(QDir(pastaPrograma).filePath(nome))) continue;
-    ordens.append({QDir(pastaPrograma).filePath(nome), QDir(pastaHoje).filePath(nome)});
+    if (ArquivoSemTabelas(caminho)) continue;
+    ordens.append({caminho, QDir(pastaHoje).filePath(nome)});
   }
   resultado.copiou = true;
+  resultado.falhas << ilegiveis;
   for (const dao::CopyFailure& f : dao::BackupDatabases(ordens)) {
     resultado.falhas << f.error.description();
     if (f.error.number() == dao::err::UnrecognizedFormat) resultado.danificados << f.source;

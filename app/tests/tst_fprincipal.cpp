@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/FPrincipal.h"
 #include "app/Interacao.h"
 #include "Dano.h"
@@ -405,6 +408,87 @@ class TstFPrincipal : public QObject {
       const QFileInfo copia(copias.next());
       QVERIFY2(copia.size() > 0, qPrintable(copia.filePath()));
     }
+  }
+
+  // A shop at work under one of whose files' names stands something that is
+  // no database file: a folder, a FIFO, or (for an account the system holds
+  // to its permissions) a file it may not read. The start names the file and
+  // says what stands there, with what to do, as it does for a lost file
+  // (without MDBAux.mdb it refuses to start, saying the same); never takes
+  // it for an emptied file, nor for a path to set up. The daily copy does
+  // not count the day's copy whole without that file.
+  void aShopAtWorkNamesWhatStandsUnderAFilesName_data() {
+    QTest::addColumn<int>("banco");
+    QTest::addColumn<QString>("oQue");
+    for (int i = 0; i <= int(store::Banco::MDBVendas); ++i)
+      for (const char* oQue : {"uma pasta", "um FIFO", "um arquivo sem leitura"})
+        QTest::addRow("%s, %s", store::NomeArquivo(store::Banco(i)).toUtf8().constData(), oQue) << i << QString(oQue);
+  }
+  void aShopAtWorkNamesWhatStandsUnderAFilesName() {
+    using store::Banco;
+    QFETCH(int, banco);
+    QFETCH(QString, oQue);
+    if (oQue == "um arquivo sem leitura" && ::geteuid() == 0) QSKIP("the system lets root read any file");
+    setup::LojaDeTeste servidor;
+    shell::ScopedFixedFolders fixas(servidor.dir.filePath("fixas"));
+    {
+      ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+      caixas.AllowOkBoxes();
+      forms::Show<app::FPrincipal>();  // its first start
+      QVERIFY2(caixas.Boxes().isEmpty(), qPrintable(caixas.Prompts().join('\n')));
+      forms::DestroyAll();
+    }
+    {
+      dao::Database aux = servidor.abre(Banco::MDBAux);
+      aux.Execute("UPDATE Empresa SET Nome = 'LOJA DO TESTE'");
+      dao::Database e = servidor.abre(Banco::MDBEstoque);
+      e.Execute("INSERT INTO Vendas (Produto, Valor) VALUES ('CAMISA', 10)");
+    }
+    const QString pastaCopias = shell::FixedFolder(shell::Folder::DailyCopies);
+    QDir(pastaCopias).removeRecursively();  // the first start's copy: today's is the next start's
+    const QString arquivo = servidor.caminho(Banco(banco));
+    QString porque;
+    if (oQue == "uma pasta") {
+      QVERIFY(QFile::remove(arquivo));
+      QVERIFY(QDir().mkdir(arquivo));
+      porque = "ali há uma pasta, não um arquivo de banco de dados";
+    } else if (oQue == "um FIFO") {
+      QVERIFY(QFile::remove(arquivo));
+      QCOMPARE(::mkfifo(QFile::encodeName(arquivo).constData(), 0644), 0);
+      porque = "ali há um FIFO (pipe com nome), não um arquivo de banco de dados";
+    } else {
+      QVERIFY(QFile::setPermissions(arquivo, QFile::WriteOwner));
+      porque = "ele não pode ser lido (Permission denied)";
+    }
+    const auto devolve = qScopeGuard([&] { QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner); });
+
+    ScriptedDialogs caixas(ScriptedDialogs::RecordOnly);
+    caixas.AllowOkBoxes();
+    QString recusa;
+    try {
+      forms::Show<app::FPrincipal>();
+    } catch (const dao::Error& e) {
+      recusa = e.description();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(forms::PendingWindowWork(), 0, 60000);
+    const QString vistas = caixas.Prompts().join("\n---\n") + "\n---\n" + recusa;
+    const QString dito =
+        QStringLiteral("O banco de dados '%1' não pode ser usado: %2. Sem ele, o que guarda não pode ser lido nem gravado. ")
+            .arg(arquivo, porque) +
+        (oQue == "um arquivo sem leitura"
+             ? QStringLiteral("Dê a esta conta permissão para ler e gravar nele, ou recoloque nele a cópia mais recente "
+                              "(a cópia diária ou o Back Up).")
+             : QStringLiteral("Tire dali o que está no lugar dele e recoloque nesse lugar a cópia mais recente do banco "
+                              "de dados (a cópia diária ou o Back Up)."));
+    QVERIFY2(vistas.contains(dito), qPrintable(vistas));
+    QCOMPARE(recusa.isEmpty(), Banco(banco) != Banco::MDBAux);
+    QVERIFY2(!vistas.contains("Você deve configurar o caminho da rede"), qPrintable(vistas));
+    QVERIFY2(!forms::IsLoaded<store::FRede>() || !forms::Instance<store::FRede>().isVisible(), qPrintable(vistas));
+    QVERIFY2(!vistas.contains("vazio"), qPrintable(vistas));
+    QVERIFY2(!vistas.contains("Não foi possível localizar"), qPrintable(vistas));
+    // and no day's copy counted whole without the file
+    QDirIterator completas(pastaCopias, {".copia_completa"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!completas.hasNext(), qPrintable(vistas));
   }
 
   // A network station's first start, over a server's folder (reached
