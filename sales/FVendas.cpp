@@ -34,6 +34,7 @@
 #include "platform/forms/TextList.h"
 #include "sales/ColunasDaLista.h"
 #include "sales/FRecibo.h"
+#include "store/Escolhido.h"
 #include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -1179,8 +1180,7 @@ void FVendas::CAd_Click() {
       Text4->setText(QStringLiteral("1"));
     }
   } catch (const dao::Error& e) {
-    if (produtoDanificado(e, ProdutoDaLista)) {
-      for (QLineEdit* b : {Text2, Text3, Text4, Text5}) b->clear();
+    if (escolhaIlegivel(e)) {
       forms::SetFocus(Text1);
       store::FormPronto = true;
       return;
@@ -1204,12 +1204,17 @@ void FVendas::DBGrid1_Escolhe() {
     if (!rs["Cod"].isNull()) Text16->setText(rs["Cod"].toString());
     Text4->setText(QStringLiteral("1"));
   } catch (const dao::Error& e) {
-    if (produtoDanificado(e, ProdutoDaLista)) {
-      for (QLineEdit* b : {Text2, Text3, Text4, Text5}) b->clear();
-      return;
-    }
+    if (escolhaIlegivel(e)) return;
     store::RegistraErro(QStringLiteral("0014"));
   }
+}
+
+bool FVendas::escolhaIlegivel(const dao::Error& e) {
+  for (QLineEdit* b : {Text2, Text3, Text4, Text5, Text9, Text16}) b->clear();
+  if (produtoDanificado(e, ProdutoDaLista)) return true;
+  if (e.number() != dao::err::RecordDeleted) return false;
+  store::AvisaEscolhidoExcluido(QStringLiteral("o produto escolhido"), Titulo);
+  return true;
 }
 
 void FVendas::COk2_Click() {
@@ -1544,8 +1549,11 @@ void FVendas::CPagDel_Click() {
   if (forms::MsgBox(QStringLiteral("Tem certeza que deseja deletar a forma de pagamento '") + nome + QStringLiteral("'?"),
                     forms::vbCritical + forms::vbYesNo, Titulo) != forms::vbYes)
     return;
+  // The form of the chosen row, by its code: the name shown may be another
+  // row's too, or be gone, and a row that cannot be read deletes none.
   try {
-    Data4->Database().Execute(QStringLiteral("DELETE * FROM Pag WHERE Nome = ?"), {nome});
+    store::ApagaEscolhido(*Data4, QStringLiteral("Pag"), QStringLiteral("Cod"), QStringLiteral("a forma de pagamento escolhida"),
+                          Titulo);
     Data4->Refresh();
   } catch (const dao::Error& e) {
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);

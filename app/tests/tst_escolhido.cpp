@@ -230,16 +230,23 @@ std::function<qint64(int)> PorNome(int registros) {
 }
 qint64 ComoGuardadas(int posicao) { return Codigo(posicao + 1); }
 
-// A window whose list is its bound grid DBGrid1, clicked in `coluna`.
-Cenario NaGrade(Banco banco, const QString& tabela, const QString& nome, int registros, std::function<qint64(int)> codigo,
-                std::function<void(const setup::LojaDeTeste&)> preenche, std::function<forms::Form*()> abre,
-                std::function<void(forms::Form*)> age, int coluna = 0) {
+// The chosen records' table: `registros` rows filled by `preenche`.
+Cenario Registros(Banco banco, const QString& tabela, const QString& nome, int registros,
+                  std::function<void(const setup::LojaDeTeste&)> preenche) {
   Cenario c;
   c.banco = banco;
   c.tabela = tabela;
   c.nome = nome;
   c.registros = registros;
   c.preenche = std::move(preenche);
+  return c;
+}
+
+// A window whose list is its bound grid DBGrid1, clicked in `coluna`.
+Cenario NaGrade(Banco banco, const QString& tabela, const QString& nome, int registros, std::function<qint64(int)> codigo,
+                std::function<void(const setup::LojaDeTeste&)> preenche, std::function<forms::Form*()> abre,
+                std::function<void(forms::Form*)> age, int coluna = 0) {
+  Cenario c = Registros(banco, tabela, nome, registros, std::move(preenche));
   c.abre = std::move(abre);
   c.codigo = std::move(codigo);
   c.escolhe = [coluna](forms::Form* f, int posicao) { EscolheNaGrade(Grade(f, "DBGrid1"), posicao, coluna); };
@@ -291,6 +298,33 @@ Cenario Grupos(std::function<void(forms::Form*)> age) {
       [] { return &forms::Show<stock::FCadGrupos>(); }, std::move(age));
 }
 
+Cenario Produtos(std::function<forms::Form*()> abre, std::function<void(forms::Form*, int)> escolhe,
+                 std::function<void(forms::Form*)> age) {
+  Cenario c = Registros(Banco::MDBEstoque, QStringLiteral("Estoque"), QStringLiteral("Produto"), 600,
+                        [](const setup::LojaDeTeste& loja) {
+                          Insere(loja, Banco::MDBEstoque,
+                                 QStringLiteral("INSERT INTO Estoque (Cod, Codigo, Produto, Qtde, Valor) VALUES (?, ?, ?, 5, 2)"),
+                                 600, [](qint64 cod, int n) { return dao::Params{cod, QString::number(cod), Nome("PRODUTO", n)}; });
+                          Insere(loja, Banco::MDBEstoque, QStringLiteral("INSERT INTO EstoqueHist (Produto, Qtde) VALUES (?, 1)"),
+                                 600, [](qint64, int n) { return dao::Params{Nome("PRODUTO", n)}; });
+                        });
+  c.abre = std::move(abre);
+  c.codigo = PorNome(600);
+  c.escolhe = std::move(escolhe);
+  c.age = std::move(age);
+  return c;
+}
+
+// A list of one table's lines, deleted from by a button.
+Cenario Linhas(Banco banco, const QString& tabela, const QString& nome, const QString& insere,
+               std::function<dao::Params(qint64, int)> valores, std::function<forms::Form*()> abre, const char* botao,
+               std::function<qint64(int)> codigo = PorNome(600)) {
+  return NaGrade(
+      banco, tabela, nome, 600, std::move(codigo),
+      [banco, insere, valores](const setup::LojaDeTeste& loja) { Insere(loja, banco, insere, 600, valores); },
+      std::move(abre), [botao](forms::Form* f) { Clica(f, botao); });
+}
+
 // The product picker of a quotation: the first product, a quantity.
 void AdicionaProduto(forms::Form* f) {
   Clica(f, "CProdAdd");
@@ -317,7 +351,6 @@ void AdicionaFornecedor(forms::Form* f) {
 const QMap<QString, Cenario>& Cenarios() {
   static const QMap<QString, Cenario> todos = [] {
     QMap<QString, Cenario> m;
-    const QList<Caso> longePerto{Caso::Longe, Caso::Perto};
     const QList<Caso> todosOsCasos{Caso::Longe, Caso::Perto, Caso::Danificado};
 
     // ---- the customer list
@@ -368,16 +401,13 @@ const QMap<QString, Cenario>& Cenarios() {
 
     // ---- vouchers: the list of names is read whole when the window opens
     {
-      Cenario v;
-      v.banco = Banco::MDBVendas;
-      v.tabela = QStringLiteral("CadFuncionarios");
-      v.nome = QStringLiteral("Nome");
-      v.registros = 5;
+      Cenario v = Registros(Banco::MDBVendas, QStringLiteral("CadFuncionarios"), QStringLiteral("Nome"), 5,
+                            [](const setup::LojaDeTeste& loja) {
+                              Insere(loja, Banco::MDBVendas,
+                                     QStringLiteral("INSERT INTO CadFuncionarios (Cod, Nome, Vale) VALUES (?, ?, 0)"), 5,
+                                     [](qint64 cod, int n) { return dao::Params{cod, Nome("FUNCIONARIO", n)}; });
+                            });
       v.casos = {Caso::Perto, Caso::Renomeado};
-      v.preenche = [](const setup::LojaDeTeste& loja) {
-        Insere(loja, Banco::MDBVendas, QStringLiteral("INSERT INTO CadFuncionarios (Cod, Nome, Vale) VALUES (?, ?, 0)"), 5,
-               [](qint64 cod, int n) { return dao::Params{cod, Nome("FUNCIONARIO", n)}; });
-      };
       v.abre = [] { return &forms::Show<purchasing::FVales>(); };
       v.codigo = PorNome(5);
       v.escolhe = [](forms::Form* f, int linha) { static_cast<purchasing::FVales*>(f)->Combo1->setCurrentIndex(linha); };
@@ -397,6 +427,100 @@ const QMap<QString, Cenario>& Cenarios() {
       m[QStringLiteral("vales, OK")] = v;
     }
 
+    // ---- the old stock window, a grid of texts over its own cursor
+    {
+      Cenario p = Produtos([] { return &forms::Show<stock::FEstoque>(); },
+                           [](forms::Form* f, int posicao) {  // below the heading row
+                             static_cast<stock::FEstoque*>(f)->MS1->setCurrentCell(posicao + 1, stock::FEstoque::ColProduto);
+                             QCoreApplication::processEvents();
+                           },
+                           [](forms::Form* f) { Clica(f, "CDeletar"); });
+      p.casos = {Caso::Longe, Caso::Perto, Caso::Renomeado, Caso::Danificado};
+      p.marcada = [](forms::Form* f) {
+        forms::FlexGrid* g = static_cast<stock::FEstoque*>(f)->MS1;
+        for (int r = 1; r < g->Rows(); ++r)
+          if (g->TextMatrix(r, stock::FEstoque::ColProduto) == forms::UnreadableRowText()) return r - 1;
+        return -1;
+      };
+      p.feitoEmB = [](const setup::LojaDeTeste& loja, qint64 b) -> QString {
+        dao::Database db = loja.abre(Banco::MDBEstoque);
+        return db.OpenRecordset(QStringLiteral("SELECT Cod FROM Estoque WHERE Cod = ?"), {b}).Eof()
+                   ? QString()
+                   : QStringLiteral("the product chosen is still there");
+      };
+      m[QStringLiteral("estoque, Deletar")] = p;
+    }
+    // ---- the stock grid: a save of a row with nothing typed on it
+    {
+      Cenario p = Produtos([] { return &forms::Show<stock::FEstoque2>(); },
+                           [](forms::Form* f, int linha) { EscolheNaGrade(Grade(f, "DBGrid1"), linha, stock::FEstoque2::ColProduto); },
+                           [](forms::Form* f) { static_cast<stock::FEstoque2*>(f)->CSalvar_Click(); });
+      p.casos = todosOsCasos;
+      p.marcada = [](forms::Form* f) { return Marcada(Grade(f, "DBGrid1")); };
+      m[QStringLiteral("grade do estoque, Salvar")] = p;
+    }
+
+    // ---- lists of lines, each deleted by its button
+    {
+      Cenario r = Linhas(Banco::MDBEstoque, QStringLiteral("Vendas"), QStringLiteral("Produto"),
+                         QStringLiteral("INSERT INTO Vendas (Cod, Produto, Data, StData, Valor, Liquido) VALUES (?, ?, ?, ?, 10, 5)"),
+                         [](qint64 cod, int n) {
+                           return dao::Params{cod, Nome("PRODUTO", n), store::Hoje(),
+                                              store::Hoje().toString(QStringLiteral("dd/MM/yyyy"))};
+                         },
+                         [] { return &forms::Show<sales::FRelVendas>(); }, "CDel", ComoGuardadas);  // a day's lines
+      r.casos = {Caso::Perto, Caso::Danificado};
+      m[QStringLiteral("relatório de vendas, Excluir")] = r;
+    }
+    {
+      Cenario h = Linhas(Banco::MDBF, QStringLiteral("HistCompra"), QStringLiteral("Prod"),
+                         QStringLiteral("INSERT INTO HistCompra (Cod, Prod, Forn, Data) VALUES (?, ?, 'ALFA', ?)"),
+                         [](qint64 cod, int n) { return dao::Params{cod, Nome("PRODUTO", n), store::Hoje()}; },
+                         [] { return &forms::Show<purchasing::FHistCompras>(); }, "CDel");
+      h.casos = {Caso::Perto};
+      m[QStringLiteral("histórico de compras, Deletar Linha")] = h;
+    }
+    {
+      Cenario p = Linhas(Banco::MDBF, QStringLiteral("VPrazo"), QStringLiteral("Cliente"),
+                         QStringLiteral("INSERT INTO VPrazo (Cod, Produto, Cliente, CodVenda, NumdaParcela, Pago, ValParc, Data) "
+                                        "VALUES (?, 'VENDA A PRAZO', ?, ?, 1, 'NÃO', 10, ?)"),
+                         [](qint64 cod, int n) { return dao::Params{cod, Nome("CLIENTE", n), cod, store::Hoje()}; },
+                         [] { return &forms::Show<sales::FVendasPrazo>(); }, "CDel");
+      p.casos = {Caso::Perto};
+      m[QStringLiteral("vendas a prazo, Deletar Linha")] = p;
+    }
+    {
+      Cenario f = Linhas(Banco::BD25, QStringLiteral("CadFornecedor"), QStringLiteral("Nome"),
+                         QStringLiteral("INSERT INTO CadFornecedor (Cod, Nome) VALUES (?, ?)"),
+                         [](qint64 cod, int n) { return dao::Params{cod, Nome("FORNECEDOR", n)}; },
+                         [] { return &forms::Show<purchasing::FCadForn>(); }, "CDeletar");
+      f.casos = {Caso::Perto};
+      m[QStringLiteral("fornecedores, Deletar")] = f;
+    }
+    // ---- the counter's payment forms, deleted by the name in the cell
+    {
+      Cenario p = Registros(Banco::MDBAux, QStringLiteral("Pag"), QStringLiteral("Nome"), 20, [](const setup::LojaDeTeste& loja) {
+        loja.abre(Banco::MDBAux).Execute(QStringLiteral("DELETE * FROM Pag"));
+        Insere(loja, Banco::MDBAux, QStringLiteral("INSERT INTO Pag (Cod, Nome) VALUES (?, ?)"), 20,
+               [](qint64 cod, int n) { return dao::Params{cod, Nome("FORMA", n)}; });
+      });
+      p.casos = {Caso::Perto, Caso::Renomeado};
+      p.abre = [] {
+        auto& v = forms::Show<sales::FVendas>();
+        v.CPagAdd->click();
+        return &v;
+      };
+      p.codigo = PorNome(20);
+      p.escolhe = [](forms::Form* f, int linha) { EscolheNaGrade(static_cast<sales::FVendas*>(f)->DBGrid3, linha); };
+      p.age = [](forms::Form* f) { static_cast<sales::FVendas*>(f)->CPagDel->click(); };
+      p.feitoEmB = [](const setup::LojaDeTeste& loja, qint64 b) -> QString {
+        dao::Database db = loja.abre(Banco::MDBAux);
+        return db.OpenRecordset(QStringLiteral("SELECT Cod FROM Pag WHERE Cod = ?"), {b}).Eof()
+                   ? QString()
+                   : QStringLiteral("the form chosen is still there");
+      };
+      m[QStringLiteral("balcão, Deletar forma de pagamento")] = p;
+    }
     return m;
   }();
   return todos;
