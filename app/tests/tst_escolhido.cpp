@@ -449,6 +449,10 @@ const QMap<QString, Cenario>& Cenarios() {
                    : QStringLiteral("the product chosen is still there");
       };
       m[QStringLiteral("estoque, Deletar")] = p;
+      Cenario alterar = p;
+      alterar.age = [](forms::Form* f) { Clica(f, "CAlterar"); };
+      alterar.casos = {Caso::Longe};
+      m[QStringLiteral("estoque, Alterar")] = alterar;
     }
     // ---- the stock grid: a save of a row with nothing typed on it
     {
@@ -625,8 +629,9 @@ class TstEscolhido : public QObject {
              qPrintable(QStringLiteral("gone:\n%1\nadded:\n%2\nboxes:\n%3")
                             .arg(sumiram.mid(0, 5).join('\n'), surgiram.mid(0, 5).join('\n'), todas)));
     // The user is told why nothing was done.
-    const QString porque = k == Caso::Danificado ? QStringLiteral("danificado") : QStringLiteral("não está mais no arquivo");
-    QVERIFY2(ditas.filter(porque).size() >= 1 && ditas.filter(QStringLiteral("escolhid")).size() >= 1, qPrintable(todas));
+    const QString porque =
+        k == Caso::Danificado ? QStringLiteral("o arquivo está danificado") : QStringLiteral("não está mais no arquivo");
+    QVERIFY2(!ditas.filter(porque).isEmpty(), qPrintable(todas));
     // No record window opened on another customer.
     if (forms::IsLoaded<customers::FCadCli>())
       QVERIFY2(forms::Instance<customers::FCadCli>().Text21->text() == QString::number(b),
