@@ -942,6 +942,7 @@ void FVendas::CAdicionar_Click() {
   // grid's cursor may stand on another product meanwhile.
   dao::Value estoque;
   bool temLinhas = false;
+  bool procurado = false;  // the item's product, read from the file, was looked for there
   try {
     bool codNumero = false;
     const qint64 cod = Text16->text().trimmed().toLongLong(&codNumero);
@@ -950,12 +951,21 @@ void FVendas::CAdicionar_Click() {
           Data1->Database().OpenRecordset(QStringLiteral("SELECT Qtde FROM Estoque WHERE Cod = ?"), {cod});
       temLinhas = !rs.Eof();
       if (temLinhas) estoque = rs.value(0);
+      procurado = true;
     }
   } catch (const dao::Error& e) {
     // Read a moment ago, the product can no longer be read: a sale of it
     // could not be stored.
     if (produtoDanificado(e, QStringLiteral("o produto \"%1\"").arg(Text2->text().trimmed()))) return;
     store::RegistraErro(QStringLiteral("0012"));
+  }
+  if (procurado && !temLinhas) {
+    // The product chosen went after it was read (deleted at another
+    // station): nothing of it joins the sale.
+    for (QLineEdit* b : {Text2, Text3, Text4, Text5, Text9, Text16}) b->clear();
+    store::AvisaEscolhidoExcluido(QStringLiteral("o produto escolhido"), Titulo);
+    ItemAceito = 0;
+    return;
   }
   if (temLinhas && !estoque.isNull() && arredondaPar(estoque.toMoney()) < *qtde) {
     forms::MsgBox(QStringLiteral("Este produto não possui estoque para esta venda!!!"), forms::vbOKOnly, Titulo);

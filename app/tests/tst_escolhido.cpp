@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -187,6 +188,9 @@ struct Cenario {
   std::function<QString(const setup::LojaDeTeste&, qint64 b)> feitoEmB;
   // Renamed: tables where the act adds rows of its own.
   QStringList acrescenta;
+  // Gone: what shows that nothing of another record was taken for it
+  // where the act keeps it in the window; empty when nothing was.
+  std::function<QString(forms::Form*)> nadaLembrado;
 };
 
 // A record's name as the file holds it, "<apagado>" when it is gone.
@@ -454,6 +458,26 @@ const QMap<QString, Cenario>& Cenarios() {
       alterar.casos = {Caso::Longe};
       m[QStringLiteral("estoque, Alterar")] = alterar;
     }
+    // ---- the counter's product list: a product chosen (Enter), then added
+    {
+      Cenario p = Produtos([] { return &forms::Show<sales::FVendas>(); },
+                           [](forms::Form* f, int posicao) {
+                             forms::DBGrid* g = Grade(f, "DBGrid1");
+                             EscolheNaGrade(g, posicao);
+                             QTest::keyClick(g, Qt::Key_Return);
+                             QCoreApplication::processEvents();
+                           },
+                           [](forms::Form* f) { static_cast<sales::FVendas*>(f)->CAdicionar->click(); });
+      p.casos = {Caso::Longe, Caso::Perto};
+      p.nadaLembrado = [](forms::Form* f) {
+        auto* v = static_cast<sales::FVendas*>(f);
+        return v->List1->count() == 0 && v->Text2->text().isEmpty()
+                   ? QString()
+                   : QStringLiteral("the sale lists \"%1\"; the item box holds \"%2\"")
+                         .arg(v->List1->count() ? v->List1->item(0)->text() : QString(), v->Text2->text());
+      };
+      m[QStringLiteral("balcão, produto escolhido e adicionado")] = p;
+    }
     // ---- the stock grid: a save of a row with nothing typed on it
     {
       Cenario p = Produtos([] { return &forms::Show<stock::FEstoque2>(); },
@@ -632,6 +656,10 @@ class TstEscolhido : public QObject {
     const QString porque =
         k == Caso::Danificado ? QStringLiteral("o arquivo está danificado") : QStringLiteral("não está mais no arquivo");
     QVERIFY2(!ditas.filter(porque).isEmpty(), qPrintable(todas));
+    if (c.nadaLembrado) {
+      const QString lembrado = c.nadaLembrado(janela);
+      QVERIFY2(lembrado.isEmpty(), qPrintable(lembrado + QStringLiteral("\n") + todas));
+    }
     // No record window opened on another customer.
     if (forms::IsLoaded<customers::FCadCli>())
       QVERIFY2(forms::Instance<customers::FCadCli>().Text21->text() == QString::number(b),
