@@ -486,6 +486,15 @@ const QMap<QString, Cenario>& Cenarios() {
       p.casos = todosOsCasos;
       p.marcada = [](forms::Form* f) { return Marcada(Grade(f, "DBGrid1")); };
       m[QStringLiteral("grade do estoque, Salvar")] = p;
+      // The group bar's save asks about the product of the row first.
+      Cenario grupo = p;
+      grupo.age = [](forms::Form* f) {
+        auto* g = static_cast<stock::FEstoque2*>(f);
+        g->Combo1->setEditText(QStringLiteral("FERRAGENS"));
+        g->CSalvaGrupo->click();
+      };
+      grupo.casos = {Caso::Longe, Caso::Danificado};
+      m[QStringLiteral("grade do estoque, Salvar Grupo")] = grupo;
     }
 
     // ---- lists of lines, each deleted by its button
@@ -645,7 +654,8 @@ class TstEscolhido : public QObject {
       QCOMPARE(NomeGuardado(loja, c, outro), nomeB);
       return;
     }
-    // Nothing done, nor shown as done.
+    // Nothing done, nor shown as done, nor asked about.
+    QVERIFY2(ditas.filter(QStringLiteral("Deseja salvar")).isEmpty(), qPrintable(todas));
     for (const QString& dita : ditas)
       QVERIFY2(!dita.contains(QStringLiteral("sucesso"), Qt::CaseInsensitive) && !dita.contains(QStringLiteral("exportados")),
                qPrintable(todas));
