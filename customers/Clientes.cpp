@@ -73,6 +73,10 @@ bool ReservaEmVigor(const QString& usuario) {
   return idade >= -ValidadeReservaSegundos && idade < ValidadeReservaSegundos;
 }
 
+bool ExisteCliente(dao::Database& db, qint64 cod) {
+  return !db.OpenRecordset(QStringLiteral("SELECT CodCli FROM CadPacientes WHERE CodCli = ?"), {cod}).Eof();
+}
+
 int ApagaSemNome(dao::Database& db) {
   QList<qint64> abandonadas;
   {

@@ -50,6 +50,9 @@ QString MarcaDeReserva();
 // True when `usuario` is a reservation mark taken less than a day ago.
 bool ReservaEmVigor(const QString& usuario);
 
+// Whether the customer of that code is in the register now.
+bool ExisteCliente(dao::Database& db, qint64 cod);
+
 // Removes the customers without a name (Null or empty) that no record window
 // holds; names of blanks stay. Returns how many went.
 int ApagaSemNome(dao::Database& db);

@@ -14,6 +14,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
+#include "store/Escolhido.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -389,8 +390,15 @@ void FCadCli::Form_Load() {
   // Changes marked in an earlier opening belong to a record no longer shown.
   CliAlterado = false;
   CadCliData1->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBBusiness);
+  excluido_ = false;
   try {
-    AbreLinha(CliNovo ? -1 : CodigoParaAbrir());
+    // The customer chosen in the list, by its code: a namesake is another
+    // customer, and one deleted since the list was read opens nobody.
+    AbreLinha(CliNovo ? -1 : CliCodAtual);
+    if (!CliNovo && CadCliData1->Recordset().RecordCount() == 0) {
+      store::AvisaEscolhidoExcluido(QStringLiteral("o cliente escolhido"), Titulo());
+      excluido_ = true;
+    }
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Não foi possível abrir o cadastro de clientes!!!") + store::QuebraLinha + e.description(),
            forms::vbCritical, Titulo());
@@ -423,22 +431,6 @@ void FCadCli::Form_Activate() {
 void FCadCli::Form_Unload(int&) {
   LiberaReserva();
   MostraPrincipal(true);
-}
-
-qint64 FCadCli::CodigoParaAbrir() {
-  dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBBusiness);
-  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT CodCli, Nome FROM CadPacientes WHERE Nome = ?"),
-                                       {CliNomeAtual});
-  qint64 primeiro = -1;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const QString nome = rs.value(1).toString();
-    if (nome.compare(CliNomeAtual, Qt::CaseInsensitive) != 0) continue;  // accents count
-    const qint64 cod = rs.value(0).toInt();
-    // The customer chosen in the list, also among namesakes.
-    if (cod == CliCodAtual) return cod;
-    if (primeiro < 0) primeiro = cod;
-  }
-  return primeiro;
 }
 
 void FCadCli::AbreLinha(qint64 cod) {
@@ -681,9 +673,7 @@ bool FCadCli::Salvar() {
     rs.Edit();
     cod = rs["CodCli"].toInt();
   } catch (const dao::Error& e) {
-    MsgBox(QStringLiteral("Não foi possível salvar o cliente: o registro está em uso ou não pôde ser lido!!!") +
-               store::QuebraLinha + e.description(),
-           forms::vbCritical, Titulo());
+    NaoSalvo(e);
     return false;
   }
   // A column that refuses its value (too long, not a number) keeps the one
@@ -743,8 +733,7 @@ bool FCadCli::Salvar() {
       rs.CancelUpdate();
     } catch (const dao::Error&) {
     }
-    MsgBox(QStringLiteral("Não foi possível salvar o cliente!!!") + store::QuebraLinha + e.description(),
-           forms::vbCritical, Titulo());
+    NaoSalvo(e);
     return false;
   }
   if (reservada_ == cod) reservada_ = 0;  // saved: Usuario is empty again
@@ -757,6 +746,27 @@ bool FCadCli::Salvar() {
     store::RegistraErro(QStringLiteral("290"));
   }
   return true;
+}
+
+// Why the record was not stored, one cause at a time.
+void FCadCli::NaoSalvo(const dao::Error& e) {
+  QString porque;
+  switch (e.number()) {
+    case dao::err::RecordDeleted:
+      // Nothing on screen can be stored any more: the window is left
+      // without the question, and a "Sim" to it leaves too.
+      excluido_ = true;
+      CliAlterado = false;
+      MsgBox(QStringLiteral("Não foi possível salvar o cliente: ele foi excluído em outra estação depois que esta janela o "
+                            "abriu!!! O que foi digitado não foi gravado."),
+             forms::vbCritical, Titulo());
+      return;
+    case dao::err::Locked:
+    case dao::err::WriteConflict: porque = QStringLiteral(": o registro está em uso em outra estação"); break;
+    default: break;
+  }
+  MsgBox(QStringLiteral("Não foi possível salvar o cliente%1!!!").arg(porque) + store::QuebraLinha + e.description(),
+         forms::vbCritical, Titulo());
 }
 
 // ---- buttons --------------------------------------------------------------------------
@@ -804,7 +814,9 @@ void FCadCli::CSair_Click() {
   }
   switch (MsgBox(QStringLiteral("Deseja salvar as alterações feitas?"), forms::vbYesNoCancel, Titulo())) {
     case forms::vbYes:
-      if (!Salvar()) return;  // the window stays, with its changes
+      // Not saved: the window stays with its changes, unless the customer
+      // is gone and nothing of them can be stored.
+      if (!Salvar() && !excluido_) return;
       CliNovo = false;
       Unload();
       return;

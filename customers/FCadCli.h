@@ -129,10 +129,9 @@ class FCadCli : public forms::Form {
   void TeclaNaCadeia(QWidget* caixa, int& KeyAscii);
   void Text17_KeyPress(int& KeyAscii);
   void Combo3_KeyPress(int& KeyAscii);
-  // The code of the customer to open: the chosen one when its row bears the
-  // chosen name, else the first row of that name; -1 when none.
-  qint64 CodigoParaAbrir();
   void AbreLinha(qint64 cod);
+  // Tells why a save stored nothing.
+  void NaoSalvo(const dao::Error& e);
   // A free name for a new customer: the typed one, or it followed by the
   // first free number. Throws when the table cannot be read.
   QString NomeLivre(const QString& nome, bool& jaExiste);
@@ -145,6 +144,9 @@ class FCadCli : public forms::Form {
   void AtualizaLista();
 
   qint32 reservada_ = 0;  // code of the placeholder row this window holds
+  // A save found the customer deleted (at another station): nothing shown
+  // can be stored any more, and leaving asks nothing.
+  bool excluido_ = false;
 };
 
 }  // namespace customers

@@ -13,6 +13,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "store/Escolhido.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -34,6 +35,8 @@ QPushButton* botao(QWidget* parent, const char* nome, const QString& texto) {
   b->setObjectName(QLatin1String(nome));
   return b;
 }
+
+const QString ClienteEscolhido = QStringLiteral("o cliente escolhido");
 
 // The order of the store's text columns: case and accents ignored.
 int comparaNaOrdem(const QString& a, const QString& b) {
@@ -224,7 +227,10 @@ void FListaClientes::DBGrid1_RowColChange() {
     const dao::Value nome = rs["Nome"].value();
     if (!nome.isNull()) CliNomeAtual = nome.toString();
   } catch (const dao::Error&) {
-    // a row another station removed
+    // A row another station removed, or one marked damaged: no customer is
+    // current, never the one chosen before it.
+    CliCodAtual = 0;
+    CliNomeAtual.clear();
   }
 }
 
@@ -387,19 +393,34 @@ void FListaClientes::CVisualizar_Click() {
     MsgBox(QStringLiteral("Não há pacientes a serem visualizados!!!"), forms::vbExclamation, Titulo());
     return;
   }
-  forms::DataRecordset& rs = CliData1->Recordset();
+  // The customer of the chosen row, by its code; a row that cannot be read
+  // (deleted elsewhere, marked damaged) opens nobody and the list stays.
+  const std::optional<dao::Value> cod = store::ChaveEscolhida(*CliData1, QStringLiteral("CodCli"), ClienteEscolhido, Titulo());
+  if (!cod) return;
   dao::Value nome;
   try {
-    const dao::Value cod = rs["CodCli"].value();
-    if (!cod.isNull()) CliCodAtual = qint32(cod.toInt());
-    nome = rs["Nome"].value();
-  } catch (const dao::Error&) {
+    nome = CliData1->Recordset()["Nome"].value();
+  } catch (const dao::Error& e) {
     store::RegistraErro(QStringLiteral("160"));
+    store::AvisaEscolhidoIlegivel(e, ClienteEscolhido, Titulo());
+    return;
   }
+  CliCodAtual = qint32(cod->toInt());
   if (nome.isNull()) {
     QApplication::beep();
     MsgBox(QStringLiteral("Não é possível visualizar pacientes em branco!!!"), forms::vbInformation, Titulo());
     Unload();
+    return;
+  }
+  // A row read with others is shown as it was read: the customer may have
+  // gone since, and the record window opens on no other one.
+  try {
+    if (!ExisteCliente(CliData1->Database(), CliCodAtual)) {
+      store::AvisaEscolhidoExcluido(ClienteEscolhido, Titulo());
+      return;
+    }
+  } catch (const dao::Error& e) {
+    store::AvisaEscolhidoIlegivel(e, ClienteEscolhido, Titulo());
     return;
   }
   if (!FechaCadastroAberto()) return;
@@ -445,17 +466,21 @@ void FListaClientes::CDeletar_Click() {
     MsgBox(QStringLiteral("Não há registros a serem deletados!!!"), forms::vbExclamation, Titulo());
     return;
   }
-  forms::DataRecordset& rs = CliData1->Recordset();
   // The customer chosen in the grid, by its code: a namesake is another
-  // customer and stays.
-  dao::Value cod;
-  QString nome = CliNomeAtual;
+  // customer and stays, and a row that cannot be read deletes nobody.
+  QString nome;
   try {
-    cod = rs["CodCli"].value();
-    if (!rs["Nome"].isNull()) nome = rs["Nome"].toString();
+    nome = CliData1->Recordset()["Nome"].toString();
   } catch (const dao::Error&) {
   }
-  ApagaCliente(cod.isNull() ? CliCodAtual : qint32(cod.toInt()), nome);
+  try {
+    // Tables of other products that name the customer; this system has none.
+    if (store::ApagaEscolhido(*CliData1, QStringLiteral("CadPacientes"), QStringLiteral("CodCli"), ClienteEscolhido, Titulo()))
+      store::ExcluiClienteAuxiliar();
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível deletar o cliente %1!!!").arg(nome) + store::QuebraLinha + e.description(),
+           forms::vbCritical, Titulo());
+  }
   try {
     CliData1->Refresh();
     if (CliData1->Recordset().RecordCount() > 0) {
@@ -464,19 +489,6 @@ void FListaClientes::CDeletar_Click() {
     }
   } catch (const dao::Error&) {
   }
-}
-
-void FListaClientes::ApagaCliente(qint32 cod, const QString& nome) {
-  try {
-    dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBBusiness);
-    db.Execute(QStringLiteral("DELETE * FROM CadPacientes WHERE CodCli = ?"), {cod});
-  } catch (const dao::Error& e) {
-    MsgBox(QStringLiteral("Não foi possível deletar o cliente %1!!!").arg(nome) + store::QuebraLinha + e.description(),
-           forms::vbCritical, Titulo());
-    return;
-  }
-  // Tables of other products that name the customer; this system has none.
-  store::ExcluiClienteAuxiliar();
 }
 
 void FListaClientes::CSair_Click() {

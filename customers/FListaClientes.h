@@ -61,7 +61,6 @@ class FListaClientes : public forms::Form {
   int LimiteInferior(const QString& chave);
   dao::Value NomeEm(int posicao);
   void VaiPara(int posicao);
-  void ApagaCliente(qint32 cod, const QString& nome);
   bool FechaCadastroAberto();
 
   // Set while Text1 is emptied after a miss, so the search runs once more

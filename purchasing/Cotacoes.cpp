@@ -4,6 +4,7 @@
 
 #include <QTime>
 
+#include "store/Escolhido.h"
 #include "store/Funcoes.h"
 #include "store/Relogio.h"
 
@@ -30,17 +31,21 @@ qint64 CriaCotacao(dao::Database& mdbf) {
   }
 }
 
-void ApagaCotacao(dao::Database& mdbf, qint64 cod) {
-  mdbf.BeginTrans();
-  try {
+namespace {
+
+bool existe(dao::Database& mdbf, qint64 cod) {
+  return !mdbf.OpenRecordset(QStringLiteral("SELECT Cod FROM Cotacao WHERE Cod = ?"), {cod}).Eof();
+}
+
+}  // namespace
+
+bool ApagaCotacao(dao::Database& mdbf, qint64 cod) {
+  return store::EmTransacao(mdbf, [&] {
+    if (mdbf.Execute(QStringLiteral("DELETE * FROM Cotacao WHERE Cod = ?"), {cod}) == 0) return false;
     mdbf.Execute(QStringLiteral("DELETE * FROM CotacaoProd WHERE CodCotacao = ?"), {cod});
     mdbf.Execute(QStringLiteral("DELETE * FROM CotacaoForn WHERE CodCotacao = ?"), {cod});
-    mdbf.Execute(QStringLiteral("DELETE * FROM Cotacao WHERE Cod = ?"), {cod});
-    mdbf.CommitTrans();
-  } catch (...) {
-    mdbf.Rollback();
-    throw;
-  }
+    return true;
+  });
 }
 
 Finalizacao FinalizaCotacao(dao::Database& mdbf, qint64 cod, qint64 fornecedor) {
@@ -48,18 +53,13 @@ Finalizacao FinalizaCotacao(dao::Database& mdbf, qint64 cod, qint64 fornecedor) 
   // supplier it approves, or a supplier approved for no quotation, is worse
   // than no finalisation.
   Finalizacao feita = Finalizacao::Feita;
-  mdbf.BeginTrans();
-  try {
+  store::EmTransacao(mdbf, [&] {
     if (mdbf.Execute(QStringLiteral("UPDATE Cotacao SET Situacao = 1 WHERE Cod = ?"), {cod}) == 0)
       feita = Finalizacao::CotacaoApagada;
     else if (mdbf.Execute(QStringLiteral("UPDATE CotacaoForn SET Aprovado = True WHERE Cod = ?"), {fornecedor}) == 0)
       feita = Finalizacao::FornecedorApagado;
-    if (feita == Finalizacao::Feita) mdbf.CommitTrans();
-  } catch (...) {
-    mdbf.Rollback();
-    throw;
-  }
-  if (feita != Finalizacao::Feita) mdbf.Rollback();
+    return feita == Finalizacao::Feita;
+  });
   return feita;
 }
 
@@ -80,9 +80,21 @@ bool CotacaoTemFornecedor(dao::Database& mdbf, qint64 cod, const QString& nome) 
   return tem(mdbf, QStringLiteral("CotacaoForn"), cod, nome);
 }
 
-void AdicionaFornecedorCotacao(dao::Database& mdbf, qint64 cod, const QString& nome) {
-  mdbf.Execute(QStringLiteral("INSERT INTO CotacaoForn (Nome, CodCotacao, Aprovado) VALUES (?, ?, ?)"),
-               {nome, cod, false});
+bool AdicionaFornecedorCotacao(dao::Database& mdbf, qint64 cod, const QString& nome) {
+  return store::EmTransacao(mdbf, [&] {
+    if (!existe(mdbf, cod)) return false;
+    mdbf.Execute(QStringLiteral("INSERT INTO CotacaoForn (Nome, CodCotacao, Aprovado) VALUES (?, ?, ?)"),
+                 {nome, cod, false});
+    return true;
+  });
+}
+
+bool AdicionaProdutoCotacao(dao::Database& mdbf, qint64 cod, const QString& nome, const dao::Money& qtde) {
+  return store::EmTransacao(mdbf, [&] {
+    if (!existe(mdbf, cod)) return false;
+    mdbf.Execute(QStringLiteral("INSERT INTO CotacaoProd (Nome, CodCotacao, Qtde) VALUES (?, ?, ?)"), {nome, cod, qtde});
+    return true;
+  });
 }
 
 }  // namespace purchasing

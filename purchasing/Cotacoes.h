@@ -19,8 +19,9 @@ extern qint32 CodCotacaoAtual;
 // be another station's). Returns its number.
 qint64 CriaCotacao(dao::Database& mdbf);
 
-// Removes a quotation with its products and suppliers, all or nothing.
-void ApagaCotacao(dao::Database& mdbf, qint64 cod);
+// Removes a quotation with its products and suppliers, all or nothing;
+// false, having removed nothing, when the quotation is no longer there.
+bool ApagaCotacao(dao::Database& mdbf, qint64 cod);
 
 // What a finalisation did: both rows stored, or nothing at all because the
 // quotation or the supplier row is no longer there (deleted at another
@@ -35,8 +36,15 @@ Finalizacao FinalizaCotacao(dao::Database& mdbf, qint64 cod, qint64 fornecedor);
 bool CotacaoTemProduto(dao::Database& mdbf, qint64 cod, const QString& nome);
 bool CotacaoTemFornecedor(dao::Database& mdbf, qint64 cod, const QString& nome);
 
-// A supplier attached to the quotation, not approved, its offer still empty.
-void AdicionaFornecedorCotacao(dao::Database& mdbf, qint64 cod, const QString& nome);
+// A supplier attached to the quotation, not approved, its offer still
+// empty; a product asked in a quotation. Each line is written only while
+// its quotation is there, looked for in the same transaction: false, having
+// written nothing, when it is gone (deleted at another station).
+bool AdicionaFornecedorCotacao(dao::Database& mdbf, qint64 cod, const QString& nome);
+bool AdicionaProdutoCotacao(dao::Database& mdbf, qint64 cod, const QString& nome, const dao::Money& qtde);
+
+// The quotation chosen in the list, as the messages about it name it.
+inline const QString CotacaoEscolhida = QStringLiteral("a cotação escolhida");
 
 // The name stored for a product or supplier whose register name is Null.
 inline const QString kNomeComErro = QStringLiteral("--- Erro ---");

@@ -10,6 +10,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
 #include "purchasing/Controles.h"
+#include "store/Escolhido.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 #include "store/Relogio.h"
@@ -262,10 +263,9 @@ void FCadForn::CDeletar_Click() {
   forms::DataRecordset& rs = Data1->Recordset();
   if (rs.RecordCount() == 0 || rs.Eof() || rs.Bof()) return;
   try {
-    // The supplier of the current row, by its code: a namesake stays.
-    const qint64 cod = rs["Cod"].toInt();
-    Data1->UpdateControls();
-    Data1->Database().Execute(QStringLiteral("DELETE * FROM CadFornecedor WHERE Cod = ?"), {cod});
+    // The supplier of the current row, by its code: a namesake stays, and a
+    // row that cannot be read or is gone deletes nothing and is said so.
+    store::ApagaEscolhido(*Data1, QStringLiteral("CadFornecedor"), QStringLiteral("Cod"), QStringLiteral("o fornecedor escolhido"));
     LeLista();
   } catch (const dao::Error& e) {
     Falha(e);

@@ -7,6 +7,7 @@
 #include "purchasing/Controles.h"
 #include "purchasing/Cotacoes.h"
 #include "purchasing/FCotAdd.h"
+#include "store/Escolhido.h"
 #include "store/Pastas.h"
 
 namespace purchasing {
@@ -61,7 +62,11 @@ void FCotAddForn::CAdd_Click() {
       MsgBox(QStringLiteral("Este Fornecedor já consta na lista!!!"), forms::vbCritical);
       return;
     }
-    AdicionaFornecedorCotacao(mdbf, CodCotacaoAtual, nome);
+    if (!AdicionaFornecedorCotacao(mdbf, CodCotacaoAtual, nome)) {
+      // The quotation went after it was chosen: nothing joins it.
+      store::AvisaEscolhidoExcluido(CotacaoEscolhida);
+      return;
+    }
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
     return;

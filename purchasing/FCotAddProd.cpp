@@ -9,6 +9,7 @@
 #include "purchasing/Cotacoes.h"
 #include "purchasing/FCotAdd.h"
 #include "purchasing/FCotacao.h"
+#include "store/Escolhido.h"
 #include "store/Funcoes.h"
 #include "store/Pastas.h"
 
@@ -108,15 +109,15 @@ void FCotAddProd::CQtdeOk_Click() {
     return;
   }
   if (!cotadd::TemLinha(Data1)) return;
+  bool adicionado = false;
   try {
     const QString nome = cotadd::Nome(Data1, QStringLiteral("Produto"));
     if (forms::IsLoaded<FCotacao>()) {
       // Through the quotation's own list: the row shows there at once.
-      forms::Instance<FCotacao>().AdicionaProduto(nome, *qtde);
+      adicionado = forms::Instance<FCotacao>().AdicionaProduto(nome, *qtde);
     } else {
       dao::Database mdbf = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
-      mdbf.Execute(QStringLiteral("INSERT INTO CotacaoProd (Nome, CodCotacao, Qtde) VALUES (?, ?, ?)"),
-                   {nome, qint64(CodCotacaoAtual), *qtde});
+      adicionado = AdicionaProdutoCotacao(mdbf, CodCotacaoAtual, nome, *qtde);
     }
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
@@ -124,6 +125,12 @@ void FCotAddProd::CQtdeOk_Click() {
   }
   Frame1->hide();
   Text2->clear();
+  if (!adicionado) {
+    // The quotation went after it was chosen: nothing joins it.
+    TerminarAoAdicionar = 0;
+    store::AvisaEscolhidoExcluido(CotacaoEscolhida);
+    return;
+  }
   if (TerminarAoAdicionar == 1) {
     TerminarAoAdicionar = 0;
     cotadd::Volta(this);

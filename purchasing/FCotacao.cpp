@@ -13,6 +13,7 @@
 #include "purchasing/Cotacoes.h"
 #include "purchasing/FCotAddForn.h"
 #include "purchasing/FCotAddProd.h"
+#include "store/Escolhido.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -251,14 +252,24 @@ void FCotacao::Form_Activate() {
 void FCotacao::Data1_Reposition() {
   Label8->hide();
   Situacao(false);
+  // Until the chosen row is read no quotation is current: one that cannot
+  // be read leaves none, never the quotation chosen before it.
+  CodCotacaoAtual = 0;
   if (!TemLinha(Data1)) return;
+  dao::Value situacao;
   try {
     forms::DataRecordset& rs = Data1->Recordset();
-    CodCotacaoAtual = qint32(rs["Cod"].toInt());
-    const dao::Value situacao = rs["Situacao"].value();
+    const qint32 cod = qint32(rs["Cod"].toInt());
+    situacao = rs["Situacao"].value();
+    CodCotacaoAtual = cod;
+  } catch (const dao::Error& e) {
+    store::AvisaEscolhidoIlegivel(e, CotacaoEscolhida);
+  }
+  try {
+    // The lines of the quotation read; none for a row that could not be.
     Lista(Data2, QStringLiteral("SELECT * FROM CotacaoProd WHERE CodCotacao = ? ORDER BY Nome"), {qint64(CodCotacaoAtual)});
     ListaFornecedores(QStringLiteral(" ORDER BY Nome"));
-    if (situacao.isNull() || situacao.toInt() != 1) return;
+    if (CodCotacaoAtual == 0 || situacao.isNull() || situacao.toInt() != 1) return;
     Situacao(true);
     Label8->setText(QStringLiteral("FORNECEDOR APROVADO - Não Computado"));
     Label8->show();
@@ -270,6 +281,14 @@ void FCotacao::Data1_Reposition() {
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
   }
+}
+
+bool FCotacao::TomaCotacaoEscolhida() {
+  if (!TemLinha(Data1)) return true;
+  const std::optional<dao::Value> cod = store::ChaveEscolhida(*Data1, QStringLiteral("Cod"), CotacaoEscolhida);
+  if (!cod) return false;
+  CodCotacaoAtual = qint32(cod->toInt());
+  return true;
 }
 
 void FCotacao::Data3_Reposition() {
@@ -307,11 +326,14 @@ void FCotacao::CCotDel_Click() {
   if (MsgBox(QStringLiteral("Tem Certeza?"), forms::vbYesNo) != forms::vbYes) return;
   // No quotation, nothing to delete.
   if (!TemLinha(Data1)) return;
+  const std::optional<dao::Value> escolhida = store::ChaveEscolhida(*Data1, QStringLiteral("Cod"), CotacaoEscolhida);
+  if (!escolhida) return;
+  bool apagada = false;
   try {
-    const qint64 cod = Data1->Recordset()["Cod"].toInt();
+    const qint64 cod = escolhida->toInt();
     CodCotacaoAtual = qint32(cod);
     Data3->UpdateControls();  // the offer typed for a supplier that goes
-    ApagaCotacao(Data1->Database(), cod);
+    apagada = ApagaCotacao(Data1->Database(), cod);
     Lista(Data2, QStringLiteral("SELECT * FROM CotacaoProd WHERE CodCotacao = ?"), {cod});
     ListaFornecedores(QString());
     Data1->Refresh();
@@ -319,10 +341,15 @@ void FCotacao::CCotDel_Click() {
     MsgBox(e.description(), forms::vbCritical);
     return;
   }
+  if (!apagada) {
+    store::AvisaEscolhidoExcluido(CotacaoEscolhida);
+    return;
+  }
   MsgBox(QStringLiteral("Deletado com Sucesso!!!"), forms::vbOKOnly);
 }
 
 void FCotacao::CProdAdd_Click() {
+  if (!TomaCotacaoEscolhida()) return;
   Destaca(CProdAdd, false);
   Destaca(CFornAdd, true);
   FCotAddProd& p = forms::Get<FCotAddProd>();
@@ -331,6 +358,7 @@ void FCotacao::CProdAdd_Click() {
 }
 
 void FCotacao::CFornAdd_Click() {
+  if (!TomaCotacaoEscolhida()) return;
   Destaca(CFornAdd, false);
   FCotAddForn& p = forms::Get<FCotAddForn>();
   p.Label4->setText(cabecalho());
@@ -340,9 +368,7 @@ void FCotacao::CFornAdd_Click() {
 void FCotacao::CFornDel_Click() {
   if (!TemLinha(Data3)) return;
   try {
-    const qint64 cod = Data3->Recordset()["Cod"].toInt();
-    Data3->UpdateControls();
-    Data3->Database().Execute(QStringLiteral("DELETE * FROM CotacaoForn WHERE Cod = ?"), {cod});
+    store::ApagaEscolhido(*Data3, QStringLiteral("CotacaoForn"), QStringLiteral("Cod"), QStringLiteral("o fornecedor escolhido"));
     Data3->Refresh();
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
@@ -430,14 +456,11 @@ void FCotacao::COrgSit_Click() { Ordena(Data1, QStringLiteral("SELECT * FROM Cot
 void FCotacao::COrgNome_Click() { Ordena(Data3, QStringLiteral(" ORDER BY Nome")); }
 void FCotacao::COrgVal_Click() { Ordena(Data3, QStringLiteral(" ORDER BY Valor")); }
 
-void FCotacao::AdicionaProduto(const QString& nome, const dao::Money& qtde) {
+bool FCotacao::AdicionaProduto(const QString& nome, const dao::Money& qtde) {
   if (!Data2->IsOpen()) Lista(Data2, QStringLiteral("CotacaoProd"));
-  forms::DataRecordset& rs = Data2->Recordset();
-  rs.AddNew();
-  rs["Nome"] = nome;
-  rs["CodCotacao"] = qint64(CodCotacaoAtual);
-  rs["Qtde"] = qtde;
-  rs.Update();
+  if (!AdicionaProdutoCotacao(Data2->Database(), CodCotacaoAtual, nome, qtde)) return false;
+  Data2->Refresh();  // the row shows there at once
+  return true;
 }
 
 void FCotacao::CSalvar_Click() { MsgBox(QStringLiteral("Salvo com Sucesso!!!"), forms::vbOKOnly); }

@@ -73,8 +73,10 @@ class FCotacao : public forms::Form {
   void CSalvar_Click();
   void CSair_Click();
 
-  // A product of the product picker joins the end of the product list.
-  void AdicionaProduto(const QString& nome, const dao::Money& qtde);
+  // A product of the product picker joins the current quotation's list,
+  // written only while that quotation is there: false, having written
+  // nothing, when it is gone (throws dao::Error).
+  bool AdicionaProduto(const QString& nome, const dao::Money& qtde);
 
  protected:
   void CreateControls() override;
@@ -87,6 +89,10 @@ class FCotacao : public forms::Form {
   // Quotations (Data1) by a whole query, suppliers (Data3) by an ORDER BY.
   void Ordena(forms::DataControl* data, const QString& sql);
   bool TemLinha(forms::DataControl* data);
+  // The quotation chosen in the list becomes the current one, by the key
+  // read from its row; false, told, when that row cannot be read. With no
+  // quotation listed, the current one stays as it is.
+  bool TomaCotacaoEscolhida();
   void Situacao(bool finalizada);
   void Destaca(QPushButton* b, bool sim);
 };

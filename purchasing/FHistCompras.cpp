@@ -8,6 +8,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/print/ReportRunner.h"
 #include "purchasing/Controles.h"
+#include "store/Escolhido.h"
 #include "store/Pastas.h"
 
 namespace purchasing {
@@ -153,8 +154,7 @@ void FHistCompras::CDel_Click() {
   if (!Data1->IsOpen() || Data1->CurrentRow() < 0 || Data1->Recordset().RecordCount() == 0) return;
   if (MsgBox(QStringLiteral("Tem Certeza?"), forms::vbYesNo) != forms::vbYes) return;
   try {
-    const qint64 cod = Data1->Recordset()["Cod"].toInt();
-    Data1->Database().Execute(QStringLiteral("DELETE * FROM HistCompra WHERE Cod = ?"), {cod});
+    store::ApagaEscolhido(*Data1, QStringLiteral("HistCompra"), QStringLiteral("Cod"), QStringLiteral("a linha escolhida"));
     Data1->Refresh();
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);

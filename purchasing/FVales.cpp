@@ -14,6 +14,7 @@
 #include "platform/forms/Events.h"
 #include "purchasing/Funcionarios.h"
 #include "sales/FReciboSimples.h"
+#include "store/Escolhido.h"
 #include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -78,13 +79,17 @@ void FVales::Form_Load() {
   std::optional<dao::Error> falha;
   try {
     dao::Database vendas = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBVendas);
-    const QStringList nomes =
-        store::NomesLegiveis(vendas, QStringLiteral("CadFuncionarios"), QStringLiteral("Nome"), QStringLiteral("Nome"), falha);
+    // Each name with its person's code, by which the voucher is paid.
+    // Namesakes come newest first: the first of them is the one a voucher
+    // by name reached.
+    const QList<store::NomeComChave> nomes =
+        store::NomesLegiveisComChave(vendas, QStringLiteral("CadFuncionarios"), QStringLiteral("Nome"),
+                                     QStringLiteral("Cod"), QStringLiteral("Nome, Cod DESC"), falha);
     if (nomes.isEmpty() && !falha) {
       Combo1->setEditText(QStringLiteral("Nenhum Funcionário Cadastrado"));
       return;
     }
-    Combo1->addItems(nomes);
+    for (const store::NomeComChave& n : nomes) Combo1->addItem(n.nome, n.chave.toInt());
   } catch (const dao::Error& e) {
     if (e.number() == dao::err::UnrecognizedFormat) falha = e;
     else MsgBox(e.description(), forms::vbCritical);
@@ -106,7 +111,7 @@ void FVales::COk_Click() {
     return;
   }
   const QString nome = Combo1->currentText();
-  if (store::AparaEspacos(nome).isEmpty()) {
+  if (store::AparaEspacos(nome).isEmpty() || Combo1->currentIndex() < 0) {
     MsgBox(QStringLiteral("Escolha um Funcionário!!!"), forms::vbCritical);
     forms::SetFocus(Combo1);
     return;
@@ -125,7 +130,10 @@ void FVales::COk_Click() {
 
   const QDateTime agora = store::Agora();
   try {
-    LancaVale(nome, valor, agora);
+    if (!LancaVale(Combo1->currentData().toLongLong(), nome, valor, agora)) {
+      store::AvisaEscolhidoExcluido(QStringLiteral("o funcionário escolhido"));
+      return;
+    }
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
     return;

@@ -20,13 +20,14 @@ std::optional<qint16> LePorcentagem(const QString& texto);
 // True when the text is a day/month/year date that exists.
 bool EhData(const QString& texto);
 
-// A voucher: adds `valor` to the balance of the last person in the register
-// named `nome`, both names compared without the blanks around them, and writes the payment to the
-// financial journal, both in one transaction. The balance is raised by the
-// database in a single statement, so vouchers paid at the same moment on
-// several stations all count. A name nobody bears changes no balance; the
-// journal row is written all the same. Throws dao::Error (nothing written).
-// Returns whether a balance was raised.
-bool LancaVale(const QString& nome, dao::Money valor, const QDateTime& quando = store::Agora());
+// A voucher: adds `valor` to the balance of the person whose register code
+// is `cod` (the one chosen in the list) and writes the payment to the
+// financial journal under the name `nome` as the list shows it, both in one
+// transaction. The balance is raised by the database in a single statement,
+// so vouchers paid at the same moment on several stations all count.
+// Returns false, having written nothing, when nobody bears that code any
+// more (the person was deleted after the list was read). Throws dao::Error
+// (nothing written).
+bool LancaVale(qint64 cod, const QString& nome, dao::Money valor, const QDateTime& quando = store::Agora());
 
 }  // namespace purchasing

@@ -13,6 +13,7 @@
 #include "platform/forms/Events.h"
 #include "platform/print/ReportRunner.h"
 #include "sales/Janelas.h"
+#include "store/Escolhido.h"
 #include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -391,11 +392,14 @@ void FRelVendas::CLimpar_Click() {
 
 void FRelVendas::CDel_Click() {
   if (MsgBox(QStringLiteral("Tem Certeza?"), forms::vbYesNo) != forms::vbYes) return;
+  if (!Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
+  // The sale line of the chosen row, by its code; one that cannot be read,
+  // or is gone, deletes nothing and is said so.
   try {
-    if (Data1->Recordset().RecordCount() == 0 || Data1->CurrentRow() < 0) return;
-    Data1->Recordset().Delete();
+    store::ApagaEscolhido(*Data1, QStringLiteral("Vendas"), QStringLiteral("Cod"), QStringLiteral("a venda escolhida"));
     Data1->Refresh();
-  } catch (const dao::Error&) {
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("Não foi possível excluir a venda!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
   }
 }
 

@@ -34,6 +34,7 @@
 #include "platform/forms/TextList.h"
 #include "sales/ColunasDaLista.h"
 #include "sales/FRecibo.h"
+#include "store/Escolhido.h"
 #include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -941,6 +942,7 @@ void FVendas::CAdicionar_Click() {
   // grid's cursor may stand on another product meanwhile.
   dao::Value estoque;
   bool temLinhas = false;
+  bool procurado = false;  // the item's product, read from the file, was looked for there
   try {
     bool codNumero = false;
     const qint64 cod = Text16->text().trimmed().toLongLong(&codNumero);
@@ -949,12 +951,21 @@ void FVendas::CAdicionar_Click() {
           Data1->Database().OpenRecordset(QStringLiteral("SELECT Qtde FROM Estoque WHERE Cod = ?"), {cod});
       temLinhas = !rs.Eof();
       if (temLinhas) estoque = rs.value(0);
+      procurado = true;
     }
   } catch (const dao::Error& e) {
     // Read a moment ago, the product can no longer be read: a sale of it
     // could not be stored.
     if (produtoDanificado(e, QStringLiteral("o produto \"%1\"").arg(Text2->text().trimmed()))) return;
     store::RegistraErro(QStringLiteral("0012"));
+  }
+  if (procurado && !temLinhas) {
+    // The product chosen went after it was read (deleted at another
+    // station): nothing of it joins the sale.
+    for (QLineEdit* b : {Text2, Text3, Text4, Text5, Text9, Text16}) b->clear();
+    store::AvisaEscolhidoExcluido(QStringLiteral("o produto escolhido"), Titulo);
+    ItemAceito = 0;
+    return;
   }
   if (temLinhas && !estoque.isNull() && arredondaPar(estoque.toMoney()) < *qtde) {
     forms::MsgBox(QStringLiteral("Este produto não possui estoque para esta venda!!!"), forms::vbOKOnly, Titulo);
@@ -1179,8 +1190,7 @@ void FVendas::CAd_Click() {
       Text4->setText(QStringLiteral("1"));
     }
   } catch (const dao::Error& e) {
-    if (produtoDanificado(e, ProdutoDaLista)) {
-      for (QLineEdit* b : {Text2, Text3, Text4, Text5}) b->clear();
+    if (escolhaIlegivel(e)) {
       forms::SetFocus(Text1);
       store::FormPronto = true;
       return;
@@ -1204,12 +1214,17 @@ void FVendas::DBGrid1_Escolhe() {
     if (!rs["Cod"].isNull()) Text16->setText(rs["Cod"].toString());
     Text4->setText(QStringLiteral("1"));
   } catch (const dao::Error& e) {
-    if (produtoDanificado(e, ProdutoDaLista)) {
-      for (QLineEdit* b : {Text2, Text3, Text4, Text5}) b->clear();
-      return;
-    }
+    if (escolhaIlegivel(e)) return;
     store::RegistraErro(QStringLiteral("0014"));
   }
+}
+
+bool FVendas::escolhaIlegivel(const dao::Error& e) {
+  for (QLineEdit* b : {Text2, Text3, Text4, Text5, Text9, Text16}) b->clear();
+  if (produtoDanificado(e, ProdutoDaLista)) return true;
+  if (e.number() != dao::err::RecordDeleted) return false;
+  store::AvisaEscolhidoExcluido(QStringLiteral("o produto escolhido"), Titulo);
+  return true;
 }
 
 void FVendas::COk2_Click() {
@@ -1544,8 +1559,11 @@ void FVendas::CPagDel_Click() {
   if (forms::MsgBox(QStringLiteral("Tem certeza que deseja deletar a forma de pagamento '") + nome + QStringLiteral("'?"),
                     forms::vbCritical + forms::vbYesNo, Titulo) != forms::vbYes)
     return;
+  // The form of the chosen row, by its code: the name shown may be another
+  // row's too, or be gone, and a row that cannot be read deletes none.
   try {
-    Data4->Database().Execute(QStringLiteral("DELETE * FROM Pag WHERE Nome = ?"), {nome});
+    store::ApagaEscolhido(*Data4, QStringLiteral("Pag"), QStringLiteral("Cod"), QStringLiteral("a forma de pagamento escolhida"),
+                          Titulo);
     Data4->Refresh();
   } catch (const dao::Error& e) {
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);

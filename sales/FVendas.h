@@ -266,6 +266,11 @@ class FVendas : public forms::Form {
   // store::AvisaLeituraDanificada), and the lookup counts as damaged. False
   // for any other failure.
   bool produtoDanificado(const dao::Error& e, const QString& oQue);
+  // A failure to read the row the cashier chose in the list: nothing of
+  // the product chosen before stays in the item's boxes, and a damaged row
+  // or a product deleted at another station is told. False, told nothing,
+  // for any other failure.
+  bool escolhaIlegivel(const dao::Error& e);
   static QString produtoDeCodigo(const QString& codigo) { return QStringLiteral("o produto de código %1").arg(codigo); }
   // The product the last lookup could not read, while the grid's cursor
   // stands where that lookup left it (not a row the cashier chose).

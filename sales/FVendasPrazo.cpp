@@ -4,6 +4,7 @@
 
 #include "platform/forms/Dialogs.h"
 #include "sales/Venda.h"
+#include "store/Escolhido.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -230,8 +231,7 @@ void FVendasPrazo::CDel_Click() {
   if (Data1->CurrentRow() < 0 || Data1->Recordset().RecordCount() == 0) return;  // nothing to delete
   if (forms::MsgBox(QStringLiteral("Tem Certeza?"), forms::vbYesNo, Titulo) != forms::vbYes) return;
   try {
-    const qint64 cod = Data1->Recordset()[QStringLiteral("Cod")].toInt();
-    Data1->Database().Execute(QStringLiteral("DELETE FROM VPrazo WHERE Cod = ?"), {cod});
+    store::ApagaEscolhido(*Data1, QStringLiteral("VPrazo"), QStringLiteral("Cod"), QStringLiteral("a parcela escolhida"), Titulo);
     Data1->Refresh();
   } catch (const dao::Error& e) {
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);

@@ -5,9 +5,11 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <functional>
+#include <optional>
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Events.h"
+#include "store/Escolhido.h"
 #include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -54,6 +56,10 @@ void maiuscula(int& KeyAscii) {
 }
 
 const QString SubGruposDoGrupo = QStringLiteral("SELECT * FROM SubGrupo WHERE Grupo = ? ORDER BY Nome");
+// A list of no subgroup: a name none bears.
+const QString NenhumSubGrupo = QStringLiteral("SELECT * FROM SubGrupo WHERE Nome = ?");
+const QString SemGrupo(33, QLatin1Char('-'));
+const QString GrupoEscolhido = QStringLiteral("o grupo escolhido");
 
 // A write the file refused (another station's lock held too long, a
 // damaged file) is told: the list read again afterwards shows the user
@@ -66,6 +72,14 @@ bool escreve(const QString& oQue, const std::function<void()>& escrita) {
     MsgBox(QStringLiteral("Não foi possível %1!!!").arg(oQue) + store::QuebraLinha + e.description(), forms::vbCritical);
     return false;
   }
+}
+
+// The name the file holds for the group of that code; none when it is gone.
+std::optional<QString> NomeDoGrupo(dao::Database& db, const dao::Value& cod) {
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Nome FROM Grupo WHERE Cod = ?"), {cod});
+  if (rs.Eof()) return std::nullopt;
+  const dao::Value nome = rs.value(0);
+  return nome.isNull() ? QString() : nome.toString();
 }
 
 // The list read again from the file; a read that fails is told.
@@ -182,15 +196,23 @@ void FCadGrupos::DBGrid1_RowColChange() {
     const dao::Value nome = Data1->Recordset()["Nome"].value();
     GrupoAtual = nome.isNull() ? QString() : nome.toString();
   } catch (const dao::Error&) {
+    // A group deleted elsewhere, or a row marked damaged: no group's
+    // subgroups are listed, never those of the group chosen before.
+    MostraSubGrupos(false);
     return;
   }
   MostraSubGrupos();
 }
 
-void FCadGrupos::MostraSubGrupos() {
+void FCadGrupos::MostraSubGrupos(bool doGrupo) {
   if (Data2->DatabaseName.isEmpty()) return;
-  Data2->RecordSource = SubGruposDoGrupo;
-  Data2->Parameters = {GrupoAtual};
+  if (doGrupo) {
+    Data2->RecordSource = SubGruposDoGrupo;
+    Data2->Parameters = {GrupoAtual};
+  } else {
+    Data2->RecordSource = NenhumSubGrupo;
+    Data2->Parameters = {SemGrupo};
+  }
   try {
     Data2->Refresh();
   } catch (const dao::Error& e) {
@@ -228,8 +250,8 @@ void FCadGrupos::CAddGrupo_Click() {
   DBGrid1->SetCol(0);
   ModoEdicao = 1;
   // An empty list until a group is chosen.
-  Data2->RecordSource = QStringLiteral("SELECT * FROM SubGrupo WHERE Nome = ?");
-  Data2->Parameters = {QString(33, QLatin1Char('-'))};
+  Data2->RecordSource = NenhumSubGrupo;
+  Data2->Parameters = {SemGrupo};
   relista(Data2, QStringLiteral("a lista de subgrupos"));
   store::FormPronto = true;
 }
@@ -250,18 +272,28 @@ void FCadGrupos::CSalvarGrupo_Click() {
 
 void FCadGrupos::CDelGrupo_Click() {
   if (MsgBox(QStringLiteral("Tem certeza que deseja remover este Grupo? "), forms::vbYesNo) != forms::vbYes) return;
-  const QString texto = DBGrid1->Text();
-  // The group goes only once its subgroups went: none is left without it.
-  const bool semSubgrupos = escreve(QStringLiteral("remover o grupo"), [&] {
-    Data2->Database().Execute(QStringLiteral("DELETE * FROM SubGrupo WHERE Grupo = ?"), {texto});
+  if (!Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
+  // The group of the chosen row, by its code; its subgroups by the name the
+  // file holds for it, never by a name shown in a cell.
+  const std::optional<dao::Value> cod = store::ChaveEscolhida(*Data1, QStringLiteral("Cod"), GrupoEscolhido);
+  if (!cod) return;
+  bool achou = true;
+  // The group goes with its subgroups, or nothing goes: none is left
+  // without it.
+  const bool feito = escreve(QStringLiteral("remover o grupo"), [&] {
+    Data1->UpdateControls();  // a name typed for the group that goes
+    dao::Database& db = Data2->Database();
+    achou = store::EmTransacao(db, [&] {
+      const std::optional<QString> nome = NomeDoGrupo(db, *cod);
+      if (!nome) return false;
+      db.Execute(QStringLiteral("DELETE * FROM SubGrupo WHERE Grupo = ?"), {*nome});
+      db.Execute(QStringLiteral("DELETE * FROM Grupo WHERE Cod = ?"), {*cod});
+      return true;
+    });
   });
   relista(Data2, QStringLiteral("a lista de subgrupos"));
-  if (semSubgrupos)
-    escreve(QStringLiteral("remover o grupo"), [this] {
-      const int row = Data1->CurrentRow();
-      if (row >= 0 && row < Data1->Recordset().RecordCount()) Data1->Recordset().Delete();
-    });
   relista(Data1, QStringLiteral("a lista de grupos"));
+  if (feito && !achou) store::AvisaEscolhidoExcluido(GrupoEscolhido);
 }
 
 void FCadGrupos::CAddSub_Click() {
@@ -270,20 +302,34 @@ void FCadGrupos::CAddSub_Click() {
     MsgBox(QStringLiteral("Para adicionar um subgrupo você deve antes cadastrar um grupo!"), forms::vbCritical);
     return;
   }
-  dao::Value codGrupo;
+  // Under the group of the chosen row, by its code, while it is there: the
+  // name a subgroup is listed under is the one the file holds for it, the
+  // one just typed over it stored first.
+  const std::optional<dao::Value> cod = store::ChaveEscolhida(*Data1, QStringLiteral("Cod"), GrupoEscolhido);
+  if (!cod) return;
+  std::optional<QString> grupo;
   try {
-    codGrupo = Data1->Recordset()["Cod"].value();
-  } catch (const dao::Error&) {
-  }
-  try {
+    Data1->UpdateRecord();
     Data2->UpdateRecord();
-    Data2->Database().Execute(QStringLiteral("INSERT INTO SubGrupo (Nome, Grupo, CodGrupo) VALUES (?, ?, ?)"),
-                              {QString(QLatin1String("")), GrupoAtual, codGrupo});
+    dao::Database& db = Data2->Database();
+    store::EmTransacao(db, [&] {
+      grupo = NomeDoGrupo(db, *cod);
+      if (!grupo) return false;
+      db.Execute(QStringLiteral("INSERT INTO SubGrupo (Nome, Grupo, CodGrupo) VALUES (?, ?, ?)"),
+                 {QString(QLatin1String("")), *grupo, *cod});
+      return true;
+    });
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Não foi possível incluir o subgrupo!!!") + store::QuebraLinha + e.description(),
            forms::vbCritical);
     return;
   }
+  if (!grupo) {
+    store::AvisaEscolhidoExcluido(GrupoEscolhido);
+    relista(Data1, QStringLiteral("a lista de grupos"));
+    return;
+  }
+  GrupoAtual = *grupo;
   MostraSubGrupos();
   forms::SetFocus(DBGrid2);
   DBGrid2->SetCol(0);
@@ -306,9 +352,9 @@ void FCadGrupos::CSalvaSub_Click() {
 
 void FCadGrupos::CDelSub_Click() {
   if (MsgBox(QStringLiteral("Tem certeza que deseja remover esta disciplina? "), forms::vbYesNo) != forms::vbYes) return;
+  if (!Data2->IsOpen() || Data2->Recordset().RecordCount() == 0) return;
   escreve(QStringLiteral("remover o subgrupo"), [this] {
-    const int row = Data2->CurrentRow();
-    if (row >= 0 && row < Data2->Recordset().RecordCount()) Data2->Recordset().Delete();
+    store::ApagaEscolhido(*Data2, QStringLiteral("SubGrupo"), QStringLiteral("Cod"), QStringLiteral("o subgrupo escolhido"));
   });
   relista(Data2, QStringLiteral("a lista de subgrupos"));
 }

@@ -53,7 +53,9 @@ class FCadGrupos : public forms::Form {
 
  private:
   void DBGrid1_RowColChange();
-  void MostraSubGrupos();
+  // The subgroups of GrupoAtual; with `doGrupo` false, none (no group is
+  // current).
+  void MostraSubGrupos(bool doGrupo = true);
 };
 
 }  // namespace stock

@@ -16,6 +16,7 @@
 #include "platform/forms/Registry.h"
 #include "platform/print/Printer.h"
 #include "stock/FEstoque2.h"
+#include "store/Escolhido.h"
 #include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -86,6 +87,8 @@ const QString Titulos[] = {QString(),
                            QStringLiteral("Fornecedor"),
                            QStringLiteral("Núm. de Série"),
                            QStringLiteral("Localização")};
+
+const QString ProdutoEscolhido = QStringLiteral("o produto escolhido");
 
 QString hora() { return store::HoraAgora().toString(QStringLiteral("HH:mm:ss")); }
 
@@ -447,14 +450,12 @@ int FEstoque::Produtos() const {
 }
 
 qint64 FEstoque::CodDaLinha(int linha) {
-  try {
-    if (linha < 1 || linha > RsEstoque.RecordCount()) return 0;
-    RsEstoque.SetAbsolutePosition(linha - 1);
-    return RsEstoque.value(QStringLiteral("Cod")).toInt();
-  } catch (const dao::Error& e) {
-    if (!Danificado(e, QStringLiteral("o produto da linha %1").arg(linha))) return 0;
-    return -1;
-  }
+  if (linha < 1 || linha > Produtos()) return 0;
+  // A row that cannot be read (deleted at another station, on a damaged
+  // page) is said so, and no product is taken for it.
+  const std::optional<dao::Value> cod =
+      store::ChaveDaLinha(RsEstoque, linha - 1, QStringLiteral("Cod"), QStringLiteral("o produto da linha %1").arg(linha), Titulo);
+  return cod ? cod->toInt() : -1;
 }
 
 bool FEstoque::Danificado(const dao::Error& e, const QString& oQue) {
@@ -866,15 +867,30 @@ void FEstoque::CDeletar_Click() {
   const QString nome = MS1->TextMatrix(linha, ColProduto).trimmed();
   if (MsgBox(QStringLiteral("Tem certeza que deseja deletar o produto ") + nome + QStringLiteral(" do estoque?"),
              forms::vbYesNo, Titulo) == forms::vbYes) {
-    try {
-      Transacao t(BdEstoque);
-      BdEstoque.Execute(QStringLiteral("DELETE * FROM Estoque WHERE Produto = ?"), {nome});
-      BdEstoque.Execute(QStringLiteral("DELETE * FROM EstoqueHist WHERE Produto = ?"), {nome});
-      t.Confirma();
-    } catch (const dao::Error& e) {
-      MsgBox(QStringLiteral("Não foi possível deletar o produto!!!") + store::QuebraLinha + e.description(),
-             forms::vbCritical, Titulo);
-    }
+    // The product of the chosen row, by its code: the name shown may be
+    // another product's by now (renamed at another station), and a row
+    // that cannot be read deletes nothing.
+    const std::optional<dao::Value> cod = store::ChaveDaLinha(RsEstoque, linha - 1, QStringLiteral("Cod"), ProdutoEscolhido, Titulo);
+    bool achou = true;
+    if (cod) try {
+        achou = store::EmTransacao(BdEstoque, [&] {
+          dao::Recordset rs = BdEstoque.OpenRecordset(QStringLiteral("SELECT Produto FROM Estoque WHERE Cod = ?"), {*cod});
+          if (rs.Eof()) return false;
+          const dao::Value produto = rs.value(0);
+          rs.Close();
+          BdEstoque.Execute(QStringLiteral("DELETE * FROM Estoque WHERE Cod = ?"), {*cod});
+          // The archive is kept by name, the one the file holds for the
+          // product: it goes with the last product of that name.
+          if (!produto.isNull() &&
+              BdEstoque.OpenRecordset(QStringLiteral("SELECT Cod FROM Estoque WHERE Produto = ?"), {produto}).Eof())
+            BdEstoque.Execute(QStringLiteral("DELETE * FROM EstoqueHist WHERE Produto = ?"), {produto});
+          return true;
+        });
+      } catch (const dao::Error& e) {
+        MsgBox(QStringLiteral("Não foi possível deletar o produto!!!") + store::QuebraLinha + e.description(),
+               forms::vbCritical, Titulo);
+      }
+    if (!achou) store::AvisaEscolhidoExcluido(ProdutoEscolhido, Titulo);
   }
   EsMontaGrid();
 }

@@ -120,9 +120,9 @@ class FEstoque : public forms::Form {
   void ConfereCodBarras();
   // Products in the list read last, 0 when none could be read.
   int Produtos() const;
-  // The product of the grid's row, 0 when none.
-  // The code of the product on a row of the grid: 0 when there is none, -1
-  // when its row cannot be read from a damaged file (said).
+  // The code of the product on a row of the grid, read from that row: 0
+  // when the row holds none (past the list), -1 when the row cannot be
+  // read (deleted at another station, on a damaged page: said).
   qint64 CodDaLinha(int linha);
   // A failure that comes from a damaged product file: said, naming `oQue`
   // ("o produto de código 123"). False for any other failure.

@@ -14,12 +14,13 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/Width.h"
+#include "store/Escolhido.h"
+#include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Instalacao.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
 #include "store/Senha.h"
-#include "store/FRede.h"
 #include "platform/print/ReportRunner.h"
 #include "stock/Grupos.h"
 
@@ -30,6 +31,7 @@ using forms::MsgBox;
 namespace {
 
 const QString ConsultaPadrao = QStringLiteral("SELECT * FROM Estoque ORDER BY Produto");
+const QString ProdutoEscolhido = QStringLiteral("o produto escolhido");
 constexpr int MaxLocalizacao = 150;
 
 QLabel* rotulo(QWidget* parent, const char* name, const QString& text) {
@@ -692,14 +694,27 @@ void FEstoque2::CSalvar_Click() {
   qint64 cod = -1;
   const int row = Data2->CurrentRow();
   if (row >= 0 && row < rs.RecordCount()) {
-    try {
-      cod = rs["Cod"].toInt();
-    } catch (const dao::Error&) {
+    // The product of the row, by its code read from it: a row that cannot
+    // be read (deleted at another station, marked damaged) stores nothing,
+    // and what was typed on it is dropped with the word.
+    const std::optional<dao::Value> chave = store::ChaveEscolhida(*Data2, QStringLiteral("Cod"), ProdutoEscolhido);
+    if (!chave) {
+      Data2->UpdateControls();
+      return;
     }
+    cod = chave->toInt();
   }
   // The row is stored before the user is told it was.
   try {
     Data2->UpdateRecord();
+    // A row read with others shows what was read: with nothing typed on
+    // it, the store above wrote nothing and the product may be gone.
+    if (cod >= 0 &&
+        Data2->Database().OpenRecordset(QStringLiteral("SELECT Cod FROM Estoque WHERE Cod = ?"), {cod}).Eof()) {
+      store::AvisaEscolhidoExcluido(ProdutoEscolhido);
+      Data2->Refresh();
+      return;
+    }
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Não foi possível salvar o produto!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
     return;
@@ -733,7 +748,9 @@ void FEstoque2::CDel_Click() {
   if (rs.RecordCount() == 0 || row < 0 || row >= rs.RecordCount()) return;
   if (MsgBox(QStringLiteral("Tem Certeza? "), forms::vbYesNo) != forms::vbYes) return;
   try {
-    rs.Delete();
+    // By the code read from the row: one that cannot be read, or is gone,
+    // deletes nothing and is said so.
+    if (!store::ApagaEscolhido(*Data2, QStringLiteral("Estoque"), QStringLiteral("Cod"), ProdutoEscolhido)) return;
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Não foi possível excluir o produto!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
     return;

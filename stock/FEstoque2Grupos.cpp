@@ -10,6 +10,7 @@
 #include "platform/print/ReportRunner.h"
 #include "stock/Grupos.h"
 #include "store/CopiaTrabalho.h"
+#include "store/Escolhido.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -101,7 +102,10 @@ void FEstoque2::AtualizaBarraDeGrupo() {
     grupo = Data2->Recordset()["Grupo"].value();
     sub = Data2->Recordset()["SubGrupo"].value();
   } catch (const dao::Error&) {
-    return;  // a row removed by another station
+    // A row removed by another station, or marked damaged: the bar shows
+    // no group, never the one of the product before it.
+    Combo2->setEditText(QString());
+    return;
   }
   if (!grupo.isNull()) Combo1->setEditText(grupo.toString());
   try {
@@ -187,7 +191,11 @@ void FEstoque2::CSalvaGrupo_Click() {
   if (temLinha) {
     try {
       nome = textoDe(Data2->Recordset()["Produto"].value());
-    } catch (const dao::Error&) {
+    } catch (const dao::Error& e) {
+      // No question about a product whose row cannot be read: its group is
+      // stored nowhere.
+      store::AvisaEscolhidoIlegivel(e, QStringLiteral("o produto escolhido"));
+      return;
     }
   }
   const QString grupo = Combo1->currentText();

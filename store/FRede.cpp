@@ -507,9 +507,9 @@ void LeApesarDoDano(const std::function<void()>& le, std::optional<dao::Error>& 
   }
 }
 
-QStringList NomesLegiveis(dao::Database& db, const QString& tabela, const QString& coluna, const QString& ordem,
-                          std::optional<dao::Error>& falha) {
-  QStringList nomes;
+QList<NomeComChave> NomesLegiveisComChave(dao::Database& db, const QString& tabela, const QString& coluna,
+                                          const QString& chave, const QString& ordem, std::optional<dao::Error>& falha) {
+  QList<NomeComChave> nomes;
   // Whole rows, walked by their keys: the walk goes on past a lost page,
   // where a list of one column would fail whole.
   std::optional<dao::Recordset> rs;
@@ -519,11 +519,18 @@ QStringList NomesLegiveis(dao::Database& db, const QString& tabela, const QStrin
     LeApesarDoDano(
         [&] {
           const dao::Value v = (*rs)[coluna].value();
-          if (!v.isNull()) nomes << v.toString();
+          if (!v.isNull()) nomes.append({v.toString(), chave.isEmpty() ? dao::Value() : (*rs)[chave].value()});
         },
         falha);
     LeApesarDoDano([&] { rs->MoveNext(); }, falha);
   }
+  return nomes;
+}
+
+QStringList NomesLegiveis(dao::Database& db, const QString& tabela, const QString& coluna, const QString& ordem,
+                          std::optional<dao::Error>& falha) {
+  QStringList nomes;
+  for (const NomeComChave& n : NomesLegiveisComChave(db, tabela, coluna, QString(), ordem, falha)) nomes << n.nome;
   return nomes;
 }
 

@@ -85,6 +85,14 @@ void LeApesarDoDano(const std::function<void()>& le, std::optional<dao::Error>& 
 // `falha` (the caller tells it); any other failure is thrown.
 QStringList NomesLegiveis(dao::Database& db, const QString& tabela, const QString& coluna, const QString& ordem,
                           std::optional<dao::Error>& falha);
+// The same, each name with the key `chave` of its row, for a list whose
+// choice is acted on by the record's key.
+struct NomeComChave {
+  QString nome;
+  dao::Value chave;
+};
+QList<NomeComChave> NomesLegiveisComChave(dao::Database& db, const QString& tabela, const QString& coluna,
+                                          const QString& chave, const QString& ordem, std::optional<dao::Error>& falha);
 // While one lives, the boxes shown decide themselves whether they ask the
 // repair's question (the start's list of damaged files asks at every
 // start); otherwise a box that sends to the repair asks it the first time

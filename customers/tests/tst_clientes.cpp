@@ -497,10 +497,14 @@ class TstClientes : public QObject {
     f.CSair->click();
     QVERIFY(f.isVisible());
 
-    // Another station deletes the customer meanwhile: nothing can be saved.
-    loja.abre(store::Banco::MDBBusiness).Execute("DELETE * FROM CadPacientes WHERE CodCli = 4");
+    // The file refuses the write meanwhile: nothing is saved.
+    {
+      dao::Database db = loja.abre(store::Banco::MDBBusiness);
+      db.Execute("CREATE TRIGGER recusa BEFORE UPDATE ON CadPacientes BEGIN SELECT RAISE(ABORT, 'escrita recusada'); END");
+    }
     caixas.Answer(forms::vbOK, "Não foi possível salvar o cliente");
     f.CSalvar->click();
+    QVERIFY(caixas.Prompts().last().contains("escrita recusada"));
     QVERIFY(CliAlterado);
     QCOMPARE(f.CSair->text(), QStringLiteral("&Salvar / Sair"));
     QVERIFY(!caixas.Prompts().contains("Salvo com sucesso!!!"));
@@ -508,12 +512,46 @@ class TstClientes : public QObject {
     f.CSair->click();
     QVERIFY(f.isVisible());  // still there, with its changes
 
-    loja.clientes({{4, "BRUNO", "1/2/1990"}});
+    loja.abre(store::Banco::MDBBusiness).Execute("DROP TRIGGER recusa");
     caixas.Answer(forms::vbYes, "Deseja salvar as alterações feitas?");
     f.CSair->click();
     QVERIFY(!forms::IsLoaded<FCadCli>());
     QCOMPARE(loja.campo(4, "Natural").toString(), QStringLiteral("Natal"));
     QVERIFY(!CliAlterado);
+  }
+
+  // The record of a customer another station deleted meanwhile: the save
+  // says that, one cause, and what was typed is not stored anywhere; the
+  // window then leaves without the question, or, asked before any save,
+  // leaves after "Sim" has said it.
+  void aCustomerDeletedElsewhere_data() {
+    QTest::addColumn<bool>("salvaAntes");
+    QTest::newRow("Salvar, then Sair") << true;
+    QTest::newRow("Sair, Sim") << false;
+  }
+  void aCustomerDeletedElsewhere() {
+    QFETCH(bool, salvaAntes);
+    Loja loja;
+    loja.clientes({{4, "BRUNO", "1/2/1990"}, {5, "CARLA", "3/4/1985"}});
+    ScriptedDialogs caixas;
+    FCadCli& f = abre(4, "BRUNO");
+    digita(f.Text3, "Natal");
+    loja.abre(store::Banco::MDBBusiness).Execute("DELETE * FROM CadPacientes WHERE CodCli = 4");
+    const QString dito = QStringLiteral("Não foi possível salvar o cliente: ele foi excluído em outra estação");
+    if (salvaAntes) {
+      caixas.Answer(forms::vbOK, dito);
+      f.CSalvar->click();
+      QVERIFY2(!caixas.Prompts().last().contains("em uso"), qPrintable(caixas.Prompts().last()));
+      QVERIFY(f.isVisible());
+    } else {
+      caixas.Answer(forms::vbYes, "Deseja salvar as alterações feitas?").Answer(forms::vbOK, dito);
+    }
+    f.CSair->click();
+    QVERIFY(!forms::IsLoaded<FCadCli>());
+    QVERIFY(!CliAlterado);
+    QCOMPARE(caixas.Prompts().filter("Não foi possível salvar").size(), 1);
+    QCOMPARE(loja.total(), 1);
+    QCOMPARE(loja.campo(5, "Natural"), dao::Value());
   }
 
   // What a save stores beyond the boxes: a marital status the window does

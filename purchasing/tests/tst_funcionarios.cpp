@@ -587,21 +587,33 @@ class TstFuncionarios : public QObject {
     QCOMPARE(campo(cod, "Telefones").toString(), QStringLiteral("5555-0303"));
   }
 
-  // A person removed at another station after the list was read: the
-  // journal row is still written, no balance changes.
+  // A person removed at another station after the list was read draws no
+  // voucher: no journal row, no balance changed, and the user is told;
+  // nobody else of that name or any other gets it.
+  void pessoaRemovidaEnquantoAberta_data() {
+    QTest::addColumn<bool>("xara");  // another person bears the name by then
+    QTest::newRow("sozinha") << false;
+    QTest::newRow("com outra do mesmo nome") << true;
+  }
   void pessoaRemovidaEnquantoAberta() {
+    QFETCH(bool, xara);
+    const qint64 outra = pessoa(QStringLiteral("ANA"), reais("3"));
     const qint64 cod = pessoa(QStringLiteral("CARLOS"));
     FVales& v = forms::Show<FVales>();
     vendas().Execute(QStringLiteral("DELETE * FROM CadFuncionarios WHERE Cod = ?"), {cod});
+    if (xara) vendas().Execute(QStringLiteral("UPDATE CadFuncionarios SET Nome = 'CARLOS' WHERE Cod = ?"), {outra});
     escolhe(v, QStringLiteral("CARLOS"));
     v.Text1->setText(QStringLiteral("30"));
     {
       ScriptedDialogs caixas;
-      caixas.Answer(forms::vbNo, MsgRecibo);
+      caixas.Answer(forms::vbOK, QStringLiteral("O funcionário escolhido não está mais no arquivo"));
       v.COk->click();
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
     }
-    QCOMPARE(lancamentos(), 1);
-    QVERIFY(codigos().isEmpty());
+    QCOMPARE(lancamentos(), 0);
+    QCOMPARE(codigos(), QList<qint64>{outra});
+    QCOMPARE(campo(outra, "Vale").toMoney(), reais("3"));
+    QVERIFY(v.Loaded());
   }
 
   // The balance and the journal row go together: when the journal cannot

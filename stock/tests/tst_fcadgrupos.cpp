@@ -213,8 +213,10 @@ class TstFCadGrupos : public QObject {
     const QStringList todos{QStringLiteral("A"), QStringLiteral("B")};
     const QStringList subs{QStringLiteral("X"), QStringLiteral("Y")};
     QTest::newRow("incluir grupo") << "CAddGrupo" << "INSERT ON Grupo" << "Não foi possível incluir o grupo!!!" << todos << subs;
+    // The group goes with its subgroups or nothing goes: none is left
+    // without its group, nor a group without the subgroups it had.
     QTest::newRow("remover grupo") << "CDelGrupo" << "DELETE ON Grupo" << "Não foi possível remover o grupo!!!" << todos
-                                   << QStringList{QStringLiteral("Y")};
+                                   << subs;
     QTest::newRow("remover os subgrupos do grupo")
         << "CDelGrupo" << "DELETE ON SubGrupo" << "Não foi possível remover o grupo!!!" << todos << subs;
     QTest::newRow("remover subgrupo") << "CDelSub" << "DELETE ON SubGrupo" << "Não foi possível remover o subgrupo!!!"

@@ -472,11 +472,13 @@ class TstFEstoque : public QObject {
     QCOMPARE(lido(codDe(QStringLiteral("FEIJÃO")), "CodBarras").toString(), QStringLiteral("0012346"));
   }
 
-  // Namesakes go together with every archived state of the name, in one
-  // transaction; No deletes nothing; an empty list says so.
+  // The chosen product goes, by its code: a namesake is another product and
+  // stays, with the archived states of the name; the last product of the
+  // name takes them with it, in one transaction. No deletes nothing; an
+  // empty list says so.
   void deleteTakesTheArchiveWithIt() {
-    insere(QStringLiteral("ZÉ D'ÁGUA"), M("1"));
-    insere(QStringLiteral("ZÉ D'ÁGUA"), M("2"));
+    const qint64 primeiro = insere(QStringLiteral("ZÉ D'ÁGUA"), M("1"));
+    const qint64 segundo = insere(QStringLiteral("ZÉ D'ÁGUA"), M("2"));
     insere(QStringLiteral("OUTRO"), M("2"));
     {
       dao::Database db = estoque();
@@ -491,6 +493,16 @@ class TstFEstoque : public QObject {
       f.CDeletar->click();
     }
     QCOMPARE(contaLinhas(QStringLiteral("Estoque")), 3);
+    f.MS1->setCurrentCell(linhaDe(f, QStringLiteral("ZÉ D'ÁGUA")) + 1, FEstoque::ColProduto);  // the second of the name
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbYes);
+      f.CDeletar->click();
+    }
+    QCOMPARE(contaLinhas(QStringLiteral("Estoque")), 2);
+    QCOMPARE(lido(segundo, "Produto").toString(), QStringLiteral("<apagado>"));
+    QCOMPARE(lido(primeiro, "Produto").toString(), QStringLiteral("ZÉ D'ÁGUA"));
+    QCOMPARE(historico().size(), 2);
     escolhe(f, QStringLiteral("ZÉ D'ÁGUA"));
     {
       ScriptedDialogs caixas;
