@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -240,17 +241,41 @@ QList<Pasta> PastasDaLoja() {
   return {Pasta::Programa};
 }
 
-// What the shop's files in a folder tell of what it held, each file opened
-// once.
+// What the shop's files in a folder tell of what it held.
 struct Sinais {
   bool rodou = false;     // a file that can be read bears the revision the program's start marks its files with
   bool dados = false;     // a file that can be read holds what a shop entered (Conteudo::Dados, or is no
                           // database at all), or is a link: a place of the shop's choosing
   bool ilegivel = false;  // a file could not be read (damaged, held, a folder under its name): it may bear either
 };
-Sinais SinaisDaPasta(const QString& pasta) {
+
+// What a judgement asks of the signs, which lets it stop as soon as they
+// answer it: the folder's whole history (HistoricoDaPasta), whether it
+// never held a shop's data (no sign at all), or whether it holds a shop at
+// work (a revision mark and data, as the files that can be read tell).
+enum class Pergunta { Historico, Nova, EmUso };
+
+// The signs, each file opened once and read in one read transaction (one
+// lock taken and let go, the header and the journal looked at once): the
+// revision marks of all first, then what the files hold only where the
+// question needs it (a new installation's first start asks only whether
+// the program ran there).
+Sinais SinaisDaPasta(const QString& pasta, Pergunta pergunta) {
   Sinais s;
-  for (int i = 0; i <= int(Banco::MDBVendas) && !(s.rodou && s.dados); ++i) {
+  const auto respondida = [&] {
+    switch (pergunta) {
+      case Pergunta::Historico: return s.dados || s.ilegivel;
+      case Pergunta::Nova: return s.rodou || s.dados || s.ilegivel;
+      case Pergunta::EmUso: return s.rodou && s.dados;
+    }
+    return false;
+  };
+  struct Lido {
+    Banco banco;
+    std::unique_ptr<Aberto> aberto;
+  };
+  std::vector<Lido> comTabelas;  // the files whose content may tell
+  for (int i = 0; i <= int(Banco::MDBVendas) && !respondida(); ++i) {
     const auto banco = Banco(i);
     const QString caminho = SobONome(pasta, banco);
     if (caminho.isEmpty()) continue;  // missing
@@ -268,17 +293,22 @@ Sinais SinaisDaPasta(const QString& pasta) {
       s.dados = true;
       continue;
     }
-    const Aberto aberto(caminho);
-    const std::optional<qint64> tabelas = aberto.db ? LeNumero(aberto.db, "SELECT count(*) FROM sqlite_master") : std::nullopt;
-    const std::optional<qint64> revisao = tabelas ? LeNumero(aberto.db, "PRAGMA user_version") : std::nullopt;
+    auto aberto = std::make_unique<Aberto>(caminho);
+    const bool lendo = aberto->db && sqlite3_exec(aberto->db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const std::optional<qint64> tabelas = lendo ? LeNumero(aberto->db, "SELECT count(*) FROM sqlite_master") : std::nullopt;
+    const std::optional<qint64> revisao = tabelas ? LeNumero(aberto->db, "PRAGMA user_version") : std::nullopt;
     if (!tabelas || !revisao) {
       s.ilegivel = true;
       continue;
     }
     if (*tabelas == 0) continue;  // no table: emptied, or delivered so
     if (*revisao != 0) s.rodou = true;
-    if (info.isSymLink()) continue;
-    const Conteudo c = ConteudoAberto(aberto.db, banco);
+    if (!info.isSymLink()) comTabelas.push_back({banco, std::move(aberto)});
+  }
+  if (pergunta == Pergunta::EmUso && !s.rodou) return s;  // no revision mark: no shop at work, whatever they hold
+  for (const Lido& l : comTabelas) {
+    if (respondida()) break;
+    const Conteudo c = ConteudoAberto(l.aberto->db, l.banco);
     if (c == Conteudo::Ilegivel) s.ilegivel = true;
     else if (c != Conteudo::SemDados) s.dados = true;
   }
@@ -286,7 +316,7 @@ Sinais SinaisDaPasta(const QString& pasta) {
 }
 
 bool LojaEmUsoEm(const QString& pasta) {
-  const Sinais s = SinaisDaPasta(pasta);
+  const Sinais s = SinaisDaPasta(pasta, Pergunta::EmUso);
   return s.rodou && s.dados;
 }
 
@@ -332,17 +362,20 @@ bool EntregueComTabelas(Banco banco) {
 }
 
 Historico HistoricoDaPasta(const QString& pasta) {
-  const Sinais s = SinaisDaPasta(pasta);
+  const Sinais s = SinaisDaPasta(pasta, Pergunta::Historico);
   if (s.dados || s.ilegivel) return Historico::ComDados;
   return s.rodou ? Historico::Aberta : Historico::Nova;
 }
 
 bool ProgramaRodouNaPasta(Pasta pasta) {
-  const Sinais s = SinaisDaPasta(PastaDe(pasta));
+  const Sinais s = SinaisDaPasta(PastaDe(pasta), Pergunta::Nova);
   return s.rodou || s.ilegivel;
 }
 
-bool PastaNuncaGuardouDados(Pasta pasta) { return HistoricoDaPasta(PastaDe(pasta)) == Historico::Nova; }
+bool PastaNuncaGuardouDados(Pasta pasta) {
+  const Sinais s = SinaisDaPasta(PastaDe(pasta), Pergunta::Nova);
+  return !s.rodou && !s.dados && !s.ilegivel;
+}
 
 bool LojaEmUso(Pasta pasta) { return LojaEmUsoEm(PastaDe(pasta)); }
 
@@ -377,6 +410,11 @@ QStringList RefazArquivosVazios() {
     const QString caminho = dao::ResolvePath(dao::NativePath(CaminhoBanco(Pasta::Programa, banco)));
     const QFileInfo info(caminho);
     if (caminho.isEmpty() || info.isSymLink() || !info.isFile()) continue;
+    // A file the setup delivers with no table of its own has none to be
+    // given here (the upgrade chain makes its tables): the folder's history
+    // is not asked for it, as it is not at every new installation's first
+    // start, where BD25.mdb and Relatorios.mdb are so.
+    if (!EntregueComTabelas(banco)) continue;
     if (ArquivoSemTabelas(caminho)) vazios.append({banco, caminho});
   }
   if (vazios.isEmpty() || !PastaNuncaGuardouDados(Pasta::Programa)) return {};

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/dao/Text.h"
@@ -103,6 +104,39 @@ QString Integridade(const dao::Database& db) {
   return achados.join(QLatin1Char('\n'));
 }
 
+// Counts, while it lives, the openings of a database file read-only (as the
+// start's look at a folder's history opens the shop's files, beside the
+// program's own connections), through a file system layer put over the
+// default one.
+class AberturasSoDeLeitura {
+ public:
+  AberturasSoDeLeitura() {
+    {
+      QTemporaryDir dir;  // the program's own layer put in place first
+      dao::CreateDatabase(dir.filePath("preparo.mdb")).Close();
+    }
+    de_ = sqlite3_vfs_find(nullptr);
+    conta_ = *de_;
+    conta_.zName = "balcora-conta-aberturas";
+    conta_.pAppData = this;
+    conta_.xOpen = [](sqlite3_vfs* v, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida) {
+      auto* self = static_cast<AberturasSoDeLeitura*>(v->pAppData);
+      if ((flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READONLY)) ++self->n;
+      return self->de_->xOpen(self->de_, nome, f, flags, saida);
+    };
+    sqlite3_vfs_register(&conta_, 1);
+  }
+  ~AberturasSoDeLeitura() {
+    sqlite3_vfs_unregister(&conta_);
+    sqlite3_vfs_register(de_, 1);
+  }
+  int n = 0;
+
+ private:
+  sqlite3_vfs* de_ = nullptr;
+  sqlite3_vfs conta_{};
+};
+
 }  // namespace
 
 class TstVersao : public QObject {
@@ -132,6 +166,20 @@ class TstVersao : public QObject {
   void versaoDoPrograma() {
     QCOMPARE(TextoVersao(), QStringLiteral("10.8.5"));
     QCOMPARE(NumeroVersaoPrograma(), 1085);
+  }
+
+  // A new installation's first start asks whether the folder holds a shop
+  // at work (its BD25.mdb and Relatorios.mdb hold no table, as delivered)
+  // opening each of the shop's files read-only no more than twice in all: the
+  // start's look at a folder's history opened each file once for each thing
+  // it read (its tables, its revision, its rows) and asked twice, a quarter
+  // more system calls at every first start than before it was added.
+  void theFirstStartLooksAtTheFoldersHistoryOpeningEachFileOnce() {
+    LojaDeTeste loja;
+    PastaDados.clear();
+    AberturasSoDeLeitura aberturas;
+    QVERIFY(VerificaVersao().versaoGravada);
+    QVERIFY2(aberturas.n <= 2 * int(std::size(todos)), qPrintable(QString::number(aberturas.n)));
   }
 
   // A new installation's first start, with the data folder not read yet: the
