@@ -533,6 +533,12 @@ void DBGrid::SetDataSource(DataControl* data) {
   delete oldWindow;
   delete old;
   if (data) {
+    // The current row taken out of the list (deleted here, or found gone):
+    // the row that takes its place is another record, even at the same
+    // place, and an emptied list leaves none.
+    connect(data, &DataControl::RowRemoved, this, [this](int r) {
+      if (r == lastRow_) rowReplaced_ = true;
+    });
     // an open cell editor is an edit of the current row under way
     data->AddView(this);
     connect(data, &DataControl::Reposition, this, &DBGrid::followControl);
@@ -579,6 +585,15 @@ void DBGrid::followControlKeeping(int keep) {
   if (!data_ || !data_->IsOpen() || model_->columnCount() == 0) return;
   model_->Recount();
   const int row = data_->CurrentRow();
+  if (row < 0 && rowReplaced_ && data_->Recordset().RecordCount() == 0 && lastRow_ >= 0) {
+    // The last row left the list: no row is current, and the window hears it.
+    syncing_ = true;
+    selectionModel()->clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+    noteCurrent(-1, lastCol_);
+    return;
+  }
   if (row < 0 || row >= model_->rowCount()) return;  // past either end: the grid keeps its cell
   const QModelIndex current = currentIndex();
   const int col = current.isValid() ? current.column() : keep >= 0 ? keep : windowed_ ? keptCol() : 0;
@@ -614,6 +629,7 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
   // A refused cell took the cursor back to itself meanwhile.
   if (shownRow(currentIndex()) != row || currentIndex().column() != current.column()) return;
   if (syncing_ || !current.isValid()) return;
+  if (data_ && data_->Dropping()) return;  // the control chooses the row that follows
   if (data_ && data_->IsOpen() && row != data_->CurrentRow()) {
     try {
       data_->MoveTo(row);

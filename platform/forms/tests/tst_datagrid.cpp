@@ -391,7 +391,8 @@ class TstDataGrid : public QObject {
       QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbExclamation));
       QCOMPARE(f.Text1->text(), QString());  // the key was not typed, and no other record shows
       QCOMPARE(f.Data1->CurrentRow(), -1);
-      forms::test::TypeText(f.Text1, QStringLiteral("P01"));  // told once; nothing holds it
+      forms::test::TypeText(f.Text1, QStringLiteral("P01"));  // told once; the box takes no typing
+      QCOMPARE(f.Text1->text(), QString());
       QCOMPARE(f.Data1->CurrentRow(), -1);
       QVERIFY(!f.Data1->HasPending());
       QTest::keyClick(f.DBGrid1, Qt::Key_Down);  // the user picks a row
@@ -422,6 +423,75 @@ class TstDataGrid : public QObject {
     QCOMPARE(storedName(2), QStringLiteral("<none>"));
     QCOMPARE(storedName(3), QStringLiteral("Sal"));
     QCOMPARE(storedCount(), 2);
+  }
+
+  // Whichever way the current row went (the last row deleted here, the row
+  // deleted at another station, the row lost in another station's repair),
+  // a box bound to no row takes no typing, and a save says that nothing
+  // was stored: it never returns as if it stored what a box shows. A key
+  // typed while the deleted row still showed is told with the save, not
+  // stored anywhere.
+  void aSaveOverNoRowSaysNothingWasStored_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the last row deleted here") << "here";
+    QTest::newRow("the row deleted at another station") << "elsewhere";
+    QTest::newRow("the row lost in a repair at another station") << "repair";
+  }
+  void aSaveOverNoRowSaysNothingWasStored() {
+    QFETCH(QString, how);
+    FLista& f = shownList();
+    f.Data1->RecordSource = QStringLiteral("SELECT * FROM T WHERE Cod = 3");
+    f.Data1->Refresh();
+    QCOMPARE(f.Text1->text(), QStringLiteral("Sal"));
+    QVERIFY(!f.Text1->isReadOnly());
+    auto save = [&f]() -> QString {
+      try {
+        f.Data1->SaveRecord();
+      } catch (const dao::Error& e) {
+        return QString::number(e.number()) + QLatin1Char(' ') + e.description();
+      }
+      return QStringLiteral("stored");
+    };
+    if (how == QLatin1String("here")) {
+      f.Data1->Recordset().Delete();
+    } else if (how == QLatin1String("elsewhere")) {
+      dao::OpenDatabase(dbPath).Execute(QStringLiteral("DELETE * FROM T WHERE Cod = 3"));
+      QTest::keyClick(f.Text1, Qt::Key_End);
+      forms::test::TypeText(f.Text1, QStringLiteral(" grosso"));  // the row still shows: the keys go in
+      QCOMPARE(save(), QStringLiteral("3167 O registro foi excluído.\nO que foi digitado nele não foi gravado."));
+      QCOMPARE(f.DBGrid1->model()->rowCount(), 0);  // the gone row left the list
+    } else {
+      replacedByRepair({3});
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("O registro que estava na tela foi excluído"));
+      forms::test::TypeText(f.Text1, QStringLiteral("X"));  // told, and not typed
+    }
+    QCOMPARE(f.Data1->CurrentRow(), -1);
+    QCOMPARE(f.Text1->text(), QString());
+    QVERIFY(f.Text1->isReadOnly());
+    {
+      forms::ScriptedDialogs dialogs;  // not a word: the keys are not taken
+      QTest::keyClick(f.Text1, Qt::Key_End);
+      forms::test::TypeText(f.Text1, QStringLiteral("Pimenta"));
+    }
+    QCOMPARE(f.Text1->text(), QString());
+    QVERIFY(!f.Data1->HasPending());
+    QCOMPARE(save(), QStringLiteral("3021 Nenhum registro está selecionado: nada foi gravado."));
+    // a box filled from code while no row is current is not stored either
+    f.Text1->setText(QStringLiteral("Pimenta"));
+    QCOMPARE(save(), QStringLiteral("3021 Nenhum registro está selecionado: nada foi gravado."));
+    QCOMPARE(storedName(1), QStringLiteral("Arroz"));
+    QCOMPARE(storedName(2), QStringLiteral("Feijão"));
+    QCOMPARE(storedName(3), QStringLiteral("<none>"));
+    QCOMPARE(storedCount(), 2);
+    // a row current again takes typing, and its save stores it
+    f.Data1->RecordSource = QStringLiteral("SELECT * FROM T ORDER BY Cod");
+    f.Data1->Refresh();
+    QVERIFY(!f.Text1->isReadOnly());
+    QTest::keyClick(f.Text1, Qt::Key_End);
+    forms::test::TypeText(f.Text1, QStringLiteral(" integral"));
+    QCOMPARE(save(), QStringLiteral("stored"));
+    QCOMPARE(storedName(1), QStringLiteral("Arroz integral"));
   }
 
   // A key looks at the data controls of the window it goes to: a panel
