@@ -182,6 +182,67 @@ class TstContas : public QObject {
     QCOMPARE(h.DBGrid1->CellText(r, 4), QStringLiteral("R$ 50,00"));
   }
 
+  // A Delete pressed on a bill's cell that is merely current (not being
+  // edited), as a newcomer clearing a comment does, deletes nothing and
+  // clears nothing; the bill selected whole by its record selector goes
+  // with Delete, without a question (the Parts ask none), and only it.
+  void umaTeclaDeleteNaoApagaAConta_data() {
+    QTest::addColumn<QString>("janela");
+    QTest::newRow("contas a pagar") << "FPagar";
+    QTest::newRow("contas a receber") << "FReceb";
+    QTest::newRow("histórico financeiro") << "FFinHist";
+  }
+  void umaTeclaDeleteNaoApagaAConta() {
+    QFETCH(QString, janela);
+    LojaCaixa l;
+    QString tabela;
+    int colComentario = 0;
+    forms::DBGrid* grade = nullptr;
+    if (janela == QLatin1String("FPagar")) {
+      tabela = QStringLiteral("FinPagar");
+      conta(l, tabela, "Data", hoje.addDays(5), "50", "LUZ");
+      conta(l, tabela, "Data", hoje.addDays(9), "80", "ÁGUA");
+      grade = forms::Show<FPagar>().DBGrid1;
+      colComentario = 2;
+    } else if (janela == QLatin1String("FReceb")) {
+      tabela = QStringLiteral("FinReceb");
+      conta(l, tabela, "DataParcela", hoje.addDays(5), "50", "LUZ");
+      conta(l, tabela, "DataParcela", hoje.addDays(9), "80", "ÁGUA");
+      grade = forms::Show<FReceb>().DBGrid1;
+      colComentario = 1;
+    } else {
+      tabela = QStringLiteral("FinHist");
+      dao::Database f = l.mdbf();
+      for (const auto& [valor, comentario] : {std::pair{"50", "LUZ"}, std::pair{"80", "ÁGUA"}})
+        f.Execute(QStringLiteral("INSERT INTO FinHist (DtReceb, Valor, Comentario) VALUES (?, ?, ?)"),
+                  {hoje, reais(valor), QString::fromUtf8(comentario)});
+      grade = forms::Show<FFinHist>().DBGrid1;
+      colComentario = 1;
+    }
+    const int agua = linhaDe(grade, colComentario, QStringLiteral("ÁGUA"));
+    QVERIFY(agua >= 0);
+    ScriptedDialogs boxes;  // not a question, not a word
+    for (int col = 0; col < grade->model()->columnCount(); ++col) {
+      grade->setCurrentIndex(grade->model()->index(agua, col));
+      QTest::keyClick(grade, Qt::Key_Delete);
+      QTest::keyClick(grade, Qt::Key_Delete);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(linhas(l, tabela), 2);
+    QCOMPARE(grade->CellText(agua, colComentario), QStringLiteral("ÁGUA"));
+    QVERIFY(!grade->DataSource()->HasPending());
+
+    teste::selecionaLinhaInteira(grade, agua);
+    QTest::keyClick(grade, Qt::Key_Delete);
+    QCOMPARE(linhas(l, tabela), 1);
+    dao::Database f = l.mdbf();
+    QCOMPARE(f.OpenRecordset(QStringLiteral("SELECT Comentario FROM ") + tabela)["Comentario"].toString(),
+             QStringLiteral("LUZ"));
+    QCOMPARE(linhaDe(grade, colComentario, QStringLiteral("ÁGUA")), -1);
+    QTest::keyClick(grade, Qt::Key_Delete);  // the bill left in the row's place stays
+    QCOMPARE(linhas(l, tabela), 1);
+  }
+
   void valorDigitado_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("valor");  // "" when refused

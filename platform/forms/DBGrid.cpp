@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -505,6 +506,35 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
   PaintInBands(verticalScrollBar());
   model_ = new RecordsetModel(this, nullptr);
   setModel(model_);
+  // The record selectors select their row whole (the view's own selection
+  // of a row is off for a grid that selects single cells).
+  connect(verticalHeader(), &QHeaderView::sectionPressed, this, &DBGrid::selectWholeRow);
+}
+
+void DBGrid::selectWholeRow(int section) {
+  if (section < 0 || section >= model()->rowCount() || model()->columnCount() == 0) return;
+  if (state() == QAbstractItemView::EditingState && !CommitEdit()) return;  // a refused cell stays open
+  const int col = currentIndex().isValid() ? currentIndex().column() : edgeCol(false);
+  setCurrentIndex(model()->index(section, col));
+  // A move the row being left refused keeps the cursor there.
+  if (!currentIndex().isValid() || currentIndex().row() != section) return;
+  const QScopedValueRollback selecting(selectingRow_, true);
+  selectionModel()->select(QItemSelection(model()->index(section, 0), model()->index(section, model()->columnCount() - 1)),
+                           QItemSelectionModel::ClearAndSelect);
+  wholeRow_ = section;
+  wholeRecord_ = data_ ? data_->CurrentRow() : section;
+  setFocus(Qt::MouseFocusReason);
+}
+
+int DBGrid::WholeRowSelected() const {
+  if (wholeRow_ < 0 || !currentIndex().isValid() || currentIndex().row() != wholeRow_) return -1;
+  if (data_ && data_->CurrentRow() != wholeRecord_) return -1;  // the control went to another row
+  return selectionModel()->isRowSelected(wholeRow_, QModelIndex()) ? wholeRow_ : -1;
+}
+
+void DBGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  QTableView::selectionChanged(selected, deselected);
+  if (!selectingRow_) wholeRow_ = -1;  // a cell chosen, or the rows laid out anew
 }
 
 void DBGrid::SetDataSource(DataControl* data) {
@@ -516,6 +546,7 @@ void DBGrid::SetDataSource(DataControl* data) {
     windowed_ = wantsWindow();
     pickView();
     if (!data_->Rereading()) rowReplaced_ = true;
+    wholeRow_ = -1;
   });
   windowed_ = wantsWindow();
   auto* old = model_;
@@ -538,6 +569,7 @@ void DBGrid::SetDataSource(DataControl* data) {
     // place, and an emptied list leaves none.
     connect(data, &DataControl::RowRemoved, this, [this](int r) {
       if (r == lastRow_) rowReplaced_ = true;
+      wholeRow_ = -1;  // the rows shown moved
     });
     // an open cell editor is an edit of the current row under way
     data->AddView(this);
@@ -644,29 +676,30 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* e) {
-  if (data_ && data_->IsOpen() && state() != QAbstractItemView::EditingState) {
-    if (e->key() == Qt::Key_Delete && allowDelete_ && data_->Recordset().Updatable()) {
-      const int row = data_->CurrentRow();
-      if (row >= 0 && row < data_->Recordset().RecordCount()) {
-        try {
-          syncing_ = true;
-          data_->Recordset().Delete();
-          syncing_ = false;
-          const int n = data_->Recordset().RecordCount();
-          if (n > 0) data_->MoveTo(std::min(row, n - 1));
-        } catch (const dao::Error& err) {
-          syncing_ = false;
-          MsgBox(err.description(), vbCritical);
-        }
-      }
-      e->accept();
-      return;
+  const bool editing = state() == QAbstractItemView::EditingState;
+  if (e->key() == Qt::Key_Delete && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !editing) {
+    // Only a row selected whole by its record selector goes; a cell merely
+    // current keeps its row and its text (a Delete opens no cell to clear).
+    e->accept();
+    if (WholeRowSelected() < 0 || !allowDelete_ || !data_ || !data_->IsOpen() || !data_->Recordset().Updatable()) return;
+    const int row = data_->CurrentRow();
+    if (row < 0 || row >= data_->Recordset().RecordCount()) return;
+    try {
+      syncing_ = true;
+      data_->Recordset().Delete();
+      syncing_ = false;
+      const int n = data_->Recordset().RecordCount();
+      if (n > 0) data_->MoveTo(std::min(row, n - 1));
+    } catch (const dao::Error& err) {
+      syncing_ = false;
+      MsgBox(err.description(), vbCritical);
     }
-    if (e->key() == Qt::Key_Escape && data_->HasPending()) {
-      data_->UpdateControls();  // the row's edits are dropped
-      e->accept();
-      return;
-    }
+    return;
+  }
+  if (e->key() == Qt::Key_Escape && !editing && data_ && data_->IsOpen() && data_->HasPending()) {
+    data_->UpdateControls();  // the row's edits are dropped
+    e->accept();
+    return;
   }
   QTableView::keyPressEvent(e);
 }

@@ -167,6 +167,14 @@ void replacedByRepair(const QList<int>& lost) {
   dao::LookForReplacedFilesNow();
 }
 
+// The user presses the record selector (the row header) of the view's row
+// `viewRow`, which selects the row whole.
+void pressRecordSelector(forms::DBGrid* grid, int viewRow) {
+  QHeaderView* header = grid->verticalHeader();
+  const int y = header->sectionViewportPosition(viewRow) + header->sectionSize(viewRow) / 2;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->width() / 2, y));
+}
+
 // The cell editor open now (closed ones linger until deleted).
 QLineEdit* openEditor(forms::DBGrid* grid) {
   for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
@@ -607,7 +615,7 @@ class TstDataGrid : public QObject {
   }
 
   void gridAddsAndDeletesRows() {
-    FLista& f = forms::Get<FLista>();
+    FLista& f = shownList();
     f.DBGrid1->SetAllowAddNew(true);
     f.DBGrid1->SetAllowDelete(true);
     QCOMPARE(f.DBGrid1->model()->rowCount(), 4);  // an empty row to type a new one in
@@ -623,7 +631,9 @@ class TstDataGrid : public QObject {
     QCOMPARE(f.DBGrid1->model()->rowCount(), 5);
     QCOMPARE(f.DBGrid1->CellText(3, 0), QStringLiteral("Café"));
 
-    f.DBGrid1->SetRow(0);
+    pressRecordSelector(f.DBGrid1, 0);
+    QCOMPARE(f.DBGrid1->Row(), 0);
+    QCOMPARE(f.DBGrid1->WholeRowSelected(), 0);
     QTest::keyClick(f.DBGrid1, Qt::Key_Delete);
     QCOMPARE(storedName(1), QStringLiteral("<none>"));
     QCOMPARE(f.DBGrid1->model()->rowCount(), 4);
@@ -637,6 +647,73 @@ class TstDataGrid : public QObject {
     rs.Update();
     QCOMPARE(f.DBGrid1->model()->rowCount(), 5);
     QCOMPARE(f.DBGrid1->CellText(3, 0), QStringLiteral("Óleo"));
+  }
+
+  // A Delete on a cell that is merely current (not being edited) deletes
+  // nothing and clears nothing, wherever the cell is; a row selected whole
+  // by its record selector goes with Delete, and only that one. Choosing a
+  // cell after the record selector takes the whole row's selection back.
+  // In a cell being edited, Delete is the editor's key.
+  void aDeleteGoesOnlyWithTheRowSelectedWhole_data() {
+    QTest::addColumn<bool>("windowed");
+    QTest::newRow("whole grid") << false;
+    QTest::newRow("windowed grid") << true;
+  }
+  void aDeleteGoesOnlyWithTheRowSelectedWhole() {
+    QFETCH(bool, windowed);
+    WindowFrom window(windowed ? 0 : 200000);
+    FLista& f = shownList();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    forms::DBGrid* grid = f.DBGrid1;
+    QCOMPARE(grid->model() != grid->Model(), windowed);
+    grid->SetAllowAddNew(true);
+    grid->SetAllowDelete(true);
+    forms::ScriptedDialogs dialogs;  // not a word
+    for (int col : {0, 1, 2}) {
+      grid->setCurrentIndex(grid->model()->index(1, col));
+      QTest::keyClick(grid, Qt::Key_Delete);
+      QVERIFY(!openEditor(grid));
+      QCOMPARE(grid->Model()->rowCount(), 4);
+    }
+    QCOMPARE(storedCount(), 3);
+    QCOMPARE(grid->CellText(1, 0), QStringLiteral("Feijão"));
+    QCOMPARE(grid->CellText(1, 1), QStringLiteral("7,00"));
+    QVERIFY(!f.Data1->HasPending());
+    // the row being added: nothing either
+    grid->setCurrentIndex(grid->model()->index(3, 0));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedCount(), 3);
+    // selected whole, then a cell chosen: the cell is merely current again
+    pressRecordSelector(grid, 0);
+    QCOMPARE(grid->WholeRowSelected(), 0);
+    QCOMPARE(f.Data1->CurrentRow(), 0);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Arroz"));
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QCOMPARE(grid->WholeRowSelected(), -1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedCount(), 3);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->WholeRowSelected(), -1);
+    // in a cell being edited, Delete takes a character away
+    QLineEdit* editor = typeInCell(grid, 2, 0, QStringLiteral("Sal"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(editor->text(), QStringLiteral("al"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(storedCount(), 3);
+    // the row selected whole goes, and the next Delete takes no other
+    pressRecordSelector(grid, 1);
+    QCOMPARE(grid->WholeRowSelected(), 1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedName(2), QStringLiteral("<none>"));
+    QCOMPARE(storedCount(), 2);
+    QCOMPARE(grid->Model()->rowCount(), 3);
+    QCOMPARE(f.Data1->CurrentRow(), 1);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Sal"));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedCount(), 2);
+    QCOMPARE(storedName(3), QStringLiteral("Sal"));
   }
 
   void rereadShowsNewValuesAndKeepsTheRow() {
@@ -916,6 +993,8 @@ class TstDataGrid : public QObject {
     QCOMPARE(grid->CellText(100000, 0), QStringLiteral("Café"));
 
     grid->SetRow(99999);
+    pressRecordSelector(grid, grid->currentIndex().row());
+    QCOMPARE(grid->Row(), 99999);
     QTest::keyClick(grid, Qt::Key_Delete);
     QCOMPARE(storedName(100000), QStringLiteral("<none>"));
     QCOMPARE(grid->Row(), 99999);
@@ -955,7 +1034,10 @@ class TstDataGrid : public QObject {
     forms::DBGrid* grid = f.DBGrid1;
     QVERIFY(grid->model() != grid->Model());  // shown through a window
     grid->SetAllowDelete(true);
-    for (int i = 0; i < 3; ++i) QTest::keyClick(grid, Qt::Key_Delete);
+    for (int i = 0; i < 3; ++i) {
+      pressRecordSelector(grid, 0);
+      QTest::keyClick(grid, Qt::Key_Delete);
+    }
     QCOMPARE(storedCount(), 0);
     QCOMPARE(grid->model()->rowCount(), 0);
     QTest::keyClick(grid, Qt::Key_Down);
