@@ -4,6 +4,7 @@
 #include "store/Funcoes.h"
 #include "Contas.h"
 #include "Loja.h"
+#include "app/tests/Dano.h"
 #include "finance/FFinHist.h"
 #include "finance/FPagar.h"
 #include "finance/FReceb.h"
@@ -241,6 +242,48 @@ class TstContas : public QObject {
     QCOMPARE(linhaDe(grade, colComentario, QStringLiteral("ÁGUA")), -1);
     QTest::keyClick(grade, Qt::Key_Delete);  // the bill left in the row's place stays
     QCOMPARE(linhas(l, tabela), 1);
+  }
+
+  // The financial history over a journal that lost a page: the row marked
+  // "(registro danificado)" takes no editing; a cell opened on it and left
+  // with Enter, or a letter typed there, leaves the mark as it was and
+  // nothing to store, and moving on asks nothing more.
+  void historicoDanificadoNaoSeEdita() {
+    LojaCaixa l;
+    {
+      dao::Database f = l.mdbf();
+      f.BeginTrans();
+      for (int i = 1; i <= 600; ++i)
+        f.Execute(QStringLiteral("INSERT INTO FinHist (DtReceb, Valor, Comentario) VALUES (?, ?, ?)"),
+                  {hoje, reais("10"), QStringLiteral("CONTA %1 PAGA NO BALCÃO DA LOJA DO CENTRO").arg(i)});
+      f.CommitTrans();
+    }
+    const QString arquivo = l.loja.caminho(store::Banco::MDBF);
+    const QList<int> folhas = dano::PaginasDe(arquivo, QStringLiteral("FinHist"), "leaf");
+    QVERIFY(folhas.size() >= 4);
+    dano::DanificaPagina(arquivo, folhas[folhas.size() / 2]);
+    ScriptedDialogs boxes(ScriptedDialogs::RecordOnly);
+    boxes.AllowOkBoxes();
+    auto& h = forms::Show<FFinHist>();
+    forms::DBGrid* grade = h.DBGrid1;
+    int marcada = -1;
+    for (int r = 0; r < grade->model()->rowCount() && marcada < 0; ++r)
+      for (int c = 0; c < grade->model()->columnCount(); ++c)
+        if (grade->CellText(r, c) == forms::UnreadableRowText()) marcada = r;
+    QVERIFY(marcada > 0);
+    const int caixasAntes = boxes.Boxes().size();
+    grade->setCurrentIndex(grade->model()->index(marcada, 1));
+    grade->edit(grade->currentIndex());  // as a double click opens a cell
+    QTest::keyClick(grade, Qt::Key_Return);
+    forms::test::TypeText(grade, QStringLiteral("L"));
+    QTest::keyClick(grade, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(grade->CellText(marcada, 0), forms::UnreadableRowText());
+    QCOMPARE(grade->CellText(marcada, 1), QString());
+    QVERIFY(!grade->DataSource()->HasPending());
+    QTest::keyClick(grade, Qt::Key_Down);
+    QCOMPARE(boxes.Boxes().size(), caixasAntes);
+    QCOMPARE(grade->CellText(marcada, 0), forms::UnreadableRowText());
   }
 
   void valorDigitado_data() {

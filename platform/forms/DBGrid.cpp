@@ -267,6 +267,12 @@ const std::vector<dao::Value>* RecordsetModel::row(int r) const {
   return &cache_.insert(r, std::move(values)).value();
 }
 
+bool RecordsetModel::Marked(int r) const {
+  if (!data_ || !data_->IsOpen() || r < 0 || r >= count_) return false;
+  const std::vector<dao::Value>* values = row(r);
+  return values && values->empty();
+}
+
 // The column that says a row cannot be read: the first one shown.
 int RecordsetModel::markColumn() const {
   if (grid_->markColumn_ >= 0 && grid_->markColumn_ < columnCount() && !grid_->isColumnHidden(grid_->markColumn_))
@@ -338,6 +344,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
   if (field < 0 || !data_ || !data_->IsOpen() || !data_->Recordset().Updatable()) return f;
   if (!grid_->columns_.isEmpty() && grid_->columns_[index.column()].Locked) return f;
   if (data_->Recordset().Column(field).type == dao::FieldType::AutoNumber) return f;
+  if (Marked(index.row())) return f;  // what is typed there could be stored nowhere
   const bool newRow = index.row() == NewRow();
   if (newRow || grid_->allowUpdate_) f |= Qt::ItemIsEditable;
   return f;
@@ -694,6 +701,13 @@ void DBGrid::keyPressEvent(QKeyEvent* e) {
       syncing_ = false;
       MsgBox(err.description(), vbCritical);
     }
+    return;
+  }
+  if (!editing && currentIndex().isValid() && model_->Marked(shownRow(currentIndex())) && !e->text().isEmpty() &&
+      e->key() != Qt::Key_Escape && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
+    // The row marked as unreadable takes no typing, and a letter typed
+    // there looks for no other row either.
+    e->accept();
     return;
   }
   if (e->key() == Qt::Key_Escape && !editing && data_ && data_->IsOpen() && data_->HasPending()) {

@@ -71,6 +71,9 @@ class RecordsetModel : public QAbstractTableModel {
   int NewRow() const;
   // The recordset field of a grid column, -1 when it has none.
   int FieldOf(int column) const;
+  // Whether the row stands on a damaged part of the file and is marked as
+  // unreadable (UnreadableRowText): it takes no editing.
+  bool Marked(int row) const;
   void Reset();
   // A grid shown through a window opens before a big table's rows are
   // counted, with the rows known so far; the others join when counted.

@@ -624,7 +624,7 @@ void DataControl::boundEdited(QWidget* w, const QString& field, const dao::Value
   Q_UNUSED(w);
   // A box bound to no row holds nothing of a record (it takes no typing
   // then, see lockBound); a save says nothing was stored.
-  if (filling_ || !HasRowToType()) return;
+  if (filling_ || !HasRowToType() || (rowUnreadable_ && !rs_.Editing())) return;
   const int i = rs_.FieldIndex(field);
   if (i < 0) return;
   dao::Value v = typed;
@@ -646,6 +646,7 @@ void DataControl::fillBound(bool sameRow) {
   if (bindings_.isEmpty()) return;
   filling_ = true;
   const int row = CurrentRow();
+  rowUnreadable_ = false;
   for (const Binding& b : bindings_) {
     if (!b.widget) continue;
     dao::Value v;
@@ -654,7 +655,8 @@ void DataControl::fillBound(bool sameRow) {
       if (i >= 0) {
         try {
           v = proxy_.value(i);
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+          if (e.number() == dao::err::UnrecognizedFormat) rowUnreadable_ = true;
         }
       }
     }
@@ -682,7 +684,7 @@ void DataControl::fillBound(bool sameRow) {
 // or at another station, a repair lost it). A box the window made read-only
 // itself stays so.
 void DataControl::lockBound() {
-  const bool lock = !HasRowToType();
+  const bool lock = !HasRowToType() || (rowUnreadable_ && !rs_.Editing());
   for (Binding& b : bindings_) {
     if (!b.widget) continue;
     auto readOnly = [&](auto* box) {

@@ -269,6 +269,9 @@ class DataControl : public QWidget {
   bool filling_ = false;
   bool rereading_ = false;
   bool dropping_ = false;
+  // The current row stands on a damaged part of the file: the boxes show
+  // nothing of it and take no typing.
+  bool rowUnreadable_ = false;
   // A refused store told the user that the current row is gone.
   bool goneTold_ = false;
   bool lostRowUntold_ = false;

@@ -175,6 +175,42 @@ void pressRecordSelector(forms::DBGrid* grid, int viewRow) {
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->width() / 2, y));
 }
 
+// Rows up to `rows` after the three of every test, with names long enough
+// to fill several pages of the table; then a page of them in the middle
+// written over, as a failing disk writes it. The rows on it can no longer
+// be read.
+void damagedTable(int rows) {
+  int page = 0, size = 0;
+  {
+    dao::Database db = dao::OpenDatabase(dbPath);
+    db.BeginTrans();
+    for (int i = 4; i <= rows; ++i)
+      db.Execute(QStringLiteral("INSERT INTO T (Nome) VALUES (?)"), {QStringLiteral("Produto %1 ").arg(i).leftJustified(45, QLatin1Char('.'))});
+    db.CommitTrans();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db.handle(), "SELECT pageno, pgsize FROM dbstat WHERE name = 'T' AND pagetype = 'leaf' ORDER BY path",
+                       -1, &s, nullptr);
+    QList<QPair<int, int>> leaves;
+    while (sqlite3_step(s) == SQLITE_ROW) leaves.append({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)});
+    sqlite3_finalize(s);
+    QVERIFY(leaves.size() >= 4);
+    std::tie(page, size) = leaves[leaves.size() / 2];
+  }
+  QFile file(dbPath);
+  QVERIFY(file.open(QIODevice::ReadWrite));
+  QVERIFY(file.seek(qint64(page - 1) * size));
+  file.write(QByteArray(size, '\x7f'));
+}
+
+// The first row of a grid marked as one that cannot be read, -1 when none is.
+int markedRow(forms::DBGrid* grid) {
+  for (int r = 0; r < grid->Model()->rowCount(); ++r) {
+    static_cast<QAbstractItemView*>(grid)->scrollTo(grid->model()->index(r, 0));
+    if (grid->CellText(r, 0) == forms::UnreadableRowText()) return r;
+  }
+  return -1;
+}
+
 // The cell editor open now (closed ones linger until deleted).
 QLineEdit* openEditor(forms::DBGrid* grid) {
   for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
@@ -714,6 +750,51 @@ class TstDataGrid : public QObject {
     QTest::keyClick(grid, Qt::Key_Delete);
     QCOMPARE(storedCount(), 2);
     QCOMPARE(storedName(3), QStringLiteral("Sal"));
+  }
+
+  // The row marked "(registro danificado)" in an editable grid takes no
+  // editing, whatever key the user tries there: no cell opens, the mark
+  // stays, nothing waits to be stored, a letter moves to no other row, and
+  // leaving the row asks nothing. Its box shows nothing and takes no
+  // typing. The rows around it are edited as ever.
+  void theMarkedRowTakesNoEditing() {
+    damagedTable(600);
+    if (QTest::currentTestFailed()) return;
+    FLista& f = shownList();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    forms::DBGrid* grid = f.DBGrid1;
+    const int m = markedRow(grid);
+    QVERIFY(m > 0);
+    forms::ScriptedDialogs dialogs;  // not a word
+    grid->setCurrentIndex(grid->model()->index(m, 0));
+    QCOMPARE(f.Data1->CurrentRow(), m);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+    QVERIFY(!openEditor(grid));
+    for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Space, Qt::Key_Backspace}) {
+      QTest::keyClick(grid, key);
+      QVERIFY(!openEditor(grid));
+    }
+    forms::test::TypeText(grid, QStringLiteral("Pxy"));
+    QCoreApplication::processEvents();
+    QVERIFY(!openEditor(grid));
+    QCOMPARE(grid->Row(), m);
+    QCOMPARE(grid->CellText(m, 0), forms::UnreadableRowText());
+    QVERIFY(!f.Data1->HasPending());
+    QCOMPARE(f.Text1->text(), QString());
+    QVERIFY(f.Text1->isReadOnly());
+    forms::test::TypeText(f.Text1, QStringLiteral("Pxy"));
+    QCOMPARE(f.Text1->text(), QString());
+    QVERIFY(!f.Data1->HasPending());
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->CellText(m, 0), forms::UnreadableRowText());
+    QVERIFY(!f.Text1->isReadOnly());
+    QLineEdit* editor = typeInCell(grid, m - 1, 0, QStringLiteral("Antes"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    f.Data1->UpdateRecord();
+    QCOMPARE(grid->CellText(m - 1, 0), QStringLiteral("Antes"));
+    QCOMPARE(dialogs.Boxes().size(), 0);
   }
 
   void rereadShowsNewValuesAndKeepsTheRow() {
