@@ -258,7 +258,14 @@ void FBarCode2::CSalvar_Click() {
   }
   // Stored now, as the message says.
   escreveInteiros(*this, l);
-  Data1->UpdateRecord();
+  try {
+    Data1->SaveRecord();
+  } catch (const dao::Error& e) {
+    // Never told as saved where it was not (the layout's row deleted at
+    // another station): nothing was stored.
+    forms::MsgBox(e.description() + QStringLiteral(" A configuração não foi salva."), forms::vbCritical);
+    return;
+  }
   forms::MsgBox(QStringLiteral("Salvo com Sucesso!"), forms::vbOKOnly);
 }
 

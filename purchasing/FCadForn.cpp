@@ -245,9 +245,21 @@ void FCadForn::CAdicionar_Click() {
 void FCadForn::CSalvar_Click() {
   DBGrid1->SetCol(ColNome);
   try {
-    Data1->UpdateRecord();  // the name typed in the grid
+    // The name typed in the grid and what the boxes hold; never told as
+    // saved where no supplier is there to hold it.
+    Data1->SaveRecord();
   } catch (const dao::Error& e) {
-    Falha(e);
+    if (e.number() == dao::err::NoCurrentRecord)
+      MsgBox(QStringLiteral("Nenhum fornecedor está selecionado: nada foi salvo."), forms::vbExclamation);
+    else
+      Falha(e);
+    const bool semFornecedor = e.number() == dao::err::NoCurrentRecord || e.number() == dao::err::RecordDeleted;
+    if (semFornecedor && !Frame1->isEnabled()) {
+      // The supplier being named is gone: the naming ends with it.
+      Frame1->setEnabled(true);
+      CAdicionar->setEnabled(true);
+      CDeletar->setEnabled(true);
+    }
     return;
   }
   Frame1->setEnabled(true);

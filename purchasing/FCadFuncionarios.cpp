@@ -224,31 +224,42 @@ qint64 FCadFuncionarios::CodAtual() {
   if (!FuncData1->IsOpen()) return -1;
   forms::DataRecordset& rs = FuncData1->Recordset();
   if (rs.Eof() || rs.Bof()) return -1;
-  return rs.value(QStringLiteral("Cod")).toInt();
+  try {
+    return rs.value(QStringLiteral("Cod")).toInt();
+  } catch (const dao::Error&) {
+    return -1;  // a row gone from the file, or on a damaged part of it, is no person to act on
+  }
 }
 
 void FCadFuncionarios::Falha(const QString& descricao) { MsgBox(descricao, forms::vbCritical); }
 
-bool FCadFuncionarios::GravaLinhaAtual(const std::function<void(forms::DataRecordset&)>& preenche) {
+FCadFuncionarios::Gravacao FCadFuncionarios::GravaLinhaAtual(const std::function<void(forms::DataRecordset&)>& preenche,
+                                                              const QString& perdido) {
   try {
     FuncData1->UpdateRecord();
     // A cell whose text the row refused (a name longer than its column)
     // keeps its editor open after the grid's message: nothing is stored
     // until the user mends it.
     for (QWidget* editor : DBGrid1->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (!editor->isHidden()) return false;
+      if (!editor->isHidden()) return Gravacao::Recusada;
     forms::DataRecordset& rs = FuncData1->Recordset();
     rs.Edit();
     preenche(rs);
     rs.Update();
-    return true;
+    return Gravacao::Gravada;
   } catch (const dao::Error& e) {
     try {
-      FuncData1->Recordset().CancelUpdate();
+      if (FuncData1->IsOpen() && FuncData1->Recordset().Editing()) FuncData1->Recordset().CancelUpdate();
     } catch (const dao::Error&) {
     }
+    if (e.number() == dao::err::RecordDeleted) {
+      // The data control took the gone person out of the list (the grid
+      // and the panel show the person now current): one word says it all.
+      Falha(QStringLiteral("Este funcionário foi excluído em outra estação: ") + perdido);
+      return Gravacao::Excluida;
+    }
     Falha(e.description());
-    return false;
+    return Gravacao::Recusada;
   }
 }
 
@@ -386,11 +397,20 @@ void FCadFuncionarios::CSalvar_Click() {
     if (const std::optional<qint16> p = LePorcentagem(Text11->text())) sempre("Porcentagem", QString::number(*p));
     sempre("NumFaltas", Text9->text());
     sempre("Obs", Text10->toPlainText());
-    const bool gravou = GravaLinhaAtual([&](forms::DataRecordset& rs) {
-      for (const auto& [coluna, texto] : valores) rs[coluna] = texto;
-    });
-    if (!gravou) return;
+    const Gravacao gravacao = GravaLinhaAtual(
+        [&](forms::DataRecordset& rs) {
+          for (const auto& [coluna, texto] : valores) rs[coluna] = texto;
+        },
+        QStringLiteral("o que foi digitado não foi gravado."));
+    if (gravacao == Gravacao::Recusada) return;
     Trava(true);
+    if (gravacao == Gravacao::Excluida) {
+      // Nothing of the panel belongs to the person now current: it shows
+      // that one as stored, locked, ready to be edited again.
+      DBGrid1_RowColChange();
+      CEditar->setEnabled(true);
+      return;
+    }
     MsgBox(QStringLiteral("Dados salvos com sucesso!!!"), forms::vbInformation);
   } else {
     Trava(true);
@@ -421,7 +441,10 @@ void FCadFuncionarios::CExcluir_Click() {
 void FCadFuncionarios::CValeLimpa_Click() {
   const bool haLinha = CodAtual() >= 0;
   if (haLinha) {
-    if (!GravaLinhaAtual([](forms::DataRecordset& rs) { rs[QStringLiteral("Vale")] = dao::Money(); })) return;
+    const Gravacao gravacao = GravaLinhaAtual([](forms::DataRecordset& rs) { rs[QStringLiteral("Vale")] = dao::Money(); },
+                                              QStringLiteral("nada foi gravado."));
+    if (gravacao == Gravacao::Excluida) DBGrid1_RowColChange();
+    if (gravacao != Gravacao::Gravada) return;
   }
   Label14->setText(QStringLiteral("R$ 0,00"));
   if (haLinha) MsgBox(QStringLiteral("Efetuado com Sucesso!!!'"));

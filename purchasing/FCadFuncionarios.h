@@ -85,9 +85,13 @@ class FCadFuncionarios : public forms::Form {
   // The current row's code, or -1 when the cursor holds no row.
   qint64 CodAtual();
   void Falha(const QString& descricao);
+  // How a write of the current row ended.
+  enum class Gravacao { Gravada, Recusada, Excluida };
   // Stores the grid's pending edits, then the values `preenche` sets into
-  // the current row; a refusal is shown and nothing of it is kept.
-  bool GravaLinhaAtual(const std::function<void(forms::DataRecordset&)>& preenche);
+  // the current row; a refusal is shown and nothing of it is kept. A person
+  // deleted at another station meanwhile is told once as such, with
+  // `perdido` (what was not stored), and leaves the list (Excluida).
+  Gravacao GravaLinhaAtual(const std::function<void(forms::DataRecordset&)>& preenche, const QString& perdido);
 };
 
 }  // namespace purchasing

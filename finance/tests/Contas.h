@@ -1,5 +1,6 @@
 #pragma once
 // Driving the finance grids as a user does, and the rows other windows write.
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +30,14 @@ inline bool digitaCelula(forms::DBGrid* grid, int row, int col, const QString& t
   QTest::keyClick(editor, Qt::Key_Return);
   QCoreApplication::processEvents();
   return true;
+}
+
+// Presses the record selector (the row header) of a row, which selects
+// the row whole.
+inline void selecionaLinhaInteira(forms::DBGrid* grid, int row) {
+  QHeaderView* h = grid->verticalHeader();
+  const int y = h->sectionViewportPosition(row) + h->sectionSize(row) / 2;
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->width() / 2, y));
 }
 
 inline dao::Money reais(const char* texto) { return *dao::Money::parse(QString::fromLatin1(texto)); }

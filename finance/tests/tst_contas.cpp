@@ -4,6 +4,7 @@
 #include "store/Funcoes.h"
 #include "Contas.h"
 #include "Loja.h"
+#include "app/tests/Dano.h"
 #include "finance/FFinHist.h"
 #include "finance/FPagar.h"
 #include "finance/FReceb.h"
@@ -180,6 +181,109 @@ class TstContas : public QObject {
     QCOMPARE(h.DBGrid1->CellText(r, 0), hoje.toString("dd/MM/yyyy"));
     QCOMPARE(h.DBGrid1->CellText(r, 3), hoje.addDays(-1).toString("dd/MM/yyyy"));
     QCOMPARE(h.DBGrid1->CellText(r, 4), QStringLiteral("R$ 50,00"));
+  }
+
+  // A Delete pressed on a bill's cell that is merely current (not being
+  // edited), as a newcomer clearing a comment does, deletes nothing and
+  // clears nothing; the bill selected whole by its record selector goes
+  // with Delete, without a question (the Parts ask none), and only it.
+  void umaTeclaDeleteNaoApagaAConta_data() {
+    QTest::addColumn<QString>("janela");
+    QTest::newRow("contas a pagar") << "FPagar";
+    QTest::newRow("contas a receber") << "FReceb";
+    QTest::newRow("histórico financeiro") << "FFinHist";
+  }
+  void umaTeclaDeleteNaoApagaAConta() {
+    QFETCH(QString, janela);
+    LojaCaixa l;
+    QString tabela;
+    int colComentario = 0;
+    forms::DBGrid* grade = nullptr;
+    if (janela == QLatin1String("FPagar")) {
+      tabela = QStringLiteral("FinPagar");
+      conta(l, tabela, "Data", hoje.addDays(5), "50", "LUZ");
+      conta(l, tabela, "Data", hoje.addDays(9), "80", "ÁGUA");
+      grade = forms::Show<FPagar>().DBGrid1;
+      colComentario = 2;
+    } else if (janela == QLatin1String("FReceb")) {
+      tabela = QStringLiteral("FinReceb");
+      conta(l, tabela, "DataParcela", hoje.addDays(5), "50", "LUZ");
+      conta(l, tabela, "DataParcela", hoje.addDays(9), "80", "ÁGUA");
+      grade = forms::Show<FReceb>().DBGrid1;
+      colComentario = 1;
+    } else {
+      tabela = QStringLiteral("FinHist");
+      dao::Database f = l.mdbf();
+      for (const auto& [valor, comentario] : {std::pair{"50", "LUZ"}, std::pair{"80", "ÁGUA"}})
+        f.Execute(QStringLiteral("INSERT INTO FinHist (DtReceb, Valor, Comentario) VALUES (?, ?, ?)"),
+                  {hoje, reais(valor), QString::fromUtf8(comentario)});
+      grade = forms::Show<FFinHist>().DBGrid1;
+      colComentario = 1;
+    }
+    const int agua = linhaDe(grade, colComentario, QStringLiteral("ÁGUA"));
+    QVERIFY(agua >= 0);
+    ScriptedDialogs boxes;  // not a question, not a word
+    for (int col = 0; col < grade->model()->columnCount(); ++col) {
+      grade->setCurrentIndex(grade->model()->index(agua, col));
+      QTest::keyClick(grade, Qt::Key_Delete);
+      QTest::keyClick(grade, Qt::Key_Delete);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(linhas(l, tabela), 2);
+    QCOMPARE(grade->CellText(agua, colComentario), QStringLiteral("ÁGUA"));
+    QVERIFY(!grade->DataSource()->HasPending());
+
+    teste::selecionaLinhaInteira(grade, agua);
+    QTest::keyClick(grade, Qt::Key_Delete);
+    QCOMPARE(linhas(l, tabela), 1);
+    dao::Database f = l.mdbf();
+    QCOMPARE(f.OpenRecordset(QStringLiteral("SELECT Comentario FROM ") + tabela)["Comentario"].toString(),
+             QStringLiteral("LUZ"));
+    QCOMPARE(linhaDe(grade, colComentario, QStringLiteral("ÁGUA")), -1);
+    QTest::keyClick(grade, Qt::Key_Delete);  // the bill left in the row's place stays
+    QCOMPARE(linhas(l, tabela), 1);
+  }
+
+  // The financial history over a journal that lost a page: the row marked
+  // "(registro danificado)" takes no editing; a cell opened on it and left
+  // with Enter, or a letter typed there, leaves the mark as it was and
+  // nothing to store, and moving on asks nothing more.
+  void historicoDanificadoNaoSeEdita() {
+    LojaCaixa l;
+    {
+      dao::Database f = l.mdbf();
+      f.BeginTrans();
+      for (int i = 1; i <= 600; ++i)
+        f.Execute(QStringLiteral("INSERT INTO FinHist (DtReceb, Valor, Comentario) VALUES (?, ?, ?)"),
+                  {hoje, reais("10"), QStringLiteral("CONTA %1 PAGA NO BALCÃO DA LOJA DO CENTRO").arg(i)});
+      f.CommitTrans();
+    }
+    const QString arquivo = l.loja.caminho(store::Banco::MDBF);
+    const QList<int> folhas = dano::PaginasDe(arquivo, QStringLiteral("FinHist"), "leaf");
+    QVERIFY(folhas.size() >= 4);
+    dano::DanificaPagina(arquivo, folhas[folhas.size() / 2]);
+    ScriptedDialogs boxes(ScriptedDialogs::RecordOnly);
+    boxes.AllowOkBoxes();
+    auto& h = forms::Show<FFinHist>();
+    forms::DBGrid* grade = h.DBGrid1;
+    int marcada = -1;
+    for (int r = 0; r < grade->model()->rowCount() && marcada < 0; ++r)
+      for (int c = 0; c < grade->model()->columnCount(); ++c)
+        if (grade->CellText(r, c) == forms::UnreadableRowText()) marcada = r;
+    QVERIFY(marcada > 0);
+    const int caixasAntes = boxes.Boxes().size();
+    grade->setCurrentIndex(grade->model()->index(marcada, 1));
+    grade->edit(grade->currentIndex());  // as a double click opens a cell
+    QTest::keyClick(grade, Qt::Key_Return);
+    forms::test::TypeText(grade, QStringLiteral("L"));
+    QTest::keyClick(grade, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(grade->CellText(marcada, 0), forms::UnreadableRowText());
+    QCOMPARE(grade->CellText(marcada, 1), QString());
+    QVERIFY(!grade->DataSource()->HasPending());
+    QTest::keyClick(grade, Qt::Key_Down);
+    QCOMPARE(boxes.Boxes().size(), caixasAntes);
+    QCOMPARE(grade->CellText(marcada, 0), forms::UnreadableRowText());
   }
 
   void valorDigitado_data() {

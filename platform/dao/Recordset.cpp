@@ -1774,4 +1774,15 @@ void Recordset::Delete() {
   r.currentDeleted = true;
 }
 
+void Recordset::DropCurrent() {
+  auto& r = impl(d);
+  if (r.mode != Impl::Mode::None || !r.table || !r.hasCurrent()) return;
+  r.allKeys();
+  if (r.standsForLostRows(r.keys[size_t(r.pos)])) return;  // a marked row stands for rows the file lost
+  r.keys.erase(r.keys.begin() + r.pos);
+  r.positionsValid = false;
+  r.forgetWindow();
+  r.currentDeleted = true;
+}
+
 }  // namespace dao

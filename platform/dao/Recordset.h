@@ -91,6 +91,11 @@ class Recordset {
   void Update();
   void CancelUpdate();
   void Delete();
+  // Takes the current row out of the list without touching the file, where
+  // it is gone already (another station deleted it): the cursor then
+  // stands as after a Delete. Nothing happens while a row is being changed
+  // or when no row is current.
+  void DropCurrent();
   bool Editing() const;
 
   // true (default): the row is locked from Edit to Update. false: Edit

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -266,6 +267,12 @@ const std::vector<dao::Value>* RecordsetModel::row(int r) const {
   return &cache_.insert(r, std::move(values)).value();
 }
 
+bool RecordsetModel::Marked(int r) const {
+  if (!data_ || !data_->IsOpen() || r < 0 || r >= count_) return false;
+  const std::vector<dao::Value>* values = row(r);
+  return values && values->empty();
+}
+
 // The column that says a row cannot be read: the first one shown.
 int RecordsetModel::markColumn() const {
   if (grid_->markColumn_ >= 0 && grid_->markColumn_ < columnCount() && !grid_->isColumnHidden(grid_->markColumn_))
@@ -337,6 +344,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
   if (field < 0 || !data_ || !data_->IsOpen() || !data_->Recordset().Updatable()) return f;
   if (!grid_->columns_.isEmpty() && grid_->columns_[index.column()].Locked) return f;
   if (data_->Recordset().Column(field).type == dao::FieldType::AutoNumber) return f;
+  if (Marked(index.row())) return f;  // what is typed there could be stored nowhere
   const bool newRow = index.row() == NewRow();
   if (newRow || grid_->allowUpdate_) f |= Qt::ItemIsEditable;
   return f;
@@ -505,6 +513,35 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent) {
   PaintInBands(verticalScrollBar());
   model_ = new RecordsetModel(this, nullptr);
   setModel(model_);
+  // The record selectors select their row whole (the view's own selection
+  // of a row is off for a grid that selects single cells).
+  connect(verticalHeader(), &QHeaderView::sectionPressed, this, &DBGrid::selectWholeRow);
+}
+
+void DBGrid::selectWholeRow(int section) {
+  if (section < 0 || section >= model()->rowCount() || model()->columnCount() == 0) return;
+  if (state() == QAbstractItemView::EditingState && !CommitEdit()) return;  // a refused cell stays open
+  const int col = currentIndex().isValid() ? currentIndex().column() : edgeCol(false);
+  setCurrentIndex(model()->index(section, col));
+  // A move the row being left refused keeps the cursor there.
+  if (!currentIndex().isValid() || currentIndex().row() != section) return;
+  const QScopedValueRollback selecting(selectingRow_, true);
+  selectionModel()->select(QItemSelection(model()->index(section, 0), model()->index(section, model()->columnCount() - 1)),
+                           QItemSelectionModel::ClearAndSelect);
+  wholeRow_ = section;
+  wholeRecord_ = data_ ? data_->CurrentRow() : section;
+  setFocus(Qt::MouseFocusReason);
+}
+
+int DBGrid::WholeRowSelected() const {
+  if (wholeRow_ < 0 || !currentIndex().isValid() || currentIndex().row() != wholeRow_) return -1;
+  if (data_ && data_->CurrentRow() != wholeRecord_) return -1;  // the control went to another row
+  return selectionModel()->isRowSelected(wholeRow_, QModelIndex()) ? wholeRow_ : -1;
+}
+
+void DBGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+  QTableView::selectionChanged(selected, deselected);
+  if (!selectingRow_) wholeRow_ = -1;  // a cell chosen, or the rows laid out anew
 }
 
 void DBGrid::SetDataSource(DataControl* data) {
@@ -516,6 +553,7 @@ void DBGrid::SetDataSource(DataControl* data) {
     windowed_ = wantsWindow();
     pickView();
     if (!data_->Rereading()) rowReplaced_ = true;
+    wholeRow_ = -1;
   });
   windowed_ = wantsWindow();
   auto* old = model_;
@@ -533,6 +571,13 @@ void DBGrid::SetDataSource(DataControl* data) {
   delete oldWindow;
   delete old;
   if (data) {
+    // The current row taken out of the list (deleted here, or found gone):
+    // the row that takes its place is another record, even at the same
+    // place, and an emptied list leaves none.
+    connect(data, &DataControl::RowRemoved, this, [this](int r) {
+      if (r == lastRow_) rowReplaced_ = true;
+      wholeRow_ = -1;  // the rows shown moved
+    });
     // an open cell editor is an edit of the current row under way
     data->AddView(this);
     connect(data, &DataControl::Reposition, this, &DBGrid::followControl);
@@ -579,6 +624,15 @@ void DBGrid::followControlKeeping(int keep) {
   if (!data_ || !data_->IsOpen() || model_->columnCount() == 0) return;
   model_->Recount();
   const int row = data_->CurrentRow();
+  if (row < 0 && rowReplaced_ && data_->Recordset().RecordCount() == 0 && lastRow_ >= 0) {
+    // The last row left the list: no row is current, and the window hears it.
+    syncing_ = true;
+    selectionModel()->clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+    noteCurrent(-1, lastCol_);
+    return;
+  }
   if (row < 0 || row >= model_->rowCount()) return;  // past either end: the grid keeps its cell
   const QModelIndex current = currentIndex();
   const int col = current.isValid() ? current.column() : keep >= 0 ? keep : windowed_ ? keptCol() : 0;
@@ -614,6 +668,7 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
   // A refused cell took the cursor back to itself meanwhile.
   if (shownRow(currentIndex()) != row || currentIndex().column() != current.column()) return;
   if (syncing_ || !current.isValid()) return;
+  if (data_ && data_->Dropping()) return;  // the control chooses the row that follows
   if (data_ && data_->IsOpen() && row != data_->CurrentRow()) {
     try {
       data_->MoveTo(row);
@@ -628,29 +683,37 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* e) {
-  if (data_ && data_->IsOpen() && state() != QAbstractItemView::EditingState) {
-    if (e->key() == Qt::Key_Delete && allowDelete_ && data_->Recordset().Updatable()) {
-      const int row = data_->CurrentRow();
-      if (row >= 0 && row < data_->Recordset().RecordCount()) {
-        try {
-          syncing_ = true;
-          data_->Recordset().Delete();
-          syncing_ = false;
-          const int n = data_->Recordset().RecordCount();
-          if (n > 0) data_->MoveTo(std::min(row, n - 1));
-        } catch (const dao::Error& err) {
-          syncing_ = false;
-          MsgBox(err.description(), vbCritical);
-        }
-      }
-      e->accept();
-      return;
+  const bool editing = state() == QAbstractItemView::EditingState;
+  if (e->key() == Qt::Key_Delete && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !editing) {
+    // Only a row selected whole by its record selector goes; a cell merely
+    // current keeps its row and its text (a Delete opens no cell to clear).
+    e->accept();
+    if (WholeRowSelected() < 0 || !allowDelete_ || !data_ || !data_->IsOpen() || !data_->Recordset().Updatable()) return;
+    const int row = data_->CurrentRow();
+    if (row < 0 || row >= data_->Recordset().RecordCount()) return;
+    try {
+      syncing_ = true;
+      data_->Recordset().Delete();
+      syncing_ = false;
+      const int n = data_->Recordset().RecordCount();
+      if (n > 0) data_->MoveTo(std::min(row, n - 1));
+    } catch (const dao::Error& err) {
+      syncing_ = false;
+      MsgBox(err.description(), vbCritical);
     }
-    if (e->key() == Qt::Key_Escape && data_->HasPending()) {
-      data_->UpdateControls();  // the row's edits are dropped
-      e->accept();
-      return;
-    }
+    return;
+  }
+  if (!editing && currentIndex().isValid() && model_->Marked(shownRow(currentIndex())) && !e->text().isEmpty() &&
+      e->key() != Qt::Key_Escape && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
+    // The row marked as unreadable takes no typing, and a letter typed
+    // there looks for no other row either.
+    e->accept();
+    return;
+  }
+  if (e->key() == Qt::Key_Escape && !editing && data_ && data_->IsOpen() && data_->HasPending()) {
+    data_->UpdateControls();  // the row's edits are dropped
+    e->accept();
+    return;
   }
   QTableView::keyPressEvent(e);
 }

@@ -71,6 +71,9 @@ class RecordsetModel : public QAbstractTableModel {
   int NewRow() const;
   // The recordset field of a grid column, -1 when it has none.
   int FieldOf(int column) const;
+  // Whether the row stands on a damaged part of the file and is marked as
+  // unreadable (UnreadableRowText): it takes no editing.
+  bool Marked(int row) const;
   void Reset();
   // A grid shown through a window opens before a big table's rows are
   // counted, with the rows known so far; the others join when counted.
@@ -122,8 +125,15 @@ class DBGrid : public QTableView {
   void SetUnreadableMarkColumn(int column) { markColumn_ = column; }
   bool AllowAddNew() const { return allowAddNew_; }
   void SetAllowAddNew(bool allow);
+  // A grid that allows deleting deletes a row the user selected whole by
+  // its record selector (the row header), with Delete; a Delete on a cell
+  // that is merely current deletes nothing and clears nothing (in a cell
+  // being edited it is the editor's key).
   bool AllowDelete() const { return allowDelete_; }
   void SetAllowDelete(bool allow) { allowDelete_ = allow; }
+  // The row (of the view) that the user selected whole by its record
+  // selector, -1 when none is.
+  int WholeRowSelected() const;
 
   // Current row and column; setting the row moves the data control.
   int Row() const;
@@ -150,6 +160,7 @@ class DBGrid : public QTableView {
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void keyPressEvent(QKeyEvent* e) override;
   // A cell whose text the row refuses (too long for its column, no number
   // for a number column) keeps its editor open with the text typed, after
@@ -189,6 +200,9 @@ class DBGrid : public QTableView {
   void noteCurrent(int row, int col);
   void rebuild();
   void applyWidths();
+  // The record selector of a row pressed: the row becomes current and is
+  // selected whole.
+  void selectWholeRow(int section);
 
   QPointer<DataControl> data_;
   RecordsetModel* model_ = nullptr;
@@ -205,6 +219,9 @@ class DBGrid : public QTableView {
   int markColumn_ = -1;  // -1: the first column shown
   bool allowAddNew_ = false;
   bool allowDelete_ = false;
+  int wholeRow_ = -1;  // the view's row selected whole by its record selector
+  int wholeRecord_ = -1;  // and the control's row it showed then
+  bool selectingRow_ = false;
   bool syncing_ = false;
   bool committing_ = false;
   bool refused_ = false;

@@ -72,7 +72,12 @@ void DataRecordset::AddNew() {
 
 void DataRecordset::Edit() {
   dao::Recordset& r = rs();
-  r.Edit();
+  try {
+    r.Edit();
+  } catch (const dao::Error& e) {
+    if (e.number() == dao::err::RecordDeleted) control_->DropGoneRow();
+    throw;
+  }
   // What the grid or the boxes hold for the row goes into this edit.
   for (const auto& [field, v] : control_->pending_) r.setValue(field, v);
   control_->pending_.clear();
@@ -97,7 +102,12 @@ void DataRecordset::Delete() {
   dao::Recordset& r = rs();
   const int row = r.AbsolutePosition();
   control_->pending_.clear();
-  r.Delete();
+  try {
+    r.Delete();
+  } catch (const dao::Error& e) {
+    if (e.number() == dao::err::RecordDeleted) control_->DropGoneRow();
+    throw;
+  }
   emit control_->RowRemoved(row);
   control_->fillBound();
 }
@@ -417,6 +427,15 @@ QString DataControl::LostRowText() const {
       .arg(nativePath(DatabaseName));
 }
 
+QString DataControl::goneText(bool typed) const {
+  const bool replaced = open_ && const_cast<dao::Recordset&>(rs_).ListsReplacedFile(false);
+  QString text = replaced ? QStringLiteral("O registro foi excluído: o conserto do arquivo '%1' não pôde mantê-lo.")
+                                .arg(nativePath(DatabaseName))
+                          : QStringLiteral("O registro foi excluído.");
+  if (typed) text += QStringLiteral("\nO que foi digitado nele não foi gravado.");
+  return text;
+}
+
 void DataControl::UpdateRecord() {
   if (!open_) return;
   emit BeforeStore();
@@ -425,9 +444,12 @@ void DataControl::UpdateRecord() {
   if (onNewRow_) {
     rs_.AddNew();
   } else {
-    if (rs_.AbsolutePosition() < 0) {  // the row is gone; nothing to store it in
-      pending_.clear();
-      return;
+    if (rs_.AbsolutePosition() < 0) {
+      // The row is gone (deleted here meanwhile): nothing holds what was
+      // typed, and the user is told so.
+      const QString text = goneText(true);
+      discardPending();
+      throw dao::Error(dao::err::RecordDeleted, text);
     }
     try {
       rs_.Edit();  // by the row's key, in the file that holds the shop now
@@ -436,14 +458,14 @@ void DataControl::UpdateRecord() {
       // What was typed belongs to that record and to no other: it is
       // dropped, the user is told, and the window goes on (a row kept
       // pending would refuse every later move and search).
+      const QString text = goneText(true);
       const bool replaced = rs_.ListsReplacedFile(false);
       discardPending();
       goneTold_ = true;
-      throw dao::Error(dao::err::RecordDeleted,
-                       (replaced ? QStringLiteral("O registro foi excluído: o conserto do arquivo '%1' não pôde mantê-lo.")
-                                       .arg(nativePath(DatabaseName))
-                                 : QStringLiteral("O registro foi excluído.")) +
-                           QStringLiteral("\nO que foi digitado nele não foi gravado."));
+      // A row another station deleted leaves the list; one a repair lost
+      // leaves it as the window follows the rebuilt file.
+      if (!replaced) DropGoneRow();
+      throw dao::Error(dao::err::RecordDeleted, text);
     }
   }
   try {
@@ -460,6 +482,56 @@ void DataControl::UpdateRecord() {
     if (rs_.RecordCount() > before) rs_.SetAbsolutePosition(before);
   }
   storedRow(before, rs_.AbsolutePosition());
+}
+
+void DataControl::SaveRecord() {
+  if (!open_) throw dao::Error(dao::err::NoCurrentRecord, QStringLiteral("Nenhum registro está selecionado: nada foi gravado."));
+  emit BeforeStore();  // an open cell editor hands its text over first
+  if (!HasRowToType() || (onNewRow_ && pending_.empty())) {
+    // What a box or a cell may still show belongs to no record.
+    discardPending();
+    throw dao::Error(dao::err::NoCurrentRecord, QStringLiteral("Nenhum registro está selecionado: nada foi gravado."));
+  }
+  if (!pending_.empty() || rs_.Editing()) {
+    UpdateRecord();
+    return;
+  }
+  // Nothing typed: the row must still be there for the save to be told.
+  try {
+    rs_.Edit();
+    rs_.CancelUpdate();
+  } catch (const dao::Error& e) {
+    if (rs_.Editing()) rs_.CancelUpdate();
+    if (e.number() != dao::err::RecordDeleted) throw;
+    const QString text = goneText(false);
+    if (!rs_.ListsReplacedFile(false)) DropGoneRow();
+    throw dao::Error(dao::err::RecordDeleted, text);
+  }
+}
+
+bool DataControl::HasRowToType() const { return open_ && (CurrentRow() >= 0 || rs_.Editing()); }
+
+void DataControl::DropGoneRow() {
+  if (!open_ || onNewRow_ || rs_.Editing()) return;
+  const int row = rs_.AbsolutePosition();
+  if (row < 0) return;
+  pending_.clear();
+  rs_.DropCurrent();
+  if (rs_.AbsolutePosition() >= 0) return;  // a marked row stands for lost rows: it stays
+  {
+    const QScopedValueRollback dropping(dropping_, true);
+    emit RowRemoved(row);
+  }
+  const int n = rs_.RecordCount();
+  try {
+    if (n > 0) {
+      MoveTo(std::min(row, n - 1));
+      return;
+    }
+  } catch (const dao::Error&) {
+    // the row after it cannot be read: none is current
+  }
+  afterMove();
 }
 
 void DataControl::storedRow(int countBefore, int row) {
@@ -550,7 +622,9 @@ void DataControl::Bind(QPlainTextEdit* box, const QString& field) {
 
 void DataControl::boundEdited(QWidget* w, const QString& field, const dao::Value& typed) {
   Q_UNUSED(w);
-  if (filling_ || !open_ || CurrentRow() < 0) return;
+  // A box bound to no row holds nothing of a record (it takes no typing
+  // then, see lockBound); a save says nothing was stored.
+  if (filling_ || !HasRowToType() || (rowUnreadable_ && !rs_.Editing())) return;
   const int i = rs_.FieldIndex(field);
   if (i < 0) return;
   dao::Value v = typed;
@@ -572,6 +646,7 @@ void DataControl::fillBound(bool sameRow) {
   if (bindings_.isEmpty()) return;
   filling_ = true;
   const int row = CurrentRow();
+  rowUnreadable_ = false;
   for (const Binding& b : bindings_) {
     if (!b.widget) continue;
     dao::Value v;
@@ -580,7 +655,8 @@ void DataControl::fillBound(bool sameRow) {
       if (i >= 0) {
         try {
           v = proxy_.value(i);
-        } catch (const dao::Error&) {
+        } catch (const dao::Error& e) {
+          if (e.number() == dao::err::UnrecognizedFormat) rowUnreadable_ = true;
         }
       }
     }
@@ -600,6 +676,38 @@ void DataControl::fillBound(bool sameRow) {
     }
   }
   filling_ = false;
+  lockBound();
+}
+
+// A box bound to no row would hold what is typed for no record: it takes
+// no typing until a row is current (the list emptied, its row deleted here
+// or at another station, a repair lost it). A box the window made read-only
+// itself stays so.
+void DataControl::lockBound() {
+  const bool lock = !HasRowToType() || (rowUnreadable_ && !rs_.Editing());
+  for (Binding& b : bindings_) {
+    if (!b.widget) continue;
+    auto readOnly = [&](auto* box) {
+      if (lock && !b.locked && !box->isReadOnly()) {
+        box->setReadOnly(true);
+        b.locked = true;
+      } else if (!lock && b.locked) {
+        box->setReadOnly(false);
+        b.locked = false;
+      }
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(b.widget)) readOnly(line);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) readOnly(plain);
+    else if (auto* check = qobject_cast<QCheckBox*>(b.widget)) {
+      if (lock && !b.locked && check->isEnabled()) {
+        check->setEnabled(false);
+        b.locked = true;
+      } else if (!lock && b.locked) {
+        check->setEnabled(true);
+        b.locked = false;
+      }
+    }
+  }
 }
 
 }  // namespace forms

@@ -166,8 +166,28 @@ class DataControl : public QWidget {
   // Stores the pending edits of the current row now (throws dao::Error).
   // A row that is gone from the file (another station deleted it, a repair
   // could not keep it) takes nothing: its pending edits are dropped and
-  // the error says so, and nothing is stored anywhere else.
+  // the error says so, and nothing is stored anywhere else. The gone row
+  // then leaves the list (see DropGoneRow).
   void UpdateRecord();
+  // For a window's save button: stores the current row as UpdateRecord
+  // does, and throws where nothing could be stored, so that the window
+  // never says it saved: no row is current (NoCurrentRecord: the list is
+  // empty, its row was deleted here, a repair lost it), or the row is gone
+  // from the file though nothing was typed in it (RecordDeleted).
+  void SaveRecord();
+  // A row the user can type into: one is current (or being added or
+  // edited by code). Bound boxes take no typing while there is none.
+  bool HasRowToType() const;
+  // The current row was found gone from the file (another station deleted
+  // it) by a store, an Edit or a Delete, which say so: it leaves the list,
+  // as after a delete here, and the row after it becomes current (the one
+  // before it at the end; none in an emptied list), so that no blank row
+  // stays selected for the user to act on again. Done by the layer itself
+  // where it finds it; a window whose own reading finds it calls it.
+  void DropGoneRow();
+  // While DropGoneRow takes the row out: the row the grid moves to is the
+  // control's to choose.
+  bool Dropping() const { return dropping_; }
   // Drops the pending edits and shows the current row again.
   void UpdateControls();
   // Stores pending edits (a failure is shown, not thrown) and releases the
@@ -221,6 +241,9 @@ class DataControl : public QWidget {
   struct Binding {
     QPointer<QWidget> widget;
     QString field;
+    // Made read-only here while no row is current; the box's own state
+    // comes back with a row.
+    bool locked = false;
   };
   void beforeMove();
   void afterMove(bool sameRow = false);
@@ -230,6 +253,10 @@ class DataControl : public QWidget {
   void boundEdited(QWidget* w, const QString& field, const dao::Value& v);
   void storedRow(int countBefore, int row);
   void discardPending();
+  // Locks the bound boxes while there is no row to type into.
+  void lockBound();
+  // The text of the error told when the current row is gone from the file.
+  QString goneText(bool typed) const;
 
   dao::Database db_;
   QString openPath_;
@@ -241,6 +268,10 @@ class DataControl : public QWidget {
   QList<Binding> bindings_;
   bool filling_ = false;
   bool rereading_ = false;
+  bool dropping_ = false;
+  // The current row stands on a damaged part of the file: the boxes show
+  // nothing of it and take no typing.
+  bool rowUnreadable_ = false;
   // A refused store told the user that the current row is gone.
   bool goneTold_ = false;
   bool lostRowUntold_ = false;

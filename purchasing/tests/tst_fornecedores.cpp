@@ -1,5 +1,8 @@
+#include <cstdio>
+
 #include <QtTest>
 
+#include "platform/dao/Hooks.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/TestSupport.h"
 #include "purchasing/FCadForn.h"
@@ -187,6 +190,64 @@ class TstFornecedores : public QObject {
     }
     QCOMPARE(nomes(), (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA")}));
     QCOMPARE(f.Data1->Recordset().AbsolutePosition(), 0);
+  }
+
+  // "Salvar Fornecedor" over no supplier, whichever way it went: the last
+  // one deleted here, deleted at another station, lost in a repair at
+  // another station. A key typed while the gone supplier still showed is
+  // told as not stored; then the boxes take no typing, the save says that
+  // nothing was saved, and nothing is stored.
+  void salvarSemFornecedor_data() {
+    QTest::addColumn<QString>("como");
+    QTest::newRow("o último deletado aqui") << "aqui";
+    QTest::newRow("deletado em outra estação") << "outra estação";
+    QTest::newRow("perdido no conserto de outra estação") << "conserto";
+  }
+  void salvarSemFornecedor() {
+    QFETCH(QString, como);
+    const qint64 cod = fornecedor(QStringLiteral("ALFA"));
+    FCadForn& f = abre();
+    QCOMPARE(f.DBGrid1->CellText(0, FCadForn::ColNome), QStringLiteral("ALFA"));
+    ScriptedDialogs caixas;
+    if (como == QLatin1String("aqui")) {
+      caixas.Answer(forms::vbYes, MsgDeletar);
+      f.CDeletar->click();
+    } else if (como == QLatin1String("outra estação")) {
+      bd25().Execute(QStringLiteral("DELETE * FROM CadFornecedor WHERE Cod = ?"), {cod});
+      forms::test::TypeText(f.Text10, QStringLiteral("CENTRO"));  // still shown: the keys go in
+      caixas.Answer(forms::vbOK, QStringLiteral("O registro foi excluído.\nO que foi digitado nele não foi gravado."));
+      f.CSalvar->click();
+    } else {
+      // The repair's rebuilt copy, without the supplier, put in the file's place.
+      const QString arquivo = f.Data1->DatabaseName;
+      const QString refeito = arquivo + QStringLiteral(".consertado");
+      QVERIFY(QFile::copy(arquivo, refeito));
+      dao::OpenDatabase(refeito).Execute(QStringLiteral("DELETE * FROM CadFornecedor WHERE Cod = ?"), {cod});
+      QVERIFY(std::rename(QFile::encodeName(refeito).constData(), QFile::encodeName(arquivo).constData()) == 0);
+      dao::LookForReplacedFilesNow();
+      caixas.Answer(forms::vbOK, QStringLiteral("O registro que estava na tela foi excluído"));
+      forms::test::TypeText(f.Text10, QStringLiteral("C"));  // told, not typed
+    }
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 0);
+    QCOMPARE(f.Text11->text(), QString());
+    forms::test::TypeText(f.Text10, QStringLiteral("CENTRO"));
+    QCOMPARE(f.Text10->text(), QString());
+    caixas.Answer(forms::vbOK, QStringLiteral("Nenhum fornecedor está selecionado: nada foi salvo."));
+    f.CSalvar->click();
+    QVERIFY(!caixas.Prompts().contains(MsgSalvo));
+    QCOMPARE(caixas.Boxes().last().icon, int(forms::vbExclamation));
+    QVERIFY(nomes().isEmpty());
+    // the next supplier is typed in as ever
+    caixas.Answer(forms::vbOK, MsgSalvo);
+    f.CAdicionar->click();
+    digitaNaCelula(f.DBGrid1, 0, FCadForn::ColNome, QStringLiteral("BETA"));
+    f.CSalvar->click();
+    forms::test::TypeText(f.Text10, QStringLiteral("CENTRO"));
+    QCOMPARE(f.Text10->text(), QStringLiteral("CENTRO"));
+    caixas.Answer(forms::vbOK, MsgSalvo);
+    f.CSalvar->click();
+    QCOMPARE(nomes(), QStringList{QStringLiteral("BETA")});
+    QCOMPARE(campo(f.Data1->Recordset()["Cod"].toInt(), "Bairro").toString(), QStringLiteral("CENTRO"));
   }
 
   // The quotation's picker opens the register with "Retornar" over "Sair";

@@ -636,6 +636,52 @@ class TstFuncionarios : public QObject {
     QCOMPARE(v.Text1->text(), QStringLiteral("30"));
   }
 
+  // A person deleted at another station while the register shows him:
+  // "Salvar" says once that he was deleted there and that what was typed
+  // was not stored, whether it was typed in the panel or in the grid; he
+  // leaves the list, the panel shows the person now current, locked, and
+  // the next "Editar" and "Salvar" store into that one as ever.
+  void pessoaExcluidaEmOutraEstacaoAoSalvar_data() {
+    QTest::addColumn<bool>("naGrade");
+    QTest::newRow("digitado no painel") << false;
+    QTest::newRow("digitado na grade") << true;
+  }
+  void pessoaExcluidaEmOutraEstacaoAoSalvar() {
+    QFETCH(bool, naGrade);
+    const qint64 ana = pessoa(QStringLiteral("ANA"));
+    const qint64 beto = pessoa(QStringLiteral("BETO"));
+    FCadFuncionarios& f = abreCadastro();
+    vaiParaLinha(f, linhaDe(f, QStringLiteral("BETO")));
+    if (naGrade) digitaNaCelula(f.DBGrid1, linhaDe(f, QStringLiteral("BETO")), FCadFuncionarios::ColCargo, QStringLiteral("CAIXA"));
+    f.CEditar->click();
+    f.Text1->setText(QStringLiteral("RUA NOVA, 10"));
+    vendas().Execute(QStringLiteral("DELETE * FROM CadFuncionarios WHERE Cod = ?"), {beto});
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK,
+                    QStringLiteral("Este funcionário foi excluído em outra estação: o que foi digitado não foi gravado."));
+      f.CSalvar->click();
+      QCOMPARE(caixas.Boxes().size(), 1);
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+    }
+    QCOMPARE(linhaDe(f, QStringLiteral("BETO")), -1);
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 1);
+    QCOMPARE(f.DBGrid1->CellText(f.DBGrid1->Row(), FCadFuncionarios::ColNome), QStringLiteral("ANA"));
+    QCOMPARE(f.Text1->text(), QString());  // ANA's address, none
+    QVERIFY(f.Text1->isReadOnly() && f.CEditar->isEnabled());
+    QCOMPARE(codigos(), QList<qint64>{ana});
+    QVERIFY(campo(ana, "Endereco").isNull());
+    QVERIFY(campo(ana, "Cargo").isNull());
+    {
+      ScriptedDialogs caixas;  // the next click asks nothing of the gone person
+      f.CEditar->click();
+      f.Text1->setText(QStringLiteral("RUA DA ANA, 1"));
+      caixas.Answer(forms::vbOK, MsgSalvo);
+      f.CSalvar->click();
+    }
+    QCOMPARE(campo(ana, "Endereco").toString(), QStringLiteral("RUA DA ANA, 1"));
+  }
+
   // Every activation drops the rows whose name was blanked; a row never
   // named stays on top, and two clicks on "Novo" leave two of them.
   void linhasSemNome() {

@@ -167,6 +167,50 @@ void replacedByRepair(const QList<int>& lost) {
   dao::LookForReplacedFilesNow();
 }
 
+// The user presses the record selector (the row header) of the view's row
+// `viewRow`, which selects the row whole.
+void pressRecordSelector(forms::DBGrid* grid, int viewRow) {
+  QHeaderView* header = grid->verticalHeader();
+  const int y = header->sectionViewportPosition(viewRow) + header->sectionSize(viewRow) / 2;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->width() / 2, y));
+}
+
+// Rows up to `rows` after the three of every test, with names long enough
+// to fill several pages of the table; then a page of them in the middle
+// written over, as a failing disk writes it. The rows on it can no longer
+// be read.
+void damagedTable(int rows) {
+  int page = 0, size = 0;
+  {
+    dao::Database db = dao::OpenDatabase(dbPath);
+    db.BeginTrans();
+    for (int i = 4; i <= rows; ++i)
+      db.Execute(QStringLiteral("INSERT INTO T (Nome) VALUES (?)"), {QStringLiteral("Produto %1 ").arg(i).leftJustified(45, QLatin1Char('.'))});
+    db.CommitTrans();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db.handle(), "SELECT pageno, pgsize FROM dbstat WHERE name = 'T' AND pagetype = 'leaf' ORDER BY path",
+                       -1, &s, nullptr);
+    QList<QPair<int, int>> leaves;
+    while (sqlite3_step(s) == SQLITE_ROW) leaves.append({sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)});
+    sqlite3_finalize(s);
+    QVERIFY(leaves.size() >= 4);
+    std::tie(page, size) = leaves[leaves.size() / 2];
+  }
+  QFile file(dbPath);
+  QVERIFY(file.open(QIODevice::ReadWrite));
+  QVERIFY(file.seek(qint64(page - 1) * size));
+  file.write(QByteArray(size, '\x7f'));
+}
+
+// The first row of a grid marked as one that cannot be read, -1 when none is.
+int markedRow(forms::DBGrid* grid) {
+  for (int r = 0; r < grid->Model()->rowCount(); ++r) {
+    static_cast<QAbstractItemView*>(grid)->scrollTo(grid->model()->index(r, 0));
+    if (grid->CellText(r, 0) == forms::UnreadableRowText()) return r;
+  }
+  return -1;
+}
+
 // The cell editor open now (closed ones linger until deleted).
 QLineEdit* openEditor(forms::DBGrid* grid) {
   for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
@@ -391,7 +435,8 @@ class TstDataGrid : public QObject {
       QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbExclamation));
       QCOMPARE(f.Text1->text(), QString());  // the key was not typed, and no other record shows
       QCOMPARE(f.Data1->CurrentRow(), -1);
-      forms::test::TypeText(f.Text1, QStringLiteral("P01"));  // told once; nothing holds it
+      forms::test::TypeText(f.Text1, QStringLiteral("P01"));  // told once; the box takes no typing
+      QCOMPARE(f.Text1->text(), QString());
       QCOMPARE(f.Data1->CurrentRow(), -1);
       QVERIFY(!f.Data1->HasPending());
       QTest::keyClick(f.DBGrid1, Qt::Key_Down);  // the user picks a row
@@ -422,6 +467,75 @@ class TstDataGrid : public QObject {
     QCOMPARE(storedName(2), QStringLiteral("<none>"));
     QCOMPARE(storedName(3), QStringLiteral("Sal"));
     QCOMPARE(storedCount(), 2);
+  }
+
+  // Whichever way the current row went (the last row deleted here, the row
+  // deleted at another station, the row lost in another station's repair),
+  // a box bound to no row takes no typing, and a save says that nothing
+  // was stored: it never returns as if it stored what a box shows. A key
+  // typed while the deleted row still showed is told with the save, not
+  // stored anywhere.
+  void aSaveOverNoRowSaysNothingWasStored_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the last row deleted here") << "here";
+    QTest::newRow("the row deleted at another station") << "elsewhere";
+    QTest::newRow("the row lost in a repair at another station") << "repair";
+  }
+  void aSaveOverNoRowSaysNothingWasStored() {
+    QFETCH(QString, how);
+    FLista& f = shownList();
+    f.Data1->RecordSource = QStringLiteral("SELECT * FROM T WHERE Cod = 3");
+    f.Data1->Refresh();
+    QCOMPARE(f.Text1->text(), QStringLiteral("Sal"));
+    QVERIFY(!f.Text1->isReadOnly());
+    auto save = [&f]() -> QString {
+      try {
+        f.Data1->SaveRecord();
+      } catch (const dao::Error& e) {
+        return QString::number(e.number()) + QLatin1Char(' ') + e.description();
+      }
+      return QStringLiteral("stored");
+    };
+    if (how == QLatin1String("here")) {
+      f.Data1->Recordset().Delete();
+    } else if (how == QLatin1String("elsewhere")) {
+      dao::OpenDatabase(dbPath).Execute(QStringLiteral("DELETE * FROM T WHERE Cod = 3"));
+      QTest::keyClick(f.Text1, Qt::Key_End);
+      forms::test::TypeText(f.Text1, QStringLiteral(" grosso"));  // the row still shows: the keys go in
+      QCOMPARE(save(), QStringLiteral("3167 O registro foi excluído.\nO que foi digitado nele não foi gravado."));
+      QCOMPARE(f.DBGrid1->model()->rowCount(), 0);  // the gone row left the list
+    } else {
+      replacedByRepair({3});
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("O registro que estava na tela foi excluído"));
+      forms::test::TypeText(f.Text1, QStringLiteral("X"));  // told, and not typed
+    }
+    QCOMPARE(f.Data1->CurrentRow(), -1);
+    QCOMPARE(f.Text1->text(), QString());
+    QVERIFY(f.Text1->isReadOnly());
+    {
+      forms::ScriptedDialogs dialogs;  // not a word: the keys are not taken
+      QTest::keyClick(f.Text1, Qt::Key_End);
+      forms::test::TypeText(f.Text1, QStringLiteral("Pimenta"));
+    }
+    QCOMPARE(f.Text1->text(), QString());
+    QVERIFY(!f.Data1->HasPending());
+    QCOMPARE(save(), QStringLiteral("3021 Nenhum registro está selecionado: nada foi gravado."));
+    // a box filled from code while no row is current is not stored either
+    f.Text1->setText(QStringLiteral("Pimenta"));
+    QCOMPARE(save(), QStringLiteral("3021 Nenhum registro está selecionado: nada foi gravado."));
+    QCOMPARE(storedName(1), QStringLiteral("Arroz"));
+    QCOMPARE(storedName(2), QStringLiteral("Feijão"));
+    QCOMPARE(storedName(3), QStringLiteral("<none>"));
+    QCOMPARE(storedCount(), 2);
+    // a row current again takes typing, and its save stores it
+    f.Data1->RecordSource = QStringLiteral("SELECT * FROM T ORDER BY Cod");
+    f.Data1->Refresh();
+    QVERIFY(!f.Text1->isReadOnly());
+    QTest::keyClick(f.Text1, Qt::Key_End);
+    forms::test::TypeText(f.Text1, QStringLiteral(" integral"));
+    QCOMPARE(save(), QStringLiteral("stored"));
+    QCOMPARE(storedName(1), QStringLiteral("Arroz integral"));
   }
 
   // A key looks at the data controls of the window it goes to: a panel
@@ -537,7 +651,7 @@ class TstDataGrid : public QObject {
   }
 
   void gridAddsAndDeletesRows() {
-    FLista& f = forms::Get<FLista>();
+    FLista& f = shownList();
     f.DBGrid1->SetAllowAddNew(true);
     f.DBGrid1->SetAllowDelete(true);
     QCOMPARE(f.DBGrid1->model()->rowCount(), 4);  // an empty row to type a new one in
@@ -553,7 +667,9 @@ class TstDataGrid : public QObject {
     QCOMPARE(f.DBGrid1->model()->rowCount(), 5);
     QCOMPARE(f.DBGrid1->CellText(3, 0), QStringLiteral("Café"));
 
-    f.DBGrid1->SetRow(0);
+    pressRecordSelector(f.DBGrid1, 0);
+    QCOMPARE(f.DBGrid1->Row(), 0);
+    QCOMPARE(f.DBGrid1->WholeRowSelected(), 0);
     QTest::keyClick(f.DBGrid1, Qt::Key_Delete);
     QCOMPARE(storedName(1), QStringLiteral("<none>"));
     QCOMPARE(f.DBGrid1->model()->rowCount(), 4);
@@ -567,6 +683,118 @@ class TstDataGrid : public QObject {
     rs.Update();
     QCOMPARE(f.DBGrid1->model()->rowCount(), 5);
     QCOMPARE(f.DBGrid1->CellText(3, 0), QStringLiteral("Óleo"));
+  }
+
+  // A Delete on a cell that is merely current (not being edited) deletes
+  // nothing and clears nothing, wherever the cell is; a row selected whole
+  // by its record selector goes with Delete, and only that one. Choosing a
+  // cell after the record selector takes the whole row's selection back.
+  // In a cell being edited, Delete is the editor's key.
+  void aDeleteGoesOnlyWithTheRowSelectedWhole_data() {
+    QTest::addColumn<bool>("windowed");
+    QTest::newRow("whole grid") << false;
+    QTest::newRow("windowed grid") << true;
+  }
+  void aDeleteGoesOnlyWithTheRowSelectedWhole() {
+    QFETCH(bool, windowed);
+    WindowFrom window(windowed ? 0 : 200000);
+    FLista& f = shownList();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    forms::DBGrid* grid = f.DBGrid1;
+    QCOMPARE(grid->model() != grid->Model(), windowed);
+    grid->SetAllowAddNew(true);
+    grid->SetAllowDelete(true);
+    forms::ScriptedDialogs dialogs;  // not a word
+    for (int col : {0, 1, 2}) {
+      grid->setCurrentIndex(grid->model()->index(1, col));
+      QTest::keyClick(grid, Qt::Key_Delete);
+      QVERIFY(!openEditor(grid));
+      QCOMPARE(grid->Model()->rowCount(), 4);
+    }
+    QCOMPARE(storedCount(), 3);
+    QCOMPARE(grid->CellText(1, 0), QStringLiteral("Feijão"));
+    QCOMPARE(grid->CellText(1, 1), QStringLiteral("7,00"));
+    QVERIFY(!f.Data1->HasPending());
+    // the row being added: nothing either
+    grid->setCurrentIndex(grid->model()->index(3, 0));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedCount(), 3);
+    // selected whole, then a cell chosen: the cell is merely current again
+    pressRecordSelector(grid, 0);
+    QCOMPARE(grid->WholeRowSelected(), 0);
+    QCOMPARE(f.Data1->CurrentRow(), 0);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Arroz"));
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QCOMPARE(grid->WholeRowSelected(), -1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedCount(), 3);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->WholeRowSelected(), -1);
+    // in a cell being edited, Delete takes a character away
+    QLineEdit* editor = typeInCell(grid, 2, 0, QStringLiteral("Sal"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(editor->text(), QStringLiteral("al"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(storedCount(), 3);
+    // the row selected whole goes, and the next Delete takes no other
+    pressRecordSelector(grid, 1);
+    QCOMPARE(grid->WholeRowSelected(), 1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedName(2), QStringLiteral("<none>"));
+    QCOMPARE(storedCount(), 2);
+    QCOMPARE(grid->Model()->rowCount(), 3);
+    QCOMPARE(f.Data1->CurrentRow(), 1);
+    QCOMPARE(f.Text1->text(), QStringLiteral("Sal"));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(storedCount(), 2);
+    QCOMPARE(storedName(3), QStringLiteral("Sal"));
+  }
+
+  // The row marked "(registro danificado)" in an editable grid takes no
+  // editing, whatever key the user tries there: no cell opens, the mark
+  // stays, nothing waits to be stored, a letter moves to no other row, and
+  // leaving the row asks nothing. Its box shows nothing and takes no
+  // typing. The rows around it are edited as ever.
+  void theMarkedRowTakesNoEditing() {
+    damagedTable(600);
+    if (QTest::currentTestFailed()) return;
+    FLista& f = shownList();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    forms::DBGrid* grid = f.DBGrid1;
+    const int m = markedRow(grid);
+    QVERIFY(m > 0);
+    forms::ScriptedDialogs dialogs;  // not a word
+    grid->setCurrentIndex(grid->model()->index(m, 0));
+    QCOMPARE(f.Data1->CurrentRow(), m);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+    QVERIFY(!openEditor(grid));
+    for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Space, Qt::Key_Backspace}) {
+      QTest::keyClick(grid, key);
+      QVERIFY(!openEditor(grid));
+    }
+    forms::test::TypeText(grid, QStringLiteral("Pxy"));
+    QCoreApplication::processEvents();
+    QVERIFY(!openEditor(grid));
+    QCOMPARE(grid->Row(), m);
+    QCOMPARE(grid->CellText(m, 0), forms::UnreadableRowText());
+    QVERIFY(!f.Data1->HasPending());
+    QCOMPARE(f.Text1->text(), QString());
+    QVERIFY(f.Text1->isReadOnly());
+    forms::test::TypeText(f.Text1, QStringLiteral("Pxy"));
+    QCOMPARE(f.Text1->text(), QString());
+    QVERIFY(!f.Data1->HasPending());
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->CellText(m, 0), forms::UnreadableRowText());
+    QVERIFY(!f.Text1->isReadOnly());
+    QLineEdit* editor = typeInCell(grid, m - 1, 0, QStringLiteral("Antes"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    f.Data1->UpdateRecord();
+    QCOMPARE(grid->CellText(m - 1, 0), QStringLiteral("Antes"));
+    QCOMPARE(dialogs.Boxes().size(), 0);
   }
 
   void rereadShowsNewValuesAndKeepsTheRow() {
@@ -846,6 +1074,8 @@ class TstDataGrid : public QObject {
     QCOMPARE(grid->CellText(100000, 0), QStringLiteral("Café"));
 
     grid->SetRow(99999);
+    pressRecordSelector(grid, grid->currentIndex().row());
+    QCOMPARE(grid->Row(), 99999);
     QTest::keyClick(grid, Qt::Key_Delete);
     QCOMPARE(storedName(100000), QStringLiteral("<none>"));
     QCOMPARE(grid->Row(), 99999);
@@ -885,7 +1115,10 @@ class TstDataGrid : public QObject {
     forms::DBGrid* grid = f.DBGrid1;
     QVERIFY(grid->model() != grid->Model());  // shown through a window
     grid->SetAllowDelete(true);
-    for (int i = 0; i < 3; ++i) QTest::keyClick(grid, Qt::Key_Delete);
+    for (int i = 0; i < 3; ++i) {
+      pressRecordSelector(grid, 0);
+      QTest::keyClick(grid, Qt::Key_Delete);
+    }
     QCOMPARE(storedCount(), 0);
     QCOMPARE(grid->model()->rowCount(), 0);
     QTest::keyClick(grid, Qt::Key_Down);
