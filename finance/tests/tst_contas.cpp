@@ -186,7 +186,7 @@ class TstContas : public QObject {
   // A Delete pressed on a bill's cell that is merely current (not being
   // edited), as a newcomer clearing a comment does, deletes nothing and
   // clears nothing; the bill selected whole by its record selector goes
-  // with Delete, without a question (the Parts ask none), and only it.
+  // with Delete, without a question (these windows ask none), and only it.
   void umaTeclaDeleteNaoApagaAConta_data() {
     QTest::addColumn<QString>("janela");
     QTest::newRow("contas a pagar") << "FPagar";
