@@ -133,6 +133,9 @@ void FContas::Liquida() {
     }
   } catch (const dao::Error& e) {
     store::RegistraErro(rotina_);
+    // A bill another station deleted leaves the list: no blank row stays
+    // selected to be settled again.
+    if (e.number() == dao::err::RecordDeleted) dados_->DropGoneRow();
     MsgBox(e.description(), forms::vbCritical);
     return;
   }

@@ -286,6 +286,55 @@ class TstContas : public QObject {
     QCOMPARE(grade->CellText(marcada, 0), forms::UnreadableRowText());
   }
 
+  // A bill deleted at another station before the window read it (far down
+  // the list) shows blank; paying it, deleting it selected whole, or typing
+  // in it and leaving the row says it is gone, and it leaves the list: no
+  // blank row stays selected, the row after it is current, nothing else is
+  // paid, deleted or written.
+  void contaExcluidaEmOutraEstacao_data() {
+    QTest::addColumn<QString>("acao");
+    QTest::newRow("pagar") << "pagar";
+    QTest::newRow("deletar a linha inteira") << "deletar";
+    QTest::newRow("digitar e deixar a linha") << "digitar";
+  }
+  void contaExcluidaEmOutraEstacao() {
+    QFETCH(QString, acao);
+    LojaCaixa l;
+    {
+      dao::Database f = l.mdbf();
+      f.BeginTrans();
+      for (int i = 1; i <= 2000; ++i)
+        f.Execute(QStringLiteral("INSERT INTO FinPagar (Data, Valor, Comentario) VALUES (?, ?, ?)"),
+                  {hoje.addDays(10), reais("10"), QStringLiteral("CONTA %1").arg(i, 4, 10, QLatin1Char('0'))});
+      f.CommitTrans();
+    }
+    auto& w = forms::Show<FPagar>();
+    l.mdbf().Execute(QStringLiteral("DELETE * FROM FinPagar WHERE Comentario = 'CONTA 1500'"));
+    w.DBGrid1->SetRow(1499);
+    QCOMPARE(w.DBGrid1->CellText(1499, 2), QString());  // gone before it was read
+    {
+      ScriptedDialogs boxes;
+      boxes.Answer(forms::vbOK, QStringLiteral("O registro foi excluído."));
+      if (acao == QLatin1String("pagar")) {
+        clica(w.CPagar);
+      } else if (acao == QLatin1String("deletar")) {
+        teste::selecionaLinhaInteira(w.DBGrid1, 1499);
+        QTest::keyClick(w.DBGrid1, Qt::Key_Delete);
+      } else {
+        QVERIFY(digitaCelula(w.DBGrid1, 1499, 2, QStringLiteral("CONTA NOVA")));
+        QTest::keyClick(w.DBGrid1, Qt::Key_Down);
+      }
+      QCOMPARE(boxes.Boxes().size(), 1);
+    }
+    QCOMPARE(w.DBGrid1->model()->rowCount(), 2000);  // 1999 bills and the line to type a new one in
+    QCOMPARE(w.DBGrid1->CellText(1499, 2), QStringLiteral("CONTA 1501"));
+    QCOMPARE(w.DBGrid1->Row(), 1499);
+    QCOMPARE(w.PagData1->Recordset()["Comentario"].toString(), QStringLiteral("CONTA 1501"));
+    QCOMPARE(linhas(l, "FinPagar"), 1999);
+    QCOMPARE(linhas(l, "FinHist"), 0);
+    QCOMPARE(l.mdbf().OpenRecordset(QStringLiteral("SELECT * FROM FinPagar WHERE Comentario = 'CONTA NOVA'")).RecordCount(), 0);
+  }
+
   void valorDigitado_data() {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("valor");  // "" when refused
