@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <mutex>
 #include <optional>
@@ -67,9 +68,31 @@ std::set<std::string> givenNames;
 // together, the super-journal with them: named by a path that leads
 // nowhere, it is looked for beside the journal being played back, and the
 // journals it lists beside it, as the opening's own judgement looks for
-// them. What this thread's engine found so at its latest playback: the
-// folder written, the folder it stands in now.
-thread_local std::vector<std::pair<std::string, std::string>> travelled;
+// them.
+//
+// That holds for the one playback only: a journal is the hot journal of its
+// own file alone. The same path may lead, for this station, to files of its
+// own (two computers installed alike, one reaching the other's shop by a
+// share), and the folder written may hold a later state of the same commit
+// (a copy rolled back, then its original opened, where the commit was done
+// since). So what was found is kept for the engine's steps that follow in
+// that playback, in the order the engine takes them, and forgotten at the
+// first step that is not one of them:
+//  - it copies the journal's pages back, and closes the journal (removing
+//    it where it lies, beside its file);
+//  - it opens the super-journal, to see whether another journal it lists
+//    still needs it: those journals are looked at where they stand now,
+//    beside it, never the journal of a file this station has open;
+//  - it closes the super-journal, and removes it when none does.
+struct Playback {
+  sqlite3_file* journal = nullptr;  // the journal being played back
+  std::string journalName;          // and its name
+  std::string super;                // its super-journal, as named in it
+  std::string then, now;            // the folder written, the folder it stands in
+  enum class Stage { Copying, JournalClosed, SuperOpen, SuperClosed } stage = Stage::Copying;
+  sqlite3_file* superFile = nullptr;
+};
+thread_local std::optional<Playback> playback;
 thread_local sqlite3_file* journalReadLast = nullptr;
 
 std::string folderOf(const std::string& name) {
@@ -85,19 +108,58 @@ bool superJournalName(const std::string& name) {  // "<file>-mj" and nine hex di
   if (leaf.size() < 12 || leaf.compare(leaf.size() - 12, 3, "-mj") != 0) return false;
   return std::all_of(leaf.end() - 9, leaf.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
+bool journalName(const std::string& name) {
+  return name.size() > qstrlen("-journal") &&
+         name.compare(name.size() - qstrlen("-journal"), std::string::npos, "-journal") == 0;
+}
 bool existsOnDisk(const std::string& name) {
   int exists = 0;
   return systemVfs->xAccess(systemVfs, name.c_str(), SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists;
 }
-// Where a name of a dead commit's files stands now, when it is not where
-// it was written; empty otherwise.
-std::string whereNow(const char* name) {
-  if (!name || travelled.empty()) return {};
+// The journal of a file this program has open, under the name it opened it
+// by.
+bool journalOfAnOpenFile(const std::string& name) {
+  if (!journalName(name)) return false;
+  const std::lock_guard lock(methodsMutex);
+  return openFiles.count(name.substr(0, name.size() - qstrlen("-journal"))) > 0;
+}
+
+// What the engine is doing with a name of the playback under way.
+enum class Step { Look, Open, Remove };
+
+// Where the name stands now, when it names a file of the playback under
+// way that travelled; empty otherwise. A step that is not the playback's
+// next ends it.
+std::string whereNow(const char* name, Step step) {
+  if (!name || !playback) return {};
+  Playback& p = *playback;
   const std::string written(name);
-  const std::string folder = folderOf(written);
-  for (const auto& [then, now] : travelled)
-    if (folder == then && !existsOnDisk(written)) return now + '/' + leafOf(written);
-  return {};
+  const bool super = written == p.super;
+  using Stage = Playback::Stage;
+  bool next = false;
+  switch (p.stage) {
+    case Stage::Copying:
+      return {};  // its own journal and file only: nothing travelled
+    case Stage::JournalClosed:
+      // The journal removed beside its file, then the super-journal opened.
+      if (step == Step::Remove && written == p.journalName) return {};
+      next = step == Step::Open && super;
+      break;
+    case Stage::SuperOpen:
+      next = !super && step != Step::Remove && journalName(written);
+      break;
+    case Stage::SuperClosed:
+      next = step == Step::Remove && super;
+      break;
+  }
+  if (!next) {
+    playback.reset();
+    return {};
+  }
+  if (folderOf(written) != p.then || journalOfAnOpenFile(written)) return {};
+  const std::string now = p.now + '/' + leafOf(written);
+  if (step == Step::Remove) playback.reset();  // the super-journal's removal ends the playback
+  return now;
 }
 const char* given(const std::string& name) {
   const std::lock_guard lock(methodsMutex);
@@ -140,6 +202,10 @@ int closeJournal(sqlite3_file* f) {
     openJournals.erase(f);
   }
   if (journalReadLast == f) journalReadLast = nullptr;
+  if (playback && playback->journal == f) {
+    playback->journal = nullptr;
+    if (playback->stage == Playback::Stage::Copying) playback->stage = Playback::Stage::JournalClosed;
+  }
   return systemJournalMethods->xClose(f);
 }
 
@@ -195,46 +261,116 @@ bool journalToldAbsent(const std::string& journal) {
 }
 
 int accessFile(sqlite3_vfs*, const char* name, int flags, int* out) {
-  int rc = systemVfs->xAccess(systemVfs, name, flags, out);
+  std::string n = name ? name : "";
+  if (flags == SQLITE_ACCESS_EXISTS)
+    if (std::string now = whereNow(name, Step::Look); !now.empty()) n = std::move(now);
+  const int rc = systemVfs->xAccess(systemVfs, name ? n.c_str() : name, flags, out);
   if (rc != SQLITE_OK || flags != SQLITE_ACCESS_EXISTS || !name) return rc;
-  std::string n(name);
-  if (!*out) {
-    if (std::string now = whereNow(name); !now.empty()) {
-      if ((rc = systemVfs->xAccess(systemVfs, now.c_str(), flags, out)) != SQLITE_OK) return rc;
-      n = std::move(now);
-    } else if (superJournalName(n) && journalReadLast) {
-      // The engine asks for the super-journal named at the end of the
-      // journal it has just read, to know whether that commit was done.
-      std::string beside;
-      {
-        const std::lock_guard lock(methodsMutex);
-        if (const auto j = openJournals.find(journalReadLast); j != openJournals.end())
-          beside = folderOf(j->second.name) + '/' + leafOf(n);
+  if (!*out && n == name && superJournalName(n) && journalReadLast) {
+    // The engine asks for the super-journal named at the end of the
+    // journal it has just read, to know whether that commit was done.
+    std::string beside, journal;
+    {
+      const std::lock_guard lock(methodsMutex);
+      if (const auto j = openJournals.find(journalReadLast); j != openJournals.end()) {
+        journal = j->second.name;
+        beside = folderOf(journal) + '/' + leafOf(n);
       }
-      if (beside.empty() || beside == n || !existsOnDisk(beside)) return rc;
-      travelled.assign(1, {folderOf(n), folderOf(beside)});
-      *out = 1;
-      return rc;
     }
+    if (beside.empty() || beside == n || !existsOnDisk(beside)) return rc;
+    playback = Playback{journalReadLast, journal, n, folderOf(n), folderOf(beside)};
+    *out = 1;
+    return rc;
   }
-  if (*out && n.size() > qstrlen("-journal") &&
-      n.compare(n.size() - qstrlen("-journal"), std::string::npos, "-journal") == 0 && journalToldAbsent(n))
-    *out = 0;
+  if (*out && journalName(n) && journalToldAbsent(n)) *out = 0;
   return rc;
 }
 
+// A super-journal, or a journal it lists, gone by the time the engine
+// opens it to see whether the super-journal is still needed: another
+// station rolled the same dead commit back meanwhile, and removed them.
+// The engine's own rule for one never there holds: nothing needs it, and
+// nothing is left to remove. Read, it is empty.
+int goneClose(sqlite3_file* f);
+int goneRead(sqlite3_file*, void* data, int amount, sqlite3_int64) {
+  std::memset(data, 0, size_t(amount));
+  return SQLITE_IOERR_SHORT_READ;
+}
+int goneWrite(sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_IOERR_WRITE; }
+int goneTruncate(sqlite3_file*, sqlite3_int64) { return SQLITE_OK; }
+int goneSync(sqlite3_file*, int) { return SQLITE_OK; }
+int goneSize(sqlite3_file*, sqlite3_int64* size) {
+  *size = 0;
+  return SQLITE_OK;
+}
+int goneLock(sqlite3_file*, int) { return SQLITE_OK; }
+int goneReserved(sqlite3_file*, int* held) {
+  *held = 0;
+  return SQLITE_OK;
+}
+int goneControl(sqlite3_file*, int, void*) { return SQLITE_NOTFOUND; }
+int goneSector(sqlite3_file*) { return 4096; }
+int goneCharacteristics(sqlite3_file*) { return 0; }
+const sqlite3_io_methods goneMethods = {1,         goneClose, goneRead,     goneWrite,    goneTruncate,
+                                        goneSync,  goneSize,  goneLock,     goneLock,     goneReserved,
+                                        goneControl, goneSector, goneCharacteristics};
+
+// The super-journal of the playback under way, closed: its removal comes
+// next, or nothing of it.
+const sqlite3_io_methods* systemSuperMethods = nullptr;
+sqlite3_io_methods superMethods;
+void superClosed(sqlite3_file* f) {
+  if (playback && playback->superFile == f) {
+    playback->superFile = nullptr;
+    playback->stage = Playback::Stage::SuperClosed;
+  }
+}
+int closeSuper(sqlite3_file* f) {
+  superClosed(f);
+  return systemSuperMethods->xClose(f);
+}
+int goneClose(sqlite3_file* f) {
+  superClosed(f);
+  return SQLITE_OK;
+}
+
 int removeFile(sqlite3_vfs*, const char* name, int syncDir) {
-  const std::string now = whereNow(name);
-  return systemVfs->xDelete(systemVfs, now.empty() ? name : now.c_str(), syncDir);
+  const std::string now = whereNow(name, Step::Remove);
+  const char* target = now.empty() ? name : now.c_str();
+  const int rc = systemVfs->xDelete(systemVfs, target, syncDir);
+  // Removed by another station rolling the same dead commit back: gone,
+  // as the removal wants it.
+  if (rc == SQLITE_IOERR_DELETE_NOENT && target && superJournalName(target)) return SQLITE_OK;
+  return rc;
 }
 
 int openFile(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
   if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
     // A dead commit's super-journal, or a journal it lists, read to know
     // whether the super-journal is still needed.
-    const std::string now = whereNow(name);
-    return systemVfs->xOpen(systemVfs, now.empty() ? name : given(now), f, flags, outFlags);
+    const bool super = playback && playback->stage == Playback::Stage::JournalClosed && name && name == playback->super;
+    const std::string now = whereNow(name, Step::Open);
+    const char* target = now.empty() ? name : given(now);
+    int rc = systemVfs->xOpen(systemVfs, target, f, flags, outFlags);
+    if ((rc & 0xFF) == SQLITE_CANTOPEN && target && !existsOnDisk(target)) {
+      f->pMethods = &goneMethods;
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_OK && super && f->pMethods) {
+      const std::lock_guard lock(methodsMutex);
+      if (!systemSuperMethods) {
+        systemSuperMethods = f->pMethods;
+        superMethods = *systemSuperMethods;
+        superMethods.xClose = closeSuper;
+      }
+      if (f->pMethods == systemSuperMethods) f->pMethods = &superMethods;
+    }
+    if (super && playback && rc == SQLITE_OK) {
+      playback->stage = Playback::Stage::SuperOpen;
+      playback->superFile = f;
+    }
+    return rc;
   }
+  whereNow(name, Step::Open);  // any other file opened: a playback under way is over
   if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && name) {
     // A write makes its journal, under its file's write lock: another
     // state's journal the engine was told absent is kept, not written over.
