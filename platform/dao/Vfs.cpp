@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Hooks.h"
 #include "Journal.h"
 
 namespace dao {
@@ -294,7 +295,7 @@ int accessFile(sqlite3_vfs*, const char* name, int flags, int* out) {
 int goneClose(sqlite3_file* f);
 int goneRead(sqlite3_file*, void* data, int amount, sqlite3_int64) {
   std::memset(data, 0, size_t(amount));
-  return SQLITE_IOERR_SHORT_READ;
+  return amount > 0 ? SQLITE_IOERR_SHORT_READ : SQLITE_OK;
 }
 int goneWrite(sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_IOERR_WRITE; }
 int goneTruncate(sqlite3_file*, sqlite3_int64) { return SQLITE_OK; }
@@ -348,6 +349,7 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
   if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
     // A dead commit's super-journal, or a journal it lists, read to know
     // whether the super-journal is still needed.
+    if (SuperJournalOpenHook && name && superJournalName(name)) SuperJournalOpenHook(name);
     const bool super = playback && playback->stage == Playback::Stage::JournalClosed && name && name == playback->super;
     const std::string now = whereNow(name, Step::Open);
     const char* target = now.empty() ? name : given(now);
@@ -415,6 +417,8 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* ou
 }
 
 }  // namespace
+
+void (*SuperJournalOpenHook)(const char*) = nullptr;
 
 void UseProgramVfs() {
   static const bool done = [] {

@@ -100,6 +100,7 @@ class TstJournal : public QObject {
   // super-journal are written and synced, and removing the super-journal is
   // all that is left to make the commit done. The folder is `loja` under
   // the folder returned.
+  static inline int commitPoint = 0;  // the step found, once found
   static std::unique_ptr<QTemporaryDir> killedAtTheCommitPoint(const QString& share = {}) {
     const QString worker = QCoreApplication::applicationDirPath() + "/dao_commit_worker";
     std::unique_ptr<QTemporaryDir> before;
@@ -113,8 +114,10 @@ class TstJournal : public QObject {
       if (!p.waitForFinished(120000) || p.exitStatus() == QProcess::NormalExit) return nullptr;
       if (QDir(folder).entryList({"*-mj*"}, QDir::Files | QDir::Hidden).isEmpty()) {
         // Killed past the removal: the step before was the removal itself.
-        if (before && QDir(before->filePath("loja")).entryList({"*-journal"}, QDir::Files | QDir::Hidden).size() == 2)
+        if (before && QDir(before->filePath("loja")).entryList({"*-journal"}, QDir::Files | QDir::Hidden).size() == 2) {
+          commitPoint = step - 1;
           return before;
+        }
         if (before) return nullptr;
       }
       before = std::move(base);
@@ -581,6 +584,59 @@ class TstJournal : public QObject {
     QCOMPARE(bytesOf(serverAux + "-journal"), journal);
     server.write("\n");
     QVERIFY(server.waitForFinished(120000));
+  }
+
+  // Two stations roll one dead commit back together, each the journal of
+  // one of its files: this one has copied its file's pages back and is
+  // about to see whether the commit's super-journal is still needed, when
+  // the other rolls the other file back and, needing it no more, removes
+  // it. This station's read goes on as if the super-journal was never
+  // there, with no error: the commit is rolled back in both files, and
+  // nothing of it stays. The other station is the engine alone, or this
+  // program.
+  void aSuperJournalRemovedByAnotherStationMidPlaybackIsNoError_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the engine alone") << "sqlite";
+    QTest::newRow("this program") << "programa";
+  }
+  void aSuperJournalRemovedByAnotherStationMidPlaybackIsNoError() {
+    QFETCH(QString, how);
+    if (!commitPoint) QVERIFY(killedAtTheCommitPoint());
+    QTemporaryDir base;
+    const QString folder = twoFiles(base.filePath("loja"));
+    dao::Database open = dao::OpenDatabase(folder + "/MDBEstoque.mdb");  // a window's, from before the crash
+    QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt(), 3);
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + "/dao_commit_worker",
+            {folder + "/MDBEstoque.mdb", folder + "/MDBF.mdb", "20", QString::number(commitPoint)});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QDir(folder).entryList({"*-mj*"}, QDir::Files | QDir::Hidden).size(), 1);
+    QProcess other;
+    beside = &other;
+    besideArgs = {how, folder + "/MDBF.mdb"};
+    dao::SuperJournalOpenHook = [](const char*) {
+      dao::SuperJournalOpenHook = nullptr;
+      beside->start(QCoreApplication::applicationDirPath() + "/dao_beside_worker", besideArgs);
+      beside->waitForFinished(120000);
+    };
+    int read = -1;
+    try {
+      read = open.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt();
+    } catch (const dao::Error& e) {
+      dao::SuperJournalOpenHook = nullptr;
+      QFAIL(qPrintable(QStringLiteral("%1 %2").arg(e.number()).arg(e.description())));
+    }
+    QVERIFY2(!dao::SuperJournalOpenHook, "the engine never looked for the super-journal");
+    QCOMPARE(read, 3);
+    const QByteArray said = other.readAll();
+    QVERIFY2(said.contains("lido 3\n") && said.contains("gravado"), said.constData());
+    open.Close();
+    QCOMPARE(names(folder + "/MDBF.mdb"), (QStringList{"A", "B", "C", "DEPOIS"}));
+    QCOMPARE(rowsOf(folder + "/MDBEstoque.mdb"), 3);
+    for (const char* name : {"MDBEstoque.mdb", "MDBF.mdb"})
+      QCOMPARE(dao::CheckDatabase(folder + "/" + name), QStringLiteral("ok"));
+    QCOMPARE(QDir(folder).entryList({"*-mj*", "*-journal"}, QDir::Files | QDir::Hidden), QStringList());
   }
 
   // Two copies of the file made at different moments, put back one after
