@@ -314,7 +314,9 @@ class TstContas : public QObject {
     QCOMPARE(w.DBGrid1->CellText(1499, 2), QString());  // gone before it was read
     {
       ScriptedDialogs boxes;
-      boxes.Answer(forms::vbOK, QStringLiteral("O registro foi excluído."));
+      // The record selector's Delete names the record and says nothing was done.
+      boxes.Answer(forms::vbOK, acao == QLatin1String("deletar") ? QStringLiteral("não está mais no arquivo: foi excluído")
+                                                                 : QStringLiteral("O registro foi excluído."));
       if (acao == QLatin1String("pagar")) {
         clica(w.CPagar);
       } else if (acao == QLatin1String("deletar")) {
