@@ -19,6 +19,8 @@
 #include "platform/dao/Database.h"
 #include "store/ArquivosVazios.h"
 #include "store/Catalogo.h"
+#include "store/FRede.h"
+#include "store/Modulo.h"
 #include "store/Pastas.h"
 #include "setup/TravaDaPasta.h"
 
@@ -77,6 +79,15 @@ QString DescrevePerdidos(const QStringList& faltam, const QStringList& vazios, b
   return partes.join(QStringLiteral(" e "));
 }
 
+// What to do where a refusal sends the user to the latest copy and there is
+// none (a young shop's first week, copies lost with the computer): nothing
+// of the shop is lost, and the way to begin again is told.
+QString SemCopia() {
+  return QStringLiteral("Se não houver cópia nenhuma, não apague nada: procure o suporte técnico. Uma loja que ainda "
+                        "guarda poucos dados pode recomeçar: mova todos os arquivos desta pasta para outra pasta, onde "
+                        "eles ficam guardados como estão, e execute a instalação de novo nesta pasta, vazia.");
+}
+
 QString ArquivosPerdidosTexto(const QString& pasta, const QStringList& faltam, const QStringList& vazios) {
   const QString oQueFazer =
       faltam.size() + vazios.size() == 1
@@ -85,14 +96,23 @@ QString ArquivosPerdidosTexto(const QString& pasta, const QStringList& faltam, c
           : QStringLiteral("A instalação não faz de novo os bancos de dados da loja que se perderam: recoloque cada um "
                            "em seu lugar a partir da cópia mais recente (a cópia diária ou o Back Up)");
   return QStringLiteral("Não é possível instalar em %1: a loja desta pasta já guarda dados, e %2. %3, e execute a "
-                        "instalação novamente. Nada foi gravado.")
-      .arg(QDir::toNativeSeparators(pasta), DescrevePerdidos(faltam, vazios, false), oQueFazer);
+                         "instalação novamente. Nada foi gravado. ")
+             .arg(QDir::toNativeSeparators(pasta), DescrevePerdidos(faltam, vazios, false), oQueFazer) +
+         SemCopia();
+}
+
+QString ArquivosInutilizaveisTexto(const QString& pasta, const QStringList& textos) {
+  return QStringLiteral("Não é possível instalar em %1: nada foi gravado.").arg(QDir::toNativeSeparators(pasta)) +
+         store::QuebraLinha + textos.join(store::QuebraLinha) + store::QuebraLinha + SemCopia();
 }
 
 }  // namespace
 
 ArquivosPerdidos::ArquivosPerdidos(const QString& pasta, const QStringList& faltam, const QStringList& vazios)
     : PastaOcupada(Texto{ArquivosPerdidosTexto(pasta, faltam, vazios)}, faltam + vazios) {}
+
+ArquivosInutilizaveis::ArquivosInutilizaveis(const QString& pasta, const QStringList& textos, const QStringList& arquivos)
+    : PastaOcupada(Texto{ArquivosInutilizaveisTexto(pasta, textos)}, arquivos) {}
 
 QString TextoRefeitos(const Instalacao& feita) {
   const int n = int(feita.faltavam.size() + feita.vazios.size());
@@ -144,8 +164,9 @@ bool Sincroniza(const QString& caminho) {
 namespace {
 
 // A delivered database file made whole under its temporary name, flushed,
-// and put in place in one step.
-void EscreveArquivo(const QString& caminho, store::Banco banco) {
+// and put in place in one step; with `daPartida`, with the tables the
+// program's start gives it (see InstalaPastaDoServidor).
+void EscreveArquivo(const QString& caminho, store::Banco banco, bool daPartida) {
   const QString temporario = NomeTemporario(caminho);
   for (const char* resto : {"", "-journal"}) QFile::remove(temporario + QLatin1String(resto));
   try {
@@ -153,7 +174,8 @@ void EscreveArquivo(const QString& caminho, store::Banco banco) {
       dao::Database db = dao::CreateDatabase(temporario);
       Passo("criou");
       db.BeginTrans();
-      store::CriaTabelasEntregues(db, banco);
+      if (daPartida) store::CriaTabelasDaPartida(db, banco);
+      else store::CriaTabelasEntregues(db, banco);
       db.CommitTrans();
     }
     if (!Sincroniza(temporario))
@@ -183,6 +205,36 @@ bool Contem(std::initializer_list<store::Banco> lista, store::Banco banco) {
   return std::find(lista.begin(), lista.end(), banco) != lista.end();
 }
 
+// The files a network station keeps for itself: its settings (and the path
+// to the server) and its report work tables.
+constexpr std::initializer_list<store::Banco> kArquivosDaEstacao = {store::Banco::MDBAux, store::Banco::Relatorios};
+
+// The files of a server's program folder: the shop's data and its own.
+constexpr std::initializer_list<store::Banco> kArquivosDaLoja = {
+    store::Banco::MDBAux,     store::Banco::MDBEstoque,  store::Banco::MDBF,     store::Banco::BD25,
+    store::Banco::BD30,       store::Banco::Relatorios,  store::Banco::MDBBusiness, store::Banco::MDBVendas};
+
+// What stands under one of the shop's files' names in the folder (`existentes`
+// its database files) and cannot be used, named as the program's start names
+// it: a folder, a FIFO, a file this account may not read (store::ArquivoIlegivel),
+// a damaged or cut short file. Either setup refuses it before it judges or
+// writes anything: it is the shop's own file, never one to take for missing,
+// for no database or for a shop's data kept.
+void RecusaInutilizaveis(const QString& pasta, const QStringList& existentes) {
+  QStringList textos, arquivos;
+  for (const auto& [arquivo, porque] : store::ArquivosIlegiveisEm(pasta, kArquivosDaLoja)) {
+    textos << store::TextoArquivoIlegivel(arquivo, porque);
+    arquivos << arquivo;
+  }
+  for (const QString& nome : existentes) {
+    const QString caminho = QDir(pasta).filePath(nome);
+    if (!BancoDoNome(nome) || arquivos.contains(caminho) || !store::ArquivoDanificado(caminho)) continue;
+    textos << store::TextoDanificados({caminho});
+    arquivos << caminho;
+  }
+  if (!textos.isEmpty()) throw ArquivosInutilizaveis(pasta, textos, arquivos);
+}
+
 // Writes the files of `quais` that the folder lacks or holds empty (names
 // compared without regard to case); every other file there is kept as it
 // is. A file of the station's own (`daEstacao`) that is no database at all
@@ -201,6 +253,7 @@ bool Contem(std::initializer_list<store::Banco> lista, store::Banco banco) {
 Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> quais,
                    std::initializer_list<store::Banco> daEstacao, bool recusaLoja, bool faltaOPrograma) {
   const QStringList existentes = ArquivosDeBanco(pasta);
+  RecusaInutilizaveis(pasta, existentes);
   const store::Historico historico = store::HistoricoDaPasta(pasta);
   const bool nova = historico == store::Historico::Nova;
   QList<store::Banco> faltam;  // missing or empty
@@ -248,18 +301,21 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
   // The files the start names in a folder that held a shop's data: a
   // station's own files in a station's folder, and a server's eight where
   // the folder holds one of the shop's beyond them (else it is a station's
-  // folder, which the server's setup makes a server's, as on a new one).
+  // folder, which the server's setup makes a server's, as on a new one),
+  // whichever setup comes: on the first computer the two run together.
   QStringList perdidosFaltam, perdidosVazios;
-  if (!nova && (!recusaLoja || store::GuardaUmaLoja(pasta))) {
-    const QList<store::Banco> daPasta = quais;
+  const bool daLoja = store::GuardaUmaLoja(pasta);
+  if (!nova && (!recusaLoja || daLoja)) {
+    const QList<store::Banco> daPasta = daLoja ? kArquivosDaLoja : quais;
     perdidosFaltam = store::ArquivosQueFaltamEm(pasta, daPasta);
     perdidosVazios = store::ArquivosEsvaziadosEm(pasta, daPasta);
     if ((!perdidosFaltam.isEmpty() || !perdidosVazios.isEmpty()) && historico == store::Historico::ComDados)
       throw ArquivosPerdidos(pasta, perdidosFaltam, perdidosVazios);
     // Emptied as the start names it, though not of 0 bytes (the engine's
-    // header alone): made again too.
-    for (const QString& vazio : std::as_const(perdidosVazios))
-      if (const auto banco = BancoDoNome(QFileInfo(vazio).fileName()); banco && !faltam.contains(*banco)) faltam << *banco;
+    // header alone), or one of the server's files where the station's setup
+    // comes first: made again too.
+    for (const QString& perdido : perdidosFaltam + perdidosVazios)
+      if (const auto banco = BancoDoNome(QFileInfo(perdido).fileName()); banco && !faltam.contains(*banco)) faltam << *banco;
   }
   if (recusaLoja) {
     for (const QString& nome : existentes) {
@@ -276,6 +332,9 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
   QDir().mkpath(pasta);
   if (!RemoveSobras(pasta).isEmpty()) retomada = true;
 
+  // Where the program ran, its start gives no tables to a file found
+  // without any: one delivered so is made with those the start gave it.
+  std::optional<bool> rodou;
   Instalacao feita;
   feita.retomada = retomada;
   feita.faltavam = perdidosFaltam;
@@ -287,7 +346,12 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
       });
       // An empty file is replaced under the name it has.
       const QString caminho = QDir(pasta).filePath(vazio != existentes.cend() ? *vazio : store::NomeArquivo(banco));
-      EscreveArquivo(caminho, banco);
+      bool daPartida = false;
+      if (!store::EntregueComTabelas(banco)) {
+        if (!rodou) rodou = store::ProgramaRodouEm(pasta);
+        daPartida = *rodou;
+      }
+      EscreveArquivo(caminho, banco, daPartida);
       feita.escritos << caminho;
     }
   } catch (...) {
@@ -296,15 +360,6 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
   }
   return feita;
 }
-
-// The files a network station keeps for itself: its settings (and the path
-// to the server) and its report work tables.
-constexpr std::initializer_list<store::Banco> kArquivosDaEstacao = {store::Banco::MDBAux, store::Banco::Relatorios};
-
-// The files of a server's program folder: the shop's data and its own.
-constexpr std::initializer_list<store::Banco> kArquivosDaLoja = {
-    store::Banco::MDBAux,     store::Banco::MDBEstoque,  store::Banco::MDBF,     store::Banco::BD25,
-    store::Banco::BD30,       store::Banco::Relatorios,  store::Banco::MDBBusiness, store::Banco::MDBVendas};
 
 }  // namespace
 

@@ -41,6 +41,15 @@ class ArquivosPerdidos : public PastaOcupada {
   ArquivosPerdidos(const QString& pasta, const QStringList& faltam, const QStringList& vazios);
 };
 
+// Under the name of one of the shop's files stands what cannot be used: a
+// folder, a FIFO, a file this account may not read, a damaged or cut short
+// file. Each is named (`textos`) as the program's start names it, and the
+// setup changes nothing: the shop's data may be in it.
+class ArquivosInutilizaveis : public PastaOcupada {
+ public:
+  ArquivosInutilizaveis(const QString& pasta, const QStringList& textos, const QStringList& arquivos);
+};
+
 // The database files (*.mdb, any case) that lie in a folder.
 QStringList ArquivosDeBanco(const QString& pasta);
 
@@ -77,7 +86,12 @@ QString TextoRefeitos(const Instalacao& feita);
 // where the program ran, the files the start names as missing or emptied
 // were lost, never left by a setup cut short: made again and told
 // (Instalacao::faltavam, vazios) where the shop holds no data, else refused
-// (ArquivosPerdidos, nothing changed).
+// (ArquivosPerdidos, nothing changed). A file made again there that the
+// setup delivers with no table gets the tables the program's start gives it
+// (store::CriaTabelasDaPartida): the start gives none to a file it finds
+// without any there, an emptied one. What stands under one of the shop's
+// files' names and cannot be used is named first (ArquivosInutilizaveis,
+// nothing changed).
 // Throws PastaOcupada, having changed nothing, when the folder holds a
 // shop's data: a database file that is none of the eight, one of the
 // shop's files (beyond the station's) holding anything else, or all eight
@@ -94,8 +108,11 @@ QStringList InstalaPastaPrograma(const QString& pasta);
 // Writes a network station's program folder: MDBAux.mdb and
 // Relatorios.mdb, the files a station keeps for itself (it reads the shop's
 // data from the server), each only where the folder lacks it or holds it
-// empty; every other file there is kept. NaoSaoBancos, ArquivosPerdidos and
-// dao::Error as InstalaPastaDoServidor; `faltaOPrograma` as there.
+// empty; every other file there is kept. Where the folder holds the shop
+// (the first computer's, a server's), the shop's files lost there are judged
+// as InstalaPastaDoServidor judges them: the two setups run together there.
+// NaoSaoBancos, ArquivosPerdidos, ArquivosInutilizaveis and dao::Error as
+// InstalaPastaDoServidor; `faltaOPrograma` as there.
 Instalacao InstalaPastaDaEstacao(const QString& pasta, bool faltaOPrograma = false);
 // The same, giving the paths of the files it wrote; throws PastaOcupada
 // when the folder held both already.

@@ -276,7 +276,8 @@ QString InstalaNaPasta(Programa programa, const QString& pasta, const QString& o
   } catch (const PastaOcupada& e) {
     // Run again over a shop (an update): its data is kept, as it must be,
     // and the station's setup started with this one puts the program there.
-    mantidos = programa == Programa::Servidor && !dynamic_cast<const ArquivosPerdidos*>(&e) && LojaInteira(e.arquivos());
+    mantidos = programa == Programa::Servidor && !dynamic_cast<const ArquivosPerdidos*>(&e) &&
+               !dynamic_cast<const ArquivosInutilizaveis*>(&e) && LojaInteira(e.arquivos());
     if (mantidos)
       return QStringLiteral("Os dados da loja na pasta %1 (%2) foram mantidos como estavam. O programa nessa pasta é "
                             "atualizado pela instalação \"SETUP\", que \"Instalar o Software\" inicia junto com esta.")

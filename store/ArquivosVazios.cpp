@@ -251,9 +251,9 @@ struct Sinais {
 
 // What a judgement asks of the signs, which lets it stop as soon as they
 // answer it: the folder's whole history (HistoricoDaPasta), whether it
-// never held a shop's data (no sign at all), or whether it holds a shop at
-// work (a revision mark and data, as the files that can be read tell).
-enum class Pergunta { Historico, Nova, EmUso };
+// never held a shop's data (no sign at all), or whether the program ran
+// there (a revision mark, as the files that can be read tell).
+enum class Pergunta { Historico, Nova, Rodou };
 
 // The signs, each file opened once and read in one read transaction (one
 // lock taken and let go, the header and the journal looked at once): the
@@ -266,7 +266,7 @@ Sinais SinaisDaPasta(const QString& pasta, Pergunta pergunta) {
     switch (pergunta) {
       case Pergunta::Historico: return s.dados || s.ilegivel;
       case Pergunta::Nova: return s.rodou || s.dados || s.ilegivel;
-      case Pergunta::EmUso: return s.rodou && s.dados;
+      case Pergunta::Rodou: return s.rodou;
     }
     return false;
   };
@@ -305,7 +305,7 @@ Sinais SinaisDaPasta(const QString& pasta, Pergunta pergunta) {
     if (*revisao != 0) s.rodou = true;
     if (!info.isSymLink()) comTabelas.push_back({banco, std::move(aberto)});
   }
-  if (pergunta == Pergunta::EmUso && !s.rodou) return s;  // no revision mark: no shop at work, whatever they hold
+  if (pergunta == Pergunta::Rodou) return s;  // what they hold tells nothing of it
   for (const Lido& l : comTabelas) {
     if (respondida()) break;
     const Conteudo c = ConteudoAberto(l.aberto->db, l.banco);
@@ -313,11 +313,6 @@ Sinais SinaisDaPasta(const QString& pasta, Pergunta pergunta) {
     else if (c != Conteudo::SemDados) s.dados = true;
   }
   return s;
-}
-
-bool LojaEmUsoEm(const QString& pasta) {
-  const Sinais s = SinaisDaPasta(pasta, Pergunta::EmUso);
-  return s.rodou && s.dados;
 }
 
 }  // namespace
@@ -367,17 +362,12 @@ Historico HistoricoDaPasta(const QString& pasta) {
   return s.rodou ? Historico::Aberta : Historico::Nova;
 }
 
-bool ProgramaRodouNaPasta(Pasta pasta) {
-  const Sinais s = SinaisDaPasta(PastaDe(pasta), Pergunta::Nova);
-  return s.rodou || s.ilegivel;
-}
+bool ProgramaRodouEm(const QString& pasta) { return SinaisDaPasta(pasta, Pergunta::Rodou).rodou; }
 
 bool PastaNuncaGuardouDados(Pasta pasta) {
   const Sinais s = SinaisDaPasta(PastaDe(pasta), Pergunta::Nova);
   return !s.rodou && !s.dados && !s.ilegivel;
 }
-
-bool LojaEmUso(Pasta pasta) { return LojaEmUsoEm(PastaDe(pasta)); }
 
 QStringList ArquivosQueFaltamEm(const QString& pasta, const QList<Banco>& quais) {
   QStringList faltam;
@@ -388,15 +378,16 @@ QStringList ArquivosQueFaltamEm(const QString& pasta, const QList<Banco>& quais)
 
 QStringList ArquivosEsvaziadosEm(const QString& pasta, const QList<Banco>& quais) {
   QStringList vazios;
-  std::optional<bool> emUso;
+  std::optional<bool> rodou;
   for (Banco banco : quais) {
     const QString caminho = PresenteEm(pasta, banco);
     if (caminho.isEmpty() || !ArquivoSemTabelas(caminho)) continue;
     // A file delivered with no table of its own gets the chain's at the
-    // first start: with none, it is emptied only in a shop at work.
+    // first start: with none, it is emptied once the program ran there
+    // (whatever the shop had entered yet: a supplier may be all it held).
     if (!EntregueComTabelas(banco)) {
-      if (!emUso) emUso = LojaEmUsoEm(pasta);
-      if (!*emUso) continue;
+      if (!rodou) rodou = ProgramaRodouEm(pasta);
+      if (!*rodou) continue;
     }
     vazios << caminho;
   }
@@ -482,14 +473,60 @@ QStringList ArquivosEsvaziados() {
   return vazios;
 }
 
+QList<std::pair<QString, QString>> ArquivosIlegiveisEm(const QString& pasta, const QList<Banco>& quais) {
+  QList<std::pair<QString, QString>> ilegiveis;
+  for (Banco banco : quais) {
+    const QString caminho = PresenteEm(pasta, banco);
+    if (const QString porque = ArquivoIlegivel(caminho); !porque.isEmpty()) ilegiveis.append({caminho, porque});
+  }
+  return ilegiveis;
+}
+
 QList<std::pair<QString, QString>> ArquivosIlegiveis() {
   QList<std::pair<QString, QString>> ilegiveis;
-  for (Pasta pasta : PastasDaLoja())
-    for (Banco banco : ArquivosDaPasta(pasta)) {
-      const QString caminho = PresenteEm(PastaDe(pasta), banco);
-      if (const QString porque = ArquivoIlegivel(caminho); !porque.isEmpty()) ilegiveis.append({caminho, porque});
-    }
+  for (Pasta pasta : PastasDaLoja()) ilegiveis << ArquivosIlegiveisEm(PastaDe(pasta), ArquivosDaPasta(pasta));
   return ilegiveis;
+}
+
+QList<Banco> ArquivosDaPastaDoPrograma(const QString& pasta) {
+  if (!GuardaUmaLoja(pasta)) return {Banco::MDBAux, Banco::Relatorios};
+  QList<Banco> todos;
+  for (int i = 0; i <= int(Banco::MDBVendas); ++i) todos << Banco(i);
+  return todos;
+}
+
+bool ArquivoDanificado(const QString& caminho) {
+  const QFileInfo info(caminho);
+  if (!info.isFile() || info.size() == 0 || !ArquivoIlegivel(caminho).isEmpty()) return false;
+  // A write cut short by a crash is the journal's to undo at the next
+  // opening: the file is judged once it is played back.
+  if (QFileInfo(caminho + QStringLiteral("-journal")).size() > 0) return false;
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray cabecalho = f.read(100);
+  f.close();
+  if (!cabecalho.startsWith(QByteArray("SQLite format 3", 16))) return false;  // no database: not ours to judge
+  if (cabecalho.size() == 100) {
+    const auto numero = [&](int pos) {
+      return quint32(uchar(cabecalho[pos])) << 24 | quint32(uchar(cabecalho[pos + 1])) << 16 |
+             quint32(uchar(cabecalho[pos + 2])) << 8 | quint32(uchar(cabecalho[pos + 3]));
+    };
+    const quint32 tamanhoPagina = quint32(uchar(cabecalho[16])) << 8 | uchar(cabecalho[17]);
+    const qint64 pagina = tamanhoPagina == 1 ? 65536 : tamanhoPagina;
+    // The page count the header gives holds while the write count beside
+    // it is that of the last write (the engine's own rule): a file shorter
+    // than that lost its end.
+    const quint32 paginas = numero(28);
+    if (numero(92) == numero(24) && paginas > 0 && info.size() < qint64(paginas) * pagina) return true;
+  }
+  const Aberto aberto(caminho);
+  if (!aberto.db) return false;
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(aberto.db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  sqlite3_finalize(s);
+  // Held by another program (busy, locked) is no damage.
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
 QString TextoArquivoIlegivel(const QString& arquivo, const QString& porque) {

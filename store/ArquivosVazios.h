@@ -64,20 +64,16 @@ enum class Historico {
 Historico HistoricoDaPasta(const QString& pasta);
 
 // Whether the program ran in a folder of the shop: one of its files there
-// bears the revision the program's start marks them with (or cannot be
-// read: it may bear it).
-bool ProgramaRodouNaPasta(Pasta pasta);
+// that can be read bears the revision the program's start marks them with
+// once its upgrade chain is complete, which gives the files delivered with
+// no table (BD25.mdb, Relatorios.mdb) theirs. Such a file found there with
+// no table was emptied: it is named, and never given tables again (a damaged
+// file tells nothing of it).
+bool ProgramaRodouEm(const QString& pasta);
 
 // Whether a folder never held a shop's data (Historico::Nova: the program
 // folder may then be completed as the setup delivers it).
 bool PastaNuncaGuardouDados(Pasta pasta);
-
-// Whether a folder holds a shop at work: the program ran there, and one of
-// the shop's files there holds what the shop entered, as the files that can
-// be read tell (a damaged file makes no shop at work of a new install). A
-// file the setup delivers with no table of its own (it gets the upgrade
-// chain's at the first start) is taken for emptied only there.
-bool LojaEmUso(Pasta pasta);
 
 // Whether the setup delivers the file with tables of its own.
 bool EntregueComTabelas(Banco banco);
@@ -130,6 +126,20 @@ QString ArquivoIlegivel(const QString& caminho);
 // do.
 QList<std::pair<QString, QString>> ArquivosIlegiveis();
 QString TextoArquivoIlegivel(const QString& arquivo, const QString& porque);
+// The same of the files of `quais` in a folder: what the setups name there.
+QList<std::pair<QString, QString>> ArquivosIlegiveisEm(const QString& pasta, const QList<Banco>& quais);
+
+// The shop's files a program folder must hold, as the start looks for them
+// there: all eight where it holds the shop (GuardaUmaLoja), else a network
+// station's own (MDBAux.mdb, Relatorios.mdb).
+QList<Banco> ArquivosDaPastaDoPrograma(const QString& pasta);
+
+// Whether the database file at `caminho` is damaged as a look at it tells,
+// without reading it through (a big shop's file): cut short (shorter than
+// its header says), or its list of tables found malformed. A file held by
+// another program, one a crashed write's journal is still to be played back
+// into, what is no database and what cannot be read are not judged (false).
+bool ArquivoDanificado(const QString& caminho);
 
 // What is told about such files (AbreBancoEntregue's words for one), and
 // what to do.

@@ -630,6 +630,17 @@ void CriaTabelasEntregues(dao::Database& db, Banco banco) {
   }
 }
 
+void CriaTabelasDaPartida(dao::Database& db, Banco banco) {
+  QStringList feitas;
+  for (const Tabela& t : catalogo) {
+    if (t.banco != banco || feitas.contains(t.nome.toString(), Qt::CaseInsensitive)) continue;
+    db.Execute(Definicao(t));
+    feitas << t.nome.toString();
+  }
+  for (const Indice& i : indices)
+    if (i.banco == banco) db.Execute(i.sql.toString());
+}
+
 QStringList ArquivosDosBancos() {
   QStringList arquivos;
   for (const Tabela& t : catalogo) {

@@ -89,6 +89,13 @@ dao::Database AbreBancoEntregue(Pasta pasta, Banco banco);
 // transaction of `db` if there is one.
 void CriaTabelasEntregues(dao::Database& db, Banco banco);
 
+// Writes the tables of a file as the program's first start leaves them (the
+// delivered ones and those the upgrade makes, with all their columns, and
+// the file's indexes), in the open transaction of `db` if there is one: a
+// file the setup delivers with no table, made again where the program ran,
+// whose start gives no tables to a file found without any (an emptied one).
+void CriaTabelasDaPartida(dao::Database& db, Banco banco);
+
 // The paths of every database file of both folders, each once (on a server
 // station the two folders are one).
 QStringList ArquivosDosBancos();

@@ -28,6 +28,30 @@ void RemoveSobras(const QString& pastaCopias) {
   while (it.hasNext()) QFile::remove(it.next());
 }
 
+// The shop's files missing from the program folder or emptied there (named
+// at the start), each with why it was not copied: the day's copy is not
+// whole without them, and the older days' copies, which still hold them,
+// stay. Not in a folder that never held the shop's data nor saw the program
+// run (a new installation's files not made yet are no loss), nor the
+// server's files in a network station's folder.
+QStringList Perdidos(const QString& pastaPrograma) {
+  const QList<Banco> daPasta = ArquivosDaPastaDoPrograma(pastaPrograma);
+  const QStringList faltam = ArquivosQueFaltamEm(pastaPrograma, daPasta);
+  const QStringList vazios = ArquivosEsvaziadosEm(pastaPrograma, daPasta);
+  if ((faltam.isEmpty() && vazios.isEmpty()) || HistoricoDaPasta(pastaPrograma) == Historico::Nova) return {};
+  const QString mantidas =
+      QStringLiteral(" As cópias dos dias anteriores, que ainda o guardam, são mantidas até que ele seja recolocado.");
+  QStringList linhas;
+  for (const QString& arquivo : faltam)
+    linhas << QStringLiteral("O banco de dados %1 não foi copiado: ele não está na pasta.").arg(QDir::toNativeSeparators(arquivo)) +
+                  mantidas;
+  for (const QString& arquivo : vazios)
+    linhas << QStringLiteral("O banco de dados %1 não foi copiado: ele está vazio, sem nenhuma tabela da loja.")
+                      .arg(QDir::toNativeSeparators(arquivo)) +
+                  mantidas;
+  return linhas;
+}
+
 }  // namespace
 
 QString TextoDataCopia(QDate dia) {
@@ -96,14 +120,15 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
       ilegiveis << QStringLiteral("O banco de dados %1 não foi copiado: %2.").arg(QDir::toNativeSeparators(caminho), porque);
       continue;
     }
-    if (!QFileInfo(caminho).isFile()) continue;  // a link to nothing: missing, as a file not there
-    // An emptied file (named at the start) is left out, as a missing one
-    // is: the copy to put back in it is an earlier day's, never an empty one.
+    if (!QFileInfo(caminho).isFile()) continue;  // a link to nothing: missing, as a file not there (Perdidos)
+    // An emptied file (named at the start, and below) is left out, as a
+    // missing one is: the copy to put back in it is an earlier day's, never
+    // an empty one.
     if (ArquivoSemTabelas(caminho)) continue;
     ordens.append({caminho, QDir(pastaHoje).filePath(nome)});
   }
   resultado.copiou = true;
-  resultado.falhas << ilegiveis;
+  resultado.falhas << ilegiveis << Perdidos(pastaPrograma);
   for (const dao::CopyFailure& f : dao::BackupDatabases(ordens)) {
     resultado.falhas << f.error.description();
     if (f.error.number() == dao::err::UnrecognizedFormat) resultado.danificados << f.source;

@@ -22,8 +22,11 @@ QString TextoDataCopia(QDate dia);
 // unless that day's copy is already whole. The files are copied as of one
 // moment (other stations may be selling) and each copy is checked; the day
 // counts as done only once every file was copied and checked, so a day cut
-// short (a full disk, the program ended) is completed at the next start.
-// Old folders are removed only after a whole copy. Copies and their folders
+// short (a full disk, the program ended) is completed at the next start. A
+// shop's file missing or emptied where the shop was used (as the start
+// names it) leaves every day not whole, told in `falhas`, until it is put
+// back. Old folders are removed only after a whole copy, so the copies that
+// still hold a lost file are kept. Copies and their folders
 // are readable by their owner only.
 ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPrograma, QDate hoje);
 

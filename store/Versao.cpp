@@ -56,10 +56,10 @@ class Cadeia {
   ~Cadeia() { fecha(); }
 
   // A file that holds no table at all gets the chain's tables only where
-  // the setup delivers it so, and not in a shop at work (the first start's
-  // completion gives the others theirs before the chain); elsewhere it is a
-  // shop's file emptied: it is skipped, never filled with a new shop's
-  // tables, so that it stays told until its copy is put back.
+  // the setup delivers it so, and only where the program never ran (the
+  // first start's completion gives the others theirs before the chain);
+  // elsewhere it is a shop's file emptied: it is skipped, never filled with
+  // a new shop's tables, so that it stays told until its copy is put back.
   void abre(Pasta pasta, Banco banco) {
     fecha();
     arquivo_ = CaminhoBanco(pasta, banco);
@@ -130,15 +130,15 @@ class Cadeia {
   bool completavel(Pasta pasta, Banco banco) {
     if (EntregueComTabelas(banco)) return false;
     if (EstacaoServidor()) pasta = Pasta::Programa;
-    std::optional<bool>& emUso = pasta == Pasta::Dados ? servidorEmUso_ : pastaEmUso_;
-    if (!emUso) emUso = LojaEmUso(pasta);
-    return !*emUso;
+    std::optional<bool>& rodou = pasta == Pasta::Dados ? servidorRodou_ : pastaRodou_;
+    if (!rodou) rodou = ProgramaRodouEm(PastaDe(pasta));
+    return !*rodou;
   }
 
   dao::Database db_;
   QString arquivo_;
   std::optional<dao::Error> erroAbertura_;
-  std::optional<bool> pastaEmUso_, servidorEmUso_;  // the program folder, the server's, hold a shop at work
+  std::optional<bool> pastaRodou_, servidorRodou_;  // the program ran in the program folder, in the server's
 };
 
 constexpr Pasta Programa = Pasta::Programa;

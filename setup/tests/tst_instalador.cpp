@@ -5,6 +5,7 @@
 
 #include "setup/Instalador.h"
 #include "setup/LojaDeTeste.h"
+#include "store/ArquivosVazios.h"
 #include "store/Configuracao.h"
 #include "store/Versao.h"
 
@@ -203,6 +204,17 @@ class TstInstalador : public QObject {
     if (entregues.contains("mdbestoque.MDB")) QVERIFY(QFile::rename(dir.filePath("mdbestoque.MDB"), dir.filePath("MDBEstoque.mdb")));
     QStringList faltas = FaltasDaEntrega(dir.path());
     if (mexido == "partida") faltas = faltas.filter(": não existe");  // the upgraded ones hold more tables
+    if (mexido == "atualizado") {
+      // Where the program ran, a file delivered with no table is made with
+      // those its start gave it: the start gives none to a file without any.
+      QCOMPARE(faltas.size(), 2);
+      for (const QString& nome : {QStringLiteral("BD25.mdb"), QStringLiteral("Relatorios.mdb")}) {
+        QVERIFY2(faltas.filter(QRegularExpression("^" + QRegularExpression::escape(nome) + ": .")).size() == 1,
+                 qPrintable(faltas.join('\n')));
+        QVERIFY(!store::ArquivoSemTabelas(dir.filePath(nome)));
+      }
+      faltas.clear();
+    }
     QCOMPARE(faltas, QStringList());
     // The whole ones were kept as they were.
     const QStringList depois = conteudo();

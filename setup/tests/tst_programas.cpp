@@ -34,6 +34,7 @@
 #include "setup/LojaDeTeste.h"
 #include "setup/Programa.h"
 #include "setup/TravaDaPasta.h"
+#include "store/ArquivosVazios.h"
 #include "store/Configuracao.h"
 #include "store/FRede.h"
 #include "store/Pastas.h"
@@ -543,40 +544,61 @@ class TstProgramas : public QObject {
   }
 
   // Either setup run again over a folder where the program has run, which
-  // lost one of the files the setup writes (missing, or emptied), keeps the
-  // start's word: the file is named, never taken for an installation cut
-  // short. Where the shop holds data (the company's name, a sale, a
-  // customer), the setup makes nothing again and says to put the copy back,
-  // and the next start names the file as before; where the program only
-  // started there (nothing entered), it makes the file again and says so,
-  // and the next start has nothing to say. A file the setup delivers with
-  // no table (BD25.mdb, Relatorios.mdb), found emptied where the shop holds
-  // nothing, is no lost file for the start either: it is made again in
-  // silence.
+  // lost one of the shop's files (missing, emptied, or holding the engine's
+  // header alone), keeps the start's word: the start names the file, and so
+  // does the setup, never taking it for an installation cut short. Where
+  // the shop holds data (the company's name, a sale, a customer), the setup
+  // makes nothing again and says to put the copy back, or what to do
+  // without one, and the next start names the file as before; where the
+  // program only started there (nothing entered), it makes the file again
+  // (with the tables the start gave it) and says so, and the next start has
+  // nothing to say. "SETUP" comes to the first computer's folder with
+  // "Servidor": it judges the server's files there as "Servidor" does. A
+  // file the setup delivers with no table (BD25.mdb, Relatorios.mdb) was
+  // given its tables by the start: found without any, it was emptied too.
+  // What stands under a file's name and cannot be used (a FIFO, a folder, a
+  // file this account may not read, a file cut short) is named by either
+  // setup as the start names it, with nothing changed: the program is not
+  // replaced, the shop's data is not called kept.
   void theSetupsKeepTheStartsWord_data() {
     QTest::addColumn<QString>("programa");
     QTest::addColumn<int>("banco");
-    QTest::addColumn<bool>("vazio");     // emptied, else missing
+    QTest::addColumn<QString>("como");   // "missing", "emptied" (no byte), "header only" (the engine's header alone),
+                                         // or what stands in its place: "a FIFO", "a folder", "unreadable", "cut short"
     QTest::addColumn<bool>("comDados");  // the shop holds data, else the program only started there
     for (const QString programa : {"Servidor", "SETUP"})
       for (int i = 0; i <= int(store::Banco::MDBVendas); ++i) {
         const auto banco = store::Banco(i);
-        if (programa == "SETUP" && banco != store::Banco::MDBAux && banco != store::Banco::Relatorios) continue;
-        for (const bool vazio : {false, true})
+        const bool semTabelas = banco == store::Banco::BD25 || banco == store::Banco::Relatorios;
+        for (const char* como : {"missing", "emptied", "header only"}) {
+          if (QByteArray(como) == "header only" && !semTabelas) continue;
           for (const bool comDados : {true, false})
-            QTest::addRow("%s, %s %s, %s", qPrintable(programa), qPrintable(store::NomeArquivo(banco)),
-                          vazio ? "emptied" : "missing", comDados ? "a shop at work" : "started once")
-                << programa << i << vazio << comDados;
+            QTest::addRow("%s, %s %s, %s", qPrintable(programa), qPrintable(store::NomeArquivo(banco)), como,
+                          comDados ? "a shop at work" : "started once")
+                << programa << i << QString(como) << comDados;
+        }
+        if (banco == store::Banco::MDBAux || banco == store::Banco::MDBEstoque || banco == store::Banco::Relatorios)
+          for (const char* como : {"a FIFO", "a folder", "unreadable", "cut short"})
+            QTest::addRow("%s, %s %s, a shop at work", qPrintable(programa), qPrintable(store::NomeArquivo(banco)), como)
+                << programa << i << QString(como) << true;
       }
   }
   void theSetupsKeepTheStartsWord() {
     QFETCH(QString, programa);
     QFETCH(int, banco);
-    QFETCH(bool, vazio);
+    QFETCH(QString, como);
     QFETCH(bool, comDados);
     using store::Banco;
     const QString pasta = tmp.filePath("palavra-" + QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
     const auto caminho = [&](Banco b) { return store::CaminhoArquivo(pasta, store::NomeArquivo(b)); };
+    // What the start says, or why it refuses to start.
+    const auto abre = [&] {
+      try {
+        return Abre(pasta).join('\n');
+      } catch (const dao::Error& e) {
+        return e.description();
+      }
+    };
     QString saida;
     QVERIFY2(roda("Servidor", pasta, &saida) == 0, qPrintable(saida));
     QVERIFY2(Abre(pasta).isEmpty(), "the first start");
@@ -589,56 +611,108 @@ class TstProgramas : public QObject {
       c.Execute("INSERT INTO CadPacientes (Nome) VALUES ('MARIA')");
     }
     const QString perdido = caminho(Banco(banco));
-    if (vazio) QVERIFY(QFile::resize(perdido, 0));
-    else QVERIFY(QFile::remove(perdido));
+    const bool inutilizavel = como == "a FIFO" || como == "a folder" || como == "unreadable" || como == "cut short";
+    if (como == "unreadable" && ::geteuid() == 0) QSKIP("the system lets root read any file");
+    const auto devolve = qScopeGuard([&] { QFile::setPermissions(perdido, QFile::ReadOwner | QFile::WriteOwner); });
+    QString porque;  // what the start says of what stands there, and what to do
+    if (como == "emptied") {
+      QVERIFY(QFile::resize(perdido, 0));
+    } else if (como == "a FIFO" || como == "a folder") {
+      QVERIFY(QFile::remove(perdido));
+      QVERIFY(como == "a folder" ? QDir().mkdir(perdido) : ::mkfifo(QFile::encodeName(perdido).constData(), 0644) == 0);
+      porque = QStringLiteral("O banco de dados '%1' não pode ser usado: ali há %2, não um arquivo de banco de dados. Sem "
+                              "ele, o que guarda não pode ser lido nem gravado. Tire dali o que está no lugar dele e "
+                              "recoloque nesse lugar a cópia mais recente do banco de dados (a cópia diária ou o Back Up).")
+                   .arg(perdido, como == "a folder" ? QStringLiteral("uma pasta") : QStringLiteral("um FIFO (pipe com nome)"));
+    } else if (como == "unreadable") {
+      QVERIFY(QFile::setPermissions(perdido, QFile::WriteOwner));
+      porque = QStringLiteral("O banco de dados '%1' não pode ser usado: ele não pode ser lido (Permission denied). Sem "
+                              "ele, o que guarda não pode ser lido nem gravado. Dê a esta conta permissão para ler e gravar "
+                              "nele, ou recoloque nele a cópia mais recente (a cópia diária ou o Back Up).")
+                   .arg(perdido);
+    } else if (como == "cut short") {
+      QVERIFY(QFile::resize(perdido, QFileInfo(perdido).size() / 2));
+      porque = store::TextoDanificados({perdido});
+    } else {
+      QVERIFY(QFile::remove(perdido));
+      if (como == "header only") {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(perdido).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA user_version = 1; PRAGMA user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        QVERIFY(QFileInfo(perdido).size() > 0);
+      }
+    }
+    // the start names it (its daily copy, which checks each file, as on
+    // the next day)
+    QVERIFY(QDir(pasta + "-fixas").removeRecursively());
+    QString dito = abre();
+    QVERIFY2(dito.contains(perdido), qPrintable(dito));
+    if (como == "cut short") QVERIFY2(dito.contains("danificado"), qPrintable(dito));
+    else if (!porque.isEmpty()) QVERIFY2(dito.contains(porque), qPrintable(dito));
+    QVERIFY2(inutilizavel || como == "missing" || QFileInfo(perdido).size() == 0 || store::ArquivoSemTabelas(perdido),
+             "given tables");
     QMap<QString, QByteArray> antes;
     for (const QString& arquivo : Conteudo(pasta)) {
       QFile f(QDir(pasta).filePath(arquivo));
+      if (!QFileInfo(f).isFile() || !QFileInfo(f).isReadable()) {
+        antes.insert(arquivo, {});
+        continue;
+      }
       QVERIFY(f.open(QIODevice::ReadOnly));
       antes.insert(arquivo, f.readAll());
     }
+    struct stat programaAntes {};
+    QCOMPARE(::stat(QFile::encodeName(QDir(pasta).filePath("Balcora")).constData(), &programaAntes), 0);
 
     const int fim = roda(programa, pasta, &saida);
     QVERIFY2(!saida.contains("não tinha terminado"), qPrintable(saida));  // never an installation cut short
-    const bool semTabelas = Banco(banco) == Banco::BD25 || Banco(banco) == Banco::Relatorios;
-    if (comDados) {
+    const QString comoEsta = como == "missing" ? QStringLiteral("falta o banco de dados %1").arg(perdido)
+                                               : QStringLiteral("o banco de dados %1 está vazio").arg(perdido);
+    const QString semCopia =
+        QStringLiteral("Se não houver cópia nenhuma, não apague nada: procure o suporte técnico. Uma loja que ainda "
+                       "guarda poucos dados pode recomeçar: mova todos os arquivos desta pasta para outra pasta, onde "
+                       "eles ficam guardados como estão, e execute a instalação de novo nesta pasta, vazia.");
+    if (inutilizavel) {
+      QCOMPARE(fim, 1);
+      QCOMPARE(Dito(saida).join('\n'),
+               QStringList({QStringLiteral("Não é possível instalar em %1: nada foi gravado.").arg(pasta), porque, semCopia})
+                   .join("\r\n"));
+    } else if (comDados) {
       QCOMPARE(fim, 1);
       QCOMPARE(Dito(saida).join('\n'),
                QStringLiteral("Não é possível instalar em %1: a loja desta pasta já guarda dados, e %2. A instalação não "
                               "faz de novo um banco de dados da loja que se perdeu: recoloque-o em seu lugar a partir da "
                               "cópia mais recente (a cópia diária ou o Back Up), e execute a instalação novamente. Nada "
-                              "foi gravado.")
-                   .arg(pasta, (vazio ? QStringLiteral("o banco de dados %1 está vazio") : QStringLiteral("falta o banco de dados %1"))
-                                   .arg(perdido)));
-      // nothing changed
+                              "foi gravado. ")
+                       .arg(pasta, comoEsta) +
+                   semCopia);
+    }
+    if (inutilizavel || comDados) {
+      // nothing changed, the program not replaced
+      struct stat programaDepois {};
+      QCOMPARE(::stat(QFile::encodeName(QDir(pasta).filePath("Balcora")).constData(), &programaDepois), 0);
+      QCOMPARE(programaDepois.st_ino, programaAntes.st_ino);
       QCOMPARE(Conteudo(pasta), antes.keys());
       for (auto a = antes.cbegin(); a != antes.cend(); ++a) {
         QFile f(QDir(pasta).filePath(a.key()));
+        if (!QFileInfo(f).isFile() || !QFileInfo(f).isReadable()) continue;
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY2(f.readAll() == a.value(), qPrintable(a.key()));
       }
       // and the start names it, as before
-      QString dito;
-      try {
-        dito = Abre(pasta).join('\n');
-      } catch (const dao::Error& e) {
-        dito = e.description();
-      }
+      dito = abre();
       QVERIFY2(dito.contains(perdido), qPrintable(dito));
       return;
     }
     QCOMPARE(fim, 0);
     QCOMPARE(Dito(saida).last(), "Instalado em " + pasta);
-    if (vazio && semTabelas) {
-      QVERIFY2(Dito(saida).size() == 1, qPrintable(saida));
-    } else {
-      QCOMPARE(Dito(saida).first(),
-               QStringLiteral("Nesta pasta, onde o programa já foi aberto, %1: ele foi feito de novo como a instalação o "
-                              "entrega. A loja não guarda dados nos outros bancos de dados; se guardava algum nele, "
-                              "recoloque nele a cópia mais recente (a cópia diária ou o Back Up).")
-                   .arg((vazio ? QStringLiteral("o banco de dados %1 estava vazio") : QStringLiteral("faltava o banco de dados %1"))
-                            .arg(perdido)));
-    }
+    QCOMPARE(Dito(saida).first(),
+             QStringLiteral("Nesta pasta, onde o programa já foi aberto, %1: ele foi feito de novo como a instalação o "
+                            "entrega. A loja não guarda dados nos outros bancos de dados; se guardava algum nele, "
+                            "recoloque nele a cópia mais recente (a cópia diária ou o Back Up).")
+                 .arg(como == "missing" ? QStringLiteral("faltava o banco de dados %1").arg(perdido)
+                                        : QStringLiteral("o banco de dados %1 estava vazio").arg(perdido)));
     QVERIFY(QFileInfo(perdido).size() > 0);
     QCOMPARE(Conteudo(pasta), LojaInteira());
     const QStringList caixas = Abre(pasta);

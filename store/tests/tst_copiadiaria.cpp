@@ -8,19 +8,26 @@
 
 #include "platform/dao/Backup.h"
 #include "platform/dao/Database.h"
+#include "setup/Instalador.h"
+#include "store/ArquivosVazios.h"
 #include "store/CopiaDiaria.h"
+#include "store/Versao.h"
 
 using namespace store;
 
 namespace {
 
 // A disk that fills up: once `livres` bytes were written into files under
-// `pasta`, every further write there fails as on a full disk. Stands in
-// for the engine's own file system while it lives.
+// `pasta` (those whose name holds `arquivo`, when given), every further
+// write there fails as on a full disk. Stands in for the engine's own file
+// system while it lives.
 class DiscoCheio {
  public:
-  DiscoCheio(const QString& pasta, qint64 livres)
-      : pasta_(QFile::encodeName(QFileInfo(pasta).canonicalFilePath())), livres_(livres), base_(sqlite3_vfs_find(nullptr)) {
+  DiscoCheio(const QString& pasta, qint64 livres, const QByteArray& arquivo = {})
+      : pasta_(QFile::encodeName(QFileInfo(pasta).canonicalFilePath())),
+        arquivo_(arquivo),
+        livres_(livres),
+        base_(sqlite3_vfs_find(nullptr)) {
     vfs_ = *base_;
     vfs_.zName = "disco_cheio";
     vfs_.szOsFile = int(sizeof(Arquivo)) + base_->szOsFile;
@@ -50,7 +57,7 @@ class DiscoCheio {
     if (rc != SQLITE_OK) return rc;
     a->f.pMethods = &kMetodos;
     a->disco = disco;
-    a->limitado = nome && QByteArray(nome).startsWith(disco->pasta_);
+    a->limitado = nome && QByteArray(nome).startsWith(disco->pasta_) && QByteArray(nome).contains(disco->arquivo_);
     return rc;
   }
   static int Grava(sqlite3_file* f, const void* dados, int n, sqlite3_int64 pos) {
@@ -76,7 +83,7 @@ class DiscoCheio {
                                                   &Sincroniza, &Tamanho, &Trava, &Solta, &Reservado,
                                                   &Controle,   &Setor,   &Caracteristicas};
 
-  QByteArray pasta_;
+  QByteArray pasta_, arquivo_;
   qint64 livres_;
   sqlite3_vfs* base_;
   sqlite3_vfs vfs_;
@@ -95,7 +102,11 @@ class TstCopiaDiaria : public QObject {
   QString programa, copias;
   const QDate hoje{2026, 12, 12};
 
+  // One of the shop's files (its name in any case) made anew, holding
+  // `linhas` products.
   void novoBanco(const QString& nome, int linhas) {
+    for (const QString& outro : QDir(programa).entryList({nome}, QDir::Files))  // the filter ignores case
+      QVERIFY(QFile::remove(QDir(programa).filePath(outro)));
     dao::Database db = dao::CreateDatabase(QDir(programa).filePath(nome));
     db.Execute("CREATE TABLE Estoque (Cod AUTOINCREMENT, Produto TEXT(50))");
     db.BeginTrans();
@@ -117,6 +128,8 @@ class TstCopiaDiaria : public QObject {
     QDir(programa).removeRecursively();
     QDir(copias).removeRecursively();
     QDir().mkpath(programa);
+    // A shop's folder: a day's copy is whole only with each of its files.
+    setup::InstalaPastaPrograma(programa);
   }
 
   void dateText() { QCOMPARE(TextoDataCopia(QDate(2011, 3, 5)), QStringLiteral("05_03_2011")); }
@@ -140,7 +153,9 @@ class TstCopiaDiaria : public QObject {
     aberto.Rollback();
 
     const QDir dia(pastaDoDia(0));
-    QCOMPARE(dia.entryList(QDir::Files), QStringList({"MDBAUX.MDB", "MDBEstoque.mdb"}));
+    // (the files the setup delivers with no table hold nothing to copy)
+    QCOMPARE(dia.entryList(QDir::Files),
+             QStringList({"BD30.mdb", "MDBAUX.MDB", "MDBBusiness.mdb", "MDBEstoque.mdb", "MDBF.mdb", "MDBVendas.mdb"}));
     QCOMPARE(dao::OpenDatabase(dia.filePath("MDBEstoque.mdb")).OpenRecordset("Estoque").RecordCount(), 3);
     for (int dias : {20, 50, 80}) QVERIFY(!QDir(pastaDoDia(dias)).exists());
     for (int dias : {19, 81}) QVERIFY(QDir(pastaDoDia(dias)).exists());
@@ -171,7 +186,7 @@ class TstCopiaDiaria : public QObject {
     QDir().mkpath(pastaDoDia(0));
     const QDir dia(pastaDoDia(0));
     if (discoCheio) {
-      DiscoCheio disco(copias, 64 * 1024);  // room for the small file only
+      DiscoCheio disco(copias, 64 * 1024, "MDBEstoque");  // room for a small file only
       const ResultadoCopia r = BackupDiarioEm(copias, programa, hoje);
       QVERIFY(r.copiou);
       QCOMPARE(r.falhas.size(), 1);
@@ -193,7 +208,8 @@ class TstCopiaDiaria : public QObject {
     QVERIFY(r.copiou);
     QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join('\n')));
     QCOMPARE(dia.entryList(QDir::Files | QDir::Hidden | QDir::System),
-             QStringList({".copia_completa", "MDBAux.mdb", "MDBEstoque.mdb"}));
+             QStringList({".copia_completa", "BD30.mdb", "MDBAux.mdb", "MDBBusiness.mdb", "MDBEstoque.mdb", "MDBF.mdb",
+                          "MDBVendas.mdb"}));
     QCOMPARE(dao::OpenDatabase(dia.filePath("MDBEstoque.mdb")).OpenRecordset("Estoque").RecordCount(), 3000);
     QVERIFY(!QDir(pastaDoDia(30)).exists());
     QVERIFY(!BackupDiarioEm(copias, programa, hoje).copiou);
@@ -260,6 +276,83 @@ class TstCopiaDiaria : public QObject {
                                       "comum, é %2. Apague-a para que a cópia volte a ser feita.")
                            .arg(arquivoTrava, nome));
     QVERIFY(!QDir(pastaDoDia(0)).exists());
+  }
+
+  // A shop at work (installed, started: the program's revision marks its
+  // files) that lost one of its files, missing or emptied, is copied day
+  // after day, the date driven: from the day of the loss every day tells
+  // the file was not copied, and the copies made before it, which hold it,
+  // stay past the days the copies are kept for. A network station's folder
+  // (the station's own files, never started) misses none of the server's:
+  // its days are whole and the old ones go.
+  void aLostFileKeepsTheCopiesThatHoldIt_data() {
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("como");  // "falta", "vazio" (no byte), "cabecalho" (the engine's header alone)
+    for (const char* arquivo : {"MDBF.mdb", "MDBVendas.mdb"})
+      for (const char* como : {"falta", "vazio"}) QTest::addRow("%s %s", arquivo, como) << QString(arquivo) << QString(como);
+    for (const char* como : {"vazio", "cabecalho"}) QTest::addRow("BD25.mdb %s", como) << "BD25.mdb" << QString(como);
+    QTest::newRow("a station's folder") << "" << "";
+  }
+  void aLostFileKeepsTheCopiesThatHoldIt() {
+    QFETCH(QString, arquivo);
+    QFETCH(QString, como);
+    const QDate primeiro = hoje.addDays(-40);
+    const int diaDaPerda = 2;
+    if (arquivo.isEmpty()) {
+      QVERIFY(QDir(programa).removeRecursively());
+      setup::InstalaPastaEstacao(programa);
+    } else {
+      store::DefinePastaPrograma(programa);
+      store::PastaDados = programa;
+      QVERIFY(store::VerificaVersao().versaoGravada);  // its first start
+      dao::Database c = dao::OpenDatabase(QDir(programa).filePath("MDBBusiness.mdb"));
+      c.Execute("INSERT INTO CadPacientes (Nome) VALUES ('MARIA')");
+    }
+    const QString perdido = QDir(programa).filePath(arquivo);
+    for (int d = 0; d <= 40; ++d) {
+      const QDate dia = primeiro.addDays(d);
+      if (d == diaDaPerda && !arquivo.isEmpty()) {
+        if (como == "falta") {
+          QVERIFY(QFile::remove(perdido));
+        } else if (como == "vazio") {
+          QVERIFY(QFile::resize(perdido, 0));
+        } else {
+          QVERIFY(QFile::remove(perdido));
+          sqlite3* db = nullptr;
+          QCOMPARE(sqlite3_open(QFile::encodeName(perdido).constData(), &db), SQLITE_OK);
+          QCOMPARE(sqlite3_exec(db, "PRAGMA user_version = 1; PRAGMA user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+          sqlite3_close(db);
+          QVERIFY(QFileInfo(perdido).size() > 0);
+          QVERIFY(store::ArquivoSemTabelas(perdido));
+        }
+      }
+      const ResultadoCopia r = BackupDiarioEm(copias, programa, dia);
+      QVERIFY(r.copiou);
+      const bool perdidoJa = !arquivo.isEmpty() && d >= diaDaPerda;
+      if (!perdidoJa) {
+        QVERIFY2(r.falhas.isEmpty(), qPrintable(dia.toString() + ": " + r.falhas.join('\n')));
+        continue;
+      }
+      QCOMPARE(r.falhas.size(), 1);
+      QVERIFY2(r.falhas.first().startsWith(QStringLiteral("O banco de dados %1 não foi copiado: ").arg(perdido)),
+               qPrintable(r.falhas.first()));
+      QVERIFY2(r.falhas.first().contains("As cópias dos dias anteriores, que ainda o guardam, são mantidas"),
+               qPrintable(r.falhas.first()));
+      QVERIFY(!QFile::exists(QDir(copias).filePath(TextoDataCopia(dia) + "/.copia_completa")));
+      // what could be copied was
+      QVERIFY(QFile::exists(QDir(copias).filePath(TextoDataCopia(dia) + "/MDBAux.mdb")));
+    }
+    if (arquivo.isEmpty()) {
+      for (int d = 0; d <= 20; ++d) QVERIFY(!QDir(copias).exists(TextoDataCopia(primeiro.addDays(d))));
+      QVERIFY(QDir(copias).exists(TextoDataCopia(primeiro.addDays(21))));
+      return;
+    }
+    // The copies made before the loss are all there, holding the file.
+    for (int d = 0; d < diaDaPerda; ++d) {
+      const QString copia = QDir(copias).filePath(TextoDataCopia(primeiro.addDays(d)) + "/" + arquivo);
+      QVERIFY2(QFileInfo(copia).size() > 0, qPrintable(copia));
+      QVERIFY2(!dao::OpenDatabase(copia).TableNames().isEmpty(), qPrintable(copia));
+    }
   }
 
   void aFailedCopyKeepsTheOldCopies() {

@@ -7,6 +7,7 @@
 
 #include "platform/dao/Text.h"
 #include "setup/LojaDeTeste.h"
+#include "store/ArquivosVazios.h"
 #include "store/Catalogo.h"
 #include "store/Pastas.h"
 #include "store/Versao.h"
@@ -223,6 +224,9 @@ class TstVersao : public QObject {
     QTest::newRow("MDBVendas, first start") << Banco::MDBVendas << false;
     QTest::newRow("Relatorios, first start") << Banco::Relatorios << false;
     QTest::newRow("MDBVendas, after the program ran") << Banco::MDBVendas << true;
+    // delivered with no table: the start gave them theirs
+    QTest::newRow("BD25, after the program ran") << Banco::BD25 << true;
+    QTest::newRow("Relatorios, after the program ran") << Banco::Relatorios << true;
   }
   void arquivoVazioNaPrimeiraPartida() {
     QFETCH(Banco, banco);
@@ -234,7 +238,8 @@ class TstVersao : public QObject {
     const Verificacao v = VerificaVersao();
     dao::Database db = loja.abre(banco);
     if (jaRodou) {
-      for (const QString& tabela : setup::TabelasEntregues(banco)) QVERIFY2(!db.TableExists(tabela), qPrintable(tabela));
+      QVERIFY2(db.TableNames().isEmpty(), qPrintable(db.TableNames().join(", ")));
+      QCOMPARE(ArquivosEsvaziados(), QStringList{loja.caminho(banco)});
       return;
     }
     QVERIFY(v.versaoGravada);
@@ -267,6 +272,12 @@ class TstVersao : public QObject {
     QFETCH(int, dados);
     QFETCH(bool, roda);
     LojaDeTeste loja;
+    // The start that marked the files gave those delivered with no table
+    // theirs: found without any, they would be emptied ones.
+    for (Banco banco : {Banco::BD25, Banco::Relatorios}) {
+      dao::Database db = loja.abre(banco);
+      CriaTabelasDaPartida(db, banco);
+    }
     for (Banco banco : todos)
       if (banco != Banco::MDBAux && QFile::exists(loja.caminho(banco)))
         loja.abre(banco).Execute(QStringLiteral("PRAGMA main.user_version = %1").arg(dados));
