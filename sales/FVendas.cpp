@@ -1048,6 +1048,9 @@ void FVendas::ExcluirItem(QString& Produto) {
     ItemCodProd[size_t(i)].clear();
   }
   MontaLista();
+  // The list emptied item by item is a purchase given up, as Cancelar
+  // Compra gives it up: an accepted voucher goes with it, unused.
+  if (List1->count() == 0) largaVale();
 }
 
 void FVendas::LimpaListas() {

@@ -436,17 +436,21 @@ class TstFVendas : public QObject {
     QCOMPARE(v["Valor"].toMoney().toPlainText(), valores[1]);
   }
 
-  // A voucher accepted for a purchase that is then cancelled goes with it,
-  // unused: the next customer's sale, of the same item or of another,
-  // opens its payment with no discount and is stored at its full price,
-  // and the voucher is still there for its owner.
+  // A voucher accepted for a purchase that is then given up (cancelled, or
+  // its items taken out one by one) goes with it, unused: the next
+  // customer's sale, of the same item or of another, opens its payment
+  // with no discount and is stored at its full price, and the voucher is
+  // still there for its owner.
   void aCancelledPurchaseKeepsNoVoucher_data() {
+    QTest::addColumn<bool>("itemAItem");  // the items taken out one by one, not Cancelar Compra
     QTest::addColumn<QString>("proximo");  // the next customer's item
     QTest::addColumn<QString>("preco");
-    QTest::newRow("o mesmo item") << "7891000000011" << "12,50";
-    QTest::newRow("outro item") << "7891000000059" << "30,00";
+    QTest::newRow("o mesmo item") << false << "7891000000011" << "12,50";
+    QTest::newRow("outro item") << false << "7891000000059" << "30,00";
+    QTest::newRow("itens retirados, o mesmo item") << true << "7891000000011" << "12,50";
   }
   void aCancelledPurchaseKeepsNoVoucher() {
+    QFETCH(bool, itemAItem);
     QFETCH(QString, proximo);
     QFETCH(QString, preco);
     LojaVendas loja;
@@ -469,8 +473,14 @@ class TstFVendas : public QObject {
     QCOMPARE(f.Text12->text(), QStringLiteral("10,00"));  // the voucher taken as the discount
     {
       forms::ScriptedDialogs dialogs;
-      dialogs.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja cancelar a compra?"));
-      f.MCancCompra->trigger();
+      if (itemAItem) {
+        dialogs.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja excluir Produto"));
+        f.List1->setCurrentRow(0);
+        f.MCancItem->trigger();
+      } else {
+        dialogs.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja cancelar a compra?"));
+        f.MCancCompra->trigger();
+      }
     }
     QCOMPARE(f.List1->count(), 0);
 
