@@ -7,7 +7,7 @@
 //   the middle of its write: the opening judges it and rolls it back. The
 //   crashed state is made once (a child process writes and is killed) and
 //   copied into place before each opening.
-// CPU and wall time per opening.
+// CPU and wall time per opening, and what it read from files.
 //
 //   balcora_bench_abertura
 #include <sqlite3.h>
@@ -37,6 +37,15 @@ double cpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// What this process has read from files so far, in bytes.
+double bytesRead() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : io.readAll().split('\n'))
+    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toDouble();
+  return 0;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -46,19 +55,22 @@ double median(std::vector<double> v) {
 // time per opening and the wall time's median and maximum.
 void measure(const char* what, int n, const std::function<void()>& prepare, const std::function<void()>& open) {
   std::vector<double> cpu, wall;
+  double read = 0;
   for (int i = 0; i < n; ++i) {
     if (prepare) prepare();
     QElapsedTimer t;
     const double c = cpuMs();
+    const double r = bytesRead();
     t.start();
     open();
     wall.push_back(double(t.nsecsElapsed()) / 1e6);
     cpu.push_back(cpuMs() - c);
+    read += bytesRead() - r;
   }
   double cpuSum = 0;
   for (double c : cpu) cpuSum += c;
-  std::printf("%-58s CPU %8.3f ms/abertura   parede mediana %8.3f ms   máximo %8.3f ms   (%d aberturas)\n", what,
-              cpuSum / n, median(wall), *std::max_element(wall.begin(), wall.end()), n);
+  std::printf("%-58s CPU %8.3f ms/abertura   parede mediana %8.3f ms   máximo %8.3f ms   lido %7.2f MiB   (%d aberturas)\n",
+              what, cpuSum / n, median(wall), *std::max_element(wall.begin(), wall.end()), read / n / (1024 * 1024), n);
   std::fflush(stdout);
 }
 
@@ -108,7 +120,10 @@ bool crash(const QString& path) {
       dao::Database db = dao::OpenDatabase(path);
       sqlite3_exec(db.handle(), "PRAGMA cache_size = 2", nullptr, nullptr, nullptr);
       db.BeginTrans();
-      db.Execute("UPDATE T SET Nome = 'MEIO' || Nome");
+      // Of the same length: the file does not grow, and its first page
+      // (which the engine copies into the journal when the file's size
+      // changes, or at the commit) is not in the journal.
+      db.Execute("UPDATE T SET Nome = 'MEIO' || substr(Nome, 5)");
       std::raise(SIGKILL);
     } catch (...) {
     }

@@ -283,9 +283,10 @@ void FRelCaixa::CCancelar_Click() {
 
 void FRelCaixa::CSalvar_Click() {
   // A correction that cannot be stored (a value the column refuses, a row
-  // another station removed or holds) is told, and editing goes on.
+  // another station removed or holds) is told, and editing goes on; so is
+  // one dropped before, as its row was left, with nothing stored since.
   try {
-    Data1->UpdateRecord();
+    Data1->SaveEdits();
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Os dados não foram salvos!!! ") + e.description(), forms::vbCritical);
     return;

@@ -41,6 +41,7 @@ void FCadForn::CreateControls() {
 
   Data1 = new forms::DataControl(this);
   Data1->setObjectName(QStringLiteral("Data1"));
+  Data1->LockedHint = QStringLiteral("Para incluir um fornecedor, pressione \"Novo Fornecedor\".");
   Data1->hide();
   DBGrid1 = new forms::DBGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

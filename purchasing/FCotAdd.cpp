@@ -4,6 +4,9 @@
 
 #include "purchasing/Cotacoes.h"
 #include "purchasing/FCotacao.h"
+#include "platform/forms/Dialogs.h"
+#include "store/Escolhido.h"
+#include "store/Funcoes.h"
 
 namespace purchasing::cotadd {
 
@@ -61,9 +64,27 @@ bool TemLinha(forms::DataControl* data) {
   return rs.RecordCount() > 0 && !rs.Eof() && !rs.Bof() && data->CurrentRow() < rs.RecordCount();
 }
 
-QString Nome(forms::DataControl* data, const QString& campo) {
-  const dao::Value v = data->Recordset()[campo].value();
-  return v.isNull() ? kNomeComErro : v.toString();
+QString Cabecalho(qint64 cod) {
+  return QStringLiteral("Código da Cotação: ") + store::CompletaZeros(qint32(cod), 6);
+}
+
+std::optional<QString> Escolhido(forms::DataControl* data, const QString& campo, const QString& oQue) {
+  try {
+    const dao::Value v = data->Recordset()[campo].value();
+    return v.isNull() ? kNomeComErro : v.toString();
+  } catch (const dao::Error& e) {
+    store::AvisaEscolhidoIlegivel(e, oQue);
+    // A row found gone leaves the list, so that it is not chosen again.
+    if (e.number() == dao::err::RecordDeleted) data->DropGoneRow();
+    return std::nullopt;
+  }
+}
+
+void AvisaCotacaoExcluida(qint64 cod) {
+  forms::MsgBox(QStringLiteral("A cotação %1 não está mais no arquivo: foi excluída depois que esta janela foi aberta. "
+                               "Nada foi adicionado.")
+                    .arg(store::CompletaZeros(qint32(cod), 6)),
+                forms::vbCritical);
 }
 
 void Volta(forms::Form* picker) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataControl.h"
@@ -26,8 +27,14 @@ void Monta(QWidget* janela, QBoxLayout* raiz, const Topo& t, const QList<forms::
 void Lista(forms::DataControl* data, const QString& arquivo, const QString& sql);
 // Whether the list has a current row.
 bool TemLinha(forms::DataControl* data);
-// The current row's name field, "--- Erro ---" when Null.
-QString Nome(forms::DataControl* data, const QString& campo);
+// The current row's name field, "--- Erro ---" when Null, read as the
+// chosen record's (`oQue`): none, the user told why, when the row cannot be
+// read (deleted at another station, damaged).
+std::optional<QString> Escolhido(forms::DataControl* data, const QString& campo, const QString& oQue);
+// The quotation the picker names was deleted meanwhile: nothing was added.
+void AvisaCotacaoExcluida(qint64 cod);
+// The heading that names the quotation a picker adds to.
+QString Cabecalho(qint64 cod);
 // Shows the quotation window again and closes the picker.
 void Volta(forms::Form* picker);
 QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto);

@@ -42,6 +42,15 @@ void FCotAddForn::CreateControls() {
   Centraliza(this, tamanho);
 }
 
+void FCotAddForn::ParaCotacao(qint64 cod) {
+  CodCotacao = cod;
+  Label4->setText(cotadd::Cabecalho(cod));
+}
+
+// Shown from elsewhere than the quotation window (the supplier register's
+// way back), for the quotation current when it loads.
+void FCotAddForn::Form_Load() { ParaCotacao(CodCotacaoAtual); }
+
 void FCotAddForn::Form_Activate() {
   try {
     cotadd::Lista(Data1, store::CaminhoBanco(store::Pasta::Dados, store::Banco::BD25),
@@ -56,15 +65,17 @@ void FCotAddForn::CAdd_Click() {
   if (!cotadd::TemLinha(Data1)) return;
   try {
     Data1->UpdateRecord();  // a name typed over in the list is the one added
-    const QString nome = cotadd::Nome(Data1, QStringLiteral("Nome"));
+    const std::optional<QString> nome =
+        cotadd::Escolhido(Data1, QStringLiteral("Nome"), QStringLiteral("o fornecedor escolhido"));
+    if (!nome) return;
     dao::Database mdbf = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
-    if (CotacaoTemFornecedor(mdbf, CodCotacaoAtual, nome)) {
+    if (CotacaoTemFornecedor(mdbf, CodCotacao, *nome)) {
       MsgBox(QStringLiteral("Este Fornecedor já consta na lista!!!"), forms::vbCritical);
       return;
     }
-    if (!AdicionaFornecedorCotacao(mdbf, CodCotacaoAtual, nome)) {
+    if (!AdicionaFornecedorCotacao(mdbf, CodCotacao, *nome)) {
       // The quotation went after it was chosen: nothing joins it.
-      store::AvisaEscolhidoExcluido(CotacaoEscolhida);
+      cotadd::AvisaCotacaoExcluida(CodCotacao);
       return;
     }
   } catch (const dao::Error& e) {

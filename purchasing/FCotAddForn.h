@@ -15,7 +15,7 @@ class FCotAddForn : public forms::Form {
  public:
   FCotAddForn();
 
-  QLabel* Label4 = nullptr;           // "Código da Cotação: 000001"
+  QLabel* Label4 = nullptr;           // "Código da Cotação: 000001", the quotation added to
   QLabel* Label1 = nullptr;           // "Localizar"
   QLineEdit* Text1 = nullptr;         // search text, no action
   QPushButton* CLocalizar = nullptr;  // no action
@@ -26,6 +26,12 @@ class FCotAddForn : public forms::Form {
   QPushButton* Command1 = nullptr;    // "Cad. Fornecedores...": the supplier register
   QPushButton* CTerminar = nullptr;   // back to the quotation
 
+  // The quotation added to, named by the heading: the one current in the
+  // quotation window when it showed this picker, whatever that window's
+  // list moves to meanwhile.
+  qint64 CodCotacao = 0;
+  void ParaCotacao(qint64 cod);
+
   void CAdd_Click();
   void CAdicionar_Click();
   void CTerminar_Click();
@@ -33,6 +39,7 @@ class FCotAddForn : public forms::Form {
 
  protected:
   void CreateControls() override;
+  void Form_Load() override;
   void Form_Activate() override;
 };
 

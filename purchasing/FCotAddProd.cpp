@@ -17,6 +17,10 @@ namespace purchasing {
 
 using forms::MsgBox;
 
+namespace {
+const QString ProdutoEscolhido = QStringLiteral("o produto escolhido");
+}  // namespace
+
 FCotAddProd::FCotAddProd() { SetWindowStyle({.centred = true}); }
 
 void FCotAddProd::CreateControls() {
@@ -67,6 +71,15 @@ void FCotAddProd::CreateControls() {
   Centraliza(this, tamanho);
 }
 
+void FCotAddProd::ParaCotacao(qint64 cod) {
+  CodCotacao = cod;
+  Label4->setText(cotadd::Cabecalho(cod));
+}
+
+// Shown from elsewhere than the quotation window (the stock window's way
+// back), for the quotation current when it loads.
+void FCotAddProd::Form_Load() { ParaCotacao(CodCotacaoAtual); }
+
 void FCotAddProd::Form_Activate() {
   TerminarAoAdicionar = 0;
   try {
@@ -80,9 +93,11 @@ void FCotAddProd::Form_Activate() {
 void FCotAddProd::CAdd_Click() {
   // An empty list has no product to add.
   if (!cotadd::TemLinha(Data1)) return;
+  const std::optional<QString> nome = cotadd::Escolhido(Data1, QStringLiteral("Produto"), ProdutoEscolhido);
+  if (!nome) return;
   try {
     dao::Database mdbf = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
-    if (CotacaoTemProduto(mdbf, CodCotacaoAtual, cotadd::Nome(Data1, QStringLiteral("Produto")))) {
+    if (CotacaoTemProduto(mdbf, CodCotacao, *nome)) {
       MsgBox(QStringLiteral("Este produto já está na lista deste fornecedor!!!"), forms::vbCritical);
       return;
     }
@@ -109,15 +124,20 @@ void FCotAddProd::CQtdeOk_Click() {
     return;
   }
   if (!cotadd::TemLinha(Data1)) return;
+  const std::optional<QString> nome = cotadd::Escolhido(Data1, QStringLiteral("Produto"), ProdutoEscolhido);
+  if (!nome) {
+    Frame1->hide();
+    TerminarAoAdicionar = 0;
+    return;
+  }
   bool adicionado = false;
   try {
-    const QString nome = cotadd::Nome(Data1, QStringLiteral("Produto"));
     if (forms::IsLoaded<FCotacao>()) {
       // Through the quotation's own list: the row shows there at once.
-      adicionado = forms::Instance<FCotacao>().AdicionaProduto(nome, *qtde);
+      adicionado = forms::Instance<FCotacao>().AdicionaProduto(CodCotacao, *nome, *qtde);
     } else {
       dao::Database mdbf = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBF);
-      adicionado = AdicionaProdutoCotacao(mdbf, CodCotacaoAtual, nome, *qtde);
+      adicionado = AdicionaProdutoCotacao(mdbf, CodCotacao, *nome, *qtde);
     }
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
@@ -128,7 +148,7 @@ void FCotAddProd::CQtdeOk_Click() {
   if (!adicionado) {
     // The quotation went after it was chosen: nothing joins it.
     TerminarAoAdicionar = 0;
-    store::AvisaEscolhidoExcluido(CotacaoEscolhida);
+    cotadd::AvisaCotacaoExcluida(CodCotacao);
     return;
   }
   if (TerminarAoAdicionar == 1) {

@@ -17,7 +17,7 @@ class FCotAddProd : public forms::Form {
  public:
   FCotAddProd();
 
-  QLabel* Label4 = nullptr;           // "Código da Cotação: 000001"
+  QLabel* Label4 = nullptr;           // "Código da Cotação: 000001", the quotation added to
   QLabel* Label1 = nullptr;           // "Localizar"
   QLineEdit* Text1 = nullptr;         // search text, no action
   QPushButton* CLocalizar = nullptr;  // no action
@@ -34,6 +34,12 @@ class FCotAddProd : public forms::Form {
   // 1: the next stored quantity also returns to the quotation.
   quint8 TerminarAoAdicionar = 0;
 
+  // The quotation added to, named by the heading: the one current in the
+  // quotation window when it showed this picker, whatever that window's
+  // list moves to meanwhile.
+  qint64 CodCotacao = 0;
+  void ParaCotacao(qint64 cod);
+
   void CAdd_Click();
   void CAdicionar_Click();
   void CQtdeOk_Click();
@@ -42,6 +48,7 @@ class FCotAddProd : public forms::Form {
 
  protected:
   void CreateControls() override;
+  void Form_Load() override;
   void Form_Activate() override;
 
  private:

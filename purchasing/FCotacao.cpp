@@ -29,10 +29,6 @@ const QColor kVerde(0, 128, 0);
 const QColor kVermelho(255, 0, 0);
 const QString kCiano = QStringLiteral("QPushButton { background: rgb(192, 255, 255); }");
 const QString kRosa = QStringLiteral("background: rgb(255, 192, 192);");
-
-QString cabecalho() {
-  return QStringLiteral("Código da Cotação: ") + store::CompletaZeros(CodCotacaoAtual, 6);
-}
 }  // namespace
 
 FCotacao::FCotacao() {
@@ -157,6 +153,8 @@ void FCotacao::CreateControls() {
     v4->addWidget(t);
     Data3->Bind(t, QLatin1String(campo));
   };
+  Data3->LockedHint =
+      QStringLiteral("Para digitar a cotação de um fornecedor, pressione \"Adicionar Fornecedor\" ou escolha um na lista.");
   caixa(Label1, "Label1", QStringLiteral("Valor Total (R$)"), Text1, "Text1", "Valor");
   caixa(Label2, "Label2", QStringLiteral("Condições"), Text2, "Text2", "Condicoes");
   caixa(Label3, "Label3", QStringLiteral("Obs.:"), Text3, "Text3", "Obs");
@@ -353,7 +351,7 @@ void FCotacao::CProdAdd_Click() {
   Destaca(CProdAdd, false);
   Destaca(CFornAdd, true);
   FCotAddProd& p = forms::Get<FCotAddProd>();
-  p.Label4->setText(cabecalho());
+  p.ParaCotacao(CodCotacaoAtual);
   forms::Show(p);
 }
 
@@ -361,7 +359,7 @@ void FCotacao::CFornAdd_Click() {
   if (!TomaCotacaoEscolhida()) return;
   Destaca(CFornAdd, false);
   FCotAddForn& p = forms::Get<FCotAddForn>();
-  p.Label4->setText(cabecalho());
+  p.ParaCotacao(CodCotacaoAtual);
   forms::Show(p);
 }
 
@@ -456,14 +454,25 @@ void FCotacao::COrgSit_Click() { Ordena(Data1, QStringLiteral("SELECT * FROM Cot
 void FCotacao::COrgNome_Click() { Ordena(Data3, QStringLiteral(" ORDER BY Nome")); }
 void FCotacao::COrgVal_Click() { Ordena(Data3, QStringLiteral(" ORDER BY Valor")); }
 
-bool FCotacao::AdicionaProduto(const QString& nome, const dao::Money& qtde) {
+bool FCotacao::AdicionaProduto(qint64 cotacao, const QString& nome, const dao::Money& qtde) {
   if (!Data2->IsOpen()) Lista(Data2, QStringLiteral("CotacaoProd"));
-  if (!AdicionaProdutoCotacao(Data2->Database(), CodCotacaoAtual, nome, qtde)) return false;
+  if (!AdicionaProdutoCotacao(Data2->Database(), cotacao, nome, qtde)) return false;
   Data2->Refresh();  // the row shows there at once
   return true;
 }
 
-void FCotacao::CSalvar_Click() { MsgBox(QStringLiteral("Salvo com Sucesso!!!"), forms::vbOKOnly); }
+void FCotacao::CSalvar_Click() {
+  // The offer typed for the current supplier is stored now, or the user is
+  // told why not: never "saved" over an offer its supplier's row refused.
+  try {
+    Data3->SaveEdits();
+  } catch (const dao::Error& e) {
+    MsgBox(QStringLiteral("A cotação do fornecedor não foi salva!!!") + store::QuebraLinha + e.description(),
+           forms::vbCritical);
+    return;
+  }
+  MsgBox(QStringLiteral("Salvo com Sucesso!!!"), forms::vbOKOnly);
+}
 
 void FCotacao::CSair_Click() { Unload(); }
 

@@ -53,7 +53,7 @@ class FCotacao : public forms::Form {
   QPushButton* COrgCod = nullptr;   // quotations newest first
   QPushButton* COrgData = nullptr;  // quotations by date, latest time first within a day
   QPushButton* COrgSit = nullptr;   // quotations finalised first
-  QPushButton* CSalvar = nullptr;   // confirms with a message (boxes store by themselves)
+  QPushButton* CSalvar = nullptr;   // stores the offer typed, and says so
   QPushButton* CSair = nullptr;     // closes the window
 
   void Data1_Reposition();
@@ -73,10 +73,11 @@ class FCotacao : public forms::Form {
   void CSalvar_Click();
   void CSair_Click();
 
-  // A product of the product picker joins the current quotation's list,
-  // written only while that quotation is there: false, having written
-  // nothing, when it is gone (throws dao::Error).
-  bool AdicionaProduto(const QString& nome, const dao::Money& qtde);
+  // A product of the product picker joins the list of the quotation
+  // `cotacao` (the one the picker names), written only while that
+  // quotation is there: false, having written nothing, when it is gone
+  // (throws dao::Error). The list shown is read again.
+  bool AdicionaProduto(qint64 cotacao, const QString& nome, const dao::Money& qtde);
 
  protected:
   void CreateControls() override;

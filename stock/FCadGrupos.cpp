@@ -91,6 +91,19 @@ void relista(forms::DataControl* data, const QString& oQue) {
   }
 }
 
+// Stores what was typed in the list for its save button; false, having
+// told why and read the list again, when nothing could be stored.
+bool salva(forms::DataControl* data, const QString& falha, const QString& lista) {
+  try {
+    data->SaveEdits();
+    return true;
+  } catch (const dao::Error& e) {
+    MsgBox(falha + store::QuebraLinha + e.description(), forms::vbCritical);
+  }
+  relista(data, lista);
+  return false;
+}
+
 }  // namespace
 
 FCadGrupos::FCadGrupos() {
@@ -258,6 +271,10 @@ void FCadGrupos::CAddGrupo_Click() {
 
 void FCadGrupos::CSalvarGrupo_Click() {
   const QString texto = DBGrid1->Text();
+  // What was typed is stored before the list is read again; a name that
+  // could not be stored (its group deleted at another station) is told,
+  // never called saved.
+  if (!salva(Data1, QStringLiteral("Não foi possível salvar o grupo!!!"), QStringLiteral("a lista de grupos"))) return;
   try {
     Data1->Refresh();
     if (Data1->Recordset().RecordCount() > 0) Data1->Recordset().FindFirst(QStringLiteral("Nome = ?"), {texto});
@@ -273,8 +290,8 @@ void FCadGrupos::CSalvarGrupo_Click() {
 void FCadGrupos::CDelGrupo_Click() {
   if (MsgBox(QStringLiteral("Tem certeza que deseja remover este Grupo? "), forms::vbYesNo) != forms::vbYes) return;
   if (!Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
-  // The group of the chosen row, by its code; its subgroups by the name the
-  // file holds for it, never by a name shown in a cell.
+  // The group of the chosen row, by its code, never by a name shown in a
+  // cell.
   const std::optional<dao::Value> cod = store::ChaveEscolhida(*Data1, QStringLiteral("Cod"), GrupoEscolhido);
   if (!cod) return;
   bool achou = true;
@@ -286,7 +303,12 @@ void FCadGrupos::CDelGrupo_Click() {
     achou = store::EmTransacao(db, [&] {
       const std::optional<QString> nome = NomeDoGrupo(db, *cod);
       if (!nome) return false;
-      db.Execute(QStringLiteral("DELETE * FROM SubGrupo WHERE Grupo = ?"), {*nome});
+      // Its subgroups by its code: a namesake group keeps its own. One
+      // stored without a code (the stock grid's group bar adds them by
+      // name) goes with the last group of that name.
+      db.Execute(QStringLiteral("DELETE * FROM SubGrupo WHERE CodGrupo = ? OR (CodGrupo IS NULL AND Grupo = ? AND "
+                                "NOT EXISTS (SELECT Cod FROM Grupo WHERE Nome = ? AND Cod <> ?))"),
+                 {*cod, *nome, *nome, *cod});
       db.Execute(QStringLiteral("DELETE * FROM Grupo WHERE Cod = ?"), {*cod});
       return true;
     });
@@ -337,6 +359,7 @@ void FCadGrupos::CAddSub_Click() {
 
 void FCadGrupos::CSalvaSub_Click() {
   const QString texto = DBGrid2->Text();
+  if (!salva(Data2, QStringLiteral("Não foi possível salvar o subgrupo!!!"), QStringLiteral("a lista de subgrupos"))) return;
   try {
     Data2->Refresh();
     if (Data2->Recordset().RecordCount() > 0)

@@ -713,7 +713,9 @@ void FEstoque2::CSalvar_Click() {
   }
   // The row is stored before the user is told it was.
   try {
-    Data2->UpdateRecord();
+    // What was typed before on a row found gone, and nothing since, is no
+    // save either.
+    Data2->SaveEdits();
     // A row read with others shows what was read: with nothing typed on
     // it, the store above wrote nothing and the product may be gone.
     if (cod >= 0 &&

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "Dano.h"
+#include "Historia.h"
 #include "customers/Clientes.h"
 #include "customers/FCadCli.h"
 #include "customers/FListaClientes.h"
@@ -53,6 +54,8 @@
 #include "store/Relogio.h"
 #include "store/Versao.h"
 
+using historia::EscolheNaGrade;
+using historia::Respostas;
 using store::Banco;
 
 namespace {
@@ -69,33 +72,6 @@ const char* NomeDoCaso(Caso c) {
   }
   return "";
 }
-
-// The boxes shown, every question answered as the user of the story did:
-// "Sim", but No to the repair's and to the receipt's.
-class Respostas : public forms::DialogSeam {
- public:
-  Respostas() { anterior_ = forms::SetDialogSeam(this); }
-  ~Respostas() override { forms::SetDialogSeam(anterior_); }
-  int MsgBox(const QString& prompt, int buttons, const QString&) override {
-    caixas << prompt;
-    switch (forms::MsgBoxButtons(buttons)) {
-      case forms::vbOKOnly: return forms::vbOK;
-      case forms::vbOKCancel: return forms::vbOK;
-      default:
-        if (prompt.contains(QStringLiteral("Configuração de Rede")) || prompt.contains(QStringLiteral("recibo")))
-          return forms::vbNo;
-        return forms::vbYes;
-    }
-  }
-  QString InputBox(const QString& prompt, const QString&, const QString&) override {
-    caixas << prompt;
-    return {};
-  }
-  QStringList caixas;
-
- private:
-  forms::DialogSeam* anterior_ = nullptr;
-};
 
 // Every row of every table of the shop's files, one text a row: "file
 // table#rowid|values". A table on a damaged page is read row by row, its
@@ -224,17 +200,6 @@ void Insere(const setup::LojaDeTeste& loja, Banco banco, const QString& sql, int
   db.BeginTrans();
   for (int i = 1; i <= n; ++i) db.Execute(sql, valores(Codigo(i), n + 1 - i));
   db.CommitTrans();
-}
-
-// A grid row chosen as the user clicks it, scrolled to first.
-void EscolheNaGrade(forms::DBGrid* g, int linha, int coluna = 0) {
-  const QModelIndex i = g->model()->index(linha, coluna);
-  QVERIFY2(i.isValid(), qPrintable(QStringLiteral("row %1 of %2").arg(linha).arg(g->model()->rowCount())));
-  static_cast<QAbstractItemView*>(g)->scrollTo(i);
-  QCoreApplication::processEvents();
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-  QCoreApplication::processEvents();
-  QCOMPARE(g->currentIndex().row(), linha);
 }
 
 // The chosen record `b` of a window that takes a gone record out of its
@@ -714,14 +679,7 @@ class TstEscolhido : public QObject {
     const Cenario& c = Cenarios()[cenario];
     const Caso k = Caso(caso);
     setup::LojaDeTeste loja;
-    store::VerificaVersao();
-    store::SimboloMoeda = QStringLiteral("R$");
-    store::FormPronto = true;
-    store::CaixaHabilitado = 0;
-    store::ModoAbertura = 0;
-    purchasing::CodCotacaoAtual = 0;
-    customers::CliCodAtual = 0;
-    customers::CliNomeAtual.clear();
+    historia::NovaExecucao();
     c.preenche(loja);
     if (QTest::currentTestFailed()) return;
 

@@ -295,7 +295,8 @@ class TstContas : public QObject {
     QTest::addColumn<QString>("acao");
     QTest::addColumn<QString>("dito");
     QTest::newRow("pagar") << "pagar" << "A conta escolhida não está mais no arquivo";
-    QTest::newRow("deletar a linha inteira") << "deletar" << "O registro foi excluído.";
+    // The record selector's Delete names the record and says nothing was done.
+    QTest::newRow("deletar a linha inteira") << "deletar" << "não está mais no arquivo: foi excluído";
     QTest::newRow("digitar e deixar a linha") << "digitar" << "O registro foi excluído.";
   }
   void contaExcluidaEmOutraEstacao() {

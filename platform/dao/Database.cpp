@@ -4,18 +4,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QtEndian>
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstring>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <set>
-#include <unordered_map>
-#include <vector>
 #include <thread>
 
 #include "Backup.h"
@@ -26,6 +18,7 @@
 #include "Dialect.h"
 #include "Paths.h"
 #include "Text.h"
+#include "Vfs.h"
 
 namespace dao {
 
@@ -495,280 +488,7 @@ int Connection::busyWait(void* self, int attempt) {
 
 // ---- opening ------------------------------------------------------------
 
-// A file replaced while connections had it open (a repair put a rebuilt file
-// in its place, a copy was put back): a station reads on in the file it has
-// open until it looks (ReplacedFileLookMs), and its connection still names
-// it by the shop's path, so the engine looks for its journal at
-// "<path>-journal", where the journal of a station writing into the new
-// file now stands. Finding no write lock on the old file, it would take
-// that live journal for one a crash left behind: copy its pages into the
-// kept original, delete it under the station committing (whose commit then
-// fails, or is stored and told as failed). The files the engine opens go
-// through this layer over the system's own, which tells the engine that a
-// file whose path now leads elsewhere (or nowhere) is held for writing: a
-// journal at its path is never its own. Nothing else changes.
-//
-// The same layer stamps the journal of each write with the count of commits
-// its file had when the write began (see StampJournalHeader), read through the
-// engine's own open file, so that a journal found after a crash tells by
-// its bytes whether it belongs to the file beside it.
 namespace {
-
-sqlite3_vfs* systemVfs = nullptr;
-sqlite3_vfs followingVfs;
-const sqlite3_io_methods* systemMethods = nullptr;
-const sqlite3_io_methods* systemJournalMethods = nullptr;  // the system's own for journals (they take no locks)
-sqlite3_io_methods followingMethods, journalMethods;
-std::mutex methodsMutex;
-// The journals open now, each with the file of the connection that writes
-// it (a file replaced under older connections has several open files of
-// one name: only this one is the write's) and its name; under methodsMutex.
-struct OpenJournal {
-  sqlite3_file* file;
-  std::string name;
-};
-std::unordered_map<sqlite3_file*, OpenJournal> openJournals;
-// The files the engine has open, by the name it opened them by; under
-// methodsMutex.
-std::unordered_multimap<std::string, sqlite3_file*> openFiles;
-// Names handed to the system in place of the engine's: it keeps the name of
-// an open file for as long as the file is open. Few, and kept for good.
-std::set<std::string> givenNames;
-
-// A commit over several files names its super-journal in each file's
-// journal, and its files' journals in the super-journal, by the paths its
-// station had to them. Another station reaching the shop by another path (the
-// server's own folder, a share mounted elsewhere) meets those names when
-// its engine plays a dead station's journal back, at any read of a file it
-// has open; it would find none of them, take the commit for done, and keep
-// the half of it written in that file alone. The shop's files travel
-// together, the super-journal with them: named by a path that leads
-// nowhere, it is looked for beside the journal being played back, and the
-// journals it lists beside it, as the opening's own judgement looks for
-// them. What this thread's engine found so at its latest playback: the
-// folder written, the folder it stands in now.
-thread_local std::vector<std::pair<std::string, std::string>> travelled;
-thread_local sqlite3_file* journalReadLast = nullptr;
-
-std::string folderOf(const std::string& name) {
-  const auto slash = name.rfind('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash);
-}
-std::string leafOf(const std::string& name) {
-  const auto slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-bool superJournalName(const std::string& name) {  // "<file>-mj" and nine hex digits
-  const std::string leaf = leafOf(name);
-  if (leaf.size() < 12 || leaf.compare(leaf.size() - 12, 3, "-mj") != 0) return false;
-  return std::all_of(leaf.end() - 9, leaf.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-bool existsOnDisk(const std::string& name) {
-  int exists = 0;
-  return systemVfs->xAccess(systemVfs, name.c_str(), SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists;
-}
-// Where a name of a dead commit's files stands now, when it is not where
-// it was written; empty otherwise.
-std::string whereNow(const char* name) {
-  if (!name || travelled.empty()) return {};
-  const std::string written(name);
-  const std::string folder = folderOf(written);
-  for (const auto& [then, now] : travelled)
-    if (folder == then && !existsOnDisk(written)) return now + '/' + leafOf(written);
-  return {};
-}
-const char* given(const std::string& name) {
-  const std::lock_guard lock(methodsMutex);
-  return givenNames.insert(name).first->c_str();
-}
-
-// The file open here under the name, not replaced since; under methodsMutex.
-sqlite3_file* openFileNamed(const std::string& name) {
-  const auto [from, to] = openFiles.equal_range(name);
-  for (auto it = from; it != to; ++it) {
-    int moved = 0;
-    if (systemMethods->xFileControl(it->second, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved) return it->second;
-  }
-  return nullptr;
-}
-
-int checkReservedLock(sqlite3_file* f, int* held) {
-  const int rc = systemMethods->xCheckReservedLock(f, held);
-  if (rc != SQLITE_OK || *held) return rc;
-  int moved = 0;
-  if (systemMethods->xFileControl(f, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) *held = 1;
-  return SQLITE_OK;
-}
-
-int closeFile(sqlite3_file* f) {
-  {
-    const std::lock_guard lock(methodsMutex);
-    for (auto it = openFiles.begin(); it != openFiles.end(); ++it)
-      if (it->second == f) {
-        openFiles.erase(it);
-        break;
-      }
-  }
-  return systemMethods->xClose(f);
-}
-
-int closeJournal(sqlite3_file* f) {
-  {
-    const std::lock_guard lock(methodsMutex);
-    openJournals.erase(f);
-  }
-  if (journalReadLast == f) journalReadLast = nullptr;
-  return systemJournalMethods->xClose(f);
-}
-
-int readJournal(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
-  journalReadLast = f;
-  return systemJournalMethods->xRead(f, data, amount, offset);
-}
-
-// The engine writes a journal's header at its start, in one piece, when the
-// write makes its first change, before any page of the file is written.
-int writeJournal(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-  if (offset != 0 || amount < JournalStampEnd) return systemJournalMethods->xWrite(f, data, amount, offset);
-  std::optional<quint32> counter;
-  {
-    const std::lock_guard lock(methodsMutex);
-    const auto journal = openJournals.find(f);
-    unsigned char at[4];
-    if (journal != openJournals.end() && journal->second.file && journal->second.file->pMethods &&
-        journal->second.file->pMethods->xRead(journal->second.file, at, 4, JournalCounterInFile) == SQLITE_OK)
-      counter = qFromBigEndian<quint32>(at);
-  }
-  if (!counter) return systemJournalMethods->xWrite(f, data, amount, offset);
-  QByteArray stamped(static_cast<const char*>(data), amount);
-  if (!StampJournalHeader(stamped, *counter)) return systemJournalMethods->xWrite(f, data, amount, offset);
-  return systemJournalMethods->xWrite(f, stamped.constData(), amount, offset);
-}
-
-// The engine looks whether a file it holds open has a journal a crash left
-// (at the start of every read, on every connection, attached files too),
-// and, after it played one back that names a super-journal, whether the
-// journals that super-journal lists still need it. Told absent:
-//  - a journal the engine passes over (its header never written: the cut
-//    write had changed nothing in its file). Named by a dead commit's
-//    super-journal, it would keep that super-journal for good;
-//  - a journal written against another state of the file (a copy put back
-//    in place, the journal of the file it replaced left beside): it is not
-//    the file's own, is never copied in, and is kept at the file's next
-//    write or opening. The file's count of commits is read through the
-//    engine's own open file: a handle of our own, once closed, would end the
-//    locks this program holds on it.
-// A journal beside a file being written is that write's own: left as found.
-bool journalToldAbsent(const std::string& journal) {
-  const QString path = QFile::decodeName(journal.c_str());
-  const std::lock_guard lock(methodsMutex);
-  sqlite3_file* file = openFileNamed(journal.substr(0, journal.size() - qstrlen("-journal")));
-  if (!file) return JournalPassedOver(path);
-  int held = 0;
-  if (checkReservedLock(file, &held) != SQLITE_OK || held) return false;
-  if (JournalPassedOver(path)) return true;
-  unsigned char at[4];
-  if (systemMethods->xRead(file, at, 4, JournalCounterInFile) != SQLITE_OK) return false;
-  return JournalOfAnotherState(path, qFromBigEndian<quint32>(at));
-}
-
-int accessFile(sqlite3_vfs*, const char* name, int flags, int* out) {
-  int rc = systemVfs->xAccess(systemVfs, name, flags, out);
-  if (rc != SQLITE_OK || flags != SQLITE_ACCESS_EXISTS || !name) return rc;
-  std::string n(name);
-  if (!*out) {
-    if (std::string now = whereNow(name); !now.empty()) {
-      if ((rc = systemVfs->xAccess(systemVfs, now.c_str(), flags, out)) != SQLITE_OK) return rc;
-      n = std::move(now);
-    } else if (superJournalName(n) && journalReadLast) {
-      // The engine asks for the super-journal named at the end of the
-      // journal it has just read, to know whether that commit was done.
-      std::string beside;
-      {
-        const std::lock_guard lock(methodsMutex);
-        if (const auto j = openJournals.find(journalReadLast); j != openJournals.end())
-          beside = folderOf(j->second.name) + '/' + leafOf(n);
-      }
-      if (beside.empty() || beside == n || !existsOnDisk(beside)) return rc;
-      travelled.assign(1, {folderOf(n), folderOf(beside)});
-      *out = 1;
-      return rc;
-    }
-  }
-  if (*out && n.size() > qstrlen("-journal") &&
-      n.compare(n.size() - qstrlen("-journal"), std::string::npos, "-journal") == 0 && journalToldAbsent(n))
-    *out = 0;
-  return rc;
-}
-
-int removeFile(sqlite3_vfs*, const char* name, int syncDir) {
-  const std::string now = whereNow(name);
-  return systemVfs->xDelete(systemVfs, now.empty() ? name : now.c_str(), syncDir);
-}
-
-int openFile(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
-  if (flags & SQLITE_OPEN_SUPER_JOURNAL) {
-    // A dead commit's super-journal, or a journal it lists, read to know
-    // whether the super-journal is still needed.
-    const std::string now = whereNow(name);
-    return systemVfs->xOpen(systemVfs, now.empty() ? name : given(now), f, flags, outFlags);
-  }
-  if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && (flags & SQLITE_OPEN_CREATE) && name) {
-    // A write makes its journal, under its file's write lock: another
-    // state's journal the engine was told absent is kept, not written over.
-    sqlite3_file* file = sqlite3_database_file_object(name);
-    unsigned char at[4];
-    if (existsOnDisk(name) && file && file->pMethods &&
-        file->pMethods->xRead(file, at, 4, JournalCounterInFile) == SQLITE_OK) {
-      const std::string journal(name);
-      SetAsideBeforeWrite(QFile::decodeName(journal.substr(0, journal.size() - qstrlen("-journal")).c_str()),
-                          qFromBigEndian<quint32>(at));
-    }
-  }
-  const int rc = systemVfs->xOpen(systemVfs, name, f, flags, outFlags);
-  if (rc != SQLITE_OK || !(flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) || !f->pMethods || !name) return rc;
-  const std::lock_guard lock(methodsMutex);
-  if (flags & SQLITE_OPEN_MAIN_DB) {
-    if (!systemMethods) {
-      systemMethods = f->pMethods;
-      followingMethods = *systemMethods;
-      followingMethods.xCheckReservedLock = checkReservedLock;
-      followingMethods.xClose = closeFile;
-    }
-    if (f->pMethods == systemMethods) {
-      f->pMethods = &followingMethods;
-      openFiles.emplace(name, f);
-    }
-    return rc;
-  }
-  if (!systemJournalMethods) {
-    systemJournalMethods = f->pMethods;
-    journalMethods = *systemJournalMethods;
-    journalMethods.xWrite = writeJournal;
-    journalMethods.xRead = readJournal;
-    journalMethods.xClose = closeJournal;
-  }
-  if (f->pMethods != systemJournalMethods) return rc;
-  f->pMethods = &journalMethods;
-  // The engine names a journal with its file's own open file beside the
-  // name it gives.
-  openJournals.emplace(f, OpenJournal{sqlite3_database_file_object(name), name});
-  return rc;
-}
-
-// Made the engine's default once, before the first file is opened.
-void followReplacedFiles() {
-  static const bool done = [] {
-    systemVfs = sqlite3_vfs_find(nullptr);
-    followingVfs = *systemVfs;
-    followingVfs.zName = "balcora";
-    followingVfs.xOpen = openFile;
-    followingVfs.xAccess = accessFile;
-    followingVfs.xDelete = removeFile;
-    return sqlite3_vfs_register(&followingVfs, 1) == SQLITE_OK;
-  }();
-  Q_UNUSED(done);
-}
 
 QString resolveExisting(const QString& path) {
   const QString native = NativePath(path);
@@ -785,7 +505,7 @@ QString resolveExisting(const QString& path) {
 }
 
 std::shared_ptr<Connection> openConnection(const QString& file, int flags, const QString& shownPath) {
-  followReplacedFiles();
+  UseProgramVfs();
   SetAsideStaleJournal(file);  // before the engine rolls it into the file
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);

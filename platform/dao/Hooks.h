@@ -18,6 +18,13 @@ extern void (*LockWaitHook)();
 // the judgement holds it: a test brings another station in at that moment.
 extern void (*JournalJudgementHook)(const QString& databaseFile);
 
+// When set, called as the engine, having rolled back the journal of one
+// file of a commit over several that a crash cut, is about to open that
+// commit's super-journal (named `superJournal` in the journal) to see
+// whether another file's journal still needs it: a test brings another
+// station in at that moment.
+extern void (*SuperJournalOpenHook)(const char* superJournal);
+
 // Makes the next look of every open connection for a replaced file (see
 // ReplacedFileLookMs) due now, as if that time had passed since each one's
 // last look; the looks after it come at their usual pace.

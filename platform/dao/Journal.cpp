@@ -72,7 +72,7 @@ QByteArray superJournalNamed(QFile& f) { return superJournalRecord(f).name; }
 // `counter`: read on to the count (the first page's copy, in a journal
 // without this program's stamp); without it, a first record that holds is
 // all that is read.
-JournalFacts readJournal(QFile& f, bool counter = true) {
+JournalFacts readRecords(QFile& f, bool counter) {
   JournalFacts facts;
   const qint64 size = f.size();
   QByteArray header = f.read(kHeaderFields);
@@ -114,6 +114,42 @@ JournalFacts readJournal(QFile& f, bool counter = true) {
     at = (offset + sector - 1) / sector * sector;
   }
   return facts;
+}
+
+// The journal read whole last on this thread, and what it said: the
+// engine's test for a hot journal, at its opening of the file, follows the
+// opening's own judgement of the same journal, and a journal without this
+// program's stamp is not read whole again for it. Known by its name, its
+// size and its header (which holds a number drawn anew for every journal).
+struct ReadWhole {
+  QString path;
+  qint64 size = -1;
+  QByteArray header;
+  JournalFacts facts;
+};
+thread_local ReadWhole readWhole;
+
+QByteArray headerOf(QFile& f) {
+  if (!f.seek(0)) return {};
+  const QByteArray header = f.read(JournalStampEnd);
+  f.seek(0);
+  return header;
+}
+
+JournalFacts readJournal(QFile& f, bool counter = true) {
+  if (!counter) return readRecords(f, false);
+  ReadWhole read{f.fileName(), f.size(), headerOf(f), {}};
+  read.facts = readRecords(f, true);
+  readWhole = read;
+  return read.facts;
+}
+
+// The same, from the last whole read when it was of this journal.
+JournalFacts readJournalAgain(QFile& f) {
+  if (readWhole.size >= JournalStampEnd && readWhole.path == f.fileName() && readWhole.size == f.size() &&
+      readWhole.header == headerOf(f))
+    return readWhole.facts;
+  return readJournal(f);
 }
 
 // The super-journal a journal needs, where it is found (beside the journal,
@@ -368,7 +404,7 @@ bool JournalOfAnotherState(const QString& journalFile, quint32 fileCounter) {
   if (!QFileInfo(journalFile).isFile() || QFileInfo(journalFile).isSymLink()) return false;
   QFile j(journalFile);
   if (!j.open(QIODevice::ReadOnly)) return false;
-  const JournalFacts facts = readJournal(j);
+  const JournalFacts facts = readJournalAgain(j);
   return facts.records && Stale(facts, fileCounter);
 }
 

@@ -691,6 +691,11 @@ void DBGrid::keyPressEvent(QKeyEvent* e) {
     if (WholeRowSelected() < 0 || !allowDelete_ || !data_ || !data_->IsOpen() || !data_->Recordset().Updatable()) return;
     const int row = data_->CurrentRow();
     if (row < 0 || row >= data_->Recordset().RecordCount()) return;
+    // The record as the row shows it, for the user to know which one a
+    // refusal is about: once found gone, the row leaves the list.
+    QString shown;
+    for (int c = 0; c < model_->columnCount() && shown.isEmpty(); ++c)
+      shown = CellText(currentIndex().row(), c).trimmed();
     try {
       syncing_ = true;
       data_->Recordset().Delete();
@@ -699,7 +704,14 @@ void DBGrid::keyPressEvent(QKeyEvent* e) {
       if (n > 0) data_->MoveTo(std::min(row, n - 1));
     } catch (const dao::Error& err) {
       syncing_ = false;
-      MsgBox(err.description(), vbCritical);
+      if (err.number() != dao::err::RecordDeleted) {
+        MsgBox(err.description(), vbCritical);
+      } else {
+        const QString which = shown.isEmpty() ? QStringLiteral("O registro escolhido")
+                                              : QStringLiteral("O registro \"%1\"").arg(shown);
+        MsgBox(which + QStringLiteral(" não está mais no arquivo: foi excluído depois que a lista foi lida. Nada foi feito."),
+               vbCritical);
+      }
     }
     return;
   }

@@ -88,6 +88,7 @@ void DataRecordset::Update() {
   const int before = r.RecordCount();
   r.Update();
   control_->pending_.clear();
+  control_->dropped_.clear();
   control_->storedRow(before, r.AbsolutePosition());
   control_->fillBound();
 }
@@ -285,6 +286,7 @@ void DataControl::Refresh() {
     } catch (const dao::Error& e) {
       MsgBox(e.description(), vbCritical);
       discardPending();
+      dropped_ = e.description();
     }
   }
   if (!db_.isOpen() || openPath_ != DatabaseName) {
@@ -310,6 +312,7 @@ void DataControl::Reread() {
   } catch (const dao::Error& e) {
     MsgBox(e.description(), vbCritical);
     discardPending();
+    dropped_ = e.description();
   }
   rs_.Reread();
   {
@@ -338,6 +341,7 @@ void DataControl::Close() {
   onNewRow_ = false;
   goneTold_ = false;
   lostRowUntold_ = false;
+  dropped_.clear();
   if (wasOpen) {
     emit Reopened();
     fillBound();
@@ -449,6 +453,7 @@ void DataControl::UpdateRecord() {
       // typed, and the user is told so.
       const QString text = goneText(true);
       discardPending();
+      dropped_ = text;
       throw dao::Error(dao::err::RecordDeleted, text);
     }
     try {
@@ -461,6 +466,7 @@ void DataControl::UpdateRecord() {
       const QString text = goneText(true);
       const bool replaced = rs_.ListsReplacedFile(false);
       discardPending();
+      dropped_ = text;
       goneTold_ = true;
       // A row another station deleted leaves the list; one a repair lost
       // leaves it as the window follows the rebuilt file.
@@ -476,6 +482,7 @@ void DataControl::UpdateRecord() {
     throw;
   }
   pending_.clear();
+  dropped_.clear();  // what was typed since is stored: a save says so
   if (onNewRow_) {
     // The stored row stays current, where the grid shows it.
     onNewRow_ = false;
@@ -484,13 +491,39 @@ void DataControl::UpdateRecord() {
   storedRow(before, rs_.AbsolutePosition());
 }
 
+QString DataControl::noRowText() const {
+  QString text = QStringLiteral("Nenhum registro está selecionado: nada foi gravado.");
+  if (!LockedHint.isEmpty()) text += QLatin1Char('\n') + LockedHint;
+  return text;
+}
+
+template <class F>
+void DataControl::save(F&& store) {
+  try {
+    store();
+  } catch (...) {
+    dropped_.clear();
+    throw;
+  }
+  if (!dropped_.isEmpty())
+    throw dao::Error(dao::err::RecordDeleted, QStringLiteral("Nada foi gravado.\n") + std::exchange(dropped_, {}));
+}
+
+void DataControl::SaveEdits() {
+  save([this] { UpdateRecord(); });
+}
+
 void DataControl::SaveRecord() {
-  if (!open_) throw dao::Error(dao::err::NoCurrentRecord, QStringLiteral("Nenhum registro está selecionado: nada foi gravado."));
+  save([this] { saveCurrent(); });
+}
+
+void DataControl::saveCurrent() {
+  if (!open_) throw dao::Error(dao::err::NoCurrentRecord, noRowText());
   emit BeforeStore();  // an open cell editor hands its text over first
   if (!HasRowToType() || (onNewRow_ && pending_.empty())) {
     // What a box or a cell may still show belongs to no record.
     discardPending();
-    throw dao::Error(dao::err::NoCurrentRecord, QStringLiteral("Nenhum registro está selecionado: nada foi gravado."));
+    throw dao::Error(dao::err::NoCurrentRecord, noRowText());
   }
   if (!pending_.empty() || rs_.Editing()) {
     UpdateRecord();
@@ -690,10 +723,14 @@ void DataControl::lockBound() {
     auto readOnly = [&](auto* box) {
       if (lock && !b.locked && !box->isReadOnly()) {
         box->setReadOnly(true);
+        lockLook(b, true);
         b.locked = true;
       } else if (!lock && b.locked) {
         box->setReadOnly(false);
+        lockLook(b, false);
         b.locked = false;
+      } else if (lock && b.locked) {
+        box->setToolTip(LockedTip());  // the hint of the moment
       }
     };
     if (auto* line = qobject_cast<QLineEdit*>(b.widget)) readOnly(line);
@@ -707,6 +744,37 @@ void DataControl::lockBound() {
         b.locked = false;
       }
     }
+  }
+}
+
+QString DataControl::LockedTip() const {
+  QString tip = rowUnreadable_ && open_ && CurrentRow() >= 0
+                    ? QStringLiteral("O registro escolhido está danificado: nada do que for digitado aqui seria gravado.")
+                    : QStringLiteral("Nenhum registro está escolhido: nada do que for digitado aqui seria gravado.");
+  if (!LockedHint.isEmpty()) tip += QLatin1Char('\n') + LockedHint;
+  return tip;
+}
+
+// A box that takes no typing looks it: the window's colour in place of the
+// white of a box, the text greyed, as a disabled box (which could take no
+// focus, and would show nothing of the row it stands for); its tool tip
+// says why and what to press.
+void DataControl::lockLook(Binding& b, bool lock) {
+  QWidget* w = b.widget;
+  if (lock) {
+    b.ownPalette = w->testAttribute(Qt::WA_SetPalette);
+    b.palette = w->palette();
+    b.toolTip = w->toolTip();
+    QPalette p = w->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+      p.setColor(g, QPalette::Base, p.color(QPalette::Disabled, QPalette::Window));
+      p.setColor(g, QPalette::Text, p.color(QPalette::Disabled, QPalette::Text));
+    }
+    w->setPalette(p);
+    w->setToolTip(LockedTip());
+  } else {
+    w->setPalette(b.ownPalette ? b.palette : QPalette());
+    w->setToolTip(b.toolTip);
   }
 }
 

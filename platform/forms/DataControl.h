@@ -1,5 +1,6 @@
 #pragma once
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -175,6 +176,13 @@ class DataControl : public QWidget {
   // empty, its row was deleted here, a repair lost it), or the row is gone
   // from the file though nothing was typed in it (RecordDeleted).
   void SaveRecord();
+  // For a window's save button that stores whatever was typed, with a row
+  // current or none: stores the current row as UpdateRecord does. Both
+  // throw (RecordDeleted) where what was typed since the last save was
+  // refused and dropped (its row gone, told when the row was left or the
+  // list read again) and nothing typed was stored since: a save button
+  // never says it saved after the window said nothing was stored.
+  void SaveEdits();
   // A row the user can type into: one is current (or being added or
   // edited by code). Bound boxes take no typing while there is none.
   bool HasRowToType() const;
@@ -203,6 +211,14 @@ class DataControl : public QWidget {
 
   QString Caption() const;
   void SetCaption(const QString& caption);
+
+  // What a bound box locked for want of a row says in its tool tip, after
+  // that no record is chosen: what to press to have one ("Para incluir um
+  // fornecedor, pressione \"Novo Fornecedor\"."). A locked box is also
+  // shown greyed, so that it does not look as if it took typing.
+  QString LockedHint;
+  // The tool tip of a box locked for want of a row.
+  QString LockedTip() const;
 
   // ---- for bound grids ----
   // The current row: a position, RecordCount() on the row being added,
@@ -242,9 +258,14 @@ class DataControl : public QWidget {
     QPointer<QWidget> widget;
     QString field;
     // Made read-only here while no row is current; the box's own state
-    // comes back with a row.
+    // (its palette and tool tip too) comes back with a row.
     bool locked = false;
+    bool ownPalette = false;
+    QPalette palette;
+    QString toolTip;
   };
+  // Shows a box locked or gives it back its own look.
+  void lockLook(Binding& b, bool lock);
   void beforeMove();
   void afterMove(bool sameRow = false);
   // `sameRow`: the row shown already (read again): a box whose text is the
@@ -257,6 +278,15 @@ class DataControl : public QWidget {
   void lockBound();
   // The text of the error told when the current row is gone from the file.
   QString goneText(bool typed) const;
+  // A save button's store: what was dropped before it (dropped_) is
+  // thrown when this store stored nothing itself; a store that throws
+  // tells the user itself that nothing was stored.
+  template <class F>
+  void save(F&& store);
+  // SaveRecord's store of the current row.
+  void saveCurrent();
+  // What a save with no row current says, with the window's hint.
+  QString noRowText() const;
 
   dao::Database db_;
   QString openPath_;
@@ -274,6 +304,11 @@ class DataControl : public QWidget {
   bool rowUnreadable_ = false;
   // A refused store told the user that the current row is gone.
   bool goneTold_ = false;
+  // What the user was told when what was typed was dropped (its row gone,
+  // or a store that failed as the list was read again), while nothing
+  // typed was stored since; empty otherwise. A save button's store says it
+  // again in place of a success (see SaveEdits).
+  QString dropped_;
   bool lostRowUntold_ = false;
   QList<QPointer<DBGrid>> views_;
   QLabel* caption_ = nullptr;

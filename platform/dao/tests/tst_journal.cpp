@@ -4,6 +4,7 @@
 #include <QtEndian>
 #include <QtTest>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 
 #include "Fixture.h"
@@ -92,6 +93,36 @@ class TstJournal : public QObject {
   }
   static bool replaceFile(const QString& with, const QString& path) {
     return std::rename(QFile::encodeName(with).constData(), QFile::encodeName(path).constData()) == 0;
+  }
+  // A commit of 20 rows over the two files of a shop's folder, killed by
+  // a station reaching the folder at `share` (at its own path when empty)
+  // just before it removes its super-journal: both journals and the
+  // super-journal are written and synced, and removing the super-journal is
+  // all that is left to make the commit done. The folder is `loja` under
+  // the folder returned.
+  static inline int commitPoint = 0;  // the step found, once found
+  static std::unique_ptr<QTemporaryDir> killedAtTheCommitPoint(const QString& share = {}) {
+    const QString worker = QCoreApplication::applicationDirPath() + "/dao_commit_worker";
+    std::unique_ptr<QTemporaryDir> before;
+    for (int step = 1; step < 1000; ++step) {
+      auto base = std::make_unique<QTemporaryDir>();
+      const QString folder = twoFiles(base->filePath("loja"));
+      QStringList args{folder + "/MDBEstoque.mdb", folder + "/MDBF.mdb", "20", QString::number(step)};
+      if (!share.isEmpty()) args << share;
+      QProcess p;
+      p.start(worker, args);
+      if (!p.waitForFinished(120000) || p.exitStatus() == QProcess::NormalExit) return nullptr;
+      if (QDir(folder).entryList({"*-mj*"}, QDir::Files | QDir::Hidden).isEmpty()) {
+        // Killed past the removal: the step before was the removal itself.
+        if (before && QDir(before->filePath("loja")).entryList({"*-journal"}, QDir::Files | QDir::Hidden).size() == 2) {
+          commitPoint = step - 1;
+          return before;
+        }
+        if (before) return nullptr;
+      }
+      before = std::move(base);
+    }
+    return nullptr;
   }
   static bool run(const QString& program, const QStringList& args, const QString& in = {}) {
     QProcess p;
@@ -466,6 +497,146 @@ class TstJournal : public QObject {
     }
     QVERIFY(steps > 5);
     QVERIFY(dao::TakeSetAsideJournals().isEmpty());
+  }
+
+  // A dead commit whose super-journal this station found beside its
+  // journal, not at the path written, is looked for there for that one
+  // playback: a journal is the hot journal of its own file only.
+  //  - "a done commit": the crash state copied into a copy of the shop this
+  //    station keeps open, then the commit done at the original (its
+  //    super-journal removed). The copy rolls back; the original, opened
+  //    next by the same station, keeps the commit.
+  //  In the other rows the crash state lands in the shop this station
+  //  keeps open.
+  //  - "own file with rows", "own file empty": the dead commit was the
+  //    server's, at its own path to the shop; this station reaches the shop
+  //    by a share and keeps its own files at that same path on its own disk.
+  //    After it rolled the dead commit back, it opens its own file while the
+  //    server writes the file of that name in the shop: it reads its own,
+  //    and the server's live journal stays.
+  void aDeadCommitsPlaceLastsForItsPlaybackOnly_data() {
+    QTest::addColumn<QString>("case_");
+    QTest::newRow("a done commit") << "feito";
+    QTest::newRow("own file with rows") << "proprio";
+    QTest::newRow("own file empty") << "vazio";
+  }
+  void aDeadCommitsPlaceLastsForItsPlaybackOnly() {
+    QFETCH(QString, case_);
+    QTemporaryDir here;
+    const QString own = here.filePath("estacao");  // the server's path to the shop, and this station's own folder
+    const bool done = case_ == "feito";
+    if (!done) {
+      QVERIFY(QDir().mkpath(own));
+      dao::Database aux = dao::CreateDatabase(own + "/MDBAux.mdb");
+      if (case_ == "proprio") {
+        aux.Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(255))");
+        aux.Execute("INSERT INTO T (Nome) VALUES ('DA ESTACAO')");
+      }
+    }
+    const std::unique_ptr<QTemporaryDir> crashed = killedAtTheCommitPoint(done ? QString() : own);
+    QVERIFY(crashed);
+    const QString original = crashed->filePath("loja");
+    // The shop as this station reaches it, open from before the crash
+    // state lands there, as every window keeps its connection: its next
+    // read meets the journals through the engine alone.
+    const QString shop = twoFiles(here.filePath("loja"));
+    dao::Database open = dao::OpenDatabase(shop + "/MDBEstoque.mdb");
+    open.Attach(shop + "/MDBF.mdb");
+    QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM MDBF.T")["n"].toInt(), 3);
+    for (const QString& name : QDir(original).entryList(QDir::Files | QDir::Hidden))
+      QVERIFY(run("cp", {original + "/" + name, shop + "/" + name}));
+    if (done) {
+      const QStringList supers = QDir(original).entryList({"*-mj*"}, QDir::Files | QDir::Hidden);
+      QCOMPARE(supers.size(), 1);
+      QVERIFY(QFile::remove(original + "/" + supers[0]));  // the commit done, at the original
+    }
+    QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt(), 3);
+    QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM MDBF.T")["n"].toInt(), 3);
+    QCOMPARE(QDir(shop).entryList({"*-mj*"}, QDir::Files | QDir::Hidden), QStringList());
+    if (done) {
+      dao::Database later = dao::OpenDatabase(original + "/MDBEstoque.mdb");
+      later.Attach(original + "/MDBF.mdb");
+      QCOMPARE(later.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt(), 23);
+      QCOMPARE(later.OpenRecordset("SELECT count(*) AS n FROM MDBF.T")["n"].toInt(), 23);
+      later.Close();
+      QCOMPARE(rowsOf(original + "/MDBEstoque.mdb"), 23);
+      QCOMPARE(rowsOf(original + "/MDBF.mdb"), 23);
+      return;
+    }
+    // The server's write into the shop's MDBAux, under way.
+    const QString serverAux = shop + "/MDBAux.mdb";
+    dao::CreateDatabase(serverAux).Execute("CREATE TABLE T (Cod AUTOINCREMENT, Nome TEXT(255))");
+    QProcess server;
+    server.start(QCoreApplication::applicationDirPath() + "/dao_journal_worker", {"--espera", serverAux, "300"});
+    QVERIFY(server.waitForReadyRead(120000));
+    QCOMPARE(server.readLine().trimmed(), QByteArray("meio"));
+    const QByteArray journal = bytesOf(serverAux + "-journal");
+    QVERIFY(!journal.isEmpty());
+    try {
+      dao::Database mine = dao::OpenDatabase(own + "/MDBAux.mdb");
+      if (case_ == "proprio")
+        QCOMPARE(mine.OpenRecordset("SELECT Nome FROM T")["Nome"].toString(), QStringLiteral("DA ESTACAO"));
+      else
+        QCOMPARE(mine.TableNames(), QStringList());
+    } catch (const dao::Error& e) {
+      QFAIL(qPrintable(QStringLiteral("%1 %2").arg(e.number()).arg(e.description())));
+    }
+    QCOMPARE(bytesOf(serverAux + "-journal"), journal);
+    server.write("\n");
+    QVERIFY(server.waitForFinished(120000));
+  }
+
+  // Two stations roll one dead commit back together, each the journal of
+  // one of its files: this one has copied its file's pages back and is
+  // about to see whether the commit's super-journal is still needed, when
+  // the other rolls the other file back and, needing it no more, removes
+  // it. This station's read goes on as if the super-journal was never
+  // there, with no error: the commit is rolled back in both files, and
+  // nothing of it stays. The other station is the engine alone, or this
+  // program.
+  void aSuperJournalRemovedByAnotherStationMidPlaybackIsNoError_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the engine alone") << "sqlite";
+    QTest::newRow("this program") << "programa";
+  }
+  void aSuperJournalRemovedByAnotherStationMidPlaybackIsNoError() {
+    QFETCH(QString, how);
+    if (!commitPoint) QVERIFY(killedAtTheCommitPoint());
+    QTemporaryDir base;
+    const QString folder = twoFiles(base.filePath("loja"));
+    dao::Database open = dao::OpenDatabase(folder + "/MDBEstoque.mdb");  // a window's, from before the crash
+    QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt(), 3);
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + "/dao_commit_worker",
+            {folder + "/MDBEstoque.mdb", folder + "/MDBF.mdb", "20", QString::number(commitPoint)});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QDir(folder).entryList({"*-mj*"}, QDir::Files | QDir::Hidden).size(), 1);
+    QProcess other;
+    beside = &other;
+    besideArgs = {how, folder + "/MDBF.mdb"};
+    dao::SuperJournalOpenHook = [](const char*) {
+      dao::SuperJournalOpenHook = nullptr;
+      beside->start(QCoreApplication::applicationDirPath() + "/dao_beside_worker", besideArgs);
+      beside->waitForFinished(120000);
+    };
+    int read = -1;
+    try {
+      read = open.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt();
+    } catch (const dao::Error& e) {
+      dao::SuperJournalOpenHook = nullptr;
+      QFAIL(qPrintable(QStringLiteral("%1 %2").arg(e.number()).arg(e.description())));
+    }
+    QVERIFY2(!dao::SuperJournalOpenHook, "the engine never looked for the super-journal");
+    QCOMPARE(read, 3);
+    const QByteArray said = other.readAll();
+    QVERIFY2(said.contains("lido 3\n") && said.contains("gravado"), said.constData());
+    open.Close();
+    QCOMPARE(names(folder + "/MDBF.mdb"), (QStringList{"A", "B", "C", "DEPOIS"}));
+    QCOMPARE(rowsOf(folder + "/MDBEstoque.mdb"), 3);
+    for (const char* name : {"MDBEstoque.mdb", "MDBF.mdb"})
+      QCOMPARE(dao::CheckDatabase(folder + "/" + name), QStringLiteral("ok"));
+    QCOMPARE(QDir(folder).entryList({"*-mj*", "*-journal"}, QDir::Files | QDir::Hidden), QStringList());
   }
 
   // Two copies of the file made at different moments, put back one after

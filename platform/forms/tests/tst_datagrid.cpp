@@ -538,6 +538,98 @@ class TstDataGrid : public QObject {
     QCOMPARE(storedName(1), QStringLiteral("Arroz integral"));
   }
 
+  // Text typed on a row another station deleted is dropped when the row is
+  // left, and the user is told. A save button pressed next, with nothing
+  // typed since, says that nothing was stored, never that it saved; once
+  // said, or once something typed is stored, the next save is a save.
+  void aSaveAfterARefusedRowSaysNothingWasStored_data() {
+    QTest::addColumn<bool>("wholeRow");  // SaveRecord; else SaveEdits
+    QTest::addColumn<bool>("typedSince");
+    QTest::newRow("SaveEdits") << false << false;
+    QTest::newRow("SaveRecord") << true << false;
+    QTest::newRow("SaveEdits, typed since on another row") << false << true;
+  }
+  void aSaveAfterARefusedRowSaysNothingWasStored() {
+    QFETCH(bool, wholeRow);
+    QFETCH(bool, typedSince);
+    FLista& f = shownList();
+    auto save = [&f, wholeRow]() -> QString {
+      try {
+        if (wholeRow) f.Data1->SaveRecord();
+        else f.Data1->SaveEdits();
+      } catch (const dao::Error& e) {
+        return QString::number(e.number()) + QLatin1Char(' ') + e.description();
+      }
+      return QStringLiteral("stored");
+    };
+    QTest::keyClick(f.Text1, Qt::Key_End);
+    forms::test::TypeText(f.Text1, QStringLiteral(" integral"));
+    dao::OpenDatabase(dbPath).Execute(QStringLiteral("DELETE * FROM T WHERE Cod = 1"));  // another station
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("O que foi digitado nele não foi gravado."));
+      f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(1, 0));
+    }
+    QCOMPARE(f.Data1->CurrentRow(), 0);  // the gone row left; Feijão is current
+    QCOMPARE(f.Text1->text(), QStringLiteral("Feijão"));
+    if (typedSince) {
+      QTest::keyClick(f.Text1, Qt::Key_End);
+      forms::test::TypeText(f.Text1, QStringLiteral(" preto"));
+      QCOMPARE(save(), QStringLiteral("stored"));
+      QCOMPARE(storedName(2), QStringLiteral("Feijão preto"));
+      return;
+    }
+    QCOMPARE(save(), QStringLiteral("3167 Nada foi gravado.\nO registro foi excluído.\nO que foi digitado nele não foi gravado."));
+    QCOMPARE(save(), QStringLiteral("stored"));  // said once
+    QCOMPARE(storedName(1), QStringLiteral("<none>"));
+    QCOMPARE(storedName(2), QStringLiteral("Feijão"));
+  }
+
+  // A box bound to no row looks locked, greyed, and its tool tip says why
+  // and what the window says to press; with a row it looks as it did.
+  void aBoxLockedForWantOfARowLooksLocked() {
+    FLista& f = shownList();
+    f.Text1->setToolTip(QStringLiteral("O nome do produto"));
+    const QPalette own = f.Text1->palette();
+    f.Data1->LockedHint = QStringLiteral("Para incluir um produto, pressione \"Novo\".");
+    f.Data1->RecordSource = QStringLiteral("SELECT * FROM T WHERE Cod = 0");
+    f.Data1->Refresh();
+    QVERIFY(f.Text1->isReadOnly());
+    QVERIFY(f.Text1->palette().color(QPalette::Base) != own.color(QPalette::Base));
+    QCOMPARE(f.Text1->palette().color(QPalette::Base), own.color(QPalette::Disabled, QPalette::Window));
+    QCOMPARE(f.Text1->toolTip(), QStringLiteral("Nenhum registro está escolhido: nada do que for digitado aqui seria "
+                                                "gravado.\nPara incluir um produto, pressione \"Novo\"."));
+    try {
+      f.Data1->SaveRecord();
+      QFAIL("stored with no row");
+    } catch (const dao::Error& e) {
+      QVERIFY2(e.description().endsWith(f.Data1->LockedHint), qPrintable(e.description()));
+    }
+    f.Data1->RecordSource = QStringLiteral("SELECT * FROM T ORDER BY Cod");
+    f.Data1->Refresh();
+    QVERIFY(!f.Text1->isReadOnly());
+    QCOMPARE(f.Text1->palette().color(QPalette::Base), own.color(QPalette::Base));
+    QCOMPARE(f.Text1->toolTip(), QStringLiteral("O nome do produto"));
+  }
+
+  // The record selector's Delete over a row another station deleted names
+  // the record and says that nothing was done.
+  void aDeleteOfARowGoneElsewhereNamesIt() {
+    FLista& f = shownList();
+    forms::DBGrid* grid = f.DBGrid1;
+    grid->SetAllowDelete(true);
+    pressRecordSelector(grid, 1);
+    QCOMPARE(grid->WholeRowSelected(), 1);
+    dao::OpenDatabase(dbPath).Execute(QStringLiteral("DELETE * FROM T WHERE Cod = 2"));  // another station
+    forms::ScriptedDialogs dialogs;
+    dialogs.Answer(forms::vbOK, QStringLiteral("O registro \"Feijão\" não está mais no arquivo"));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QVERIFY2(dialogs.Boxes().size() == 1 && dialogs.Boxes().first().prompt.endsWith(QStringLiteral("Nada foi feito.")),
+             qPrintable(dialogs.Boxes().value(0).prompt));
+    QCOMPARE(storedCount(), 2);
+    QCOMPARE(grid->Model()->rowCount(), 2);  // Arroz and Sal
+  }
+
   // A key looks at the data controls of the window it goes to: a panel
   // holding one, moved into another window, follows a repair there.
   void aControlMovedToAnotherWindowFollowsThere() {
