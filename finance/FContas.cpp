@@ -7,6 +7,7 @@
 #include "finance/Contas.h"
 #include "finance/Janelas.h"
 #include "platform/forms/Dialogs.h"
+#include "store/Escolhido.h"
 #include "store/Funcoes.h"
 #include "store/Pastas.h"
 
@@ -122,20 +123,26 @@ void FContas::Liquida() {
     if (rs.RecordCount() > 0) rs.MoveFirst();
     return;
   }
+  const QString escolhida = QStringLiteral("a conta escolhida");
   try {
     const qint64 cod = rs["Cod"].toInt();
     const bool feita = LiquidaConta(contas_, cod);
     dados_->Refresh();
     if (!feita) {
-      // paid or deleted on another station meanwhile: nothing was written
-      MsgBox(selecione_, forms::vbInformation, QStringLiteral("Plimsor"));
+      // Paid or deleted at another station after the list was read:
+      // nothing was written, and the list read again leaves it out.
+      store::AvisaEscolhidoExcluido(escolhida);
       return;
     }
   } catch (const dao::Error& e) {
+    if (e.number() == dao::err::RecordDeleted) {
+      // A bill another station deleted leaves the list: no blank row stays
+      // selected to be settled again.
+      dados_->DropGoneRow();
+      store::AvisaEscolhidoExcluido(escolhida);
+      return;
+    }
     store::RegistraErro(rotina_);
-    // A bill another station deleted leaves the list: no blank row stays
-    // selected to be settled again.
-    if (e.number() == dao::err::RecordDeleted) dados_->DropGoneRow();
     MsgBox(e.description(), forms::vbCritical);
     return;
   }

@@ -54,23 +54,16 @@ void FPagar::CreateControls() {
 void FPagar::CPagar_Click() { Liquida(); }
 
 void FPagar::CSalvar_Click() {
-  try {
-    PagData1->UpdateRecord();
-  } catch (const dao::Error& e) {
-    // the row is refused as typed: it stays in the grid to be mended
-    MsgBox(e.description(), forms::vbCritical);
-    return;
-  }
+  if (!GuardaLinhaDigitada()) return;
   Mostra(PagData1->RecordSource);
   MsgBox(QStringLiteral("Salvo com sucesso!!!"), forms::vbOKOnly);
 }
 
 void FPagar::CImprimir_Click() {
-  try {
-    PagData1->UpdateRecord();
-  } catch (const dao::Error&) {
-    // a row that cannot be stored is printed as stored
-  }
+  // What was typed is stored before the list is printed, or told as Salvar
+  // tells it (a bill deleted at another station takes nothing, and leaves
+  // the list): nothing is printed over typing that was not stored.
+  if (!GuardaLinhaDigitada()) return;
   // The bills are read whole before anything is printed: a list that
   // could not be read (a damaged file) prints nothing, and says so.
   QStringList linhas;

@@ -40,6 +40,11 @@ QLineEdit* caixa(QWidget* pai, const char* nome, int limite) {
 
 void amarelo(QWidget* w) { w->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffc0; }")); }
 
+// A person deleted at another station, and what was not done for it.
+QString excluidaEmOutraEstacao(const QString& perdido) {
+  return QStringLiteral("Este funcionário foi excluído em outra estação: ") + perdido;
+}
+
 }  // namespace
 
 void FCadFuncionarios::CreateControls() {
@@ -231,6 +236,27 @@ qint64 FCadFuncionarios::CodAtual() {
   }
 }
 
+qint64 FCadFuncionarios::CodEscolhido(const QString& perdido, bool* excluida) {
+  if (excluida) *excluida = false;
+  if (!FuncData1->IsOpen()) return -1;
+  forms::DataRecordset& rs = FuncData1->Recordset();
+  if (rs.Eof() || rs.Bof()) return -1;
+  try {
+    return rs.value(QStringLiteral("Cod")).toInt();
+  } catch (const dao::Error& e) {
+    if (e.number() != dao::err::RecordDeleted) return -1;  // a damaged row is marked as such in the grid
+    if (excluida) *excluida = true;
+    PessoaExcluida(perdido);
+    return -1;
+  }
+}
+
+void FCadFuncionarios::PessoaExcluida(const QString& perdido) {
+  Falha(excluidaEmOutraEstacao(perdido));
+  // The grid and the panel go on to the person after it.
+  FuncData1->DropGoneRow();
+}
+
 void FCadFuncionarios::Falha(const QString& descricao) { MsgBox(descricao, forms::vbCritical); }
 
 FCadFuncionarios::Gravacao FCadFuncionarios::GravaLinhaAtual(const std::function<void(forms::DataRecordset&)>& preenche,
@@ -255,7 +281,7 @@ FCadFuncionarios::Gravacao FCadFuncionarios::GravaLinhaAtual(const std::function
     if (e.number() == dao::err::RecordDeleted) {
       // The data control took the gone person out of the list (the grid
       // and the panel show the person now current): one word says it all.
-      Falha(QStringLiteral("Este funcionário foi excluído em outra estação: ") + perdido);
+      Falha(excluidaEmOutraEstacao(perdido));
       return Gravacao::Excluida;
     }
     Falha(e.description());
@@ -299,7 +325,10 @@ void FCadFuncionarios::Form_Activate() {
 
 void FCadFuncionarios::DBGrid1_RowColChange() {
   Zera();
-  if (CodAtual() < 0) return;
+  // While a gone row is taken out, the row after it is shown by the move
+  // that follows.
+  if (FuncData1->Dropping()) return;
+  if (CodEscolhido(QStringLiteral("ele saiu da lista.")) < 0) return;
   const dao::Value vale = FuncData1->Recordset().value(QStringLiteral("Vale"));
   if (vale.isNull()) Label14->setText(store::SimboloMoeda + QStringLiteral(" 0,00"));
   else Label14->setText(store::SimboloMoeda + QLatin1Char(' ') + fv(vale.toString()));
@@ -353,7 +382,9 @@ void FCadFuncionarios::CAdicionar_Click() {
 }
 
 void FCadFuncionarios::CEditar_Click() {
-  if (CodAtual() < 0) {
+  bool excluida = false;
+  if (CodEscolhido(QStringLiteral("nada foi feito."), &excluida) < 0) {
+    if (excluida) return;
     MsgBox(QStringLiteral("Não há funcionário selecionado para editar seus dados!!!"));
     return;
   }
@@ -364,7 +395,8 @@ void FCadFuncionarios::CEditar_Click() {
 }
 
 void FCadFuncionarios::CSalvar_Click() {
-  if (CodAtual() >= 0) {
+  bool excluida = false;
+  if (CodEscolhido(QStringLiteral("o que foi digitado não foi gravado."), &excluida) >= 0) {
     // A box refused when left is refused here too, so that a click that did
     // not leave the box first writes nothing wrong.
     const struct {
@@ -414,22 +446,28 @@ void FCadFuncionarios::CSalvar_Click() {
     MsgBox(QStringLiteral("Dados salvos com sucesso!!!"), forms::vbInformation);
   } else {
     Trava(true);
+    if (excluida) DBGrid1_RowColChange();
   }
   CEditar->setEnabled(true);
 }
 
 void FCadFuncionarios::CExcluir_Click() {
-  if (CodAtual() < 0) return;
+  const QString nadaFeito = QStringLiteral("nada foi feito.");
+  if (CodEscolhido(nadaFeito) < 0) return;
   if (MsgBox(QStringLiteral("Tem certeza que deseja deletar este Funcionário?"), forms::vbYesNo) != forms::vbYes)
     return;
   DBGrid1->SetCol(ColNome);
   // The person of the current row goes, found by its code: a namesake, or
   // a name with an apostrophe, is no concern of the deletion.
-  const qint64 cod = CodAtual();
+  const qint64 cod = CodEscolhido(nadaFeito);
   if (cod < 0) return;
   try {
     FuncData1->UpdateControls();
-    FuncData1->Database().Execute(QStringLiteral("DELETE * FROM CadFuncionarios WHERE Cod = ?"), {cod});
+    const int apagadas =
+        FuncData1->Database().Execute(QStringLiteral("DELETE * FROM CadFuncionarios WHERE Cod = ?"), {cod});
+    // None: the row showed what was read before another station deleted
+    // the person. The list read again leaves it out.
+    if (apagadas == 0) Falha(excluidaEmOutraEstacao(nadaFeito));
     FuncData1->Refresh();
   } catch (const dao::Error& e) {
     Falha(e.description());
@@ -439,7 +477,9 @@ void FCadFuncionarios::CExcluir_Click() {
 }
 
 void FCadFuncionarios::CValeLimpa_Click() {
-  const bool haLinha = CodAtual() >= 0;
+  bool excluida = false;
+  const bool haLinha = CodEscolhido(QStringLiteral("nada foi gravado."), &excluida) >= 0;
+  if (excluida) return;
   if (haLinha) {
     const Gravacao gravacao = GravaLinhaAtual([](forms::DataRecordset& rs) { rs[QStringLiteral("Vale")] = dao::Money(); },
                                               QStringLiteral("nada foi gravado."));

@@ -12,6 +12,7 @@
 #include "sales/FValeCli.h"
 #include "sales/Janelas.h"
 #include "sales/Venda.h"
+#include "store/Escolhido.h"
 #include "store/FRede.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
@@ -527,7 +528,11 @@ void FTroca2::CProdOk_Click() {
       Frame2->hide();
     }
   } catch (const dao::Error& e) {
-    store::AvisaFalhaDeLeitura(e, QStringLiteral("o produto escolhido na lista"), Titulo);
+    store::AvisaEscolhidoIlegivel(e, QStringLiteral("o produto escolhido"), Titulo);
+    // Nothing of a product chosen before stays for Finalizar to hand out in
+    // its place; a product deleted at another station leaves the list.
+    largaProdutoEscolhido();
+    if (e.number() == dao::err::RecordDeleted) Data2->DropGoneRow();
     return;
   }
   const dao::Money devolvido = le(Text9->text());
@@ -552,12 +557,19 @@ void FTroca2::CProdOk_Click() {
 
 void FTroca2::CProdCanc_Click() { Frame2->hide(); }
 
+void FTroca2::largaProdutoEscolhido() {
+  for (QLineEdit* t : {Text7, Text8, Text10, Text11}) t->clear();
+  ValorVale = dao::Money();
+  ValorDiferenca = dao::Money();
+}
+
 // The sale line, both stock moves and the voucher or the amount owed are
 // one transaction: a failure leaves none of them. The voucher's code is
 // taken inside it, so two stations never hand out the same one. A line that
 // another station changed since step two showed it (exchanged it, most
-// often) is left alone and nothing is stored: false.
-bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
+// often), or a product to hand out that another station deleted since it
+// was chosen, is left alone and nothing is stored.
+FTroca2::Gravacao FTroca2::gravaTroca(qint64 linha, QString& codigo) {
   dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
   db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
   db.BeginTrans();
@@ -572,7 +584,14 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
       throw dao::Error(dao::err::Generic, QStringLiteral("A venda escolhida não existe mais!!!"));
     if (estadoDaLinha(venda) != linhaMostrada_) {
       db.Rollback();
-      return false;
+      return Gravacao::LinhaAlterada;
+    }
+    // The product handed out, looked for inside the write, as the counter
+    // looks for a product before it joins a sale.
+    const qint64 entregue = Text8->text().trimmed().toLongLong();
+    if (!EstoqueDoProduto(db, entregue)) {
+      db.Rollback();
+      return Gravacao::ProdutoExcluido;
     }
     // The product coming back: one more unit of the product sold when the
     // cashier said so, else the one the line's last exchange handed out; a
@@ -581,7 +600,6 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
     const int novo = venda.FieldIndex(QStringLiteral("CodProdNovo"));
     const dao::Value devolvido = !devolveVendido_ && novo >= 0 && !venda[novo].isNull() ? venda[novo].value()
                                                                                           : venda["CodProd"].value();
-    const qint64 entregue = Text8->text().trimmed().toLongLong();
     // A unit of the product sold comes back: one the line still holds, also
     // when another station exchanged the line meanwhile.
     const bool trocada = !venda["Troca"].isNull() && venda["Troca"].toInt() == 1 && !venda["ProdTrocaVal"].isNull();
@@ -643,7 +661,7 @@ bool FTroca2::gravaTroca(qint64 linha, QString& codigo) {
     }
     throw;
   }
-  return true;
+  return Gravacao::Gravada;
 }
 
 void FTroca2::CFinalizar_Click() {
@@ -653,7 +671,7 @@ void FTroca2::CFinalizar_Click() {
     return;
   }
   QString codigo;
-  bool gravada = false;
+  Gravacao gravada = Gravacao::LinhaAlterada;
   try {
     forms::DataRecordset& rs = Data1->Recordset();
     if (rs.RecordCount() == 0 || rs.Eof() || rs.Bof()) return;
@@ -665,9 +683,20 @@ void FTroca2::CFinalizar_Click() {
                   forms::vbCritical, Titulo);
     return;
   }
-  if (!gravada) {
+  if (gravada == Gravacao::LinhaAlterada) {
     forms::MsgBox(LinhaAlterada, forms::vbCritical, Titulo);
     mostraLinhaComoEsta();
+    return;
+  }
+  if (gravada == Gravacao::ProdutoExcluido) {
+    store::AvisaEscolhidoExcluido(QStringLiteral("o produto escolhido"), Titulo);
+    largaProdutoEscolhido();
+    try {
+      Data2->Refresh();  // the picker offers the products as the file holds them now
+    } catch (const dao::Error&) {
+      // its search tells it when the picker is opened again
+    }
+    forms::SetFocus(CProdLocalizar);
     return;
   }
   Frame1->setEnabled(true);

@@ -94,8 +94,15 @@ class FTroca2 : public forms::Form {
   // `oQue` names what the search looks for in the box that says it could
   // not be read ("a venda 123"); empty for the empty list.
   void listaVendas(const QString& sql, const dao::Params& params, const QString& oQue = {}, bool lerInteira = false);
-  bool gravaTroca(qint64 linha, QString& codigo);
+  // How an exchange's write ended: stored, or nothing stored because the
+  // sale line changed at another station since step two showed it, or the
+  // product to hand out was deleted there since it was chosen.
+  enum class Gravacao { Gravada, LinhaAlterada, ProdutoExcluido };
+  Gravacao gravaTroca(qint64 linha, QString& codigo);
   void largaTroca();
+  // The product chosen to hand out is dropped, with the difference worked
+  // out from it: step two waits for another one.
+  void largaProdutoEscolhido();
   void mostraLinhaComoEsta();
 
   // The customer brings back one more unit of the product the line sold,

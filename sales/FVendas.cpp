@@ -795,9 +795,7 @@ void FVendas::Form_Activate() {
     LimpaListas();
     limpaPagamento();
     totaisAtuais_ = false;
-    ValeAceito = 0;
-    ValeCodigo.clear();
-    ValeValor = dao::Money();
+    largaVale();
   }
 
   // The register open now: this station's may have been closed, here or
@@ -947,10 +945,9 @@ void FVendas::CAdicionar_Click() {
     bool codNumero = false;
     const qint64 cod = Text16->text().trimmed().toLongLong(&codNumero);
     if (codNumero) {
-      dao::Recordset rs =
-          Data1->Database().OpenRecordset(QStringLiteral("SELECT Qtde FROM Estoque WHERE Cod = ?"), {cod});
-      temLinhas = !rs.Eof();
-      if (temLinhas) estoque = rs.value(0);
+      const std::optional<dao::Value> lido = EstoqueDoProduto(Data1->Database(), cod);
+      temLinhas = lido.has_value();
+      if (temLinhas) estoque = *lido;
       procurado = true;
     }
   } catch (const dao::Error& e) {
@@ -1051,6 +1048,9 @@ void FVendas::ExcluirItem(QString& Produto) {
     ItemCodProd[size_t(i)].clear();
   }
   MontaLista();
+  // The list emptied item by item is a purchase given up, as Cancelar
+  // Compra gives it up: an accepted voucher goes with it, unused.
+  if (List1->count() == 0) largaVale();
 }
 
 void FVendas::LimpaListas() {
@@ -1090,6 +1090,9 @@ void FVendas::CCancCompra_Click() {
   vendaRetida_ = false;
   Frame4->hide();
   limpaPagamento();
+  // A voucher accepted for this purchase goes with it, unused: it never
+  // pays the next customer's sale.
+  largaVale();
   forms::SetFocus(Text1);
   ProximoItem = 1;
 }
@@ -1356,9 +1359,7 @@ void FVendas::CCancelar_Click() { Frame4->hide(); }
 void FVendas::reaplicaVale() {
   if (ValeAceito != 1) return;
   if (ValeValor > le(Label23->text())) {
-    ValeAceito = 0;
-    ValeCodigo.clear();
-    ValeValor = dao::Money();
+    largaVale();
     Text11->setText(QStringLiteral("0"));
     Text12->setText(QString());
     forms::MsgBox(QStringLiteral("O valor do vale não pode ser maior que o valor da venda!!! O vale foi retirado da venda."),
@@ -1777,9 +1778,7 @@ bool FVendas::gravaVenda(qint32& numero, const std::vector<ParcelaVenda>* plano)
   }
   segueCaixa(v);
   // The voucher went with this sale.
-  ValeAceito = 0;
-  ValeCodigo.clear();
-  ValeValor = dao::Money();
+  largaVale();
   return true;
 }
 
@@ -1919,10 +1918,14 @@ void FVendas::CValeOk_Click() {
 // off the sale, with its discount.
 void FVendas::CValeCanc_Click() {
   if (ValeAceito == 1) {
-    ValeAceito = 0;
     Text11->setText(QStringLiteral("0"));
     Text12->setText(QString());
   }
+  largaVale();
+}
+
+void FVendas::largaVale() {
+  ValeAceito = 0;
   ValeCodigo.clear();
   ValeValor = dao::Money();
   Text21->clear();

@@ -258,6 +258,9 @@ class FVendas : public forms::Form {
   void recalculaTotais();
   void reaplicaVale();
   void limpaPagamento();
+  // The accepted voucher leaves the sale, unused: its code and value, and
+  // the voucher entry with what was typed in it.
+  void largaVale();
   // `oQue` names the product looked for in the box that tells it cannot be
   // read ("o produto de código 123").
   bool procuraNaGrade(const QString& criterio, const QString& valor, const QString& oQue);

@@ -296,6 +296,12 @@ bool LeCaixaAberto(std::optional<dao::Error>* falha) {
   }
 }
 
+std::optional<dao::Value> EstoqueDoProduto(dao::Database& db, qint64 cod) {
+  dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Qtde FROM Estoque WHERE Cod = ?"), {cod});
+  if (rs.Eof()) return std::nullopt;
+  return rs.value(0);
+}
+
 qint32 GravaVenda(dao::Database& db, Venda& v) {
   if (v.aPrazo && v.parcelas.empty()) throw dao::Error(dao::err::Generic, QStringLiteral("Não há parcelas computadas!!!"));
   if (v.aPrazo) {

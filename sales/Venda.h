@@ -99,6 +99,13 @@ void AdotaCaixa(const CaixaDaEscrita& c);
 // and the failure in `falha` when given.
 bool LeCaixaAberto(std::optional<dao::Error>* falha = nullptr);
 
+// The stock of product `cod` as the file holds it now, read through `db`
+// (inside the write's transaction where it stores a move of it): Null where
+// nobody counts it. None when the product is no longer in the file (another
+// station deleted it after the list it was chosen from was read): nothing
+// of it may be sold or handed out.
+std::optional<dao::Value> EstoqueDoProduto(dao::Database& db, qint64 cod);
+
 // The instalments of a credit sale: `n` amounts of `total` ÷ `n` to four
 // decimals, the last taking what rounding leaves so that they add up to the
 // total; due dates a month apart from `primeira` on the same day, a month

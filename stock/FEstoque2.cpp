@@ -522,9 +522,16 @@ void FEstoque2::Form_Load() {
   IncluindoProduto = 0;
   try {
     // Rows left without a name (a product added and never named) go first.
+    // A damaged page on the way (the names' index looked up for the empty
+    // names) leaves them for the next opening: the list is read all the
+    // same, as far as the file can be read, and tells the damage itself.
     dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
-    db.Execute(QStringLiteral("DELETE * FROM Estoque WHERE Produto Is Null OR Produto = ? OR Produto = ?"),
-               {QStringLiteral(""), QStringLiteral(" ")});
+    try {
+      db.Execute(QStringLiteral("DELETE * FROM Estoque WHERE Produto Is Null OR Produto = ? OR Produto = ?"),
+                 {QStringLiteral(""), QStringLiteral(" ")});
+    } catch (const dao::Error& e) {
+      if (e.number() != dao::err::UnrecognizedFormat) throw;
+    }
     db.Close();
     Data2->DatabaseName = store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     Data2->RecordSource = ConsultaPadrao;

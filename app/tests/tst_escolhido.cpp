@@ -9,7 +9,8 @@
 // "Longe": the chosen row was not among the rows read with the one looked
 // at before; "Perto": it was, and shows what was read then; "Renomeado":
 // another station renamed it, and gave its old name to another record;
-// "Danificado": the row stands on a damaged page and is marked.
+// "Danificado": the row stands on a damaged page and is marked; "Depois":
+// the user chose it, then another station deleted it, then the act.
 #include <sqlite3.h>
 
 #include <QComboBox>
@@ -24,18 +25,24 @@
 #include "customers/Clientes.h"
 #include "customers/FCadCli.h"
 #include "customers/FListaClientes.h"
+#include "finance/FPagar.h"
+#include "finance/FReceb.h"
+#include "finance/tests/Contas.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Registry.h"
 #include "platform/forms/TestSupport.h"
+#include "platform/print/Backend.h"
 #include "purchasing/Cotacoes.h"
 #include "purchasing/FCadForn.h"
+#include "purchasing/FCadFuncionarios.h"
 #include "purchasing/FCotAddForn.h"
 #include "purchasing/FCotAddProd.h"
 #include "purchasing/FCotacao.h"
 #include "purchasing/FHistCompras.h"
 #include "purchasing/FVales.h"
 #include "sales/FRelVendas.h"
+#include "sales/FTroca2.h"
 #include "sales/FVendas.h"
 #include "sales/FVendasPrazo.h"
 #include "setup/LojaDeTeste.h"
@@ -53,7 +60,7 @@ using store::Banco;
 
 namespace {
 
-enum class Caso { Longe, Perto, Renomeado, Danificado };
+enum class Caso { Longe, Perto, Renomeado, Danificado, Depois };
 
 const char* NomeDoCaso(Caso c) {
   switch (c) {
@@ -61,6 +68,7 @@ const char* NomeDoCaso(Caso c) {
     case Caso::Perto: return "perto";
     case Caso::Renomeado: return "renomeado";
     case Caso::Danificado: return "danificado";
+    case Caso::Depois: return "depois";
   }
   return "";
 }
@@ -165,8 +173,12 @@ struct Cenario {
   // Renamed: tables where the act adds rows of its own.
   QStringList acrescenta;
   // Gone: what shows that nothing of another record was taken for it
-  // where the act keeps it in the window; empty when nothing was.
-  std::function<QString(forms::Form*)> nadaLembrado;
+  // where the act keeps it in the window, or that the chosen record `b`
+  // is still listed where the window takes it out; empty when neither.
+  std::function<QString(forms::Form*, qint64 b)> nadaLembrado;
+  // Gone: words of the box that tells it; empty for the chosen-record
+  // helper's ("… não está mais no arquivo …").
+  QString dito;
 };
 
 // A record's name as the file holds it, "<apagado>" when it is gone.
@@ -188,6 +200,20 @@ void Insere(const setup::LojaDeTeste& loja, Banco banco, const QString& sql, int
   db.BeginTrans();
   for (int i = 1; i <= n; ++i) db.Execute(sql, valores(Codigo(i), n + 1 - i));
   db.CommitTrans();
+}
+
+// The chosen record `b` of a window that takes a gone record out of its
+// grid DBGrid1: "" once no row shows its name (records made by Insere, in
+// the order they were stored or by name: the name of code b is the same).
+std::function<QString(forms::Form*, qint64)> SaiDaLista(const char* prefixo, int registros) {
+  return [prefixo, registros](forms::Form* f, qint64 b) -> QString {
+    const QString nome = Nome(prefixo, registros + 1 - int(b / 5));
+    forms::DBGrid* g = Grade(f, "DBGrid1");
+    for (int r = 0; r < g->Model()->rowCount(); ++r)
+      for (int c = 0; c < g->Model()->columnCount(); ++c)
+        if (g->CellText(r, c) == nome) return QStringLiteral("row %1 still lists %2").arg(r).arg(nome);
+    return QString();
+  };
 }
 
 // ---- the windows ----------------------------------------------------------------
@@ -434,7 +460,7 @@ const QMap<QString, Cenario>& Cenarios() {
                            },
                            [](forms::Form* f) { static_cast<sales::FVendas*>(f)->CAdicionar->click(); });
       p.casos = {Caso::Longe, Caso::Perto};
-      p.nadaLembrado = [](forms::Form* f) {
+      p.nadaLembrado = [](forms::Form* f, qint64) {
         auto* v = static_cast<sales::FVendas*>(f);
         return v->List1->count() == 0 && v->Text2->text().isEmpty()
                    ? QString()
@@ -460,6 +486,107 @@ const QMap<QString, Cenario>& Cenarios() {
       };
       grupo.casos = {Caso::Longe, Caso::Danificado};
       m[QStringLiteral("grade do estoque, Salvar Grupo")] = grupo;
+    }
+
+    // ---- the exchange: the product to hand out, chosen in its picker (OK),
+    // for the line of sale 7, then Finalizar
+    {
+      Cenario p = Produtos(
+          [] {
+            auto& t = forms::Show<sales::FTroca2>();
+            forms::test::TypeText(t.Text1, QStringLiteral("7\r"));
+            t.CProx1->click();
+            return &t;
+          },
+          [](forms::Form* f, int posicao) {
+            auto* t = static_cast<sales::FTroca2*>(f);
+            t->CProdLocalizar->click();
+            EscolheNaGrade(t->DBGrid2, posicao);
+            t->CProdOk->click();
+          },
+          [](forms::Form* f) { static_cast<sales::FTroca2*>(f)->CFinalizar->click(); });
+      p.preenche = [produtos = p.preenche](const setup::LojaDeTeste& loja) {
+        produtos(loja);
+        loja.abre(Banco::MDBEstoque)
+            .Execute(QStringLiteral("INSERT INTO Vendas (CodVenda, Produto, ValUnit, Qtde, Valor, Data, StData) "
+                                    "VALUES (7, 'CAMISA VENDIDA', 2, 1, 2, ?, ?)"),
+                     {store::Hoje(), store::Hoje().toString(QStringLiteral("dd/MM/yyyy"))});
+      };
+      p.casos = {Caso::Longe, Caso::Perto, Caso::Depois};
+      p.nadaLembrado = [](forms::Form* f, qint64) {
+        auto* t = static_cast<sales::FTroca2*>(f);
+        return t->Text7->text().isEmpty() && t->Text8->text().isEmpty()
+                   ? QString()
+                   : QStringLiteral("the product to hand out is still \"%1\" (%2)").arg(t->Text7->text(), t->Text8->text());
+      };
+      m[QStringLiteral("troca, produto a entregar")] = p;
+    }
+
+    // ---- the employees' register: a click on the row, Excluir. Its Limpar
+    // (the voucher balance) tells a person gone since the row was read as
+    // Salvar does; a row read as it is clicked is told by the click.
+    {
+      const auto funcionarios = [](std::function<void(forms::Form*)> age) {
+        Cenario c = NaGrade(
+            Banco::MDBVendas, QStringLiteral("CadFuncionarios"), QStringLiteral("Nome"), 600, PorNome(600),
+            [](const setup::LojaDeTeste& loja) {
+              Insere(loja, Banco::MDBVendas, QStringLiteral("INSERT INTO CadFuncionarios (Cod, Nome, Vale) VALUES (?, ?, 10)"),
+                     600, [](qint64 cod, int n) { return dao::Params{cod, Nome("FUNCIONARIO", n)}; });
+            },
+            [] { return &forms::Show<purchasing::FCadFuncionarios>(); }, std::move(age),
+            purchasing::FCadFuncionarios::ColNome);
+        c.dito = QStringLiteral("Este funcionário foi excluído em outra estação");
+        c.nadaLembrado = SaiDaLista("FUNCIONARIO", 600);
+        return c;
+      };
+      // Clicked far down, the row is read as it is chosen: the click tells
+      // it. A row read before shows what was read then, until an act.
+      Cenario clique = funcionarios([](forms::Form*) {});
+      clique.casos = {Caso::Longe};
+      m[QStringLiteral("funcionários, clique na linha")] = clique;
+      Cenario excluir = funcionarios([](forms::Form* f) { Clica(f, "CExcluir"); });
+      excluir.casos = {Caso::Perto, Caso::Depois};
+      m[QStringLiteral("funcionários, Excluir")] = excluir;
+    }
+
+    // ---- the bills: paid, received, printed over what was typed in one
+    {
+      const auto contas = [](const QString& tabela, const QString& data, std::function<forms::Form*()> abre,
+                             std::function<void(forms::Form*)> age) {
+        Cenario c = NaGrade(
+            Banco::MDBF, tabela, QStringLiteral("Comentario"), 600, ComoGuardadas,
+            [tabela, data](const setup::LojaDeTeste& loja) {
+              Insere(loja, Banco::MDBF,
+                     QStringLiteral("INSERT INTO %1 (Cod, %2, Valor, Comentario) VALUES (?, ?, 10, ?)").arg(tabela, data), 600,
+                     [](qint64 cod, int n) { return dao::Params{cod, store::Hoje().addDays(10), Nome("CONTA", n)}; });
+            },
+            std::move(abre), std::move(age));
+        c.nadaLembrado = SaiDaLista("CONTA", 600);
+        return c;
+      };
+      const auto aPagar = [] { return &forms::Show<finance::FPagar>(); };
+      Cenario pagar = contas(QStringLiteral("FinPagar"), QStringLiteral("Data"), aPagar,
+                             [](forms::Form* f) { Clica(f, "CPagar"); });
+      pagar.casos = {Caso::Longe, Caso::Perto, Caso::Depois};
+      m[QStringLiteral("contas a pagar, Pagar")] = pagar;
+      Cenario receber = contas(QStringLiteral("FinReceb"), QStringLiteral("DataParcela"),
+                               [] { return &forms::Show<finance::FReceb>(); }, [](forms::Form* f) { Clica(f, "CReceber"); });
+      receber.casos = {Caso::Longe, Caso::Perto};
+      m[QStringLiteral("contas a receber, Receber")] = receber;
+      // A comment typed on the chosen bill (not on the first one looked
+      // at), the row not left.
+      Cenario imprimir = contas(QStringLiteral("FinPagar"), QStringLiteral("Data"), aPagar, [](forms::Form* f) {
+        print::ScopedRecording papel;
+        Clica(f, "CImprimir");
+      });
+      imprimir.escolhe = [](forms::Form* f, int posicao) {
+        forms::DBGrid* g = Grade(f, "DBGrid1");
+        EscolheNaGrade(g, posicao);
+        if (posicao > 0) QVERIFY(teste::digitaCelula(g, posicao, 2, QStringLiteral("CONTA MUDADA")));
+      };
+      imprimir.casos = {Caso::Perto, Caso::Depois};
+      imprimir.dito = QStringLiteral("O que foi digitado nele não foi gravado");
+      m[QStringLiteral("contas a pagar, Imprimir com o digitado")] = imprimir;
     }
 
     // ---- lists of lines, each deleted by its button
@@ -578,6 +705,7 @@ class TstEscolhido : public QObject {
       QVERIFY2(posicaoB > posicaoA, "no row marked damaged below the first");
     }
     c.escolhe(janela, posicaoA);
+    if (k == Caso::Depois) c.escolhe(janela, posicaoB);
     if (k != Caso::Danificado) {
       dao::Database outra = loja.abre(c.banco);
       if (k == Caso::Renomeado) {
@@ -589,7 +717,7 @@ class TstEscolhido : public QObject {
     }
     const QStringList antes = Retrato(loja);
     const qsizetype caixasAntes = respostas.caixas.size();
-    c.escolhe(janela, posicaoB);
+    if (k != Caso::Depois) c.escolhe(janela, posicaoB);
     c.age(janela);
     QCoreApplication::processEvents();
     const QStringList depois = Retrato(loja);
@@ -621,11 +749,12 @@ class TstEscolhido : public QObject {
              qPrintable(QStringLiteral("gone:\n%1\nadded:\n%2\nboxes:\n%3")
                             .arg(sumiram.mid(0, 5).join('\n'), surgiram.mid(0, 5).join('\n'), todas)));
     // The user is told why nothing was done.
-    const QString porque =
-        k == Caso::Danificado ? QStringLiteral("o arquivo está danificado") : QStringLiteral("não está mais no arquivo");
+    const QString porque = k == Caso::Danificado ? QStringLiteral("o arquivo está danificado")
+                           : c.dito.isEmpty()    ? QStringLiteral("não está mais no arquivo")
+                                                 : c.dito;
     QVERIFY2(!ditas.filter(porque).isEmpty(), qPrintable(todas));
     if (c.nadaLembrado) {
-      const QString lembrado = c.nadaLembrado(janela);
+      const QString lembrado = c.nadaLembrado(janela, b);
       QVERIFY2(lembrado.isEmpty(), qPrintable(lembrado + QStringLiteral("\n") + todas));
     }
     // No record window opened on another customer.

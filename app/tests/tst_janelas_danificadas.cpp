@@ -155,7 +155,9 @@ void PreencheLoja(const setup::LojaDeTeste& loja) {
   }
 }
 
-enum class Dano { Pagina, Indice, PaginaEIndice, Cabecalho, Corte };
+// The index's page lost: a middle leaf (Indice), its first leaf, or its
+// root, the page every search of it starts from.
+enum class Dano { Pagina, Indice, IndiceInicio, IndiceRaiz, PaginaEIndice, Cabecalho, Corte };
 
 // What one window reads and what the user does in it.
 struct Janela {
@@ -371,6 +373,13 @@ void Danifica(const QString& arquivo, const QString& tabela, const QString& indi
       dano::DanificaPagina(arquivo, folhas[folhas.size() / 2]);
       break;
     }
+    case Dano::IndiceInicio: {
+      const QList<int> folhas = dano::PaginasDe(arquivo, indice, "leaf");
+      QVERIFY2(!folhas.isEmpty(), qPrintable(indice));
+      dano::DanificaPagina(arquivo, folhas.first());
+      break;
+    }
+    case Dano::IndiceRaiz: dano::Danifica(arquivo, indice); break;
     case Dano::PaginaEIndice:  // the list's order is then read from the table around its lost page
       Danifica(arquivo, tabela, indice, Dano::Pagina);
       Danifica(arquivo, tabela, indice, Dano::Indice);
@@ -457,12 +466,18 @@ class TstJanelasDanificadas : public QObject {
         {"FHistComprasForn", Banco::BD25, "CadFornecedor", nullptr},
     };
     const std::pair<Dano, const char*> danos[] = {
-        {Dano::Pagina, "lost table page"},           {Dano::Indice, "garbled index page"},
-        {Dano::PaginaEIndice, "lost table and index pages"}, {Dano::Cabecalho, "damaged header"},
+        {Dano::Pagina, "lost table page"},
+        {Dano::Indice, "garbled index page"},
+        {Dano::IndiceInicio, "garbled first leaf of the index"},
+        {Dano::IndiceRaiz, "garbled root page of the index"},
+        {Dano::PaginaEIndice, "lost table and index pages"},
+        {Dano::Cabecalho, "damaged header"},
         {Dano::Corte, "file cut short"}};
     for (const Leitura& l : leituras)
       for (const auto& [dano, nome] : danos) {
-        if ((dano == Dano::Indice || dano == Dano::PaginaEIndice) && !l.indice) continue;
+        const bool doIndice = dano == Dano::Indice || dano == Dano::IndiceInicio || dano == Dano::IndiceRaiz ||
+                              dano == Dano::PaginaEIndice;
+        if (doIndice && !l.indice) continue;
         if ((dano == Dano::Pagina || dano == Dano::PaginaEIndice) && l.pequena) continue;
         QTest::addRow("%s, %s of %s", l.janela, nome, l.tabela)
             << l.janela << int(l.banco) << l.tabela << QString::fromLatin1(l.indice) << int(dano);

@@ -293,12 +293,15 @@ class TstContas : public QObject {
   // paid, deleted or written.
   void contaExcluidaEmOutraEstacao_data() {
     QTest::addColumn<QString>("acao");
-    QTest::newRow("pagar") << "pagar";
-    QTest::newRow("deletar a linha inteira") << "deletar";
-    QTest::newRow("digitar e deixar a linha") << "digitar";
+    QTest::addColumn<QString>("dito");
+    QTest::newRow("pagar") << "pagar" << "A conta escolhida não está mais no arquivo";
+    // The record selector's Delete names the record and says nothing was done.
+    QTest::newRow("deletar a linha inteira") << "deletar" << "não está mais no arquivo: foi excluído";
+    QTest::newRow("digitar e deixar a linha") << "digitar" << "O registro foi excluído.";
   }
   void contaExcluidaEmOutraEstacao() {
     QFETCH(QString, acao);
+    QFETCH(QString, dito);
     LojaCaixa l;
     {
       dao::Database f = l.mdbf();
@@ -314,9 +317,7 @@ class TstContas : public QObject {
     QCOMPARE(w.DBGrid1->CellText(1499, 2), QString());  // gone before it was read
     {
       ScriptedDialogs boxes;
-      // The record selector's Delete names the record and says nothing was done.
-      boxes.Answer(forms::vbOK, acao == QLatin1String("deletar") ? QStringLiteral("não está mais no arquivo: foi excluído")
-                                                                 : QStringLiteral("O registro foi excluído."));
+      boxes.Answer(forms::vbOK, dito);
       if (acao == QLatin1String("pagar")) {
         clica(w.CPagar);
       } else if (acao == QLatin1String("deletar")) {
@@ -463,7 +464,7 @@ class TstContas : public QObject {
     }
     {
       ScriptedDialogs boxes;
-      boxes.Answer(forms::vbOK, QStringLiteral("Você deve selecionar uma conta a ser paga!!!"));
+      boxes.Answer(forms::vbOK, QStringLiteral("A conta escolhida não está mais no arquivo"));
       clica(w.CPagar);
     }
     QCOMPARE(linhas(l, "FinHist"), 0);

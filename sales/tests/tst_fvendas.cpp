@@ -436,6 +436,78 @@ class TstFVendas : public QObject {
     QCOMPARE(v["Valor"].toMoney().toPlainText(), valores[1]);
   }
 
+  // A voucher accepted for a purchase that is then given up (cancelled, or
+  // its items taken out one by one) goes with it, unused: the next
+  // customer's sale, of the same item or of another, opens its payment
+  // with no discount and is stored at its full price, and the voucher is
+  // still there for its owner.
+  void aCancelledPurchaseKeepsNoVoucher_data() {
+    QTest::addColumn<bool>("itemAItem");  // the items taken out one by one, not Cancelar Compra
+    QTest::addColumn<QString>("proximo");  // the next customer's item
+    QTest::addColumn<QString>("preco");
+    QTest::newRow("o mesmo item") << false << "7891000000011" << "12,50";
+    QTest::newRow("outro item") << false << "7891000000059" << "30,00";
+    QTest::newRow("itens retirados, o mesmo item") << true << "7891000000011" << "12,50";
+  }
+  void aCancelledPurchaseKeepsNoVoucher() {
+    QFETCH(bool, itemAItem);
+    QFETCH(QString, proximo);
+    QFETCH(QString, preco);
+    LojaVendas loja;
+    tresProdutos(loja);
+    loja.produtos({{QStringLiteral("CALÇA JEANS"), QStringLiteral("7891000000059"), M("30"), M("15"), M("10")}});
+    {
+      dao::Database est = loja.abre(store::Banco::MDBEstoque);
+      est.Execute(QStringLiteral("INSERT INTO VCli (CB, Valor, Ut) VALUES ('000002', ?, 0)"), {M("10")});
+    }
+    FVendas& f = forms::Show<FVendas>();
+    bipa(f, QStringLiteral("7891000000011"));
+    {
+      forms::ScriptedDialogs aceito;  // taken without a word
+      f.MPagar->trigger();
+      f.CValeCli->click();
+      f.Text21->setText(QStringLiteral("000002"));
+      f.Text22->setText(QStringLiteral("10"));
+      f.CValeOk->click();
+    }
+    QCOMPARE(f.Text12->text(), QStringLiteral("10,00"));  // the voucher taken as the discount
+    {
+      forms::ScriptedDialogs dialogs;
+      if (itemAItem) {
+        dialogs.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja excluir Produto"));
+        f.List1->setCurrentRow(0);
+        f.MCancItem->trigger();
+      } else {
+        dialogs.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja cancelar a compra?"));
+        f.MCancCompra->trigger();
+      }
+    }
+    QCOMPARE(f.List1->count(), 0);
+
+    // The next customer.
+    bipa(f, proximo);
+    {
+      forms::ScriptedDialogs nenhuma;  // nothing to say of a voucher
+      f.MPagar->trigger();
+    }
+    QCOMPARE(f.Text12->text(), QString());
+    QCOMPARE(f.Label8->text(), preco);
+    f.CValeCli->click();
+    QVERIFY(f.Text21->text().isEmpty() && f.Text22->text().isEmpty());  // nothing left typed in the entry
+    f.CValeCanc->click();
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      f.MConcluir->trigger();
+    }
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset v = est.OpenRecordset(QStringLiteral("SELECT * FROM Vendas"));
+    QCOMPARE(v.RecordCount(), 1);
+    QCOMPARE(v["Valor"].toMoney(), M(qPrintable(preco)));
+    QVERIFY(v["ValeObs"].isNull());
+    QCOMPARE(est.OpenRecordset(QStringLiteral("SELECT Ut FROM VCli WHERE CB = '000002'"))["Ut"].toInt(), 0);
+  }
+
   // A write that fails half-way leaves no trace in any table, tells the
   // user, and keeps the items so the sale can be concluded again.
   void aFailingWriteLeavesNoTrace() {

@@ -1312,14 +1312,21 @@ class TstDatabase : public QObject {
   void aListOpensPastADamagedIndex_data() {
     QTest::addColumn<QStringList>("danificadas");
     QTest::addColumn<bool>("adiante");
-    QTest::newRow("names' index") << QStringList{"IProduto"} << false;
-    QTest::newRow("names' index, read ahead") << QStringList{"IProduto"} << true;
-    QTest::newRow("names' index and the table") << QStringList{"IProduto", "Estoque"} << false;
-    QTest::newRow("names' index and the table, read ahead") << QStringList{"IProduto", "Estoque"} << true;
+    QTest::addColumn<QString>("folha");  // the index's leaf lost: its first, a middle one or its last
+    for (const char* folha : {"first", "middle", "last"}) {
+      const auto row = [&](const char* nome) -> QTestData& {
+        return QTest::newRow(qPrintable(QStringLiteral("%1, %2 leaf lost").arg(nome, folha)));
+      };
+      row("names' index") << QStringList{"IProduto"} << false << folha;
+      row("names' index, read ahead") << QStringList{"IProduto"} << true << folha;
+      row("names' index and the table") << QStringList{"IProduto", "Estoque"} << false << folha;
+      row("names' index and the table, read ahead") << QStringList{"IProduto", "Estoque"} << true << folha;
+    }
   }
   void aListOpensPastADamagedIndex() {
     QFETCH(QStringList, danificadas);
     QFETCH(bool, adiante);
+    QFETCH(QString, folha);
     DbFixture f;
     constexpr int Linhas = 1200;
     productsToDamage(f, Linhas);
@@ -1329,7 +1336,7 @@ class TstDatabase : public QObject {
       for (Recordset rs = db.OpenRecordset("SELECT * FROM Estoque ORDER BY Produto DESC"); !rs.Eof(); rs.MoveNext())
         antes << rs["Produto"].toString();
     }
-    for (const QString& nome : danificadas) damageLeaf(f, nome);
+    for (const QString& nome : danificadas) damageLeaf(f, nome, nome == "IProduto" ? folha : QStringLiteral("middle"));
     QStringList avisados;
     dao::SetDamageListener([&](const QString& arquivo) { avisados << arquivo; });
     const auto semOuvinte = qScopeGuard([] { dao::SetDamageListener({}); });
