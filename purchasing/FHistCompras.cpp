@@ -144,8 +144,14 @@ void FHistCompras::DBGrid1_RowColChange() {
     if (rs.RecordCount() == 0 || rs.Eof() || rs.Bof()) return;
     if (!rs["Forn"].isNull()) Text1->setText(rs["Forn"].toString());
     if (!rs["Obs"].isNull()) Text2->setPlainText(rs["Obs"].toString());
-  } catch (const dao::Error&) {
-    // a row another station removed: the boxes stay empty
+  } catch (const dao::Error& e) {
+    // A damaged line is marked so in the grid, and its boxes stay empty.
+    if (e.number() != dao::err::RecordDeleted) return;
+    // Deleted at another station since the list was read: the user is
+    // told, rather than shown empty boxes. The line stays listed, and
+    // current, until the list is read again: taken out now, the line after
+    // it would become the one a Deletar Linha pressed next deletes.
+    store::AvisaEscolhidoExcluido(QStringLiteral("a linha escolhida do histórico de compras"));
   }
 }
 

@@ -608,6 +608,12 @@ const QMap<QString, Cenario>& Cenarios() {
                          [] { return &forms::Show<purchasing::FHistCompras>(); }, "CDel");
       h.casos = {Caso::Perto};
       m[QStringLiteral("histórico de compras, Deletar Linha")] = h;
+      // Clicked far down, the line is read as it is chosen: the click
+      // tells it gone.
+      Cenario clique = h;
+      clique.age = [](forms::Form*) {};
+      clique.casos = {Caso::Longe};
+      m[QStringLiteral("histórico de compras, clique na linha")] = clique;
     }
     {
       Cenario p = Linhas(Banco::MDBF, QStringLiteral("VPrazo"), QStringLiteral("Cliente"),
