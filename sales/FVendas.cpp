@@ -1049,8 +1049,10 @@ void FVendas::ExcluirItem(QString& Produto) {
   }
   MontaLista();
   // The list emptied item by item is a purchase given up, as Cancelar
-  // Compra gives it up: an accepted voucher goes with it, unused.
-  if (List1->count() == 0) largaVale();
+  // Compra gives it up: an accepted voucher goes with it, unused, and so
+  // does the discount it made, which the next sale would otherwise work
+  // out again over its own items.
+  if (List1->count() == 0) retiraVale();
 }
 
 void FVendas::LimpaListas() {
@@ -1359,9 +1361,7 @@ void FVendas::CCancelar_Click() { Frame4->hide(); }
 void FVendas::reaplicaVale() {
   if (ValeAceito != 1) return;
   if (ValeValor > le(Label23->text())) {
-    largaVale();
-    Text11->setText(QStringLiteral("0"));
-    Text12->setText(QString());
+    retiraVale();
     forms::MsgBox(QStringLiteral("O valor do vale não pode ser maior que o valor da venda!!! O vale foi retirado da venda."),
                   forms::vbCritical, Titulo);
     return;
@@ -1916,7 +1916,9 @@ void FVendas::CValeOk_Click() {
 
 // Cancelling the entry after a voucher was accepted takes the voucher back
 // off the sale, with its discount.
-void FVendas::CValeCanc_Click() {
+void FVendas::CValeCanc_Click() { retiraVale(); }
+
+void FVendas::retiraVale() {
   if (ValeAceito == 1) {
     Text11->setText(QStringLiteral("0"));
     Text12->setText(QString());

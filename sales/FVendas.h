@@ -261,6 +261,9 @@ class FVendas : public forms::Form {
   // The accepted voucher leaves the sale, unused: its code and value, and
   // the voucher entry with what was typed in it.
   void largaVale();
+  // The same, with the discount an accepted voucher made: the sale goes on
+  // without it.
+  void retiraVale();
   // `oQue` names the product looked for in the box that tells it cannot be
   // read ("o produto de código 123").
   bool procuraNaGrade(const QString& criterio, const QString& valor, const QString& oQue);

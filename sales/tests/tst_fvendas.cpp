@@ -445,14 +445,19 @@ class TstFVendas : public QObject {
     QTest::addColumn<bool>("itemAItem");  // the items taken out one by one, not Cancelar Compra
     QTest::addColumn<QString>("proximo");  // the next customer's item
     QTest::addColumn<QString>("preco");
-    QTest::newRow("o mesmo item") << false << "7891000000011" << "12,50";
-    QTest::newRow("outro item") << false << "7891000000059" << "30,00";
-    QTest::newRow("itens retirados, o mesmo item") << true << "7891000000011" << "12,50";
+    QTest::addColumn<bool>("abrePagamento");  // the next sale is concluded from the payment panel
+    QTest::newRow("o mesmo item") << false << "7891000000011" << "12,50" << true;
+    QTest::newRow("outro item") << false << "7891000000059" << "30,00" << true;
+    QTest::newRow("itens retirados, o mesmo item") << true << "7891000000011" << "12,50" << true;
+    // Concluded by its key, the panel never opened: the voucher's discount
+    // is not worked out again over the next customer's item.
+    QTest::newRow("itens retirados, concluída sem abrir o pagamento") << true << "7891000000059" << "30,00" << false;
   }
   void aCancelledPurchaseKeepsNoVoucher() {
     QFETCH(bool, itemAItem);
     QFETCH(QString, proximo);
     QFETCH(QString, preco);
+    QFETCH(bool, abrePagamento);
     LojaVendas loja;
     tresProdutos(loja);
     loja.produtos({{QStringLiteral("CALÇA JEANS"), QStringLiteral("7891000000059"), M("30"), M("15"), M("10")}});
@@ -486,15 +491,17 @@ class TstFVendas : public QObject {
 
     // The next customer.
     bipa(f, proximo);
-    {
-      forms::ScriptedDialogs nenhuma;  // nothing to say of a voucher
-      f.MPagar->trigger();
+    if (abrePagamento) {
+      {
+        forms::ScriptedDialogs nenhuma;  // nothing to say of a voucher
+        f.MPagar->trigger();
+      }
+      QCOMPARE(f.Text12->text(), QString());
+      QCOMPARE(f.Label8->text(), preco);
+      f.CValeCli->click();
+      QVERIFY(f.Text21->text().isEmpty() && f.Text22->text().isEmpty());  // nothing left typed in the entry
+      f.CValeCanc->click();
     }
-    QCOMPARE(f.Text12->text(), QString());
-    QCOMPARE(f.Label8->text(), preco);
-    f.CValeCli->click();
-    QVERIFY(f.Text21->text().isEmpty() && f.Text22->text().isEmpty());  // nothing left typed in the entry
-    f.CValeCanc->click();
     {
       forms::ScriptedDialogs dialogs;
       dialogs.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
