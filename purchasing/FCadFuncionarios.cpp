@@ -225,36 +225,32 @@ void FCadFuncionarios::Zera() {
   }
 }
 
-qint64 FCadFuncionarios::CodAtual() {
-  if (!FuncData1->IsOpen()) return -1;
-  forms::DataRecordset& rs = FuncData1->Recordset();
-  if (rs.Eof() || rs.Bof()) return -1;
-  try {
-    return rs.value(QStringLiteral("Cod")).toInt();
-  } catch (const dao::Error&) {
-    return -1;  // a row gone from the file, or on a damaged part of it, is no person to act on
-  }
-}
-
-qint64 FCadFuncionarios::CodEscolhido(const QString& perdido, bool* excluida) {
-  if (excluida) *excluida = false;
+qint64 FCadFuncionarios::CodAtual(int* falha) {
+  if (falha) *falha = 0;
   if (!FuncData1->IsOpen()) return -1;
   forms::DataRecordset& rs = FuncData1->Recordset();
   if (rs.Eof() || rs.Bof()) return -1;
   try {
     return rs.value(QStringLiteral("Cod")).toInt();
   } catch (const dao::Error& e) {
-    if (e.number() != dao::err::RecordDeleted) return -1;  // a damaged row is marked as such in the grid
-    if (excluida) *excluida = true;
-    PessoaExcluida(perdido);
-    return -1;
+    if (falha) *falha = e.number();
+    return -1;  // a row gone from the file, or on a damaged part of it, is no person to act on
   }
 }
 
-void FCadFuncionarios::PessoaExcluida(const QString& perdido) {
-  Falha(excluidaEmOutraEstacao(perdido));
-  // The grid and the panel go on to the person after it.
-  FuncData1->DropGoneRow();
+qint64 FCadFuncionarios::CodEscolhido(const QString& perdido, bool* excluida) {
+  int falha = 0;
+  const qint64 cod = CodAtual(&falha);
+  // Only a person gone is told here: a row on a damaged page is marked as
+  // such in the grid.
+  const bool gone = falha == dao::err::RecordDeleted;
+  if (excluida) *excluida = gone;
+  if (gone) {
+    Falha(excluidaEmOutraEstacao(perdido));
+    // The grid and the panel go on to the person after it.
+    FuncData1->DropGoneRow();
+  }
+  return cod;
 }
 
 void FCadFuncionarios::Falha(const QString& descricao) { MsgBox(descricao, forms::vbCritical); }

@@ -82,14 +82,14 @@ class FCadFuncionarios : public forms::Form {
   void Testa(QLineEdit* box, Teste teste);
   void Trava(bool travada);
   QList<QWidget*> Caixas() const;
-  // The current row's code, or -1 when the cursor holds no row.
-  qint64 CodAtual();
+  // The current row's code, or -1 when the cursor holds no row; `*falha`
+  // gets the error number of a row that could not be read, 0 otherwise.
+  qint64 CodAtual(int* falha = nullptr);
   // The same for a handler that acts on the person chosen: a person another
   // station deleted, found gone as the row is read, is told once as such,
   // with `perdido` (what was not done), and leaves the list, the person
   // after it current (`*excluida` set).
   qint64 CodEscolhido(const QString& perdido, bool* excluida = nullptr);
-  void PessoaExcluida(const QString& perdido);
   void Falha(const QString& descricao);
   // How a write of the current row ended.
   enum class Gravacao { Gravada, Recusada, Excluida };
