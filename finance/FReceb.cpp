@@ -78,11 +78,9 @@ void FReceb::CReceber_Click() {
 
 void FReceb::CImprimir_Click() {
   const QString relatorio = store::CaminhoArquivo(store::PastaDados, QStringLiteral("RptCR.rpt"));
-  try {
-    RecData1->UpdateRecord();
-  } catch (const dao::Error&) {
-    // a row that cannot be stored is printed as stored
-  }
+  // What was typed is stored before the list is printed, or told as Receber
+  // tells it: nothing is printed over typing that was not stored.
+  if (!GuardaLinhaDigitada()) return;
   // The list is read whole before anything is printed: a list that could
   // not be read (a damaged file) prints nothing, and says so.
   struct Linha {

@@ -575,18 +575,25 @@ const QMap<QString, Cenario>& Cenarios() {
       m[QStringLiteral("contas a receber, Receber")] = receber;
       // A comment typed on the chosen bill (not on the first one looked
       // at), the row not left.
-      Cenario imprimir = contas(QStringLiteral("FinPagar"), QStringLiteral("Data"), aPagar, [](forms::Form* f) {
-        print::ScopedRecording papel;
-        Clica(f, "CImprimir");
-      });
-      imprimir.escolhe = [](forms::Form* f, int posicao) {
-        forms::DBGrid* g = Grade(f, "DBGrid1");
-        EscolheNaGrade(g, posicao);
-        if (posicao > 0) QVERIFY(teste::digitaCelula(g, posicao, 2, QStringLiteral("CONTA MUDADA")));
+      const auto imprimir = [&contas](const QString& tabela, const QString& data, int colunaComentario,
+                                      std::function<forms::Form*()> abre) {
+        Cenario c = contas(tabela, data, std::move(abre), [](forms::Form* f) {
+          print::ScopedRecording papel;
+          Clica(f, "CImprimir");
+        });
+        c.escolhe = [colunaComentario](forms::Form* f, int posicao) {
+          forms::DBGrid* g = Grade(f, "DBGrid1");
+          EscolheNaGrade(g, posicao);
+          if (posicao > 0) QVERIFY(teste::digitaCelula(g, posicao, colunaComentario, QStringLiteral("CONTA MUDADA")));
+        };
+        c.casos = {Caso::Perto, Caso::Depois};
+        c.dito = QStringLiteral("O que foi digitado nele não foi gravado");
+        return c;
       };
-      imprimir.casos = {Caso::Perto, Caso::Depois};
-      imprimir.dito = QStringLiteral("O que foi digitado nele não foi gravado");
-      m[QStringLiteral("contas a pagar, Imprimir com o digitado")] = imprimir;
+      m[QStringLiteral("contas a pagar, Imprimir com o digitado")] =
+          imprimir(QStringLiteral("FinPagar"), QStringLiteral("Data"), 2, aPagar);
+      m[QStringLiteral("contas a receber, Imprimir com o digitado")] = imprimir(
+          QStringLiteral("FinReceb"), QStringLiteral("DataParcela"), 1, [] { return &forms::Show<finance::FReceb>(); });
     }
 
     // ---- lists of lines, each deleted by its button
