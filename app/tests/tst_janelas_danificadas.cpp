@@ -27,6 +27,7 @@
 #include "barcode/Registro.h"
 #include "customers/Registro.h"
 #include "finance/Registro.h"
+#include "platform/dao/Repair.h"
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/Later.h"
 #include "platform/print/Backend.h"
@@ -530,6 +531,11 @@ class TstJanelasDanificadas : public QObject {
       return std::any_of(v.caixas.begin(), v.caixas.end(), [](const forms::ShownBox& b) { return b.prompt.contains("danificad"); });
     };
     const bool contado = diz(visto);
+    // Damage the window met is told, also where what it shows is whole (a
+    // step of its opening that gave way to the damage, the list read all
+    // the same).
+    if (!dao::DamagedFiles({arquivo}).isEmpty())
+      QVERIFY2(contado || visto.marcadas > 0, qPrintable(QStringLiteral("the damage met is not told. Boxes:\n") + caixas));
     // A figure is the shop's, or none at all (and the damage told).
     for (qsizetype i = 0; i < visto.figuras.size(); ++i) {
       if (visto.figuras[i] == sao.figuras.value(i)) continue;
