@@ -103,8 +103,17 @@ class TstJournal : public QObject {
   static inline int commitPoint = 0;  // the step found, once found
   static std::unique_ptr<QTemporaryDir> killedAtTheCommitPoint(const QString& share = {}) {
     const QString worker = QCoreApplication::applicationDirPath() + "/dao_commit_worker";
+    const auto whole = [](std::unique_ptr<QTemporaryDir> base) {
+      const QDir folder(base->filePath("loja"));
+      const bool ready = folder.entryList({"*-mj*"}, QDir::Files | QDir::Hidden).size() == 1 &&
+                         folder.entryList({"*-journal"}, QDir::Files | QDir::Hidden).size() == 2;
+      return ready ? std::move(base) : nullptr;
+    };
+    // The step is the same by whatever path the station reaches the
+    // folder: it is looked for once, killing the commit at each step until
+    // the super-journal is gone, and then known.
     std::unique_ptr<QTemporaryDir> before;
-    for (int step = 1; step < 1000; ++step) {
+    for (int step = std::max(commitPoint, 1); step < 1000; ++step) {
       auto base = std::make_unique<QTemporaryDir>();
       const QString folder = twoFiles(base->filePath("loja"));
       QStringList args{folder + "/MDBEstoque.mdb", folder + "/MDBF.mdb", "20", QString::number(step)};
@@ -112,13 +121,11 @@ class TstJournal : public QObject {
       QProcess p;
       p.start(worker, args);
       if (!p.waitForFinished(120000) || p.exitStatus() == QProcess::NormalExit) return nullptr;
-      if (QDir(folder).entryList({"*-mj*"}, QDir::Files | QDir::Hidden).isEmpty()) {
+      if (commitPoint) return whole(std::move(base));
+      if (QDir(folder).entryList({"*-mj*"}, QDir::Files | QDir::Hidden).isEmpty() && before) {
         // Killed past the removal: the step before was the removal itself.
-        if (before && QDir(before->filePath("loja")).entryList({"*-journal"}, QDir::Files | QDir::Hidden).size() == 2) {
-          commitPoint = step - 1;
-          return before;
-        }
-        if (before) return nullptr;
+        commitPoint = step - 1;
+        return whole(std::move(before));
       }
       before = std::move(base);
     }
