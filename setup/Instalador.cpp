@@ -194,12 +194,7 @@ void EscreveArquivo(const QString& caminho, store::Banco banco, bool daPartida) 
   }
 }
 
-// The shop's file of a name (case ignored), if it is one.
-std::optional<store::Banco> BancoDoNome(const QString& nome) {
-  for (int i = 0; i <= int(store::Banco::MDBVendas); ++i)
-    if (nome.compare(store::NomeArquivo(store::Banco(i)), Qt::CaseInsensitive) == 0) return store::Banco(i);
-  return std::nullopt;
-}
+using store::BancoDoNome;
 
 bool Contem(std::initializer_list<store::Banco> lista, store::Banco banco) {
   return std::find(lista.begin(), lista.end(), banco) != lista.end();
@@ -303,18 +298,15 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
   // the folder holds one of the shop's beyond them (else it is a station's
   // folder, which the server's setup makes a server's, as on a new one),
   // whichever setup comes: on the first computer the two run together.
-  QStringList perdidosFaltam, perdidosVazios;
-  const bool daLoja = store::GuardaUmaLoja(pasta);
-  if (!nova && (!recusaLoja || daLoja)) {
-    const QList<store::Banco> daPasta = daLoja ? kArquivosDaLoja : quais;
-    perdidosFaltam = store::ArquivosQueFaltamEm(pasta, daPasta);
-    perdidosVazios = store::ArquivosEsvaziadosEm(pasta, daPasta);
-    if ((!perdidosFaltam.isEmpty() || !perdidosVazios.isEmpty()) && historico == store::Historico::ComDados)
-      throw ArquivosPerdidos(pasta, perdidosFaltam, perdidosVazios);
+  store::Perdas perdidos;
+  if (!nova && (!recusaLoja || store::GuardaUmaLoja(pasta))) {
+    perdidos = store::PerdasDaPasta(pasta, historico);
+    if (!perdidos.nenhuma() && historico == store::Historico::ComDados)
+      throw ArquivosPerdidos(pasta, perdidos.faltam, perdidos.vazios);
     // Emptied as the start names it, though not of 0 bytes (the engine's
     // header alone), or one of the server's files where the station's setup
     // comes first: made again too.
-    for (const QString& perdido : perdidosFaltam + perdidosVazios)
+    for (const QString& perdido : perdidos.faltam + perdidos.vazios)
       if (const auto banco = BancoDoNome(QFileInfo(perdido).fileName()); banco && !faltam.contains(*banco)) faltam << *banco;
   }
   if (recusaLoja) {
@@ -337,8 +329,8 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
   std::optional<bool> rodou;
   Instalacao feita;
   feita.retomada = retomada;
-  feita.faltavam = perdidosFaltam;
-  feita.vazios = perdidosVazios;
+  feita.faltavam = perdidos.faltam;
+  feita.vazios = perdidos.vazios;
   try {
     for (store::Banco banco : std::as_const(faltam)) {
       const auto vazio = std::find_if(existentes.cbegin(), existentes.cend(), [&](const QString& nome) {

@@ -91,19 +91,6 @@ void relista(forms::DataControl* data, const QString& oQue) {
   }
 }
 
-// Stores what was typed in the list for its save button; false, having
-// told why and read the list again, when nothing could be stored.
-bool salva(forms::DataControl* data, const QString& falha, const QString& lista) {
-  try {
-    data->SaveEdits();
-    return true;
-  } catch (const dao::Error& e) {
-    MsgBox(falha + store::QuebraLinha + e.description(), forms::vbCritical);
-  }
-  relista(data, lista);
-  return false;
-}
-
 }  // namespace
 
 FCadGrupos::FCadGrupos() {
@@ -272,9 +259,10 @@ void FCadGrupos::CAddGrupo_Click() {
 void FCadGrupos::CSalvarGrupo_Click() {
   const QString texto = DBGrid1->Text();
   // What was typed is stored before the list is read again; a name that
-  // could not be stored (its group deleted at another station) is told,
-  // never called saved.
-  if (!salva(Data1, QStringLiteral("Não foi possível salvar o grupo!!!"), QStringLiteral("a lista de grupos"))) return;
+  // could not be stored (its group deleted at another station, a store the
+  // file refused) is told once, never called saved, and what is still
+  // typed stays to be saved again.
+  if (!escreve(QStringLiteral("salvar o grupo"), [this] { Data1->SaveEdits(); })) return;
   try {
     Data1->Refresh();
     if (Data1->Recordset().RecordCount() > 0) Data1->Recordset().FindFirst(QStringLiteral("Nome = ?"), {texto});
@@ -359,7 +347,7 @@ void FCadGrupos::CAddSub_Click() {
 
 void FCadGrupos::CSalvaSub_Click() {
   const QString texto = DBGrid2->Text();
-  if (!salva(Data2, QStringLiteral("Não foi possível salvar o subgrupo!!!"), QStringLiteral("a lista de subgrupos"))) return;
+  if (!escreve(QStringLiteral("salvar o subgrupo"), [this] { Data2->SaveEdits(); })) return;
   try {
     Data2->Refresh();
     if (Data2->Recordset().RecordCount() > 0)

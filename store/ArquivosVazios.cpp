@@ -488,11 +488,26 @@ QList<std::pair<QString, QString>> ArquivosIlegiveis() {
   return ilegiveis;
 }
 
-QList<Banco> ArquivosDaPastaDoPrograma(const QString& pasta) {
-  if (!GuardaUmaLoja(pasta)) return {Banco::MDBAux, Banco::Relatorios};
-  QList<Banco> todos;
-  for (int i = 0; i <= int(Banco::MDBVendas); ++i) todos << Banco(i);
-  return todos;
+Perdas PerdasDaPasta(const QString& pasta, std::optional<Historico> historico,
+                     const std::optional<QList<Banco>>& semTabelas) {
+  QList<Banco> daPasta{Banco::MDBAux, Banco::Relatorios};
+  if (GuardaUmaLoja(pasta)) {
+    daPasta.clear();
+    for (int i = 0; i <= int(Banco::MDBVendas); ++i) daPasta << Banco(i);
+  }
+  Perdas perdas;
+  perdas.faltam = ArquivosQueFaltamEm(pasta, daPasta);
+  if (semTabelas) daPasta.removeIf([&](Banco banco) { return !semTabelas->contains(banco); });
+  perdas.vazios = ArquivosEsvaziadosEm(pasta, daPasta);
+  if (perdas.nenhuma()) return perdas;
+  if (!historico) historico = HistoricoDaPasta(pasta);
+  return *historico == Historico::Nova ? Perdas{} : perdas;
+}
+
+std::optional<Banco> BancoDoNome(const QString& nome) {
+  for (int i = 0; i <= int(Banco::MDBVendas); ++i)
+    if (nome.compare(NomeArquivo(Banco(i)), Qt::CaseInsensitive) == 0) return Banco(i);
+  return std::nullopt;
 }
 
 bool ArquivoDanificado(const QString& caminho) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 #include "store/Pastas.h"
@@ -129,10 +130,26 @@ QString TextoArquivoIlegivel(const QString& arquivo, const QString& porque);
 // The same of the files of `quais` in a folder: what the setups name there.
 QList<std::pair<QString, QString>> ArquivosIlegiveisEm(const QString& pasta, const QList<Banco>& quais);
 
-// The shop's files a program folder must hold, as the start looks for them
-// there: all eight where it holds the shop (GuardaUmaLoja), else a network
-// station's own (MDBAux.mdb, Relatorios.mdb).
-QList<Banco> ArquivosDaPastaDoPrograma(const QString& pasta);
+// The shop's files a program folder lost, as the start names them: of the
+// files it must hold there (all eight where it holds the shop, GuardaUmaLoja;
+// else a network station's own, MDBAux.mdb and Relatorios.mdb), those
+// missing (ArquivosQueFaltamEm) and those emptied (ArquivosEsvaziadosEm).
+// None where the folder never held a shop's data nor saw the program run
+// (Historico::Nova): a new installation's files not made yet are no loss.
+// One judgement for the setups, which refuse or make them again, and the
+// daily copy, which cannot copy them. The folder's history is asked only
+// once a file is found lost, unless `historico` gives it; `semTabelas`,
+// where the caller looked at each file already, names those it found with
+// no table, the only ones looked at again for emptied ones.
+struct Perdas {
+  QStringList faltam, vazios;
+  bool nenhuma() const { return faltam.isEmpty() && vazios.isEmpty(); }
+};
+Perdas PerdasDaPasta(const QString& pasta, std::optional<Historico> historico = std::nullopt,
+                     const std::optional<QList<Banco>>& semTabelas = std::nullopt);
+
+// The shop's file of a name (case ignored), if it is one.
+std::optional<Banco> BancoDoNome(const QString& nome);
 
 // Whether the database file at `caminho` is damaged as a look at it tells,
 // without reading it through (a big shop's file): cut short (shorter than

@@ -28,24 +28,17 @@ void RemoveSobras(const QString& pastaCopias) {
   while (it.hasNext()) QFile::remove(it.next());
 }
 
-// The shop's files missing from the program folder or emptied there (named
-// at the start), each with why it was not copied: the day's copy is not
-// whole without them, and the older days' copies, which still hold them,
-// stay. Not in a folder that never held the shop's data nor saw the program
-// run (a new installation's files not made yet are no loss), nor the
-// server's files in a network station's folder.
-QStringList Perdidos(const QString& pastaPrograma) {
-  const QList<Banco> daPasta = ArquivosDaPastaDoPrograma(pastaPrograma);
-  const QStringList faltam = ArquivosQueFaltamEm(pastaPrograma, daPasta);
-  const QStringList vazios = ArquivosEsvaziadosEm(pastaPrograma, daPasta);
-  if ((faltam.isEmpty() && vazios.isEmpty()) || HistoricoDaPasta(pastaPrograma) == Historico::Nova) return {};
+// Why each of the shop's files the folder lost (named at the start) was
+// not copied: the day's copy is not whole without them, and the older
+// days' copies, which still hold them, stay.
+QStringList TextosDosPerdidos(const Perdas& perdas) {
   const QString mantidas =
       QStringLiteral(" As cópias dos dias anteriores, que ainda o guardam, são mantidas até que ele seja recolocado.");
   QStringList linhas;
-  for (const QString& arquivo : faltam)
+  for (const QString& arquivo : perdas.faltam)
     linhas << QStringLiteral("O banco de dados %1 não foi copiado: ele não está na pasta.").arg(QDir::toNativeSeparators(arquivo)) +
                   mantidas;
-  for (const QString& arquivo : vazios)
+  for (const QString& arquivo : perdas.vazios)
     linhas << QStringLiteral("O banco de dados %1 não foi copiado: ele está vazio, sem nenhuma tabela da loja.")
                       .arg(QDir::toNativeSeparators(arquivo)) +
                   mantidas;
@@ -109,6 +102,7 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
 
   QList<dao::CopyOrder> ordens;
   QStringList ilegiveis;
+  QList<Banco> semTabelas;  // looked at once here, for the judgement of the lost ones too
   for (const QString& nome :
        QDir(pastaPrograma).entryList({QStringLiteral("*.mdb")}, QDir::AllEntries | QDir::System | QDir::Hidden,
                                      QDir::Name | QDir::IgnoreCase)) {
@@ -120,15 +114,18 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
       ilegiveis << QStringLiteral("O banco de dados %1 não foi copiado: %2.").arg(QDir::toNativeSeparators(caminho), porque);
       continue;
     }
-    if (!QFileInfo(caminho).isFile()) continue;  // a link to nothing: missing, as a file not there (Perdidos)
+    if (!QFileInfo(caminho).isFile()) continue;  // a link to nothing: missing, as a file not there (PerdasDaPasta)
     // An emptied file (named at the start, and below) is left out, as a
     // missing one is: the copy to put back in it is an earlier day's, never
     // an empty one.
-    if (ArquivoSemTabelas(caminho)) continue;
+    if (ArquivoSemTabelas(caminho)) {
+      if (const auto banco = BancoDoNome(nome)) semTabelas << *banco;
+      continue;
+    }
     ordens.append({caminho, QDir(pastaHoje).filePath(nome)});
   }
   resultado.copiou = true;
-  resultado.falhas << ilegiveis << Perdidos(pastaPrograma);
+  resultado.falhas << ilegiveis << TextosDosPerdidos(PerdasDaPasta(pastaPrograma, std::nullopt, semTabelas));
   for (const dao::CopyFailure& f : dao::BackupDatabases(ordens)) {
     resultado.falhas << f.error.description();
     if (f.error.number() == dao::err::UnrecognizedFormat) resultado.danificados << f.source;

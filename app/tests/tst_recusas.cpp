@@ -207,6 +207,32 @@ const QMap<QString, Caso>& Casos() {
           return Espera(Conta(loja, Banco::MDBAux, QStringLiteral("SELECT count(*) FROM Grupo WHERE Nome = 'ALFAX'")), 0,
                         "groups ALFAX");
         }};
+    // A store the file refuses (another station holding it) is told once;
+    // what was typed stays, and is stored by the next Salvar.
+    m[QStringLiteral("grupos, Salvar Grupo recusado pelo arquivo, depois aceito")] = {
+        Grupos,
+        [](const setup::LojaDeTeste& loja) {
+          auto& g = forms::Show<stock::FCadGrupos>();
+          g.CAddGrupo->click();  // the list may be typed in: "", ALFA, BETA
+          QVERIFY(digitaCelula(g.DBGrid1, 1, 0, QStringLiteral("ALFAX")));
+          loja.abre(Banco::MDBAux).Execute(
+              QStringLiteral("CREATE TRIGGER trava BEFORE UPDATE ON Grupo BEGIN SELECT RAISE(ABORT, 'ocupado'); END"));
+          {
+            Respostas recusa;
+            g.CSalvarGrupo->click();
+            QCOMPARE(recusa.caixas.size(), 1);
+            QVERIFY2(recusa.caixas.first().startsWith(QStringLiteral("Não foi possível salvar o grupo!!!")),
+                     qPrintable(recusa.caixas.first()));
+          }
+          QCOMPARE(g.DBGrid1->CellText(1, 0), QStringLiteral("ALFAX"));
+          loja.abre(Banco::MDBAux).Execute(QStringLiteral("DROP TRIGGER trava"));
+          g.CSalvarGrupo->click();
+        },
+        QStringLiteral("Salvo com Sucesso!!!"), true,
+        [](const setup::LojaDeTeste& loja) {
+          return Espera(Conta(loja, Banco::MDBAux, QStringLiteral("SELECT count(*) FROM Grupo WHERE Cod = 1 AND Nome = 'ALFAX'")),
+                        1, "group 1 named ALFAX");
+        }};
     // Namesakes: each group with its own subgroup, by its code.
     m[QStringLiteral("grupos homônimos, Remover Grupo")] = {
         [](const setup::LojaDeTeste& loja) {

@@ -11,6 +11,7 @@
 #include "setup/Instalador.h"
 #include "store/ArquivosVazios.h"
 #include "store/CopiaDiaria.h"
+#include "store/tests/AberturasSoDeLeitura.h"
 #include "store/Versao.h"
 
 using namespace store;
@@ -170,6 +171,23 @@ class TstCopiaDiaria : public QObject {
       const QFileInfo copia(dia.filePath(nome));
       QCOMPARE(copia.permissions() & (kDosOutros | kSoDono), kSoDono);
     }
+  }
+
+  // The day's copy of a shop at work looks into each file once: the
+  // judgement of the files the shop lost looks again only at those the copy
+  // found with no table, not at every file at every day's first start.
+  void theCopyLooksIntoEachFileOnce() {
+    DefinePastaPrograma(programa);
+    PastaDados = programa;
+    QVERIFY(VerificaVersao().versaoGravada);  // its first start
+    AberturasSoDeLeitura aberturas;
+    const ResultadoCopia r = BackupDiarioEm(copias, programa, hoje);
+    QVERIFY(r.copiou);
+    QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join('\n')));
+    // (each copy made is opened to be checked: not the shop's files)
+    const QStringList daLoja = aberturas.arquivos.filter(QRegularExpression(
+        "^" + QRegularExpression::escape(QFileInfo(programa).canonicalFilePath() + "/") + "[^/]+$"));
+    QVERIFY2(daLoja.size() <= 8, qPrintable(daLoja.join('\n')));
   }
 
   // A day cut short counts as not done: the next start copies it whole.
