@@ -116,18 +116,13 @@ JournalFacts readRecords(QFile& f, bool counter) {
   return facts;
 }
 
-// The journal read whole last on this thread, and what it said: the
-// engine's test for a hot journal, at its opening of the file, follows the
-// opening's own judgement of the same journal, and a journal without this
-// program's stamp is not read whole again for it. Known by its name, its
-// size and its header (which holds a number drawn anew for every journal).
-struct ReadWhole {
+// A journal read whole, to its count of commits, and what it said.
+struct WholeRead {
   QString path;
   qint64 size = -1;
   QByteArray header;
   JournalFacts facts;
 };
-thread_local ReadWhole readWhole;
 
 QByteArray headerOf(QFile& f) {
   if (!f.seek(0)) return {};
@@ -136,20 +131,29 @@ QByteArray headerOf(QFile& f) {
   return header;
 }
 
-JournalFacts readJournal(QFile& f, bool counter = true) {
-  if (!counter) return readRecords(f, false);
-  ReadWhole read{f.fileName(), f.size(), headerOf(f), {}};
+WholeRead readWhole(QFile& f) {
+  WholeRead read{f.fileName(), f.size(), headerOf(f), {}};
   read.facts = readRecords(f, true);
-  readWhole = read;
-  return read.facts;
+  return read;
 }
 
-// The same, from the last whole read when it was of this journal.
+// The read an opening's judgement made of the journal it leaves to the
+// engine: the engine's own test for a hot journal, which follows at that
+// opening, takes it in place of a read of its own (a journal without this
+// program's stamp is read on to its copy of the first page). It serves
+// that test alone: the next look at a journal on this thread takes it, and
+// the next judgement drops it. A journal changed since (under the same
+// name, size and header) is read anew at every later look.
+thread_local std::optional<WholeRead> handedOver;
+
+// What the journal says, from the judgement's read when it was of this
+// journal.
 JournalFacts readJournalAgain(QFile& f) {
-  if (readWhole.size >= JournalStampEnd && readWhole.path == f.fileName() && readWhole.size == f.size() &&
-      readWhole.header == headerOf(f))
-    return readWhole.facts;
-  return readJournal(f);
+  const std::optional<WholeRead> judged = std::exchange(handedOver, std::nullopt);
+  if (judged && judged->size >= JournalStampEnd && judged->path == f.fileName() && judged->size == f.size() &&
+      judged->header == headerOf(f))
+    return judged->facts;
+  return readRecords(f, true);
 }
 
 // The super-journal a journal needs, where it is found (beside the journal,
@@ -163,7 +167,7 @@ QString superJournalNeededBy(const QString& journalFile) {
   // the opening until some writer came.
   if (!QFileInfo(journalFile).isFile() || QFileInfo(journalFile).isSymLink()) return {};
   QFile j(journalFile);
-  if (!j.open(QIODevice::ReadOnly) || !readJournal(j, false).records) return {};
+  if (!j.open(QIODevice::ReadOnly) || !readRecords(j, false).records) return {};
   const QString written = QFile::decodeName(superJournalNamed(j));
   if (written.isEmpty()) return {};
   const QString beside = QDir(QFileInfo(journalFile).absolutePath()).filePath(QFileInfo(written).fileName());
@@ -265,6 +269,16 @@ const QRegularExpression& superJournalSuffix() {
   return re;
 }
 
+// The journals a super-journal lists, each name ended by a zero (one still
+// being written ends without it); none when it cannot be read.
+std::optional<QList<QByteArray>> listedBy(const QString& superJournal) {
+  QFile s(superJournal);
+  if (!s.open(QIODevice::ReadOnly) || s.size() > 65536) return std::nullopt;
+  QList<QByteArray> listed = s.readAll().split('\0');
+  listed.removeLast();  // what follows the last zero: empty, or a name cut short
+  return listed;
+}
+
 // A child journal listed by a super-journal, where this station finds it:
 // under the name written (this station wrote it, or reaches the folder
 // alike) or beside the super-journal (another station's path to the folder).
@@ -301,7 +315,7 @@ namespace {
 // A journal the engine would copy pages of back into its file, and the
 // super-journal it names.
 struct Judged {
-  JournalFacts facts;
+  WholeRead read;       // its facts only, unless read whole
   QString super;        // the super-journal as named; empty when none
   QString besideSuper;  // one of that name in the journal's folder, when there is one
 };
@@ -318,8 +332,8 @@ struct Judged {
 std::optional<Judged> rollingBack(const QString& journalFile, bool counter = true) {
   QFile j(journalFile);
   if (!j.open(QIODevice::ReadOnly)) return std::nullopt;
-  Judged judged{readJournal(j, counter), {}, {}};
-  if (!judged.facts.records) return std::nullopt;
+  Judged judged{counter ? readWhole(j) : WholeRead{{}, -1, {}, readRecords(j, false)}, {}, {}};
+  if (!judged.read.facts.records) return std::nullopt;
   const QByteArray super = superJournalNamed(j);
   if (super.isEmpty()) return judged;
   judged.super = QFile::decodeName(super);
@@ -349,22 +363,19 @@ bool dropSuperJournalName(const QString& journalFile) {
 }
 
 // The super-journal of a commit never done, once no journal of the files
-// it lists needs it any more: nothing will look for it. It lists the
-// journals by the paths written with it (`written`, where it was made);
-// they stand where it stands now as they stood beside it then: the
-// journals at the paths written may be another folder's (a copy's
-// original).
+// it lists needs it any more: nothing will look for it.
 void removeIfUnnamed(const QString& superJournal, const QString& written) {
-  QFile s(superJournal);
-  if (!s.open(QIODevice::ReadOnly) || s.size() > 65536) return;
-  QList<QByteArray> listed = s.readAll().split('\0');
-  s.close();
-  listed.removeLast();
-  const QDir then(QFileInfo(written).absolutePath()), now(QFileInfo(superJournal).absolutePath());
-  const QString self = QDir::cleanPath(QFileInfo(superJournal).absoluteFilePath());
-  for (const QByteArray& child : std::as_const(listed))
-    if (superJournalNeededBy(QDir::cleanPath(now.filePath(then.relativeFilePath(QFile::decodeName(child))))) == self) return;
-  QFile::remove(superJournal);
+  if (!SuperJournalNeeded(superJournal, written)) QFile::remove(superJournal);
+}
+
+// Whether the journal at `place` needs the super-journal `self` (see
+// superJournalNeededBy). One there that cannot be read may: what it names
+// cannot be told.
+bool needs(const QString& place, const QString& self) {
+  const QFileInfo info(place);
+  if (!info.isFile() || info.isSymLink()) return false;
+  if (QFile j(place); !j.open(QIODevice::ReadOnly)) return true;
+  return superJournalNeededBy(place) == self;
 }
 
 }  // namespace
@@ -393,6 +404,21 @@ QString SetAsideBeforeWrite(const QString& databaseFile, quint32 fileCounter) {
 
 bool JournalRollsBack(const QString& journalFile) { return rollingBack(journalFile, false).has_value(); }
 
+bool SuperJournalNeeded(const QString& superJournal, const QString& written) {
+  if (!QFileInfo::exists(superJournal)) return false;
+  const std::optional<QList<QByteArray>> listed = listedBy(superJournal);
+  if (!listed) return true;
+  const QDir then(QFileInfo(written).absolutePath()), now(QFileInfo(superJournal).absolutePath());
+  const QString self = QDir::cleanPath(QFileInfo(superJournal).absoluteFilePath());
+  for (const QByteArray& child : *listed) {
+    if (!child.endsWith("-journal")) continue;  // never a journal the engine lists
+    const QString named = QDir::cleanPath(QFile::decodeName(child));
+    const QString here = QDir::cleanPath(now.filePath(then.relativeFilePath(named)));
+    if (needs(here, self) || (here != named && needs(named, self))) return true;
+  }
+  return false;
+}
+
 bool JournalPassedOver(const QString& journalFile) {
   if (!QFileInfo(journalFile).isFile() || QFileInfo(journalFile).isSymLink()) return false;
   QFile j(journalFile);
@@ -409,6 +435,7 @@ bool JournalOfAnotherState(const QString& journalFile, quint32 fileCounter) {
 }
 
 QString SetAsideStaleJournal(const QString& databaseFile) {
+  handedOver.reset();
   const QString journal = databaseFile + QStringLiteral("-journal");
   // Only a crash leaves a journal, and with it a super-journal to remove:
   // an opening without one looks at one name, whatever the folder holds.
@@ -428,9 +455,12 @@ QString SetAsideStaleJournal(const QString& databaseFile) {
   const std::optional<Judged> judged = rollingBack(journal);
   if (!judged) return {};
   const std::optional<quint32> counter = file.changeCounter();
-  if (counter && Stale(judged->facts, *counter)) return keepAside(databaseFile, journal);
-  if (!judged->besideSuper.isEmpty() && dropSuperJournalName(journal))
+  if (counter && Stale(judged->read.facts, *counter)) return keepAside(databaseFile, journal);
+  if (!judged->besideSuper.isEmpty() && dropSuperJournalName(journal)) {
     removeIfUnnamed(judged->besideSuper, judged->super);
+    return {};
+  }
+  handedOver = judged->read;
   return {};
 }
 
@@ -452,14 +482,9 @@ QStringList RemoveOrphanSuperJournals(const QString& databaseFile) {
     if (!super.fileName().startsWith(main.fileName()) ||
         !superJournalSuffix().match(super.fileName().mid(main.fileName().size())).hasMatch())
       continue;
-    QFile s(super.filePath());
-    if (!s.open(QIODevice::ReadOnly) || s.size() > 65536) continue;
-    const QByteArray content = s.readAll();
-    s.close();
-    // The journals it lists, each name ended by a zero; one still being
-    // written ends without it.
-    QList<QByteArray> listed = content.split('\0');
-    listed.removeLast();  // what follows the last zero: empty, or a name cut short
+    const std::optional<QList<QByteArray>> read = listedBy(super.filePath());
+    if (!read) continue;
+    const QList<QByteArray>& listed = *read;
     // A commit owns its super-journal only while it holds the write lock
     // of every file it lists (taken before the super-journal is made, let
     // go after it is removed): one of them free tells that the commit is

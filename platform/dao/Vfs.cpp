@@ -84,7 +84,13 @@ std::set<std::string> givenNames;
 //  - it opens the super-journal, to see whether another journal it lists
 //    still needs it: those journals are looked at where they stand now,
 //    beside it, never the journal of a file this station has open;
-//  - it closes the super-journal, and removes it when none does.
+//  - it closes the super-journal, and removes it when none does. The
+//    engine looked for each journal in one place, and the path written may
+//    lead to a file of this station's own: the super-journal goes only when
+//    none of them needs it, looked for where it stands now and at the path
+//    written alike (SuperJournalNeeded). Removed while the other file's
+//    journal still names it, it would leave that file's half of the commit
+//    in it for good.
 struct Playback {
   sqlite3_file* journal = nullptr;  // the journal being played back
   std::string journalName;          // and its name
@@ -337,6 +343,8 @@ int goneClose(sqlite3_file* f) {
 
 int removeFile(sqlite3_vfs*, const char* name, int syncDir) {
   const std::string now = whereNow(name, Step::Remove);
+  if (!now.empty() && SuperJournalNeeded(QFile::decodeName(now.c_str()), QFile::decodeName(name)))
+    return SQLITE_OK;  // kept, as the engine keeps one still needed
   const char* target = now.empty() ? name : now.c_str();
   const int rc = systemVfs->xDelete(systemVfs, target, syncDir);
   // Removed by another station rolling the same dead commit back: gone,

@@ -153,6 +153,34 @@ class TstJournal : public QObject {
     return f.write(be32(0x40000000 / 4096 + 1) + super + be32(quint32(super.size())) + be32(checksum) + magic) > 0;
   }
 
+  // A journal as another program writes it, without this program's count
+  // of commits in its header, its copy of the file's first page counting
+  // `more` commits more than the file had when the write began (another
+  // state's journal, when `more` is above 1): the same size and header.
+  static QByteArray unstampedJournal(QByteArray j, quint32 more = 0) {
+    const auto be32 = [&j](qint64 at) { return qFromBigEndian<quint32>(j.constData() + at); };
+    j.replace(28, 8, QByteArray(8, '\0'));
+    const qint64 sector = be32(20), record = 8 + qint64(be32(24));
+    for (qint64 at = 0; at + 28 <= j.size() && j.mid(at, 4) == QByteArray("\xd9\xd5\x05\xf9", 4);) {
+      qint64 n = be32(at + 8), r = at + sector;
+      if (n == 0xffffffffLL) n = (j.size() - r) / record;
+      for (; n > 0 && r + record <= j.size(); --n, r += record)
+        if (be32(r) == 1) {
+          qToBigEndian(be32(r + 4 + 24) + more, j.data() + r + 4 + 24);
+          quint32 checksum = be32(at + 12);  // the record's checksum, as the engine sums it
+          for (qint64 k = record - 8 - 200; k > 0; k -= 200) checksum += quint8(j[r + 4 + k]);
+          qToBigEndian(checksum, j.data() + r + record - 4);
+          return j;
+        }
+      at = (r + sector - 1) / sector * sector;
+    }
+    return {};
+  }
+  static bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return !bytes.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  }
+
  private slots:
   void init() { dao::TakeSetAsideJournals(); }
 
@@ -593,6 +621,86 @@ class TstJournal : public QObject {
     QVERIFY(server.waitForFinished(120000));
   }
 
+  // The server's commit over the shop's two files, cut just before it
+  // removed its super-journal, at its own path to the shop; this station
+  // reaches the shop by a share and has files of its own at that same
+  // path, open when it meets the commit. It rolls MDBEstoque back: the
+  // super-journal stays while MDBF's journal still names it, so the server
+  // (another station) opening MDBF next rolls it back too, and neither file
+  // keeps the commit. The station's own files are left as they were.
+  //  - "own MDBF open", "own files open": by connections of their own;
+  //  - "own MDBF attached, one statement": to the connection that reads
+  //    the shop, by the statement that reads all three files;
+  //  - "own files with a dead commit of their own": both open, and cut at
+  //    the same step of a commit over them (another super-journal of the
+  //    same pattern stands beside them).
+  void aSuperJournalStaysWhileAJournalItListsNeedsIt_data() {
+    QTest::addColumn<QString>("case_");
+    QTest::newRow("own MDBF open") << "mdbf";
+    QTest::newRow("own files open") << "ambos";
+    QTest::newRow("own MDBF attached, one statement") << "anexado";
+    QTest::newRow("own files with a dead commit of their own") << "morto";
+  }
+  void aSuperJournalStaysWhileAJournalItListsNeedsIt() {
+    QFETCH(QString, case_);
+    QTemporaryDir here;
+    const QString own = twoFiles(here.filePath("estacao"));  // the server's path to the shop, and this station's folder
+    add(own + "/MDBF.mdb", {"DA ESTACAO"});
+    const std::unique_ptr<QTemporaryDir> crashed = killedAtTheCommitPoint(own);
+    QVERIFY(crashed);
+    const QString shop = twoFiles(here.filePath("loja"));
+    dao::Database open = dao::OpenDatabase(shop + "/MDBEstoque.mdb");  // a window's, from before the crash
+    open.Attach(shop + "/MDBF.mdb");
+    QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM MDBF.T")["n"].toInt(), 3);
+    dao::Database ownE, ownF;
+    if (case_ == "anexado") {
+      const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(own + "/MDBF.mdb") + "' AS Proprio";
+      QCOMPARE(sqlite3_exec(open.handle(), attach.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+      ownF = dao::OpenDatabase(own + "/MDBF.mdb");
+      QCOMPARE(ownF.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt(), 4);
+      if (case_ != "mdbf") {
+        ownE = dao::OpenDatabase(own + "/MDBEstoque.mdb");
+        QCOMPARE(ownE.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt(), 3);
+      }
+    }
+    if (case_ == "morto") {
+      QProcess p;
+      p.start(QCoreApplication::applicationDirPath() + "/dao_commit_worker",
+              {own + "/MDBEstoque.mdb", own + "/MDBF.mdb", "20", QString::number(commitPoint)});
+      QVERIFY(p.waitForFinished(120000));
+      QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+      QCOMPARE(QDir(own).entryList({"*-mj*", "*-journal"}, QDir::Files | QDir::Hidden).size(), 3);
+    }
+    const QString original = crashed->filePath("loja");
+    for (const QString& name : QDir(original).entryList(QDir::Files | QDir::Hidden))
+      QVERIFY(run("cp", {original + "/" + name, shop + "/" + name}));
+    if (case_ == "anexado") {
+      dao::Recordset rs = open.OpenRecordset(
+          "SELECT (SELECT count(*) FROM T) AS e, (SELECT count(*) FROM MDBF.T) AS f, (SELECT count(*) FROM Proprio.T) AS p");
+      QCOMPARE(QStringList({rs["e"].toString(), rs["f"].toString(), rs["p"].toString()}), (QStringList{"3", "3", "4"}));
+    } else {
+      QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt(), 3);
+    }
+    QProcess server;
+    server.start(QCoreApplication::applicationDirPath() + "/dao_beside_worker", {"programa", shop + "/MDBF.mdb"});
+    QVERIFY(server.waitForFinished(120000));
+    const QByteArray said = server.readAll();
+    QVERIFY2(said.contains("lido 3\n") && said.contains("gravado"), said.constData());
+    QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt(), 3);
+    QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM MDBF.T")["n"].toInt(), 4);
+    open.Close();
+    for (const char* name : {"MDBEstoque.mdb", "MDBF.mdb"})
+      QCOMPARE(dao::CheckDatabase(shop + "/" + name), QStringLiteral("ok"));
+    QCOMPARE(QDir(shop).entryList({"*-mj*", "*-journal"}, QDir::Files | QDir::Hidden), QStringList());
+    ownE.Close();
+    ownF.Close();
+    QCOMPARE(names(own + "/MDBF.mdb"), (QStringList{"A", "B", "C", "DA ESTACAO"}));
+    QCOMPARE(rowsOf(own + "/MDBEstoque.mdb"), 3);
+    QCOMPARE(QDir(own).entryList({"*-mj*", "*-journal"}, QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(dao::TakeSetAsideJournals().isEmpty());
+  }
+
   // Two stations roll one dead commit back together, each the journal of
   // one of its files: this one has copied its file's pages back and is
   // about to see whether the commit's super-journal is still needed, when
@@ -673,6 +781,57 @@ class TstJournal : public QObject {
     QCOMPARE(names(f.path), olderLast ? (QStringList{"A", "B", "C"}) : (QStringList{"A", "B", "C", "D"}));
     QCOMPARE(bytesOf(f.path), made);
     QCOMPARE(dao::CheckDatabase(f.path), QStringLiteral("ok"));
+  }
+
+  // The engine's own look for a hot journal, which follows the opening's
+  // judgement of it, takes that judgement's read. A journal changed in
+  // place since, keeping its name, its size and its header (the journal of
+  // another program, whose count of commits is in its copy of the file's
+  // first page), is read anew by a station that keeps the file open:
+  //  - the file's own put where another state's was judged (and set
+  //    aside): rolled back;
+  //  - another state's put where the file's own was judged (and rolled
+  //    back): never copied into the file, and kept.
+  void aJournalChangedInPlaceIsReadAnew_data() {
+    QTest::addColumn<bool>("ownLast");
+    QTest::newRow("the file's own after another state's") << true;
+    QTest::newRow("another state's after the file's own") << false;
+  }
+  void aJournalChangedInPlaceIsReadAnew() {
+    QFETCH(bool, ownLast);
+    DbFixture f;
+    // No counter table: the cut write's copy of the first page lands in a
+    // part of its journal the engine synced, and so reads back.
+    f.open().Execute("CREATE TABLE T (Cod LONG, Nome TEXT(255))");
+    add(f.path, {"A", "B", "C"});
+    dao::Database open = f.open();  // a window's, from before the crash
+    QCOMPARE(open.OpenRecordset("SELECT count(*) AS n FROM T")["n"].toInt(), 3);
+    QVERIFY(killedMidWrite(f.path));
+    const QString journal = f.path + "-journal";
+    const QByteArray own = unstampedJournal(bytesOf(journal)), other = unstampedJournal(bytesOf(journal), 50);
+    QVERIFY(!own.isEmpty() && own.size() == other.size() && own.left(36) == other.left(36) && own != other);
+    QVERIFY(writeFile(journal, ownLast ? other : own));
+    if (ownLast) QCOMPARE(dao::SetAsideStaleJournal(f.path), journal + ".antigo");
+    else QCOMPARE(names(f.path), (QStringList{"A", "B", "C"}));
+    const QByteArray file = bytesOf(f.path);
+    QVERIFY(writeFile(journal, ownLast ? own : other));
+    QStringList read;
+    try {
+      for (dao::Recordset rs = open.OpenRecordset("SELECT Nome FROM T ORDER BY rowid"); !rs.Eof(); rs.MoveNext())
+        read << rs["Nome"].toString();
+    } catch (const dao::Error& e) {
+      QFAIL(qPrintable(QStringLiteral("%1 %2").arg(e.number()).arg(e.description())));
+    }
+    QCOMPARE(read, (QStringList{"A", "B", "C"}));
+    if (ownLast) {
+      QVERIFY(!QFile::exists(journal));
+    } else {
+      QCOMPARE(bytesOf(f.path), file);
+      QCOMPARE(bytesOf(journal), other);
+    }
+    open.Close();
+    QCOMPARE(dao::CheckDatabase(f.path), QStringLiteral("ok"));
+    QCOMPARE(bytesOf(journal + ".antigo"), other);
   }
 
   // Super-journals a commit over several files left when its station was
