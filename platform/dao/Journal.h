@@ -88,14 +88,15 @@ QStringList RemoveOrphanSuperJournals(const QString& databaseFile);
 // Whether the super-journal of a commit over several files, found at
 // `superJournal` and written at `written` (where its station made it: the
 // folder may have travelled since, or be reached by this station under
-// another path), is still needed: a journal it lists still names it, and
-// the engine would copy that journal back (see JournalRollsBack). Each
-// journal it lists is looked for where the super-journal stands now, as it
-// stood beside it then, and at the path written: that path may lead, for
-// this station, to a file of its own, and either may be the commit's. One
-// there that cannot be read keeps it: a super-journal left costs a file,
-// one removed while a journal still needs it leaves that file's half of
-// the commit in it for good. False when it is gone.
+// another path), is still needed: a journal it lists would still be copied
+// back with it (it names it, and finds it there: beside the journal, or at
+// the path named; see JournalRollsBack). Each journal it lists is looked
+// for where the super-journal stands now, as it stood beside it then, and
+// at the path written: that path may lead, for this station, to a file of
+// its own, and either may be the commit's. One there that cannot be read
+// keeps it: a super-journal left costs a file, one removed while a journal
+// still needs it leaves that file's half of the commit in it for good.
+// False when it is gone.
 bool SuperJournalNeeded(const QString& superJournal, const QString& written);
 
 // The journals set aside since the last call (by any thread), oldest first.
