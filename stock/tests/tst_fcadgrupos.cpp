@@ -194,8 +194,8 @@ class TstFCadGrupos : public QObject {
     for (const auto& [cod, proprio] : {std::pair{a1, QStringLiteral("X")}, std::pair{a2, QStringLiteral("Y")}}) {
       f.Data1->Recordset().FindFirst(QStringLiteral("Cod = ?"), {cod});
       QCoreApplication::processEvents();
-      QCOMPARE(f.CodGrupoAtual, cod);
       QCOMPARE(mostrados(), (QStringList{QStringLiteral("SEM CODIGO"), proprio}));
+      QCOMPARE(f.CodGrupoAtual, cod);
     }
   }
 
