@@ -175,9 +175,9 @@ void FEstoque2::Combo2_LostFocus() {
   try {
     dao::Database aux = abreAux();
     // Under the group of that name (the first, of namesakes), by its code,
-    // as the group register lists and removes subgroups; looked for in the
-    // same write, so that a group removed meanwhile takes no subgroup code
-    // of its own.
+    // as the group register lists and removes subgroups; the group is
+    // looked for in the same write, so that the code stored is of a group
+    // still in the file.
     store::EmTransacao(aux, [&] {
       dao::Recordset g = aux.OpenRecordset(QStringLiteral("SELECT Cod FROM Grupo WHERE Nome = ? ORDER BY Cod"), {grupo});
       const dao::Value cod = g.Eof() ? dao::Value() : g.value(0);
