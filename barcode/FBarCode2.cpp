@@ -16,6 +16,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/print/Printer.h"
+#include "store/Escolhido.h"
 #include "store/FRede.h"
 #include "store/Pastas.h"
 
@@ -175,20 +176,35 @@ void FBarCode2::Form_Load() {
   try {
     dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
     dao::Recordset rs = estoque.OpenRecordset(QStringLiteral("SELECT * FROM Estoque ORDER BY Produto"));
+    // Each name carries its product's key: a pick reads that product, never
+    // a namesake nor another product renamed to the name.
     for (; !rs.Eof(); rs.MoveNext())
-      if (!rs.value(QStringLiteral("Produto")).isNull()) Combo1->addItem(rs.value(QStringLiteral("Produto")).toString());
+      if (!rs.value(QStringLiteral("Produto")).isNull())
+        Combo1->addItem(rs.value(QStringLiteral("Produto")).toString(), rs.value(QStringLiteral("Cod")).toInt());
   } catch (const dao::Error& e) {
     store::AvisaFalhaDeLeitura(e, QStringLiteral("a lista de produtos"));
   }
 }
 
 void FBarCode2::Combo1_Click() {
+  const int i = Combo1->currentIndex();
+  if (i < 0) return;
   dao::Database estoque = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
-  dao::Recordset rs = estoque.OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Produto = ?"),
-                                            {dao::Value(Combo1->currentText())});
-  if (rs.Eof()) return;
-  // Two products of one name: the last one read gives its code.
-  rs.MoveLast();
+  dao::Recordset rs = estoque.OpenRecordset(QStringLiteral("SELECT Produto, CodBarras FROM Estoque WHERE Cod = ?"),
+                                            {Combo1->itemData(i).toLongLong()});
+  if (rs.Eof()) {
+    // Deleted at another station after the list was read: no code of an
+    // earlier pick stays to be printed under this one, and the name leaves
+    // the list.
+    Text1->clear();
+    Combo1->removeItem(i);
+    Combo1->setCurrentIndex(-1);
+    store::AvisaEscolhidoExcluido(QStringLiteral("o produto escolhido"));
+    return;
+  }
+  // Renamed meanwhile: the list shows the name the code now goes with.
+  const dao::Value nome = rs.value(QStringLiteral("Produto"));
+  if (!nome.isNull() && nome.toString() != Combo1->itemText(i)) Combo1->setItemText(i, nome.toString());
   const dao::Value codigo = rs.value(QStringLiteral("CodBarras"));
   if (!codigo.isNull()) Text1->setText(codigo.toString());
 }

@@ -93,8 +93,14 @@ Booking FinalizaCompra(const Compra& c) {
   }
   dao::Database db = store::AbreBanco(store::Pasta::Dados, store::Banco::MDBEstoque);
   db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::MDBF));
+  const bool todos = c.fornecedor == kTodosFornecedores;
+  if (!todos) db.Attach(store::CaminhoBanco(store::Pasta::Dados, store::Banco::BD25));
   db.BeginTrans();
   try {
+    if (!todos && db.OpenRecordset(QStringLiteral("SELECT Cod FROM CadFornecedor WHERE Nome = ?"), {c.fornecedor}).Eof()) {
+      db.Rollback();
+      return Booking::FornecedorNaoEncontrado;
+    }
     dao::Recordset rs =
         db.OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Produto = ? ORDER BY Cod"), {c.produto});
     if (rs.Eof()) {

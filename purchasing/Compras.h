@@ -48,7 +48,7 @@ struct Compra {
   QDateTime quando = store::Agora();
 };
 
-enum class Booking { Feito, ProdutoNaoEncontrado, QuantidadeGrande };
+enum class Booking { Feito, ProdutoNaoEncontrado, FornecedorNaoEncontrado, QuantidadeGrande };
 
 // Books a purchase: raises the product's stock by the quantity rounded to
 // a whole number (in one statement under the write lock, so sales booked
@@ -56,8 +56,11 @@ enum class Booking { Feito, ProdutoNaoEncontrado, QuantidadeGrande };
 // quantity and remarks, writes the supplier into its first empty supplier
 // column among Forn, Forn2, Forn3 (else over Forn4), and appends the
 // purchase to HistCompra; all of it in one transaction over both files.
-// The product is the first of that name; when there is none, or the log's
-// new total does not fit 32 bits, nothing is written. Throws dao::Error
+// The product is the first of that name; when there is none, when the
+// supplier (other than "TODOS") is no longer in the register (deleted or
+// renamed at another station after the list was read: looked for inside
+// the transaction), or when the log's new total does not fit 32 bits,
+// nothing is written. Throws dao::Error
 // (nothing written).
 Booking FinalizaCompra(const Compra& compra);
 

@@ -539,6 +539,11 @@ void FCompras::CFinalizar_Click() {
     switch (FinalizaCompra(c)) {
       case Booking::Feito: break;
       case Booking::ProdutoNaoEncontrado: return recusa(kNaoEncontrado, nullptr);
+      case Booking::FornecedorNaoEncontrado:
+        return recusa(QStringLiteral("O fornecedor \"%1\" não foi encontrado no cadastro!!! Ele pode ter sido renomeado "
+                                     "ou excluído em outra estação. Nada foi gravado.")
+                          .arg(c.fornecedor),
+                      List1);
       case Booking::QuantidadeGrande:
         return recusa(QStringLiteral("Quantidade adquirida inválida!!! O novo estoque não cabe no histórico de compras."),
                       Text2);

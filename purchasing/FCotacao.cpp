@@ -184,6 +184,7 @@ void FCotacao::CreateControls() {
   connect(Data1, &forms::DataControl::Reposition, this, [this] { Data1_Reposition(); });
   connect(Data3, &forms::DataControl::Reposition, this, [this] { Data3_Reposition(); });
   forms::OnLostFocus(Text1, [this] { Text1_LostFocus(); });
+  connect(Text1, &QLineEdit::textEdited, this, [this] { ofertaNaoEscolhida_ = false; });
   const std::pair<QPushButton*, void (FCotacao::*)()> acoes[] = {
       {CCotadd, &FCotacao::CCotadd_Click},   {CCotDel, &FCotacao::CCotDel_Click},
       {CProdAdd, &FCotacao::CProdAdd_Click}, {CFornAdd, &FCotacao::CFornAdd_Click},
@@ -290,13 +291,14 @@ bool FCotacao::TomaCotacaoEscolhida() {
 }
 
 void FCotacao::Data3_Reposition() {
+  ofertaNaoEscolhida_ = false;
   if (!TemLinha(Data3)) return;
   const QString preco = Text1->text();
   if (store::AparaEspacos(preco).isEmpty() || preco == QLatin1String("0,00")) forms::SetFocus(Text1);
 }
 
 void FCotacao::Text1_LostFocus() {
-  if (!TemLinha(Data3)) return;
+  if (ofertaNaoEscolhida_ || !TemLinha(Data3)) return;
   QString texto = Text1->text();
   if (store::AparaEspacos(texto).isEmpty()) texto = QStringLiteral("0,00");
   const QString formatado = store::FormataValor(texto);
@@ -420,6 +422,7 @@ void FCotacao::CFornFinalizar_Click() {
       Data3->UpdateControls();
       if (feita == Finalizacao::CotacaoApagada) Data1->Refresh();
       else Data3->Refresh();
+      ofertaNaoEscolhida_ = true;
     }
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
@@ -462,11 +465,22 @@ bool FCotacao::AdicionaProduto(qint64 cotacao, const QString& nome, const dao::M
 }
 
 void FCotacao::CSalvar_Click() {
+  // The supplier the list went on to was never chosen: nothing is stored
+  // for it, nor called saved, until the user chooses one or types for it.
+  if (ofertaNaoEscolhida_ && !Data3->HasPending()) {
+    MsgBox(QStringLiteral("Nada foi gravado: nenhum fornecedor foi escolhido. Escolha um fornecedor na lista e digite "
+                          "a cotação dele!!!"),
+           forms::vbExclamation);
+    return;
+  }
   // The offer typed for the current supplier is stored now, or the user is
   // told why not: never "saved" over an offer its supplier's row refused.
   try {
     Data3->SaveEdits();
   } catch (const dao::Error& e) {
+    // A supplier gone from the file leaves the list, which goes on to the
+    // next one: nobody chose that one.
+    if (e.number() == dao::err::RecordDeleted) ofertaNaoEscolhida_ = true;
     MsgBox(QStringLiteral("A cotação do fornecedor não foi salva!!!") + store::QuebraLinha + e.description(),
            forms::vbCritical);
     return;

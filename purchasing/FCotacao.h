@@ -96,6 +96,11 @@ class FCotacao : public forms::Form {
   bool TomaCotacaoEscolhida();
   void Situacao(bool finalizada);
   void Destaca(QPushButton* b, bool sim);
+  // The supplier now current was not chosen by the user: the list went on
+  // to it after a refused store of another supplier's offer. Its offer box
+  // writes nothing on leaving ("0,00" for an empty box) until the user
+  // types in it or chooses a supplier.
+  bool ofertaNaoEscolhida_ = false;
 };
 
 }  // namespace purchasing

@@ -1068,6 +1068,12 @@ void FVendas::LimpaListas() {
 void FVendas::CCancelarItem_Click() {
   QListWidgetItem* sel = List1->currentItem();
   const QString linha = sel && sel->isSelected() ? sel->text() : QString();
+  if (linha.trimmed().isEmpty()) {
+    forms::MsgBox(QStringLiteral("Nenhum item está selecionado!!! Selecione na lista de compras o item que deseja "
+                                 "excluir!!!"),
+                  forms::vbExclamation, Titulo);
+    return;
+  }
   if (linha.left(7).compare(QStringLiteral("PRODUTO"), Qt::CaseInsensitive) != 0) {
     forms::MsgBox(linha + QStringLiteral(" não é um item válido!!! Selecione um item válido para poder exclui-lo da lista!!!"),
                   forms::vbCritical, Titulo);
@@ -1762,6 +1768,14 @@ bool FVendas::gravaVenda(qint32& numero, const std::vector<ParcelaVenda>* plano)
       bancoVenda_ = db;
     }
     numero = GravaVenda(bancoVenda_, v);
+  } catch (const ProdutoForaDoArquivo& e) {
+    // The list stays as it is, kept as a sale refused for its register is,
+    // for the cashier to take that item out and conclude the rest.
+    numero = 0;
+    vendaRetida_ = true;
+    forms::MsgBox(e.description() + QStringLiteral(" Retire o item da lista de compras e conclua a venda novamente!!!"),
+                  forms::vbCritical, Titulo);
+    return false;
   } catch (const dao::Error& e) {
     numero = 0;
     if (dynamic_cast<const SemCaixaAberto*>(&e)) {

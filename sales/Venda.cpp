@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "platform/dao/Text.h"
+#include "store/Escolhido.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -86,14 +87,16 @@ qint32 novoNumero(dao::Database& db, const Venda& v) {
 }
 
 // Lowers the product's stock (no floor) and returns its current price, when
-// the product has a row.
+// the item's code is a product's. A product no longer in the file (deleted
+// at another station after it was listed) refuses the whole sale: its
+// rows would be stored with no stock moved.
 std::optional<dao::Money> baixaEstoque(dao::Database& db, const ItemVenda& item, std::optional<qint64>* cod) {
   bool numero = false;
   const qint64 c = item.codProd.trimmed().toLongLong(&numero);
   if (cod) *cod = numero ? std::optional<qint64>(c) : std::nullopt;
   if (!numero) return std::nullopt;
   dao::Recordset est = db.OpenRecordset(QStringLiteral("SELECT * FROM Estoque WHERE Cod = ?"), {c});
-  if (est.Eof()) return std::nullopt;
+  if (est.Eof()) throw ProdutoForaDoArquivo(item.produto);
   est.Edit();
   const dao::Value q = est["Qtde"].value();
   if (!q.isNull()) est["Qtde"] = q.toMoney() - dao::Money::fromInt(item.qtde);
@@ -262,6 +265,10 @@ void escrevePrazo(dao::Database& db, qint32 numero, const Venda& v) {
 }
 
 }  // namespace
+
+ProdutoForaDoArquivo::ProdutoForaDoArquivo(const QString& nome)
+    : dao::Error(dao::err::Generic, store::TextoEscolhidoExcluido(QStringLiteral("o produto \"%1\"").arg(nome.trimmed()))),
+      produto(nome) {}
 
 CaixaDaEscrita CaixaParaEscrita(dao::Database& db, qint32 caixa, const QString& nome, quint8 habilitado) {
   CaixaDaEscrita c{caixaAberto(db, caixa), nome, habilitado};

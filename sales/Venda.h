@@ -59,13 +59,23 @@ class SemCaixaAberto : public dao::Error {
   using dao::Error::Error;
 };
 
+// A product of the sale is no longer in the file: another station deleted
+// it after it was listed. Nothing of the sale is stored; the description
+// names the product as listed.
+class ProdutoForaDoArquivo : public dao::Error {
+ public:
+  explicit ProdutoForaDoArquivo(const QString& produto);
+  QString produto;  // the name as listed
+};
+
 // Writes the whole sale in one transaction through `db` (MDBEstoque.mdb with
 // MDBF.mdb attached): the sale number, every stock decrement, every
 // cash-sale line or every instalment and item row, and the voucher. Returns
 // the sale number; on any failure nothing stays written and dao::Error (or
-// SemCaixaAberto) is thrown. `v.caixa`, `v.nomeCaixa` and
-// `v.caixaHabilitado` follow what the write found: the register the sale
-// went to, or none open with the use on when SemCaixaAberto is thrown.
+// SemCaixaAberto, or ProdutoForaDoArquivo for an item whose product is
+// gone) is thrown. `v.caixa`, `v.nomeCaixa` and `v.caixaHabilitado` follow
+// what the write found: the register the sale went to, or none open with
+// the use on when SemCaixaAberto is thrown.
 qint32 GravaVenda(dao::Database& db, Venda& v);
 
 // The register a write stores, as read inside that write.

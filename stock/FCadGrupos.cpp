@@ -55,7 +55,10 @@ void maiuscula(int& KeyAscii) {
   if (KeyAscii >= 'a' && KeyAscii <= 'z') KeyAscii -= 32;
 }
 
-const QString SubGruposDoGrupo = QStringLiteral("SELECT * FROM SubGrupo WHERE Grupo = ? ORDER BY Nome");
+// A group's subgroups by its code; one stored without a code (as older
+// files hold them) by the group's name.
+const QString SubGruposDoGrupo =
+    QStringLiteral("SELECT * FROM SubGrupo WHERE CodGrupo = ? OR (CodGrupo IS NULL AND Grupo = ?) ORDER BY Nome");
 // A list of no subgroup: a name none bears.
 const QString NenhumSubGrupo = QStringLiteral("SELECT * FROM SubGrupo WHERE Nome = ?");
 const QString SemGrupo(33, QLatin1Char('-'));
@@ -189,12 +192,15 @@ void FCadGrupos::Form_Activate() {
 
 void FCadGrupos::DBGrid1_RowColChange() {
   GrupoAtual.clear();
+  CodGrupoAtual = 0;
   if (!store::FormPronto || !Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
   const int row = Data1->CurrentRow();
   if (row < 0 || row >= Data1->Recordset().RecordCount()) return;
   try {
     const dao::Value nome = Data1->Recordset()["Nome"].value();
+    const dao::Value cod = Data1->Recordset()["Cod"].value();
     GrupoAtual = nome.isNull() ? QString() : nome.toString();
+    CodGrupoAtual = cod.isNull() ? 0 : cod.toInt();
   } catch (const dao::Error&) {
     // A group deleted elsewhere, or a row marked damaged: no group's
     // subgroups are listed, never those of the group chosen before.
@@ -208,7 +214,7 @@ void FCadGrupos::MostraSubGrupos(bool doGrupo) {
   if (Data2->DatabaseName.isEmpty()) return;
   if (doGrupo) {
     Data2->RecordSource = SubGruposDoGrupo;
-    Data2->Parameters = {GrupoAtual};
+    Data2->Parameters = {CodGrupoAtual, GrupoAtual};
   } else {
     Data2->RecordSource = NenhumSubGrupo;
     Data2->Parameters = {SemGrupo};
@@ -340,6 +346,7 @@ void FCadGrupos::CAddSub_Click() {
     return;
   }
   GrupoAtual = *grupo;
+  CodGrupoAtual = cod->toInt();
   MostraSubGrupos();
   forms::SetFocus(DBGrid2);
   DBGrid2->SetCol(0);

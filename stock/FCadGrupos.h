@@ -45,6 +45,7 @@ class FCadGrupos : public forms::Form {
   quint8 ModoEdicao = 0;
   // The current group, under which subgroups are listed and added.
   QString GrupoAtual;
+  qint64 CodGrupoAtual = 0;  // its code: namesake groups each list their own subgroups
 
  protected:
   void CreateControls() override;

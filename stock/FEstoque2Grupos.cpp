@@ -174,8 +174,22 @@ void FEstoque2::Combo2_LostFocus() {
   const QString grupo = Combo1->currentText();
   try {
     dao::Database aux = abreAux();
-    if (aux.OpenRecordset(QStringLiteral("SELECT Cod FROM SubGrupo WHERE Grupo = ? AND Nome = ?"), {grupo, nome}).Eof())
-      aux.Execute(QStringLiteral("INSERT INTO SubGrupo (Grupo, Nome) VALUES (?, ?)"), {grupo, nome});
+    // Under the group of that name (the first, of namesakes), by its code,
+    // as the group register lists and removes subgroups; the group is
+    // looked for in the same write, so that the code stored is of a group
+    // still in the file.
+    store::EmTransacao(aux, [&] {
+      dao::Recordset g = aux.OpenRecordset(QStringLiteral("SELECT Cod FROM Grupo WHERE Nome = ? ORDER BY Cod"), {grupo});
+      const dao::Value cod = g.Eof() ? dao::Value() : g.value(0);
+      g.Close();
+      const bool existe = !aux.OpenRecordset(QStringLiteral("SELECT Cod FROM SubGrupo WHERE Nome = ? AND (CodGrupo = ? OR "
+                                                            "(CodGrupo IS NULL AND Grupo = ?))"),
+                                             {nome, cod, grupo})
+                               .Eof();
+      if (existe) return false;
+      aux.Execute(QStringLiteral("INSERT INTO SubGrupo (Grupo, Nome, CodGrupo) VALUES (?, ?, ?)"), {grupo, nome, cod});
+      return true;
+    });
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Não foi possível incluir o subgrupo!!!") + store::QuebraLinha + e.description(),
            forms::vbCritical);

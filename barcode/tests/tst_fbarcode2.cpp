@@ -104,10 +104,79 @@ class TstFBarCode2 : public QObject {
     QCOMPARE(f.Combo1->count(), 3);  // names in order, a repeated one twice, none for a Null
     QCOMPARE(f.Combo1->itemText(2), QStringLiteral("SEM CODIGO"));
     escolheProduto(f, QStringLiteral("CAFÉ D'OURO"));
-    QCOMPARE(f.Text1->text(), QStringLiteral("7892"));  // the last row of the name
+    QCOMPARE(f.Text1->text(), QStringLiteral("7891"));  // each namesake gives its own code
     QVERIFY(f.Picture1->isVisible());
+    f.Combo1->setCurrentIndex(1);
+    emit f.Combo1->activated(1);
+    QCOMPARE(f.Text1->text(), QStringLiteral("7892"));
     escolheProduto(f, QStringLiteral("SEM CODIGO"));
     QCOMPARE(f.Text1->text(), QStringLiteral("7892"));
+  }
+
+  // A product deleted or renamed at another station after the list was
+  // read, picked after another one: the code of the product picked before
+  // never stays to be printed under it. A deleted one is told, its code
+  // box emptied and nothing printed; a renamed one (its old name given to
+  // another product, too) gives its own code and shows its name now.
+  void produtoMudadoEmOutraEstacao_data() {
+    QTest::addColumn<QStringList>("mudancas");  // the other station's statements
+    QTest::addColumn<QString>("codigo");        // the code taken; "" : the product is told gone
+    QTest::addColumn<QString>("nome");          // the picked entry's name afterwards
+    QTest::newRow("excluído") << QStringList{"DELETE FROM Estoque WHERE Produto = 'FEIJÃO'"} << "" << "";
+    QTest::newRow("renomeado") << QStringList{"UPDATE Estoque SET Produto = 'FEIJÃO PRETO' WHERE Produto = 'FEIJÃO'"}
+                               << "222" << "FEIJÃO PRETO";
+    QTest::newRow("renomeado, o nome dado a outro")
+        << QStringList{"UPDATE Estoque SET Produto = 'FEIJÃO PRETO' WHERE Produto = 'FEIJÃO'",
+                       "UPDATE Estoque SET Produto = 'FEIJÃO' WHERE Produto = 'MILHO'"}
+        << "222" << "FEIJÃO PRETO";
+  }
+  void produtoMudadoEmOutraEstacao() {
+    QFETCH(QStringList, mudancas);
+    QFETCH(QString, codigo);
+    QFETCH(QString, nome);
+    produto(QStringLiteral("ARROZ"), QStringLiteral("111"));
+    produto(QStringLiteral("FEIJÃO"), QStringLiteral("222"));
+    produto(QStringLiteral("MILHO"), QStringLiteral("333"));
+    FBarCode2& f = forms::Show<FBarCode2>();
+    escolheProduto(f, QStringLiteral("ARROZ"));
+    QCOMPARE(f.Text1->text(), QStringLiteral("111"));
+    {
+      dao::Database outra = loja->abre(store::Banco::MDBEstoque);
+      for (const QString& m : mudancas) outra.Execute(m);
+    }
+    const int i = f.Combo1->findText(QStringLiteral("FEIJÃO"));
+    print::ScopedRecording rec;
+    if (codigo.isEmpty()) {
+      {
+        ScriptedDialogs d;
+        d.Answer(forms::vbOK, QStringLiteral("O produto escolhido não está mais no arquivo"));
+        escolheProduto(f, QStringLiteral("FEIJÃO"));
+      }
+      QCOMPARE(f.Text1->text(), QString());
+      QCOMPARE(f.Combo1->findText(QStringLiteral("FEIJÃO")), -1);  // not offered again
+      QCOMPARE(f.Combo1->count(), 2);
+      ScriptedDialogs d;
+      d.Answer(forms::vbOK, MsgVazio);
+      f.CGerar->click();
+      QVERIFY(rec.documents().isEmpty());
+      return;
+    }
+    {
+      ScriptedDialogs nenhuma;
+      escolheProduto(f, QStringLiteral("FEIJÃO"));
+    }
+    QCOMPARE(f.Text1->text(), codigo);
+    QCOMPARE(f.Combo1->itemText(i), nome);
+    f.CGerar->click();
+    QCOMPARE(rec.texts(), QStringList(10, QStringLiteral(" *") + codigo + QStringLiteral(".*")));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("folha.pdf"));
+    print::PdfBackend::WriteFile(rec.documents().at(0), pdf);
+    const QList<QImage> paginas = leitor::Paginas(pdf, 300);
+    QCOMPARE(paginas.size(), 1);
+    const print::Item& primeira = rec.pages().at(0).items.at(0);
+    QCOMPARE(leitor::Decodifica(paginas.at(0).copy(leitor::NaPagina(primeira.rect, 300))),
+             QStringList{codigo + QLatin1Char('.')});
   }
 
   void padraoImprimeDezCodigos() {

@@ -445,6 +445,43 @@ class TstCompras : public QObject {
     QCOMPARE(historicos(), 0);
   }
 
+  // The supplier chosen is deleted or renamed at another station before the
+  // purchase is booked: the booking names it and stores nothing, neither
+  // the log's row nor the product's stock, prices or supplier column.
+  void fornecedorSumiuNadaGrava_data() {
+    QTest::addColumn<QString>("outraEstacao");
+    QTest::newRow("excluído") << "DELETE FROM CadFornecedor WHERE Nome = 'DISTRIBUIDORA'";
+    QTest::newRow("renomeado") << "UPDATE CadFornecedor SET Nome = 'DISTRIBUIDORA NOVA' WHERE Nome = 'DISTRIBUIDORA'";
+  }
+  void fornecedorSumiuNadaGrava() {
+    QFETCH(QString, outraEstacao);
+    produto(QStringLiteral("CAFÉ"), M("5"), {QStringLiteral("DISTRIBUIDORA")});
+    fornecedor(QStringLiteral("DISTRIBUIDORA"));
+    fornecedor(QStringLiteral("OUTRO"));
+    FCompras& f = abre();
+    ateInformacao(f, QStringLiteral("DISTRIBUIDORA"), QStringLiteral("CAFÉ"));
+    f.Text2->setText(QStringLiteral("4"));
+    f.Text3->setText(QStringLiteral("9,00"));
+    loja->abre(store::Banco::BD25).Execute(outraEstacao);
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("O fornecedor \"DISTRIBUIDORA\" não foi encontrado no cadastro!!!"));
+      f.CFinalizar->click();
+      QCOMPARE(caixas.Boxes().first().icon, int(forms::vbCritical));
+    }
+    QCOMPARE(historicos(), 0);
+    QCOMPARE(campo("CAFÉ", "Qtde").toMoney(), M("5"));
+    QCOMPARE(campo("CAFÉ", "ValorCompra").toMoney(), M("2"));
+    QVERIFY(campo("CAFÉ", "Forn2").isNull());
+    // Under "TODOS", which no station deletes, the purchase is booked.
+    FCompras& g = abre();
+    ateInformacao(g, QStringLiteral("TODOS"), QStringLiteral("CAFÉ"));
+    g.Text2->setText(QStringLiteral("4"));
+    finaliza(g);
+    QCOMPARE(campo("CAFÉ", "Qtde").toMoney(), M("9"));
+    QCOMPARE(historicos(), 1);
+  }
+
   // Coming back to the window in the middle of a purchase shows the
   // supplier step with nothing chosen: "Prosseguir" lists every product,
   // and a booking without a supplier is refused.

@@ -361,6 +361,61 @@ class TstCotacao : public QObject {
     else QCOMPARE(coluna(c.DBGrid3), QStringList{QStringLiteral("BETA D'OURO")});
   }
 
+  // The supplier whose offer was typed is deleted at another station and
+  // Salvar refuses it: the list goes on to the next supplier, whose offer
+  // box nobody typed in. Leaving that box and saving again stores nothing
+  // over that supplier's row, nor says it saved; an offer typed for it
+  // then is stored.
+  void ofertaRecusadaNaoPassaAoProximo() {
+    dao::Database db = mdbf();
+    const qint64 a = purchasing::CriaCotacao(db);
+    for (const char* f : {"ALFA", "BETA D'OURO", "GAMA"})
+      purchasing::AdicionaFornecedorCotacao(db, a, QString::fromUtf8(f));
+    FCotacao& c = abre();
+    escolhe(c.DBGrid1, linhaDe(c.DBGrid1, QStringLiteral("%1").arg(a, 6, 10, QLatin1Char('0'))));
+    escolhe(c.DBGrid3, linhaDe(c.DBGrid3, QStringLiteral("ALFA")));
+    c.Text1->selectAll();
+    forms::test::TypeText(c.Text1, QStringLiteral("50"));
+    db.Execute(QStringLiteral("DELETE FROM CotacaoForn WHERE Nome = 'ALFA'"));
+    const auto salva = [&c] {
+      forms::SetFocus(c.CSalvar);  // the offer box is left as the button is pressed
+      c.CSalvar->click();
+    };
+    const auto valores = [this] {
+      QStringList l;
+      dao::Database d = mdbf();
+      for (dao::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Nome, Valor FROM CotacaoForn ORDER BY Nome"));
+           !rs.Eof(); rs.MoveNext())
+        l << rs["Nome"].toString() + QLatin1Char('=') + (rs["Valor"].isNull() ? QStringLiteral("Null") : rs["Valor"].toString());
+      return l;
+    };
+    const QStringList intocados{QStringLiteral("BETA D'OURO=Null"), QStringLiteral("GAMA=Null")};
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("A cotação do fornecedor não foi salva!!!"));
+      salva();
+    }
+    QCOMPARE(coluna(c.DBGrid3), (QStringList{QStringLiteral("BETA D'OURO"), QStringLiteral("GAMA")}));
+    QCOMPARE(c.Text1->text(), QString());  // the next supplier's offer, as nobody typed it
+    for (int vez = 0; vez < 2; ++vez) {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Nada foi gravado: nenhum fornecedor foi escolhido."));
+      forms::SetFocus(c.Text1);
+      salva();
+      QCOMPARE(valores(), intocados);
+    }
+    // Typed for the supplier now current, it is stored.
+    forms::SetFocus(c.Text1);
+    c.Text1->selectAll();
+    forms::test::TypeText(c.Text1, QStringLiteral("30"));
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Salvo com Sucesso!!!"));
+      salva();
+    }
+    QCOMPARE(valores(), (QStringList{QStringLiteral("BETA D'OURO=30,00"), QStringLiteral("GAMA=Null")}));
+  }
+
   // Suppliers by offered total order the texts: 100,00 before 20,00.
   void fornecedoresPorValorOrdenamOTexto() {
     dao::Database db = mdbf();

@@ -397,6 +397,37 @@ class TstFVendas : public QObject {
     QVERIFY(!forms::Instance<FRecibo>().isVisible());
   }
 
+  // Cancelar Item with no item chosen says to choose one first, and takes
+  // nothing out; with the item's line chosen it takes that item out.
+  void cancellingAnItemNeedsOneChosen_data() {
+    QTest::addColumn<bool>("comItem");
+    QTest::newRow("lista vazia") << false;
+    QTest::newRow("nenhum escolhido") << true;
+  }
+  void cancellingAnItemNeedsOneChosen() {
+    QFETCH(bool, comItem);
+    LojaVendas loja;
+    tresProdutos(loja);
+    FVendas& f = forms::Show<FVendas>();
+    if (comItem) bipa(f, QStringLiteral("7891000000011"));
+    const QStringList lista = linhasDe(f.List1);
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("Nenhum item está selecionado!!! Selecione na lista de compras o item "
+                                                 "que deseja excluir!!!"));
+      f.MCancItem->trigger();
+    }
+    QCOMPARE(linhasDe(f.List1), lista);
+    if (!comItem) return;
+    f.List1->setCurrentRow(0);
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja excluir Produto        : CAMISETA AZUL ?"));
+      f.MCancItem->trigger();
+    }
+    QCOMPARE(f.List1->count(), 0);
+  }
+
   // Concluding without the panel's totals for the list as it stands: the
   // totals are worked out first, keeping a discount given as a percentage.
   void concludingWorksTheTotalsOutFirst_data() {
@@ -633,6 +664,86 @@ class TstFVendas : public QObject {
     QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
     QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 0);
     QCOMPARE(f.List1->count(), 15);  // the items stay for another try
+  }
+
+  // A product deleted at another station after it was listed refuses the
+  // whole sale, cash or credit: no line, instalment, item row or sale
+  // number is stored and no stock moves; the product is named, and the
+  // list stays as it was, so that the cashier takes the item out (F11) and
+  // concludes the rest.
+  void aProductDeletedElsewhereRefusesTheSale_data() {
+    QTest::addColumn<QStringList>("codigos");  // scanned, the last one deleted
+    QTest::addColumn<bool>("aPrazo");
+    QTest::newRow("à vista, um item") << QStringList{"7891000000028"} << false;
+    QTest::newRow("à vista, dois itens") << QStringList{"7891000000011", "7891000000028"} << false;
+    QTest::newRow("a prazo") << QStringList{"7891000000011", "7891000000028"} << true;
+  }
+  void aProductDeletedElsewhereRefusesTheSale() {
+    QFETCH(QStringList, codigos);
+    QFETCH(bool, aPrazo);
+    LojaVendas loja;
+    tresProdutos(loja);
+    FVendas& f = forms::Show<FVendas>();
+    for (const QString& c : codigos) bipa(f, c);
+    if (aPrazo) {
+      f.MPagar->trigger();
+      f.Check2->click();
+      const int n = f.Combo3->findText(QStringLiteral("2"));
+      f.Combo3->setCurrentIndex(n);
+      emit f.Combo3->activated(n);
+    }
+    const QStringList lista = linhasDe(f.List1);
+    const qint16 proximo = f.ProximoItem;
+    loja.abre(store::Banco::MDBEstoque)
+        .Execute(QStringLiteral("DELETE FROM Estoque WHERE Cod = ?"), {loja.cod(QStringLiteral("BONÉ VERMELHO"))});
+    const auto conclui = [&f, aPrazo] { aPrazo ? f.CFinalizarPrazo->click() : f.MConcluir->trigger(); };
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbOK, QStringLiteral("O produto \"BONÉ VERMELHO\" não está mais no arquivo"));
+      conclui();
+      QCOMPARE(dialogs.Boxes().first().icon, int(forms::vbCritical));
+    }
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBEstoque, QStringLiteral("Vendas")), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazo")), 0);
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("VPrazoProd")), 0);
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("10"));
+    QCOMPARE(linhasDe(f.List1), lista);
+    QCOMPARE(f.ProximoItem, proximo);
+    QVERIFY(!f.Label42->isVisibleTo(&f));
+
+    // The item taken out, the rest concluded (a list left empty gets the
+    // shirt scanned).
+    f.List1->setCurrentRow(lista.indexOf(QStringLiteral("Produto        : BONÉ VERMELHO")));
+    {
+      forms::ScriptedDialogs dialogs;
+      dialogs.Answer(forms::vbYes, QStringLiteral("Tem certeza que deseja excluir Produto        : BONÉ VERMELHO ?"));
+      f.MCancItem->trigger();
+    }
+    if (f.List1->count() == 0) bipa(f, QStringLiteral("7891000000011"));
+    {
+      forms::ScriptedDialogs dialogs;
+      // The plan follows the total without the item, shown before it is
+      // stored, and the sale is concluded again.
+      if (aPrazo) dialogs.Answer(forms::vbOK, QStringLiteral("O total da venda mudou"));
+      dialogs.Answer(forms::vbNo, QStringLiteral("Deseja imprimir recibo?"));
+      conclui();
+      if (aPrazo) conclui();
+    }
+    QCOMPARE(loja.estoque(QStringLiteral("CAMISETA AZUL")).toMoney(), M("9"));
+    QCOMPARE(loja.linhas(store::Banco::MDBF, QStringLiteral("CodVenda")), 1);
+    dao::Database fdb = loja.abre(store::Banco::MDBF);
+    dao::Database est = loja.abre(store::Banco::MDBEstoque);
+    dao::Recordset itens = aPrazo ? fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazoProd"))
+                                  : est.OpenRecordset(QStringLiteral("SELECT * FROM Vendas"));
+    QCOMPARE(itens.RecordCount(), 1);
+    QCOMPARE(itens["Produto"].toString(), QStringLiteral("CAMISETA AZUL"));
+    QCOMPARE(itens["ValUnit"].toMoney(), M("12,50"));
+    if (aPrazo) {
+      dao::Recordset p = fdb.OpenRecordset(QStringLiteral("SELECT * FROM VPrazo"));
+      QCOMPARE(p.RecordCount(), 2);
+      for (; !p.Eof(); p.MoveNext()) QCOMPARE(p["ValParc"].toMoney(), M("6,25"));
+    }
   }
 
   // What the item slots refuse, each with a message and nothing changed.

@@ -170,6 +170,35 @@ class TstFCadGrupos : public QObject {
     QVERIFY(nomes(QStringLiteral("SELECT Nome FROM SubGrupo")).isEmpty());
   }
 
+  // Two groups of one name each list their own subgroups, by their codes;
+  // one stored without a code shows under the name, in both.
+  void gruposHomonimosListamOsSeus() {
+    qint64 a1 = 0, a2 = 0;
+    {
+      dao::Database db = aux();
+      db.Execute(QStringLiteral("INSERT INTO Grupo (Nome) VALUES ('A'), ('A')"));
+      dao::Recordset g = db.OpenRecordset(QStringLiteral("SELECT Cod FROM Grupo ORDER BY Cod"));
+      a1 = g.value(0).toInt();
+      g.MoveNext();
+      a2 = g.value(0).toInt();
+      g.Close();
+      db.Execute(QStringLiteral("INSERT INTO SubGrupo (Nome, Grupo, CodGrupo) VALUES ('X', 'A', ?), ('Y', 'A', ?)"), {a1, a2});
+      db.Execute(QStringLiteral("INSERT INTO SubGrupo (Nome, Grupo) VALUES ('SEM CODIGO', 'A')"));
+    }
+    FCadGrupos& f = abre();
+    const auto mostrados = [&f] {
+      QStringList l;
+      for (int r = 0; r < f.DBGrid2->Model()->rowCount(); ++r) l << f.DBGrid2->CellText(r, 0);
+      return l;
+    };
+    for (const auto& [cod, proprio] : {std::pair{a1, QStringLiteral("X")}, std::pair{a2, QStringLiteral("Y")}}) {
+      f.Data1->Recordset().FindFirst(QStringLiteral("Cod = ?"), {cod});
+      QCoreApplication::processEvents();
+      QCOMPARE(mostrados(), (QStringList{QStringLiteral("SEM CODIGO"), proprio}));
+      QCOMPARE(f.CodGrupoAtual, cod);
+    }
+  }
+
   // Removing a group removes its own subgroups only: a group whose name
   // differs by an accent keeps its own.
   void removeSoOsSubgruposDoGrupo_data() {

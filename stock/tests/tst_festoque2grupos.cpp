@@ -398,6 +398,7 @@ class TstFEstoque2Grupos : public QObject {
     QCOMPARE(s.RecordCount(), 1);
     QCOMPARE(s["Grupo"].toString(), QStringLiteral("DOCE'S"));
     QCOMPARE(s["Nome"].toString(), QStringLiteral("GOMA"));
+    QCOMPARE(s["CodGrupo"].toInt(), g["Cod"].toInt());  // under the group's code, as the group register lists it
 
     // No stores nothing; Yes stores both boxes in the current row
     {
