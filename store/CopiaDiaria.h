@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "store/Pastas.h"
+
 // The daily copy of the program folder's database files: at the first start
 // of a day each file is copied into a folder named after the date, and the
 // dated folders between 20 and 80 days old are removed.
@@ -33,5 +35,15 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
 // The daily copy of this computer: the program folder into the fixed folder
 // of daily copies.
 ResultadoCopia BackupDiario();
+
+// The newest daily copy in `pastaCopias` (of a day before `antesDe`, when
+// given) of the shop's file `banco` that holds data the shop entered in it;
+// empty when none does. It tells that the shop held data in that file,
+// whatever the file holds now.
+QString UltimaCopiaComDados(const QString& pastaCopias, Banco banco, QDate antesDe = {});
+
+// That folder as the program finds it, whichever program of the
+// installation asks (a setup tells where the copies are).
+QString PastaDasCopiasDiarias();
 
 }  // namespace store
