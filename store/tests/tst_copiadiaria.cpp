@@ -316,10 +316,11 @@ class TstCopiaDiaria : public QObject {
   // its days are whole and the old ones go.
   void aLostFileKeepsTheCopiesThatHoldIt_data() {
     QTest::addColumn<QString>("arquivo");
-    QTest::addColumn<QString>("como");  // "falta", "vazio" (no byte), "cabecalho" (the engine's header alone)
+    QTest::addColumn<QString>("como");  // "falta", "vazio" (no byte), "cabecalho" (the engine's header alone), "link" (to nothing)
     for (const char* arquivo : {"MDBF.mdb", "MDBVendas.mdb"})
       for (const char* como : {"falta", "vazio"}) QTest::addRow("%s %s", arquivo, como) << QString(arquivo) << QString(como);
     for (const char* como : {"vazio", "cabecalho"}) QTest::addRow("BD25.mdb %s", como) << "BD25.mdb" << QString(como);
+    QTest::newRow("MDBF.mdb a link to nothing") << "MDBF.mdb" << "link";
     QTest::newRow("a station's folder") << "" << "";
   }
   void aLostFileKeepsTheCopiesThatHoldIt() {
@@ -345,6 +346,9 @@ class TstCopiaDiaria : public QObject {
           QVERIFY(QFile::remove(perdido));
         } else if (como == "vazio") {
           QVERIFY(QFile::resize(perdido, 0));
+        } else if (como == "link") {
+          QVERIFY(QFile::remove(perdido));
+          QVERIFY(QFile::link(raiz.filePath("em-outro-disco.mdb"), perdido));
         } else {
           QVERIFY(QFile::remove(perdido));
           sqlite3* db = nullptr;
@@ -365,6 +369,10 @@ class TstCopiaDiaria : public QObject {
       QCOMPARE(r.falhas.size(), 1);
       QVERIFY2(r.falhas.first().startsWith(QStringLiteral("O banco de dados %1 não foi copiado: ").arg(perdido)),
                qPrintable(r.falhas.first()));
+      if (como == "link")  // told as what it is
+        QVERIFY2(r.falhas.first().contains(QStringLiteral("não foi copiado: ele é só um link para %1, que não existe mais.")
+                                               .arg(raiz.filePath("em-outro-disco.mdb"))),
+                 qPrintable(r.falhas.first()));
       QVERIFY2(r.falhas.first().endsWith("As cópias dos dias anteriores, que ainda o guardam, ficam na pasta " + copias +
                                          " e são mantidas até que ele seja recolocado."),
                qPrintable(r.falhas.first()));
