@@ -11,6 +11,7 @@
 #include "platform/dao/Paths.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Shell.h"
+#include "store/ArquivosVazios.h"
 
 namespace app {
 
@@ -50,6 +51,26 @@ bool TomaTravaSemDono(QLockFile& trava) {
   return trava.removeStaleLockFile() && trava.tryLock(0);
 }
 
+// Why the backup was not made over files the shop lost, or that cannot be
+// read, with what to do.
+QString TextoNaoCopiados(const store::ParaCopiar& julgados) {
+  QStringList linhas = julgados.perdidos;
+  for (const auto& [caminho, porque] : julgados.ilegiveis) linhas << store::TextoArquivoIlegivel(caminho, porque);
+  const bool um = julgados.perdidos.size() + julgados.ilegiveis.size() == 1;
+  QString fim = QStringLiteral("Nenhum Back Up foi gravado: sem %1 ele não guardaria a loja inteira, e o Back Up "
+                               "anterior desta pasta ficou como estava.")
+                    .arg(um ? QStringLiteral("esse banco de dados") : QStringLiteral("esses bancos de dados"));
+  if (julgados.perdidos.isEmpty())
+    fim += QStringLiteral(" Faça o Back Up novamente depois disso.");
+  else
+    fim += QStringLiteral(" Recoloque em seu lugar a cópia mais recente %1 (a cópia diária ou o Back Up) e faça o "
+                          "Back Up novamente.")
+               .arg(julgados.perdidos.size() == 1 ? QStringLiteral("desse banco de dados")
+                                                  : QStringLiteral("de cada um desses bancos de dados"));
+  linhas << fim;
+  return linhas.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 std::function<void()>& DepoisDasCopias() {
@@ -66,8 +87,16 @@ ResultadoBackup FazBackup(const QString& pastaDados, const QString& pastaDestino
     r.erro = QStringLiteral("A pasta de dados %1 não foi encontrada.").arg(QDir::toNativeSeparators(pastaDados));
     return r;
   }
-  const QStringList bancos =
-      QDir(origem).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+  // The shop's files judged as the daily copy judges them: an archive
+  // without one of them is never called whole, nor put in place of the one
+  // made before, which may be the only one that still holds it.
+  const store::ParaCopiar julgados = store::ArquivosParaCopiar(origem, true);
+  if (!julgados.inteira()) {
+    r.erro = TextoNaoCopiados(julgados);
+    return r;
+  }
+  QStringList bancos;
+  for (const QString& caminho : julgados.arquivos) bancos << QFileInfo(caminho).fileName();
   if (bancos.isEmpty()) {
     r.erro = QStringLiteral("Nenhum banco de dados foi encontrado na pasta %1.").arg(QDir::toNativeSeparators(origem));
     return r;

@@ -11,6 +11,7 @@
 #include "platform/dao/Paths.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Later.h"
+#include "store/ArquivosVazios.h"
 #include "store/Funcoes.h"
 #include "store/Instalacao.h"
 #include "store/Modulo.h"
@@ -115,6 +116,9 @@ void FPrincipal::MTransRede_Click() {
              forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2) != forms::vbYes)
     return;
 
+  // Its files go on purpose: the next start sends it to the network set-up,
+  // never names them as a server's lost files.
+  store::EsqueceQueRodouComoServidor(programa);
   QStringList falhas;
   for (const QString& nome : kBancosDaConversao) {
     const QString arquivo = dao::ResolvePath(store::CaminhoArquivo(programa, nome));

@@ -19,6 +19,7 @@
 #include "platform/dao/Database.h"
 #include "store/ArquivosVazios.h"
 #include "store/Catalogo.h"
+#include "store/CopiaDiaria.h"
 #include "store/FRede.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -88,13 +89,25 @@ QString SemCopia() {
                         "eles ficam guardados como estão, e execute a instalação de novo nesta pasta, vazia.");
 }
 
-QString ArquivosPerdidosTexto(const QString& pasta, const QStringList& faltam, const QStringList& vazios) {
+QString ArquivosPerdidosTexto(const QString& pasta, const QStringList& faltam, const QStringList& vazios,
+                              const QStringList& copias) {
   const QString oQueFazer =
       faltam.size() + vazios.size() == 1
           ? QStringLiteral("A instalação não faz de novo um banco de dados da loja que se perdeu: recoloque-o em seu "
                            "lugar a partir da cópia mais recente (a cópia diária ou o Back Up)")
           : QStringLiteral("A instalação não faz de novo os bancos de dados da loja que se perderam: recoloque cada um "
                            "em seu lugar a partir da cópia mais recente (a cópia diária ou o Back Up)");
+  if (!copias.isEmpty()) {
+    QStringList nomes;
+    for (const QString& c : copias) nomes << QDir::toNativeSeparators(c);
+    return QStringLiteral("Não é possível instalar em %1: %2, e a loja guardava dados %6: %3 ainda os %4. %5, e "
+                          "execute a instalação novamente. Nada foi gravado.")
+        .arg(QDir::toNativeSeparators(pasta), DescrevePerdidos(faltam, vazios, false),
+             copias.size() == 1 ? QStringLiteral("a cópia diária %1").arg(nomes.first())
+                                : QStringLiteral("as cópias diárias %1").arg(nomes.join(QStringLiteral(", "))),
+             copias.size() == 1 ? QStringLiteral("guarda") : QStringLiteral("guardam"), oQueFazer,
+             faltam.size() + vazios.size() == 1 ? QStringLiteral("nele") : QStringLiteral("neles"));
+  }
   return QStringLiteral("Não é possível instalar em %1: a loja desta pasta já guarda dados, e %2. %3, e execute a "
                          "instalação novamente. Nada foi gravado. ")
              .arg(QDir::toNativeSeparators(pasta), DescrevePerdidos(faltam, vazios, false), oQueFazer) +
@@ -108,8 +121,9 @@ QString ArquivosInutilizaveisTexto(const QString& pasta, const QStringList& text
 
 }  // namespace
 
-ArquivosPerdidos::ArquivosPerdidos(const QString& pasta, const QStringList& faltam, const QStringList& vazios)
-    : PastaOcupada(Texto{ArquivosPerdidosTexto(pasta, faltam, vazios)}, faltam + vazios) {}
+ArquivosPerdidos::ArquivosPerdidos(const QString& pasta, const QStringList& faltam, const QStringList& vazios,
+                                   const QStringList& copias)
+    : PastaOcupada(Texto{ArquivosPerdidosTexto(pasta, faltam, vazios, copias)}, faltam + vazios) {}
 
 ArquivosInutilizaveis::ArquivosInutilizaveis(const QString& pasta, const QStringList& textos, const QStringList& arquivos)
     : PastaOcupada(Texto{ArquivosInutilizaveisTexto(pasta, textos)}, arquivos) {}
@@ -119,11 +133,14 @@ QString TextoRefeitos(const Instalacao& feita) {
   if (n == 0) return {};
   return QStringLiteral("Nesta pasta, onde o programa já foi aberto, %1: %2 como a instalação %3 entrega. A loja não "
                         "guarda dados nos outros bancos de dados; se guardava algum %4, recoloque %5 a cópia mais "
-                        "recente (a cópia diária ou o Back Up).")
+                        "recente (a cópia diária ou o Back Up). As cópias diárias deste computador ficam na pasta %6: "
+                        "a última que guarda dados %4 é mantida até que %7 volte a guardar dados.")
       .arg(DescrevePerdidos(feita.faltavam, feita.vazios, true),
            n == 1 ? QStringLiteral("ele foi feito de novo") : QStringLiteral("eles foram feitos de novo"),
            n == 1 ? QStringLiteral("o") : QStringLiteral("os"), n == 1 ? QStringLiteral("nele") : QStringLiteral("neles"),
-           n == 1 ? QStringLiteral("nele") : QStringLiteral("em cada um"));
+           n == 1 ? QStringLiteral("nele") : QStringLiteral("em cada um"),
+           QDir::toNativeSeparators(store::PastaDasCopiasDiarias()),
+           n == 1 ? QStringLiteral("ele") : QStringLiteral("cada um"));
 }
 
 QStringList ArquivosDeBanco(const QString& pasta) {
@@ -272,6 +289,7 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
         retomada = true;
       }
   bool ocupada = false;
+  QStringList ocupadaPor;  // the shop's files that hold more than a setup and the first start write
   QStringList naoSaoBancos;
   for (store::Banco banco : quais) {
     const auto achado = std::find_if(existentes.cbegin(), existentes.cend(), [&](const QString& nome) {
@@ -288,7 +306,7 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
     } else if (Contem(daEstacao, banco)) {
       if (conteudo == store::Conteudo::NaoBanco) naoSaoBancos << QDir(pasta).filePath(*achado);
     } else if (conteudo != store::Conteudo::SemDados) {
-      ocupada = true;
+      ocupadaPor << QDir(pasta).filePath(*achado);
     }
   }
   if (!naoSaoBancos.isEmpty()) throw NaoSaoBancos(pasta, naoSaoBancos);
@@ -303,12 +321,27 @@ Instalacao Instala(const QString& pasta, std::initializer_list<store::Banco> qua
     perdidos = store::PerdasDaPasta(pasta, historico);
     if (!perdidos.nenhuma() && historico == store::Historico::ComDados)
       throw ArquivosPerdidos(pasta, perdidos.faltam, perdidos.vazios);
+    // A daily copy of this computer that holds data in a lost file tells
+    // that the shop held data there, whatever the other files hold: made
+    // again, it would pass for the shop's own and its data be forgotten.
+    QStringList copias;
+    for (const QString& perdido : perdidos.faltam + perdidos.vazios)
+      if (const auto banco = BancoDoNome(QFileInfo(perdido).fileName()))
+        if (const QString copia = store::UltimaCopiaComDados(store::PastaDasCopiasDiarias(), *banco); !copia.isEmpty())
+          copias << copia;
+    if (!copias.isEmpty()) throw ArquivosPerdidos(pasta, perdidos.faltam, perdidos.vazios, copias);
     // Emptied as the start names it, though not of 0 bytes (the engine's
     // header alone), or one of the server's files where the station's setup
     // comes first: made again too.
     for (const QString& perdido : perdidos.faltam + perdidos.vazios)
       if (const auto banco = BancoDoNome(QFileInfo(perdido).fileName()); banco && !faltam.contains(*banco)) faltam << *banco;
   }
+  // A file emptied but for the engine's header holds none of the shop's
+  // tables: no shop's data that keeps the folder as it is, but a lost file,
+  // named as the start names it.
+  for (const QString& vazio : std::as_const(perdidos.vazios))
+    ocupadaPor.removeIf([&](const QString& arquivo) { return QFileInfo(arquivo) == QFileInfo(vazio); });
+  if (!ocupadaPor.isEmpty()) ocupada = true;
   if (recusaLoja) {
     for (const QString& nome : existentes) {
       const auto banco = BancoDoNome(nome);

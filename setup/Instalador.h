@@ -35,10 +35,13 @@ class NaoSaoBancos : public PastaOcupada {
 // A folder where the shop holds data (store::Historico::ComDados) lost some
 // of the files a setup writes, as the program's start names them: missing
 // (`faltam`) or emptied (`vazios`). The setup makes none of them again,
-// changing nothing, and says to put back each one's copy.
+// changing nothing, and says to put back each one's copy. So does a folder
+// where the program ran whose lost file a daily copy of this computer shows
+// to have held the shop's data (`copias`, named).
 class ArquivosPerdidos : public PastaOcupada {
  public:
-  ArquivosPerdidos(const QString& pasta, const QStringList& faltam, const QStringList& vazios);
+  ArquivosPerdidos(const QString& pasta, const QStringList& faltam, const QStringList& vazios,
+                   const QStringList& copias = {});
 };
 
 // Under the name of one of the shop's files stands what cannot be used: a

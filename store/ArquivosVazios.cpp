@@ -23,6 +23,7 @@
 #include "platform/dao/Paths.h"
 #include "platform/shell/Files.h"
 #include "store/Catalogo.h"
+#include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Versao.h"
 
@@ -347,7 +348,38 @@ QString ArquivoIlegivel(const QString& caminho) {
 bool GuardaUmaLoja(const QString& pasta) {
   for (Banco banco : {Banco::MDBEstoque, Banco::MDBF, Banco::BD25, Banco::BD30, Banco::MDBBusiness, Banco::MDBVendas})
     if (!SobONome(pasta, banco).isEmpty()) return true;
-  return false;
+  return RodouComoServidor(pasta);
+}
+
+bool RodouComoServidor(const QString& pasta) {
+  const QString aux = PresenteEm(pasta, Banco::MDBAux);
+  if (aux.isEmpty() || !QFileInfo(aux).isFile()) return false;
+  const Aberto aberto(aux);
+  if (!aberto.db || LeNumero(aberto.db, "PRAGMA user_version").value_or(0) == 0) return false;
+  // The data folder it names, as the start reads it: none, or this folder.
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(aberto.db, "SELECT Caminho FROM Caminho ORDER BY rowid LIMIT 1", -1, &s, nullptr) != SQLITE_OK)
+    return false;
+  QString caminho;
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+    caminho = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+  const auto comparavel = [](const QString& c) { return AparaEspacos(SemSeparadorFinal(c)).toUpper(); };
+  return caminho.isNull() || comparavel(caminho) == comparavel(pasta);
+}
+
+void EsqueceQueRodouComoServidor(const QString& pasta) {
+  for (Banco banco : {Banco::MDBAux, Banco::Relatorios}) {
+    const QString caminho = PresenteEm(pasta, banco);
+    if (caminho.isEmpty()) continue;
+    try {
+      dao::OpenDatabase(caminho).Execute(QStringLiteral("PRAGMA main.user_version = 0"));
+    } catch (const dao::Error&) {
+      // a file that cannot be written keeps its mark: the start names the shop's files
+    }
+  }
 }
 
 bool GuardaUmaLoja(Pasta pasta) { return GuardaUmaLoja(PastaDe(pasta)); }
@@ -489,9 +521,9 @@ QList<std::pair<QString, QString>> ArquivosIlegiveis() {
 }
 
 Perdas PerdasDaPasta(const QString& pasta, std::optional<Historico> historico,
-                     const std::optional<QList<Banco>>& semTabelas) {
+                     const std::optional<QList<Banco>>& semTabelas, bool daLoja) {
   QList<Banco> daPasta{Banco::MDBAux, Banco::Relatorios};
-  if (GuardaUmaLoja(pasta)) {
+  if (daLoja || GuardaUmaLoja(pasta)) {
     daPasta.clear();
     for (int i = 0; i <= int(Banco::MDBVendas); ++i) daPasta << Banco(i);
   }
@@ -502,6 +534,40 @@ Perdas PerdasDaPasta(const QString& pasta, std::optional<Historico> historico,
   if (perdas.nenhuma()) return perdas;
   if (!historico) historico = HistoricoDaPasta(pasta);
   return *historico == Historico::Nova ? Perdas{} : perdas;
+}
+
+ParaCopiar ArquivosParaCopiar(const QString& pasta, bool daLoja) {
+  ParaCopiar r;
+  const QString oQue = QStringLiteral("O banco de dados %1 não foi copiado: %2.");
+  QList<Banco> semTabelas;  // looked at once here, for the judgement of the lost ones too
+  for (const QString& nome : QDir(pasta).entryList({QStringLiteral("*.mdb")}, QDir::AllEntries | QDir::System | QDir::Hidden,
+                                                   QDir::Name | QDir::IgnoreCase)) {
+    const QString caminho = QDir(pasta).filePath(nome);
+    if (const QString porque = ArquivoIlegivel(caminho); !porque.isEmpty()) {
+      r.ilegiveis.append({caminho, porque});
+      continue;
+    }
+    if (!QFileInfo(caminho).isFile()) continue;  // a link to nothing: lost, as a file not there (PerdasDaPasta)
+    // An emptied file is left out, as a missing one is: the copy to put
+    // back in it is an earlier one, never an empty one.
+    if (ArquivoSemTabelas(caminho)) {
+      if (const auto banco = BancoDoNome(nome)) semTabelas << *banco;
+      continue;
+    }
+    r.arquivos << caminho;
+  }
+  const Perdas perdas = PerdasDaPasta(pasta, std::nullopt, semTabelas, daLoja);
+  for (const QString& arquivo : perdas.faltam) {
+    const QFileInfo link(arquivo);
+    r.perdidos << oQue.arg(QDir::toNativeSeparators(arquivo),
+                           link.isSymLink()
+                               ? QStringLiteral("ele é só um link para %1, que não existe mais")
+                                     .arg(QDir::toNativeSeparators(link.symLinkTarget()))
+                               : QStringLiteral("ele não está na pasta"));
+  }
+  for (const QString& arquivo : perdas.vazios)
+    r.perdidos << oQue.arg(QDir::toNativeSeparators(arquivo), QStringLiteral("ele está vazio, sem nenhuma tabela da loja"));
+  return r;
 }
 
 std::optional<Banco> BancoDoNome(const QString& nome) {

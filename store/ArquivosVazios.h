@@ -82,9 +82,20 @@ bool EntregueComTabelas(Banco banco);
 // Whether a folder of the shop holds the shop: one of its files beyond a
 // station's own (MDBAux.mdb, Relatorios.mdb), which is all a network
 // station's folder holds, and all a folder holds that the network path
-// reaches no more (a share not mounted leaves its empty folder).
+// reaches no more (a share not mounted leaves its empty folder). A server's
+// folder that lost all six of them holds it still (RodouComoServidor): its
+// files are named, it is never taken for a network station to set up.
 bool GuardaUmaLoja(Pasta pasta);
 bool GuardaUmaLoja(const QString& pasta);
+
+// Whether the program ran in `pasta` as a server station: its MDBAux.mdb
+// bears the revision the start marks it with (written once the data folder
+// was read, which a network station not yet set up never reaches) and names
+// no other folder as the data folder. The conversion into a network station,
+// which removes the shop's files on purpose, takes that mark away
+// (EsqueceQueRodouComoServidor), and the start sends it to the set-up.
+bool RodouComoServidor(const QString& pasta);
+void EsqueceQueRodouComoServidor(const QString& pasta);
 
 // The shop's database files missing from its folders: the program folder's
 // own, and the data folder's where it is another. A link to nothing counts
@@ -145,8 +156,26 @@ struct Perdas {
   QStringList faltam, vazios;
   bool nenhuma() const { return faltam.isEmpty() && vazios.isEmpty(); }
 };
+// `daLoja`: the folder is the shop's whatever it holds now (a backup's data
+// folder, whose six data files may all be gone): all eight are judged.
 Perdas PerdasDaPasta(const QString& pasta, std::optional<Historico> historico = std::nullopt,
-                     const std::optional<QList<Banco>>& semTabelas = std::nullopt);
+                     const std::optional<QList<Banco>>& semTabelas = std::nullopt, bool daLoja = false);
+
+// The database files of a folder as a copy of them finds them (the daily
+// copy, the menu's backup: one judgement for both): those it copies, and
+// each of the shop's files it cannot copy, named as the start names it.
+// What stands under a database file's name and is no file that can be read
+// (a folder, a FIFO, a file this account may not read) is in `ilegiveis`;
+// the shop's files the folder lost (PerdasDaPasta: missing, a link to
+// nothing, emptied) in `perdidos`, each line saying why. A copy without
+// them is not whole. `daLoja` as PerdasDaPasta.
+struct ParaCopiar {
+  QStringList arquivos;   // the paths of the database files (*.mdb, any case) to copy
+  QList<std::pair<QString, QString>> ilegiveis;  // each with what ArquivoIlegivel says of it
+  QStringList perdidos;   // "O banco de dados … não foi copiado: ele não está na pasta."
+  bool inteira() const { return ilegiveis.isEmpty() && perdidos.isEmpty(); }
+};
+ParaCopiar ArquivosParaCopiar(const QString& pasta, bool daLoja = false);
 
 // The shop's file of a name (case ignored), if it is one.
 std::optional<Banco> BancoDoNome(const QString& nome);

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QLockFile>
 #include "platform/shell/FifoRescue.h"
 #include <QProcess>
@@ -14,6 +16,7 @@
 #include "platform/forms/Later.h"
 #include "platform/forms/TestSupport.h"
 #include "store/FRede.h"
+#include "store/ArquivosVazios.h"
 #include "store/Instalacao.h"
 
 using forms::ScriptedDialogs;
@@ -161,6 +164,97 @@ class TstBackup : public QObject {
       QVERIFY(FazBackup(p));
       QVERIFY(Conteudo(arquivo).startsWith("PK"));
     }
+  }
+
+  // A shop at work that lost one of its files (missing, emptied, the
+  // engine's header alone, a folder, a FIFO or a link to nothing in its
+  // place), or all six of its data files: "Realizar Back Up" names each as
+  // the daily copy does, with what to do, calls nothing a success, and the
+  // archive made before in that folder, which still holds it, stays byte
+  // for byte as it was.
+  void aBackupOverALostFileKeepsThePreviousArchive_data() {
+    QTest::addColumn<QStringList>("arquivos");
+    QTest::addColumn<QString>("como");
+    const QStringList kinds = {"missing", "emptied", "header only", "a folder", "a FIFO", "a link to nothing"};
+    for (const char* arquivo : {"MDBF.mdb", "BD25.mdb", "MDBEstoque.mdb", "MDBAux.mdb"})
+      for (const QString& como : kinds)
+        QTest::addRow("%s %s", arquivo, qPrintable(como)) << QStringList{arquivo} << como;
+    QTest::newRow("all six data files missing")
+        << QStringList{"BD25.mdb", "BD30.mdb", "MDBBusiness.mdb", "MDBEstoque.mdb", "MDBF.mdb", "MDBVendas.mdb"}
+        << "missing";
+  }
+  void aBackupOverALostFileKeepsThePreviousArchive() {
+    QFETCH(QStringList, arquivos);
+    QFETCH(QString, como);
+    bancada::Loja loja;
+    auto& p = bancada::Inicia();  // the program ran here: its files bear its mark
+    QTemporaryDir destino;
+    const app::ResultadoBackup anterior = app::FazBackup(loja.loja.pasta, destino.path());
+    QVERIFY2(anterior.ok, qPrintable(anterior.erro));
+    const QByteArray arquivoAnterior = Conteudo(anterior.arquivo);
+    QVERIFY(arquivoAnterior.startsWith("PK"));
+
+    QStringList porques;
+    for (const QString& nome : std::as_const(arquivos)) {
+      const QString perdido = QDir(loja.loja.pasta).filePath(nome);
+      QString porque;
+      if (como == "emptied") {
+        QVERIFY(QFile::resize(perdido, 0));
+        porque = "ele está vazio, sem nenhuma tabela da loja";
+      } else {
+        QVERIFY(QFile::remove(perdido));
+        if (como == "missing") {
+          porque = "ele não está na pasta";
+        } else if (como == "header only") {
+          sqlite3* db = nullptr;
+          QCOMPARE(sqlite3_open(QFile::encodeName(perdido).constData(), &db), SQLITE_OK);
+          QCOMPARE(sqlite3_exec(db, "PRAGMA user_version = 1; PRAGMA user_version = 0", nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+          sqlite3_close(db);
+          QVERIFY(QFileInfo(perdido).size() > 0);
+          porque = "ele está vazio, sem nenhuma tabela da loja";
+        } else if (como == "a folder") {
+          QVERIFY(QDir().mkdir(perdido));
+          porque = "ali há uma pasta, não um arquivo de banco de dados";
+        } else if (como == "a FIFO") {
+          QVERIFY(shell::test::MakeFifo(perdido));
+          porque = "ali há um FIFO (pipe com nome), não um arquivo de banco de dados";
+        } else {
+          const QString alvo = QDir(loja.loja.pasta).filePath("copia-que-se-foi.mdb");
+          QVERIFY(QFile::link(alvo, perdido));
+          porque = "ele é só um link para " + alvo + ", que não existe mais";
+        }
+      }
+      porques << (como == "a folder" || como == "a FIFO"
+                      ? store::TextoArquivoIlegivel(perdido, porque)
+                      : QStringLiteral("O banco de dados %1 não foi copiado: %2.").arg(perdido, porque));
+    }
+    shell::test::FifoRescue socorro(QDir(loja.loja.pasta).filePath(arquivos.first()));
+
+    PastaEscolhida escolha(destino.path());
+    ScriptedDialogs caixas;
+    caixas.Answer(forms::vbOK, kConfirmacao);
+    caixas.Answer(forms::vbOK, "A operação não foi realizada com sucesso!!! Tente novamente!!!");
+    QVERIFY(!FazBackup(p));
+    QVERIFY2(!socorro.rescued(), "the backup blocked on the FIFO");
+    const forms::ShownBox& falha = caixas.Boxes().last();
+    QCOMPARE(falha.icon, int(forms::vbCritical));
+    for (const QString& porque : std::as_const(porques)) QVERIFY2(falha.prompt.contains(porque), qPrintable(falha.prompt));
+    const QString oQueFazer =
+        como == "a folder" || como == "a FIFO"
+            ? QStringLiteral("Nenhum Back Up foi gravado: sem esse banco de dados ele não guardaria a loja inteira, e o "
+                             "Back Up anterior desta pasta ficou como estava. Faça o Back Up novamente depois disso.")
+            : QStringLiteral("Nenhum Back Up foi gravado: sem %1 ele não guardaria a loja inteira, e o Back Up anterior "
+                             "desta pasta ficou como estava. Recoloque em seu lugar a cópia mais recente %2 (a cópia "
+                             "diária ou o Back Up) e faça o Back Up novamente.")
+                  .arg(arquivos.size() == 1 ? "esse banco de dados" : "esses bancos de dados",
+                       arquivos.size() == 1 ? "desse banco de dados" : "de cada um desses bancos de dados");
+    QVERIFY2(falha.prompt.endsWith(oQueFazer), qPrintable(falha.prompt));
+    QVERIFY(!falha.prompt.contains("sucesso!!!\n") && !falha.prompt.startsWith("A operação foi realizada"));
+    // the archive made before, as it was, and nothing else left there
+    QCOMPARE(Conteudo(anterior.arquivo), arquivoAnterior);
+    QCOMPARE(QDir(destino.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{app::kArquivoBackup});
   }
 
   // A backup that meets a file that is not a database says so in its own

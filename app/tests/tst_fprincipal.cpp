@@ -316,6 +316,13 @@ class TstFPrincipal : public QObject {
         << QList<int>{int(Banco::MDBAux)} << QList<int>{} << QList<int>{} << "uma venda";
     QTest::newRow("a young shop, its settings: MDBAux.mdb emptied")
         << QList<int>{} << QList<int>{int(Banco::MDBAux)} << QList<int>{} << "só a configuração";
+    // a server's folder that lost every file of the shop's data: never a
+    // network station to set up
+    const QList<int> seis{int(Banco::MDBEstoque), int(Banco::MDBF),        int(Banco::BD25),
+                          int(Banco::BD30),       int(Banco::MDBBusiness), int(Banco::MDBVendas)};
+    QTest::newRow("the six data files missing") << seis << QList<int>{} << QList<int>{} << "em uso";
+    QTest::newRow("a young shop, its settings: the six data files missing")
+        << seis << QList<int>{} << QList<int>{} << "só a configuração";
   }
   void aShopAtWorkNamesTheFilesItLost() {
     using store::Banco;

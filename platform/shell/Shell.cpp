@@ -158,6 +158,17 @@ QString FixedFolder(Folder folder) {
   return {};
 }
 
+QString FixedFolderOf(Folder folder, const QString& organization, const QString& application) {
+  const QString organizacao = QCoreApplication::organizationName(), aplicacao = QCoreApplication::applicationName();
+  if (organizacao == organization && aplicacao == application) return FixedFolder(folder);
+  QCoreApplication::setOrganizationName(organization);
+  QCoreApplication::setApplicationName(application);
+  const QString pasta = FixedFolder(folder);
+  QCoreApplication::setOrganizationName(organizacao);
+  QCoreApplication::setApplicationName(aplicacao);
+  return pasta;
+}
+
 ScopedFixedFolders::ScopedFixedFolders(const QString& root) : previous_(fixedRootOverride()) {
   fixedRootOverride() = QDir::cleanPath(QDir(root).absolutePath());
 }

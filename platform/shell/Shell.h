@@ -54,6 +54,10 @@ enum class Folder {
 //   DailyCopies: <application data>/BackSys
 //   Setup:       <folder of the running program>/SETUP
 QString FixedFolder(Folder folder);
+// The same as the program of that organisation and application name finds
+// it (another program of the installation, a setup, telling where the
+// program keeps its copies).
+QString FixedFolderOf(Folder folder, const QString& organization, const QString& application);
 
 // Points every fixed folder under `root` (root/BackSys, root/SETUP) while
 // it lives; the previous places come back afterwards.

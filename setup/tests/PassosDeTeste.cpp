@@ -15,9 +15,13 @@
 //                         share mounted without locks;
 //   BALCORA_SETUP_SEM_RENOMEAR_EXCLUSIVO  when set, every rename that must not
 //                         replace a file is refused (EINVAL), as by a file
-//                         system that cannot make one.
+//                         system that cannot make one;
+//   BALCORA_SETUP_PASTAS_FIXAS  a folder: the program's fixed folders (its
+//                         daily copies) are looked for under it, where the
+//                         test's program keeps them (shell::ScopedFixedFolders).
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 #include <cerrno>
 #include <csignal>
@@ -25,6 +29,7 @@
 #include <map>
 #include <string>
 
+#include "platform/shell/Shell.h"
 #include "setup/Instalador.h"
 #include "setup/TravaDaPasta.h"
 
@@ -64,6 +69,8 @@ const bool kLigado = [] {
   if (qEnvironmentVariableIsSet("BALCORA_SETUP_SEM_TRAVAS")) setup::FlockHook = &SemTravas;
   if (qEnvironmentVariableIsSet("BALCORA_SETUP_SEM_RENOMEAR_EXCLUSIVO"))
     setup::RenomeiaSemSubstituirHook = &SemRenomearExclusivo;
+  if (const QString fixas = qEnvironmentVariable("BALCORA_SETUP_PASTAS_FIXAS"); !fixas.isEmpty())
+    static const shell::ScopedFixedFolders pastasDoTeste(fixas);
   return true;
 }();
 

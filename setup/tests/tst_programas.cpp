@@ -36,8 +36,10 @@
 #include "setup/TravaDaPasta.h"
 #include "store/ArquivosVazios.h"
 #include "store/Configuracao.h"
+#include "store/CopiaDiaria.h"
 #include "store/FRede.h"
 #include "store/Pastas.h"
+#include "store/Relogio.h"
 #include "store/Versao.h"
 
 // The installation disc's two setup programs, run from a disc of their own
@@ -71,8 +73,12 @@ class TstProgramas : public QObject {
   // The program on the disc: a stand-in that bears the program's mark.
   static QByteArray kPrograma() { return "o programa " + setup::MarcaDoPrograma(); }
 
+  // (The program's daily copies, for the setup, where Abre keeps them.)
   int roda(const QString& programa, const QString& pasta, QString* saida = nullptr) {
     QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("BALCORA_SETUP_PASTAS_FIXAS", pasta + "-fixas");
+    p.setProcessEnvironment(ambiente);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QDir(disco).filePath(programa), {pasta});
     if (!p.waitForFinished(300000)) return -1;
@@ -571,7 +577,8 @@ class TstProgramas : public QObject {
         const auto banco = store::Banco(i);
         const bool semTabelas = banco == store::Banco::BD25 || banco == store::Banco::Relatorios;
         for (const char* como : {"missing", "emptied", "header only"}) {
-          if (QByteArray(como) == "header only" && !semTabelas) continue;
+          // (MDBF.mdb: where a sale was all the shop held)
+          if (QByteArray(como) == "header only" && !semTabelas && banco != store::Banco::MDBF) continue;
           for (const bool comDados : {true, false})
             QTest::addRow("%s, %s %s, %s", qPrintable(programa), qPrintable(store::NomeArquivo(banco)), como,
                           comDados ? "a shop at work" : "started once")
@@ -710,13 +717,65 @@ class TstProgramas : public QObject {
     QCOMPARE(Dito(saida).first(),
              QStringLiteral("Nesta pasta, onde o programa já foi aberto, %1: ele foi feito de novo como a instalação o "
                             "entrega. A loja não guarda dados nos outros bancos de dados; se guardava algum nele, "
-                            "recoloque nele a cópia mais recente (a cópia diária ou o Back Up).")
+                            "recoloque nele a cópia mais recente (a cópia diária ou o Back Up). As cópias diárias deste "
+                            "computador ficam na pasta %2: a última que guarda dados nele é mantida até que ele volte a "
+                            "guardar dados.")
                  .arg(como == "missing" ? QStringLiteral("faltava o banco de dados %1").arg(perdido)
-                                        : QStringLiteral("o banco de dados %1 estava vazio").arg(perdido)));
+                                        : QStringLiteral("o banco de dados %1 estava vazio").arg(perdido),
+                      pasta + "-fixas/BackSys"));
     QVERIFY(QFileInfo(perdido).size() > 0);
     QCOMPARE(Conteudo(pasta), LojaInteira());
     const QStringList caixas = Abre(pasta);
     QVERIFY2(caixas.isEmpty(), qPrintable(caixas.join('\n')));
+  }
+
+  // A young shop whose only entered data stood in the file it lost (a
+  // supplier, a sale, a register opened), held by this computer's daily
+  // copy: the shop held data, whatever its other files hold. Neither setup
+  // makes the file again (it would pass for the shop's own, its data
+  // forgotten): each names it and the copy that holds its data, and
+  // changes nothing; the start names it as before.
+  void aCopyHoldingTheLostFilesDataKeepsItTheShops_data() {
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<int>("banco");
+    QTest::addColumn<QString>("dado");
+    for (const QString programa : {"Servidor", "SETUP"}) {
+      QTest::addRow("%s, a supplier in BD25.mdb", qPrintable(programa))
+          << programa << int(store::Banco::BD25) << "INSERT INTO CadFornecedor (Nome) VALUES ('FORNECEDOR')";
+      QTest::addRow("%s, a sale in MDBEstoque.mdb", qPrintable(programa))
+          << programa << int(store::Banco::MDBEstoque) << "INSERT INTO Vendas (Produto, Valor) VALUES ('CAMISA', 10)";
+      QTest::addRow("%s, a register in MDBF.mdb", qPrintable(programa))
+          << programa << int(store::Banco::MDBF) << "INSERT INTO Cx (Nome, Fechou) VALUES ('ANA', 0)";
+    }
+  }
+  void aCopyHoldingTheLostFilesDataKeepsItTheShops() {
+    QFETCH(QString, programa);
+    QFETCH(int, banco);
+    QFETCH(QString, dado);
+    const QString pasta = tmp.filePath("copia-" + QString(QTest::currentDataTag()).replace(' ', '_').remove(','));
+    const QString perdido = store::CaminhoArquivo(pasta, store::NomeArquivo(store::Banco(banco)));
+    QString saida;
+    QVERIFY2(roda("Servidor", pasta, &saida) == 0, qPrintable(saida));
+    QVERIFY2(Abre(pasta).isEmpty(), "the first start");
+    dao::OpenDatabase(perdido).Execute(dado);
+    QVERIFY(QDir(pasta + "-fixas").removeRecursively());
+    QVERIFY2(Abre(pasta).isEmpty(), "the day's copy");  // its copy holds the data
+    const QString copia = QDir(pasta + "-fixas/BackSys").filePath(store::TextoDataCopia(store::Hoje()) + "/" +
+                                                                  store::NomeArquivo(store::Banco(banco)));
+    QVERIFY(QFile::exists(copia));
+    QVERIFY(QFile::remove(perdido));
+    const QStringList antes = Conteudo(pasta);
+
+    QCOMPARE(roda(programa, pasta, &saida), 1);
+    QCOMPARE(Dito(saida).join('\n'),
+             QStringLiteral("Não é possível instalar em %1: falta o banco de dados %2, e a loja guardava dados nele: a "
+                            "cópia diária %3 ainda os guarda. A instalação não faz de novo um banco de dados da loja que "
+                            "se perdeu: recoloque-o em seu lugar a partir da cópia mais recente (a cópia diária ou o "
+                            "Back Up), e execute a instalação novamente. Nada foi gravado.")
+                 .arg(pasta, perdido, copia));
+    QCOMPARE(Conteudo(pasta), antes);
+    const QString dito = Abre(pasta).join('\n');
+    QVERIFY2(dito.contains(perdido), qPrintable(dito));
   }
 
   // A new folder, and one a setup cut short left, are completed in

@@ -8,6 +8,7 @@
 
 #include "platform/dao/Backup.h"
 #include "platform/dao/Database.h"
+#include "platform/shell/Shell.h"
 #include "setup/Instalador.h"
 #include "store/ArquivosVazios.h"
 #include "store/CopiaDiaria.h"
@@ -121,6 +122,16 @@ class TstCopiaDiaria : public QObject {
     db.CommitTrans();
   }
   QString pastaDoDia(int diasAtras) const { return QDir(copias).filePath(TextoDataCopia(hoje.addDays(-diasAtras))); }
+
+  // The installed folder started once (the program's revision marks its
+  // files), with a customer entered (`comDados`): a shop at work.
+  void IniciaLoja(bool comDados = true) {
+    store::DefinePastaPrograma(programa);
+    store::PastaDados = programa;
+    QVERIFY(store::VerificaVersao().versaoGravada);
+    if (comDados)
+      dao::OpenDatabase(QDir(programa).filePath("MDBBusiness.mdb")).Execute("INSERT INTO CadPacientes (Nome) VALUES ('MARIA')");
+  }
 
  private slots:
   void init() {
@@ -305,10 +316,11 @@ class TstCopiaDiaria : public QObject {
   // its days are whole and the old ones go.
   void aLostFileKeepsTheCopiesThatHoldIt_data() {
     QTest::addColumn<QString>("arquivo");
-    QTest::addColumn<QString>("como");  // "falta", "vazio" (no byte), "cabecalho" (the engine's header alone)
+    QTest::addColumn<QString>("como");  // "falta", "vazio" (no byte), "cabecalho" (the engine's header alone), "link" (to nothing)
     for (const char* arquivo : {"MDBF.mdb", "MDBVendas.mdb"})
       for (const char* como : {"falta", "vazio"}) QTest::addRow("%s %s", arquivo, como) << QString(arquivo) << QString(como);
     for (const char* como : {"vazio", "cabecalho"}) QTest::addRow("BD25.mdb %s", como) << "BD25.mdb" << QString(como);
+    QTest::newRow("MDBF.mdb a link to nothing") << "MDBF.mdb" << "link";
     QTest::newRow("a station's folder") << "" << "";
   }
   void aLostFileKeepsTheCopiesThatHoldIt() {
@@ -334,6 +346,9 @@ class TstCopiaDiaria : public QObject {
           QVERIFY(QFile::remove(perdido));
         } else if (como == "vazio") {
           QVERIFY(QFile::resize(perdido, 0));
+        } else if (como == "link") {
+          QVERIFY(QFile::remove(perdido));
+          QVERIFY(QFile::link(raiz.filePath("em-outro-disco.mdb"), perdido));
         } else {
           QVERIFY(QFile::remove(perdido));
           sqlite3* db = nullptr;
@@ -354,7 +369,12 @@ class TstCopiaDiaria : public QObject {
       QCOMPARE(r.falhas.size(), 1);
       QVERIFY2(r.falhas.first().startsWith(QStringLiteral("O banco de dados %1 não foi copiado: ").arg(perdido)),
                qPrintable(r.falhas.first()));
-      QVERIFY2(r.falhas.first().contains("As cópias dos dias anteriores, que ainda o guardam, são mantidas"),
+      if (como == "link")  // told as what it is
+        QVERIFY2(r.falhas.first().contains(QStringLiteral("não foi copiado: ele é só um link para %1, que não existe mais.")
+                                               .arg(raiz.filePath("em-outro-disco.mdb"))),
+                 qPrintable(r.falhas.first()));
+      QVERIFY2(r.falhas.first().endsWith("As cópias dos dias anteriores, que ainda o guardam, ficam na pasta " + copias +
+                                         " e são mantidas até que ele seja recolocado."),
                qPrintable(r.falhas.first()));
       QVERIFY(!QFile::exists(QDir(copias).filePath(TextoDataCopia(dia) + "/.copia_completa")));
       // what could be copied was
@@ -371,6 +391,119 @@ class TstCopiaDiaria : public QObject {
       QVERIFY2(QFileInfo(copia).size() > 0, qPrintable(copia));
       QVERIFY2(!dao::OpenDatabase(copia).TableNames().isEmpty(), qPrintable(copia));
     }
+  }
+
+  // A day whose copy was made without a file the shop lost is copied once:
+  // a later start that day copies nothing again (the start names the file
+  // at every start) and the day stays not whole, until the file is put
+  // back: then the day is copied whole.
+  void aDayWithALostFileIsCopiedOnce() {
+    IniciaLoja();
+    const QString perdido = QDir(programa).filePath("MDBF.mdb");
+    const QString guardado = raiz.filePath("MDBF.guardado");
+    QFile::remove(guardado);
+    QVERIFY(QFile::rename(perdido, guardado));
+    ResultadoCopia r = BackupDiarioEm(copias, programa, hoje);
+    QVERIFY(r.copiou);
+    QCOMPARE(r.falhas.size(), 1);
+    const QDir dia(pastaDoDia(0));
+    // the copy made, marked with a moment of its own: a copy made again shows
+    const QDateTime marcada = QFileInfo(dia.filePath("MDBAux.mdb")).lastModified().addSecs(-3600);
+    {
+      QFile copia(dia.filePath("MDBAux.mdb"));
+      QVERIFY(copia.open(QIODevice::ReadOnly));
+      QVERIFY(copia.setFileTime(marcada, QFileDevice::FileModificationTime));
+    }
+
+    for (int vez = 0; vez < 2; ++vez) {
+      r = BackupDiarioEm(copias, programa, hoje);
+      QVERIFY(!r.copiou);
+      QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join('\n')));
+      QVERIFY(!QFile::exists(dia.filePath(".copia_completa")));
+      QCOMPARE(QFileInfo(dia.filePath("MDBAux.mdb")).lastModified(), marcada);  // not copied again
+    }
+
+    QVERIFY(QFile::rename(guardado, perdido));
+    r = BackupDiarioEm(copias, programa, hoje);
+    QVERIFY(r.copiou);
+    QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join('\n')));
+    QVERIFY(QFile::exists(dia.filePath(".copia_completa")));
+    QVERIFY(QFile::exists(dia.filePath("MDBF.mdb")));
+    QVERIFY(!BackupDiarioEm(copias, programa, hoje).copiou);
+  }
+
+  // A loss longer than the days copies are kept for: while it lasts every
+  // copy stays; once the file is back and a day is whole, every copy that
+  // passed through those days goes, those older than 80 days too.
+  void aLossLongerThanTheKeptDaysIsPrunedOnceOver() {
+    IniciaLoja();
+    const QString perdido = QDir(programa).filePath("MDBVendas.mdb");
+    const QString guardado = raiz.filePath("MDBVendas.guardado");
+    QFile::remove(guardado);
+    const QDate primeiro = hoje.addDays(-110);
+    const int perda = 2, volta = 105;
+    for (int d = 0; d <= 110; ++d) {
+      if (d == perda) QVERIFY(QFile::rename(perdido, guardado));
+      if (d == volta) QVERIFY(QFile::rename(guardado, perdido));
+      const ResultadoCopia r = BackupDiarioEm(copias, programa, primeiro.addDays(d));
+      QVERIFY(r.copiou);
+      QCOMPARE(r.falhas.isEmpty(), d < perda || d >= volta);
+      if (d == volta - 1)  // every copy kept while the file was lost
+        for (int k = 0; k < d; ++k) QVERIFY2(QDir(copias).exists(TextoDataCopia(primeiro.addDays(k))), qPrintable(QString::number(k)));
+    }
+    for (int d = 0; d <= 110; ++d)
+      QVERIFY2(QDir(copias).exists(TextoDataCopia(primeiro.addDays(d))) == (d > 110 - 20),
+               qPrintable(primeiro.addDays(d).toString()));
+  }
+
+  // A file the shop lost, remade by a setup where the program ran (its
+  // only data stood in it: a supplier, a sale), makes the copies whole
+  // again: the copy that last held its data stays, past the days copies
+  // are kept for, until a file holding data is put back in its place.
+  void aRemadeFileKeepsTheShopsLastCopyOfIt_data() {
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("dado");
+    QTest::newRow("a supplier in BD25.mdb") << "BD25.mdb" << "INSERT INTO CadFornecedor (Nome) VALUES ('FORNECEDOR')";
+    QTest::newRow("a sale in MDBEstoque.mdb") << "MDBEstoque.mdb" << "INSERT INTO Vendas (Produto, Valor) VALUES ('CAMISA', 10)";
+    QTest::newRow("a register in MDBF.mdb") << "MDBF.mdb" << "INSERT INTO Cx (Nome, Fechou) VALUES ('ANA', 0)";
+  }
+  void aRemadeFileKeepsTheShopsLastCopyOfIt() {
+    QFETCH(QString, arquivo);
+    QFETCH(QString, dado);
+    IniciaLoja(false);
+    const QString caminho = QDir(programa).filePath(arquivo);
+    dao::OpenDatabase(caminho).Execute(dado);
+    const QDate primeiro = hoje.addDays(-70);
+    const int perda = 4, volta = 66;
+    for (int d = 0; d <= 68; ++d) {
+      if (d == perda) {
+        QVERIFY(QFile::remove(caminho));
+        // made again by a setup that sees none of these copies (those of
+        // another account's, or a setup run before they were made)
+        const shell::ScopedFixedFolders outraConta(raiz.filePath("outra-conta"));
+        const setup::Instalacao feita = setup::InstalaPastaDoServidor(programa);
+        QCOMPARE(feita.faltavam, QStringList{caminho});
+        QVERIFY(!store::ArquivosParaCopiar(programa).perdidos.size());
+      }
+      if (d == volta) {  // the user puts back the copy that holds it
+        QVERIFY(QFile::remove(caminho));
+        QVERIFY(QFile::copy(QDir(copias).filePath(TextoDataCopia(primeiro.addDays(perda - 1)) + "/" + arquivo), caminho));
+        QVERIFY(QFile::setPermissions(caminho, kSoDono));
+      }
+      const ResultadoCopia r = BackupDiarioEm(copias, programa, primeiro.addDays(d));
+      QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join('\n')));
+      const QString ultima = QDir(copias).filePath(TextoDataCopia(primeiro.addDays(perda - 1)) + "/" + arquivo);
+      if (d < perda - 1) continue;
+      if (d < volta) {
+        QVERIFY2(QFile::exists(ultima), qPrintable(primeiro.addDays(d).toString()));
+        QCOMPARE(store::ConteudoDoArquivo(ultima, *store::BancoDoNome(arquivo)), store::Conteudo::Dados);
+      } else {
+        QVERIFY2(!QFile::exists(ultima), qPrintable(primeiro.addDays(d).toString()));  // held again, pruning resumes
+      }
+    }
+    // the copies of the other days went as they always do
+    QVERIFY(!QDir(copias).exists(TextoDataCopia(primeiro.addDays(perda - 2))));
+    QVERIFY(!QDir(copias).exists(TextoDataCopia(primeiro.addDays(perda + 1))));
   }
 
   void aFailedCopyKeepsTheOldCopies() {
