@@ -970,10 +970,11 @@ class TstEscolhido : public QObject {
     forms::Form* janela = d.ate(loja);
     QCoreApplication::processEvents();
     if (QTest::currentTestFailed()) return;
-    QString todas = respostas.caixas.join(QStringLiteral("\n---\n"));
-    QVERIFY2(!respostas.caixas.filter(d.dito).isEmpty(), qPrintable(todas));
-    QString errado = NadaEscolhido(janela);
-    QVERIFY2(errado.isEmpty(), qPrintable(errado));
+    // Every fault is listed, the act's too.
+    QStringList errado;
+    if (respostas.caixas.filter(d.dito).isEmpty())
+      errado << QStringLiteral("not told \"%1\", but:\n%2").arg(d.dito, respostas.caixas.join(QStringLiteral("\n---\n")));
+    if (const QString visto = NadaEscolhido(janela); !visto.isEmpty()) errado << QStringLiteral("once told, ") + visto;
 
     const QStringList antes = Retrato(loja);
     const qsizetype caixasAntes = respostas.caixas.size();
@@ -983,15 +984,16 @@ class TstEscolhido : public QObject {
     }
     const QStringList depois = Retrato(loja);
     const QStringList ditas = respostas.caixas.mid(caixasAntes);
-    todas = ditas.join(QStringLiteral("\n---\n"));
-    QVERIFY2(!ditas.filter(d.recusa).isEmpty(), qPrintable(todas));
-    for (const QString& dita : ditas) QVERIFY2(!dita.contains(QStringLiteral("sucesso"), Qt::CaseInsensitive), qPrintable(todas));
-    QVERIFY2(antes == depois, qPrintable(QStringLiteral("gone:\n%1\nadded:\n%2\nboxes:\n%3")
-                                             .arg(Diferenca(antes, depois).mid(0, 5).join('\n'),
-                                                  Diferenca(depois, antes).mid(0, 5).join('\n'), todas)));
-    errado = NadaEscolhido(janela);
-    if (errado.isEmpty() && d.confere) errado = d.confere(janela);
-    QVERIFY2(errado.isEmpty(), qPrintable(errado));
+    const QString todas = ditas.join(QStringLiteral("\n---\n"));
+    if (ditas.filter(d.recusa).isEmpty()) errado << QStringLiteral("the act did not say \"%1\", but:\n%2").arg(d.recusa, todas);
+    if (!ditas.filter(QStringLiteral("sucesso"), Qt::CaseInsensitive).isEmpty()) errado << QStringLiteral("the act said ") + todas;
+    if (antes != depois)
+      errado << QStringLiteral("the act changed the files; gone:\n%1\nadded:\n%2")
+                    .arg(Diferenca(antes, depois).mid(0, 5).join('\n'), Diferenca(depois, antes).mid(0, 5).join('\n'));
+    if (const QString visto = NadaEscolhido(janela); !visto.isEmpty()) errado << QStringLiteral("after the act, ") + visto;
+    if (d.confere)
+      if (const QString visto = d.confere(janela); !visto.isEmpty()) errado << visto;
+    QVERIFY2(errado.isEmpty(), qPrintable(errado.join(QStringLiteral("\n"))));
   }
 };
 
