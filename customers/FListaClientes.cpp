@@ -416,6 +416,8 @@ void FListaClientes::CVisualizar_Click() {
   // gone since, and the record window opens on no other one.
   try {
     if (!ExisteCliente(CliData1->Database(), CliCodAtual)) {
+      // It leaves the list, and no other customer is chosen in its place.
+      CliData1->DropGoneRow();
       store::AvisaEscolhidoExcluido(ClienteEscolhido, Titulo());
       return;
     }
@@ -475,8 +477,10 @@ void FListaClientes::CDeletar_Click() {
   }
   try {
     // Tables of other products that name the customer; this system has none.
-    if (store::ApagaEscolhido(*CliData1, QStringLiteral("CadPacientes"), QStringLiteral("CodCli"), ClienteEscolhido, Titulo()))
-      store::ExcluiClienteAuxiliar();
+    if (!store::ApagaEscolhido(*CliData1, QStringLiteral("CadPacientes"), QStringLiteral("CodCli"), ClienteEscolhido,
+                               Titulo()))
+      return;  // told; the list stays, with no other customer chosen in place of the one asked about
+    store::ExcluiClienteAuxiliar();
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Não foi possível deletar o cliente %1!!!").arg(nome) + store::QuebraLinha + e.description(),
            forms::vbCritical, Titulo());

@@ -24,6 +24,7 @@ FContas::FContas(const TabelaContas& contas, QString selecione, QString liquidad
 
 void FContas::CriaComuns(forms::DataControl* dados, const QList<forms::GridColumn>& colunas) {
   dados_ = dados;
+  dados->RecordName = QStringLiteral("a conta escolhida");
   dados->hide();
   SetWindowStyle({.border = forms::vbFixedToolWindow, .minButton = false, .maxButton = false});
   FundoEscuro(this);
@@ -120,20 +121,24 @@ void FContas::Liquida() {
   const int linha = dados_->CurrentRow();
   if (linha < 0 || linha >= rs.RecordCount() || rs.Eof() || rs.Bof()) {
     MsgBox(selecione_, forms::vbInformation, QStringLiteral("Plimsor"));
-    if (rs.RecordCount() > 0) rs.MoveFirst();
+    // Past the end (a print leaves the cursor there) the first bill is
+    // selected for the user to see; after a bill found gone none is, until
+    // the user chooses one: the user was told of that bill, never of this.
+    if (rs.RecordCount() > 0 && !dados_->GoneRowDropped()) rs.MoveFirst();
     return;
   }
-  const QString escolhida = QStringLiteral("a conta escolhida");
+  const QString& escolhida = dados_->RecordName;
   try {
     const qint64 cod = rs["Cod"].toInt();
-    const bool feita = LiquidaConta(contas_, cod);
-    dados_->Refresh();
-    if (!feita) {
+    if (!LiquidaConta(contas_, cod)) {
       // Paid or deleted at another station after the list was read:
-      // nothing was written, and the list read again leaves it out.
+      // nothing was written. It leaves the list, and no other bill is
+      // chosen in its place.
+      dados_->DropGoneRow();
       store::AvisaEscolhidoExcluido(escolhida);
       return;
     }
+    dados_->Refresh();
   } catch (const dao::Error& e) {
     if (e.number() == dao::err::RecordDeleted) {
       // A bill another station deleted leaves the list: no blank row stays

@@ -42,6 +42,7 @@ void FCadForn::CreateControls() {
   Data1 = new forms::DataControl(this);
   Data1->setObjectName(QStringLiteral("Data1"));
   Data1->LockedHint = QStringLiteral("Para incluir um fornecedor, pressione \"Novo Fornecedor\".");
+  Data1->RecordName = QStringLiteral("o fornecedor escolhido");
   Data1->hide();
   DBGrid1 = new forms::DBGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -271,15 +272,22 @@ void FCadForn::CSalvar_Click() {
 }
 
 void FCadForn::CDeletar_Click() {
+  // Suppliers listed, none chosen (the one chosen was found gone): no
+  // question about nobody.
+  if (Data1->IsOpen() && Data1->Recordset().RecordCount() > 0 && Data1->CurrentRow() < 0) {
+    store::AvisaNenhumEscolhido();
+    return;
+  }
   if (MsgBox(QStringLiteral("Tem certeza que deseja deletar?"), forms::vbYesNo) != forms::vbYes) return;
   if (!Data1->IsOpen()) return;
   forms::DataRecordset& rs = Data1->Recordset();
   if (rs.RecordCount() == 0 || rs.Eof() || rs.Bof()) return;
   try {
     // The supplier of the current row, by its code: a namesake stays, and a
-    // row that cannot be read or is gone deletes nothing and is said so.
-    store::ApagaEscolhido(*Data1, QStringLiteral("CadFornecedor"), QStringLiteral("Cod"), QStringLiteral("o fornecedor escolhido"));
-    LeLista();
+    // row that cannot be read or is gone deletes nothing and is said so,
+    // the list left with none chosen.
+    if (store::ApagaEscolhido(*Data1, QStringLiteral("CadFornecedor"), QStringLiteral("Cod"), Data1->RecordName))
+      LeLista();
   } catch (const dao::Error& e) {
     Falha(e);
   }

@@ -9,6 +9,7 @@
 #include "platform/forms/Registry.h"
 #include "purchasing/Controles.h"
 #include "purchasing/Funcionarios.h"
+#include "store/Escolhido.h"
 #include "store/Funcoes.h"
 #include "store/Modulo.h"
 #include "store/Pastas.h"
@@ -38,7 +39,13 @@ QLineEdit* caixa(QWidget* pai, const char* nome, int limite) {
   return t;
 }
 
-void amarelo(QWidget* w) { w->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffc0; }")); }
+// Light yellow, in the palette: a box locked for want of a person greys
+// over it, and gets it back with a person.
+void amarelo(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, QColor(0xff, 0xff, 0xc0));
+  w->setPalette(p);
+}
 
 // A person deleted at another station, and what was not done for it.
 QString excluidaEmOutraEstacao(const QString& perdido) {
@@ -54,6 +61,7 @@ void FCadFuncionarios::CreateControls() {
 
   FuncData1 = new forms::DataControl(this);
   FuncData1->setObjectName(QStringLiteral("FuncData1"));
+  FuncData1->RecordName = QStringLiteral("o funcionário escolhido");
   FuncData1->hide();
   DBGrid1 = new forms::DBGrid(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -121,6 +129,7 @@ void FCadFuncionarios::CreateControls() {
   for (const auto& c : campos) {
     *c.legenda = rotulo(Frame1, c.nomeLegenda, QString::fromUtf8(c.texto));
     *c.caixa = caixa(Frame1, c.nomeCaixa, c.limite);
+    (*c.legenda)->setBuddy(*c.caixa);  // a screen reader names the box by its caption
   }
   amarelo(Text11);
   amarelo(Text6);
@@ -130,6 +139,7 @@ void FCadFuncionarios::CreateControls() {
   Text10->setObjectName(QStringLiteral("Text10"));
   Text10->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text10->setMinimumWidth(220);
+  Label10->setBuddy(Text10);
 
   // Left: five lines of boxes; right: the remarks and the buttons.
   painel->addLayout(Sobre(Label1, Text1), 0, 0, 1, 3);
@@ -245,12 +255,39 @@ qint64 FCadFuncionarios::CodEscolhido(const QString& perdido, bool* excluida) {
   // such in the grid.
   const bool gone = falha == dao::err::RecordDeleted;
   if (excluida) *excluida = gone;
-  if (gone) {
-    Falha(excluidaEmOutraEstacao(perdido));
-    // The grid and the panel go on to the person after it.
-    FuncData1->DropGoneRow();
-  }
+  if (gone) PessoaExcluida(perdido);
   return cod;
+}
+
+void FCadFuncionarios::PessoaExcluida(const QString& perdido) {
+  Falha(excluidaEmOutraEstacao(perdido));
+  // The person leaves the list, and nobody else is chosen in his place:
+  // the panel stays empty and locked until the user picks a row.
+  FuncData1->DropGoneRow();
+}
+
+bool FCadFuncionarios::NenhumEscolhido() {
+  int falha = 0;  // a row that cannot be read is told as such by the handler
+  if (!FuncData1->IsOpen() || FuncData1->Recordset().RecordCount() == 0 || CodAtual(&falha) >= 0 || falha != 0)
+    return false;
+  store::AvisaNenhumEscolhido();
+  return true;
+}
+
+void FCadFuncionarios::MostraPainel() {
+  const bool semPessoa = CodAtual() < 0;
+  const bool haLista = FuncData1->IsOpen() && FuncData1->Recordset().RecordCount() > 0;
+  if (semPessoa) {
+    Trava(true);
+    // No balance shows for nobody (an empty list keeps the label's text).
+    if (haLista) Label14->setText(store::SimboloMoeda + QStringLiteral(" 0,00"));
+    FuncData1->LockedHint = haLista ? QStringLiteral("Escolha um funcionário na lista, ou pressione \"Novo\" para incluir um.")
+                                    : QStringLiteral("Para incluir um funcionário, pressione \"Novo\".");
+  }
+  for (QWidget* w : Caixas()) {
+    if (semPessoa) travadas_[w].Lock(w, FuncData1->LockedTip());
+    else travadas_[w].Unlock(w);
+  }
 }
 
 void FCadFuncionarios::Falha(const QString& descricao) { MsgBox(descricao, forms::vbCritical); }
@@ -275,8 +312,8 @@ FCadFuncionarios::Gravacao FCadFuncionarios::GravaLinhaAtual(const std::function
     } catch (const dao::Error&) {
     }
     if (e.number() == dao::err::RecordDeleted) {
-      // The data control took the gone person out of the list (the grid
-      // and the panel show the person now current): one word says it all.
+      // The data control took the gone person out of the list, nobody
+      // chosen in his place: one word says it all.
       Falha(excluidaEmOutraEstacao(perdido));
       return Gravacao::Excluida;
     }
@@ -295,9 +332,11 @@ void FCadFuncionarios::Form_Load() {
     FuncData1->Refresh();
   } catch (const dao::Error& e) {
     Falha(e.description());
+    MostraPainel();
     return;
   }
   if (CodAtual() >= 0) PreencheForm();
+  MostraPainel();
 }
 
 void FCadFuncionarios::Form_Activate() {
@@ -317,18 +356,21 @@ void FCadFuncionarios::Form_Activate() {
   }
   Label14->setText(store::SimboloMoeda + QStringLiteral(" 0,00"));
   Label6->setText(QStringLiteral("Saldo de Comissões (") + store::SimboloMoeda + QLatin1Char(')'));
+  MostraPainel();
 }
 
 void FCadFuncionarios::DBGrid1_RowColChange() {
   Zera();
-  // While a gone row is taken out, the row after it is shown by the move
-  // that follows.
+  // While a gone row is taken out, the move that follows shows what is
+  // current then.
   if (FuncData1->Dropping()) return;
-  if (CodEscolhido(QStringLiteral("ele saiu da lista.")) < 0) return;
-  const dao::Value vale = FuncData1->Recordset().value(QStringLiteral("Vale"));
-  if (vale.isNull()) Label14->setText(store::SimboloMoeda + QStringLiteral(" 0,00"));
-  else Label14->setText(store::SimboloMoeda + QLatin1Char(' ') + fv(vale.toString()));
-  PreencheForm();
+  if (CodEscolhido(QStringLiteral("ele saiu da lista.")) >= 0) {
+    const dao::Value vale = FuncData1->Recordset().value(QStringLiteral("Vale"));
+    if (vale.isNull()) Label14->setText(store::SimboloMoeda + QStringLiteral(" 0,00"));
+    else Label14->setText(store::SimboloMoeda + QLatin1Char(' ') + fv(vale.toString()));
+    PreencheForm();
+  }
+  MostraPainel();
 }
 
 void FCadFuncionarios::PreencheForm() {
@@ -378,10 +420,23 @@ void FCadFuncionarios::CAdicionar_Click() {
 }
 
 void FCadFuncionarios::CEditar_Click() {
+  const QString nadaFeito = QStringLiteral("nada foi feito.");
   bool excluida = false;
-  if (CodEscolhido(QStringLiteral("nada foi feito."), &excluida) < 0) {
+  const qint64 cod = CodEscolhido(nadaFeito, &excluida);
+  if (cod < 0) {
     if (excluida) return;
     MsgBox(QStringLiteral("Não há funcionário selecionado para editar seus dados!!!"));
+    return;
+  }
+  // A row read with others shows what was read then: the person may have
+  // been deleted since, and the boxes would open for nobody.
+  try {
+    if (FuncData1->Database().OpenRecordset(QStringLiteral("SELECT Cod FROM CadFuncionarios WHERE Cod = ?"), {cod}).Eof()) {
+      PessoaExcluida(nadaFeito);
+      return;
+    }
+  } catch (const dao::Error& e) {
+    Falha(e.description());
     return;
   }
   CEditar->setEnabled(false);
@@ -391,6 +446,7 @@ void FCadFuncionarios::CEditar_Click() {
 }
 
 void FCadFuncionarios::CSalvar_Click() {
+  if (NenhumEscolhido()) return;
   bool excluida = false;
   if (CodEscolhido(QStringLiteral("o que foi digitado não foi gravado."), &excluida) >= 0) {
     // A box refused when left is refused here too, so that a click that did
@@ -433,8 +489,8 @@ void FCadFuncionarios::CSalvar_Click() {
     if (gravacao == Gravacao::Recusada) return;
     Trava(true);
     if (gravacao == Gravacao::Excluida) {
-      // Nothing of the panel belongs to the person now current: it shows
-      // that one as stored, locked, ready to be edited again.
+      // Nothing of the panel belongs to anybody now: it shows nobody,
+      // locked, until the user picks a person.
       DBGrid1_RowColChange();
       CEditar->setEnabled(true);
       return;
@@ -448,6 +504,7 @@ void FCadFuncionarios::CSalvar_Click() {
 }
 
 void FCadFuncionarios::CExcluir_Click() {
+  if (NenhumEscolhido()) return;
   const QString nadaFeito = QStringLiteral("nada foi feito.");
   if (CodEscolhido(nadaFeito) < 0) return;
   if (MsgBox(QStringLiteral("Tem certeza que deseja deletar este Funcionário?"), forms::vbYesNo) != forms::vbYes)
@@ -462,9 +519,9 @@ void FCadFuncionarios::CExcluir_Click() {
     const int apagadas =
         FuncData1->Database().Execute(QStringLiteral("DELETE * FROM CadFuncionarios WHERE Cod = ?"), {cod});
     // None: the row showed what was read before another station deleted
-    // the person. The list read again leaves it out.
-    if (apagadas == 0) Falha(excluidaEmOutraEstacao(nadaFeito));
-    FuncData1->Refresh();
+    // the person.
+    if (apagadas == 0) PessoaExcluida(nadaFeito);
+    else FuncData1->Refresh();
   } catch (const dao::Error& e) {
     Falha(e.description());
     return;
@@ -473,6 +530,7 @@ void FCadFuncionarios::CExcluir_Click() {
 }
 
 void FCadFuncionarios::CValeLimpa_Click() {
+  if (NenhumEscolhido()) return;
   bool excluida = false;
   const bool haLinha = CodEscolhido(QStringLiteral("nada foi gravado."), &excluida) >= 0;
   if (excluida) return;

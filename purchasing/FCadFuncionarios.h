@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
+#include <map>
 
 #include "platform/forms/DBGrid.h"
 #include "platform/forms/DataControl.h"
@@ -86,10 +87,20 @@ class FCadFuncionarios : public forms::Form {
   // gets the error number of a row that could not be read, 0 otherwise.
   qint64 CodAtual(int* falha = nullptr);
   // The same for a handler that acts on the person chosen: a person another
-  // station deleted, found gone as the row is read, is told once as such,
-  // with `perdido` (what was not done), and leaves the list, the person
-  // after it current (`*excluida` set).
+  // station deleted, found gone as the row is read, is told (PessoaExcluida)
+  // and `*excluida` set.
   qint64 CodEscolhido(const QString& perdido, bool* excluida = nullptr);
+  // The person of the current row was deleted at another station: told
+  // once as such, with `perdido` (what was not done); he leaves the list,
+  // and nobody is chosen in his place.
+  void PessoaExcluida(const QString& perdido);
+  // People listed and none chosen (the one chosen was found gone): the
+  // user is told to choose one, and true is returned.
+  bool NenhumEscolhido();
+  // With nobody current the panel shows nobody: its boxes locked, greyed,
+  // their tip saying what to do; with a person they look as ever.
+  void MostraPainel();
+  std::map<QWidget*, forms::LockedLook> travadas_;
   void Falha(const QString& descricao);
   // How a write of the current row ended.
   enum class Gravacao { Gravada, Recusada, Excluida };

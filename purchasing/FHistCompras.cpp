@@ -148,20 +148,26 @@ void FHistCompras::DBGrid1_RowColChange() {
     // A damaged line is marked so in the grid, and its boxes stay empty.
     if (e.number() != dao::err::RecordDeleted) return;
     // Deleted at another station since the list was read: the user is
-    // told, rather than shown empty boxes. The line stays listed, and
-    // current, until the list is read again: taken out now, the line after
-    // it would become the one a Deletar Linha pressed next deletes.
+    // told, rather than shown empty boxes. The line leaves the list, and no
+    // other line is chosen in its place (a Deletar Linha pressed next
+    // deletes none).
     store::AvisaEscolhidoExcluido(QStringLiteral("a linha escolhida do histórico de compras"));
+    Data1->DropGoneRow();
   }
 }
 
 void FHistCompras::CDel_Click() {
-  // With no line selected there is nothing to delete.
-  if (!Data1->IsOpen() || Data1->CurrentRow() < 0 || Data1->Recordset().RecordCount() == 0) return;
+  // With no line listed there is nothing to delete; with none chosen (the
+  // one chosen was found gone), the user is told to choose one.
+  if (!Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
+  if (Data1->CurrentRow() < 0) {
+    store::AvisaNenhumEscolhido();
+    return;
+  }
   if (MsgBox(QStringLiteral("Tem Certeza?"), forms::vbYesNo) != forms::vbYes) return;
   try {
-    store::ApagaEscolhido(*Data1, QStringLiteral("HistCompra"), QStringLiteral("Cod"), QStringLiteral("a linha escolhida"));
-    Data1->Refresh();
+    if (store::ApagaEscolhido(*Data1, QStringLiteral("HistCompra"), QStringLiteral("Cod"), QStringLiteral("a linha escolhida")))
+      Data1->Refresh();
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
   }

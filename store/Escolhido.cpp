@@ -10,10 +10,6 @@ namespace {
 
 QString maiuscula(const QString& texto) { return texto.isEmpty() ? texto : texto.at(0).toUpper() + texto.mid(1); }
 
-void nenhumEscolhido(const QString& titulo) {
-  forms::MsgBox(QStringLiteral("Nenhum registro está escolhido na lista: nada foi feito."), forms::vbExclamation, titulo);
-}
-
 std::optional<dao::Value> chave(const dao::Value& v, const QString& oQue, const QString& titulo) {
   if (!v.isNull()) return v;
   forms::MsgBox(QStringLiteral("Não foi possível ler o código d%1: nada foi feito.").arg(oQue), forms::vbCritical, titulo);
@@ -21,6 +17,11 @@ std::optional<dao::Value> chave(const dao::Value& v, const QString& oQue, const 
 }
 
 }  // namespace
+
+void AvisaNenhumEscolhido(const QString& titulo) {
+  forms::MsgBox(QStringLiteral("Nenhum registro está escolhido na lista: escolha um, clicando na sua linha. Nada foi feito."),
+                forms::vbExclamation, titulo);
+}
 
 QString TextoEscolhidoExcluido(const QString& oQue) {
   return maiuscula(oQue) +
@@ -34,7 +35,7 @@ void AvisaEscolhidoExcluido(const QString& oQue, const QString& titulo) {
 void AvisaEscolhidoIlegivel(const dao::Error& e, const QString& oQue, const QString& titulo) {
   switch (e.number()) {
     case dao::err::RecordDeleted: AvisaEscolhidoExcluido(oQue, titulo); return;
-    case dao::err::NoCurrentRecord: nenhumEscolhido(titulo); return;
+    case dao::err::NoCurrentRecord: AvisaNenhumEscolhido(titulo); return;
     case dao::err::UnrecognizedFormat: AvisaLeituraDanificada(e, oQue, titulo); return;
     default:
       forms::MsgBox(QStringLiteral("Não foi possível ler %1: nada foi feito.").arg(oQue) + QuebraLinha + e.description(),
@@ -46,7 +47,7 @@ std::optional<dao::Value> ChaveDaLinha(dao::Recordset& rs, int posicao, const QS
                                        const QString& titulo) {
   try {
     if (posicao < 0 || posicao >= rs.RecordCount()) {
-      nenhumEscolhido(titulo);
+      AvisaNenhumEscolhido(titulo);
       return std::nullopt;
     }
     if (rs.AbsolutePosition() != posicao) rs.SetAbsolutePosition(posicao);
@@ -68,12 +69,14 @@ std::optional<dao::Value> ChaveEscolhida(forms::DataControl& data, const QString
   }
   try {
     if (!data.IsOpen() || data.Recordset().RecordCount() == 0 || data.CurrentRow() >= data.Recordset().RecordCount()) {
-      nenhumEscolhido(titulo);
+      AvisaNenhumEscolhido(titulo);
       return std::nullopt;
     }
     // A row deleted here leaves none current: its read says it was deleted.
     return chave(data.Recordset()[campo].value(), oQue, titulo);
   } catch (const dao::Error& e) {
+    // One found gone as it is read leaves the list, none chosen in its place.
+    if (e.number() == dao::err::RecordDeleted) data.DropGoneRow();
     AvisaEscolhidoIlegivel(e, oQue, titulo);
     return std::nullopt;
   }
@@ -86,6 +89,9 @@ bool ApagaEscolhido(forms::DataControl& data, const QString& tabela, const QStri
   data.UpdateControls();
   if (data.Database().Execute(QStringLiteral("DELETE * FROM %1 WHERE %2 = ?").arg(tabela, campo), {*chave}) > 0)
     return true;
+  // Gone since the list was read: it leaves the list, and no other record
+  // is chosen in its place.
+  data.DropGoneRow();
   AvisaEscolhidoExcluido(oQue, titulo);
   return false;
 }

@@ -38,10 +38,16 @@ std::optional<dao::Value> ChaveEscolhida(forms::DataControl& data, const QString
 // Deletes from `tabela` (of the data control's file) the record chosen in
 // the data control, by its key `campo` read from its row; what was typed
 // on that row goes with it. False, having deleted nothing and told the
-// user why, when the row cannot be read or the record is gone. Throws
-// dao::Error when the delete fails.
+// user why, when the row cannot be read or the record is gone (its row
+// then leaves the list, none current: see DataControl::DropGoneRow).
+// Throws dao::Error when the delete fails.
 bool ApagaEscolhido(forms::DataControl& data, const QString& tabela, const QString& campo, const QString& oQue,
                     const QString& titulo = {});
+
+// No row is chosen in the list (none is current: the list is empty, or
+// the record chosen was found gone and no other was chosen since): the
+// user is told to choose one, and nothing was done.
+void AvisaNenhumEscolhido(const QString& titulo = {});
 
 // Tells why a read of the chosen row failed (see ChaveDaLinha), for a
 // handler that reads more of the row than its key.

@@ -244,7 +244,8 @@ Cenario NaGrade(Banco banco, const QString& tabela, const QString& nome, int reg
   Cenario c = Registros(banco, tabela, nome, registros, std::move(preenche));
   c.abre = std::move(abre);
   c.codigo = std::move(codigo);
-  c.escolhe = [coluna](forms::Form* f, int posicao) { EscolheNaGrade(Grade(f, "DBGrid1"), posicao, coluna); };
+  // A row found gone as it is clicked is told, and none is current then.
+  c.escolhe = [coluna](forms::Form* f, int posicao) { historia::ClicaLinha(Grade(f, "DBGrid1"), posicao, coluna); };
   c.marcada = [](forms::Form* f) { return Marcada(Grade(f, "DBGrid1")); };
   c.age = std::move(age);
   return c;
@@ -587,7 +588,7 @@ const QMap<QString, Cenario>& Cenarios() {
           if (posicao > 0) QVERIFY(teste::digitaCelula(g, posicao, colunaComentario, QStringLiteral("CONTA MUDADA")));
         };
         c.casos = {Caso::Perto, Caso::Depois};
-        c.dito = QStringLiteral("O que foi digitado nele não foi gravado");
+        c.dito = QStringLiteral("A conta escolhida não está mais no arquivo");
         return c;
       };
       m[QStringLiteral("contas a pagar, Imprimir com o digitado")] =
@@ -666,6 +667,181 @@ const QMap<QString, Cenario>& Cenarios() {
     return m;
   }();
   return todos;
+}
+
+// ---- after a record gone is told ---------------------------------------------
+
+// A window told that the record the user acted on is gone; then the user
+// acts again, without choosing another record first.
+struct Depois {
+  std::function<void(const setup::LojaDeTeste&)> preenche;
+  // Up to the word that the record is gone; the window.
+  std::function<forms::Form*(const setup::LojaDeTeste&)> ate;
+  QString dito;     // what that word says
+  const char* age;  // the button pressed next
+  QString recusa;   // what that act says instead of acting
+  // What else must hold once the act refused: what is wrong, empty when
+  // nothing is.
+  std::function<QString(forms::Form*)> confere;
+};
+
+// The grid DBGrid1 shows no record chosen: no current cell, nothing
+// selected, no current row in its data control.
+QString NadaEscolhido(forms::Form* f) {
+  forms::DBGrid* g = Grade(f, "DBGrid1");
+  if (g->currentIndex().isValid())
+    return QStringLiteral("row %1 is current: %2").arg(g->currentIndex().row()).arg(g->currentIndex().data().toString());
+  if (!g->selectionModel()->selectedIndexes().isEmpty())
+    return QStringLiteral("row %1 is selected").arg(g->selectionModel()->selectedIndexes().first().row());
+  if (g->DataSource()->CurrentRow() >= 0) return QStringLiteral("the control's row %1 is current").arg(g->DataSource()->CurrentRow());
+  return {};
+}
+
+// Up to the word: the window `abre` opened, the first row of its grid
+// DBGrid1 clicked (in `coluna`), the record at `posicao` deleted at the
+// other station (the row of `tabela` of that code), that row clicked and
+// `botao` pressed, when one is given.
+std::function<forms::Form*(const setup::LojaDeTeste&)> ExcluidaNaGrade(std::function<forms::Form*()> abre, Banco banco,
+                                                                      const QString& tabela, int posicao, int coluna = 0,
+                                                                      const char* botao = nullptr) {
+  return [=](const setup::LojaDeTeste& loja) {
+    forms::Form* f = abre();
+    forms::DBGrid* g = Grade(f, "DBGrid1");
+    EscolheNaGrade(g, 0, coluna);
+    loja.abre(banco).Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabela), {PorNome(600)(posicao)});
+    historia::ClicaLinha(g, posicao, coluna);
+    if (botao) Clica(f, botao);
+    return f;
+  };
+}
+
+const QMap<QString, Depois>& HistoriasDepois() {
+  static const QMap<QString, Depois> todas = [] {
+    QMap<QString, Depois> m;
+    const QString escolhaUm = QStringLiteral("escolha um, clicando na sua linha");
+
+    // ---- employees: A clicked, B deleted at the other station far down the
+    // list, B clicked: told. The person after B holds a voucher balance.
+    {
+      const auto funcionarios = [](const char* botao, const QString& recusa) {
+        Depois d;
+        d.preenche = [](const setup::LojaDeTeste& loja) {
+          Insere(loja, Banco::MDBVendas,
+                 QStringLiteral("INSERT INTO CadFuncionarios (Cod, Nome, Vale) VALUES (?, ?, '1234,56')"), 600,
+                 [](qint64 cod, int n) { return dao::Params{cod, Nome("FUNCIONARIO", n)}; });
+        };
+        d.ate = ExcluidaNaGrade([] { return &forms::Show<purchasing::FCadFuncionarios>(); }, Banco::MDBVendas,
+                                QStringLiteral("CadFuncionarios"), 400, purchasing::FCadFuncionarios::ColNome);
+        d.dito = QStringLiteral("Este funcionário foi excluído em outra estação: ele saiu da lista.");
+        d.age = botao;
+        d.recusa = recusa;
+        d.confere = [](forms::Form* janela) -> QString {
+          auto* f = static_cast<purchasing::FCadFuncionarios*>(janela);
+          if (!f->Text1->isReadOnly()) return QStringLiteral("the panel takes typing");
+          if (!f->Text1->text().isEmpty()) return QStringLiteral("the panel shows ") + f->Text1->text();
+          if (f->Label14->text() != QStringLiteral("R$ 0,00")) return QStringLiteral("the balance shows ") + f->Label14->text();
+          return {};
+        };
+        return d;
+      };
+      m[QStringLiteral("funcionários, Excluir")] = funcionarios("CExcluir", escolhaUm);
+      m[QStringLiteral("funcionários, << Limpar")] = funcionarios("CValeLimpa", escolhaUm);
+      m[QStringLiteral("funcionários, Editar")] =
+          funcionarios("CEditar", QStringLiteral("Não há funcionário selecionado para editar seus dados!!!"));
+    }
+
+    // ---- bills: a comment typed on the second bill, deleted at the other
+    // station, then Imprimir: told, named; then Pagar or Receber.
+    {
+      const auto contas = [](const QString& tabela, const QString& data, int colunaComentario,
+                             std::function<forms::Form*()> abre, const char* botao, const QString& recusa) {
+        Depois d;
+        d.preenche = [tabela, data](const setup::LojaDeTeste& loja) {
+          Insere(loja, Banco::MDBF,
+                 QStringLiteral("INSERT INTO %1 (Cod, %2, Valor, Comentario) VALUES (?, ?, 10, ?)").arg(tabela, data), 600,
+                 [](qint64 cod, int n) { return dao::Params{cod, store::Hoje().addDays(10), Nome("CONTA", n)}; });
+        };
+        d.ate = [tabela, colunaComentario, abre](const setup::LojaDeTeste& loja) -> forms::Form* {
+          forms::Form* f = abre();
+          forms::DBGrid* g = Grade(f, "DBGrid1");
+          EscolheNaGrade(g, 0);
+          EscolheNaGrade(g, 1);
+          if (!teste::digitaCelula(g, 1, colunaComentario, QStringLiteral("CONTA MUDADA"))) return f;
+          loja.abre(Banco::MDBF).Execute(QStringLiteral("DELETE FROM %1 WHERE Cod = ?").arg(tabela), {ComoGuardadas(1)});
+          print::ScopedRecording papel;
+          Clica(f, "CImprimir");
+          return f;
+        };
+        d.dito = QStringLiteral("A conta escolhida não está mais no arquivo: o registro foi excluído depois que a lista foi lida.\n"
+                                "O que foi digitado não foi gravado.");
+        d.age = botao;
+        d.recusa = recusa;
+        return d;
+      };
+      m[QStringLiteral("contas a pagar, Imprimir, Pagar")] =
+          contas(QStringLiteral("FinPagar"), QStringLiteral("Data"), 2, [] { return &forms::Show<finance::FPagar>(); },
+                 "CPagar", QStringLiteral("Você deve selecionar uma conta a ser paga!!!"));
+      m[QStringLiteral("contas a receber, Imprimir, Receber")] =
+          contas(QStringLiteral("FinReceb"), QStringLiteral("DataParcela"), 1, [] { return &forms::Show<finance::FReceb>(); },
+                 "CReceber", QStringLiteral("Você deve selecionar uma conta a ser recebida!!!"));
+    }
+
+    // ---- suppliers: a name typed in the box of the second one, deleted at
+    // the other station, the third clicked: told, named; then Deletar.
+    const auto fornecedores = [](const char* botao, const QString& recusa) {
+      Depois d;
+      d.preenche = [](const setup::LojaDeTeste& loja) {
+        Insere(loja, Banco::BD25, QStringLiteral("INSERT INTO CadFornecedor (Cod, Nome) VALUES (?, ?)"), 3,
+               [](qint64 cod, int n) { return dao::Params{cod, Nome("FORNECEDOR", n)}; });
+      };
+      d.ate = [](const setup::LojaDeTeste& loja) -> forms::Form* {
+        auto& f = forms::Show<purchasing::FCadForn>();
+        EscolheNaGrade(f.DBGrid1, 1);
+        f.Text11->setText(QStringLiteral("RAZÃO NOVA"));
+        loja.abre(Banco::BD25).Execute(QStringLiteral("DELETE FROM CadFornecedor WHERE Cod = ?"), {PorNome(3)(1)});
+        historia::ClicaLinha(f.DBGrid1, 2);
+        return &f;
+      };
+      d.dito = QStringLiteral("O fornecedor escolhido não está mais no arquivo: o registro foi excluído depois que a lista foi "
+                              "lida.\nO que foi digitado não foi gravado.");
+      d.age = botao;
+      d.recusa = recusa;
+      return d;
+    };
+    m[QStringLiteral("fornecedores, Deletar")] = fornecedores("CDeletar", escolhaUm);
+    m[QStringLiteral("fornecedores, Salvar Fornecedor")] =
+        fornecedores("CSalvar", QStringLiteral("Nenhum fornecedor está selecionado: nada foi salvo."));
+
+    // ---- the purchase history: a line clicked far down, gone: told; then
+    // Deletar Linha.
+    {
+      Depois d;
+      d.preenche = [](const setup::LojaDeTeste& loja) {
+        Insere(loja, Banco::MDBF, QStringLiteral("INSERT INTO HistCompra (Cod, Prod, Forn, Data) VALUES (?, ?, 'ALFA', ?)"), 600,
+               [](qint64 cod, int n) { return dao::Params{cod, Nome("PRODUTO", n), store::Hoje()}; });
+      };
+      d.ate = ExcluidaNaGrade([] { return &forms::Show<purchasing::FHistCompras>(); }, Banco::MDBF, QStringLiteral("HistCompra"),
+                              400);
+      d.dito = QStringLiteral("A linha escolhida do histórico de compras não está mais no arquivo");
+      d.age = "CDel";
+      d.recusa = escolhaUm;
+      m[QStringLiteral("histórico de compras, Deletar Linha")] = d;
+    }
+
+    // ---- the customer list: Visualizar over a customer gone; then Deletar.
+    {
+      Depois d;
+      d.preenche = Clientes({}).preenche;
+      d.ate = ExcluidaNaGrade([] { return &forms::Show<customers::FListaClientes>(); }, Banco::MDBBusiness,
+                              QStringLiteral("CadPacientes"), 1, 1, "CVisualizar");
+      d.dito = QStringLiteral("O cliente escolhido não está mais no arquivo");
+      d.age = "CDeletar";
+      d.recusa = escolhaUm;
+      m[QStringLiteral("lista de clientes, Deletar")] = d;
+    }
+    return m;
+  }();
+  return todas;
 }
 
 }  // namespace
@@ -774,6 +950,50 @@ class TstEscolhido : public QObject {
     if (forms::IsLoaded<customers::FCadCli>())
       QVERIFY2(forms::Instance<customers::FCadCli>().Text21->text() == QString::number(b),
                qPrintable(forms::Instance<customers::FCadCli>().Text21->text()));
+  }
+
+  // Once a window told that the record acted on is gone, no other record
+  // is chosen in its place: none shows chosen, and the next act, before
+  // the user picks a row, says to choose one and changes nothing.
+  void nothingChosenAfterAGoneRecordIsTold_data() {
+    QTest::addColumn<QString>("historia");
+    for (auto it = HistoriasDepois().cbegin(); it != HistoriasDepois().cend(); ++it)
+      QTest::newRow(qPrintable(it.key())) << it.key();
+  }
+  void nothingChosenAfterAGoneRecordIsTold() {
+    QFETCH(QString, historia);
+    const Depois& d = HistoriasDepois()[historia];
+    setup::LojaDeTeste loja;
+    historia::NovaExecucao();
+    d.preenche(loja);
+    Respostas respostas;
+    forms::Form* janela = d.ate(loja);
+    QCoreApplication::processEvents();
+    if (QTest::currentTestFailed()) return;
+    // Every fault is listed, the act's too.
+    QStringList errado;
+    if (respostas.caixas.filter(d.dito).isEmpty())
+      errado << QStringLiteral("not told \"%1\", but:\n%2").arg(d.dito, respostas.caixas.join(QStringLiteral("\n---\n")));
+    if (const QString visto = NadaEscolhido(janela); !visto.isEmpty()) errado << QStringLiteral("once told, ") + visto;
+
+    const QStringList antes = Retrato(loja);
+    const qsizetype caixasAntes = respostas.caixas.size();
+    {
+      print::ScopedRecording papel;
+      Clica(janela, d.age);
+    }
+    const QStringList depois = Retrato(loja);
+    const QStringList ditas = respostas.caixas.mid(caixasAntes);
+    const QString todas = ditas.join(QStringLiteral("\n---\n"));
+    if (ditas.filter(d.recusa).isEmpty()) errado << QStringLiteral("the act did not say \"%1\", but:\n%2").arg(d.recusa, todas);
+    if (!ditas.filter(QStringLiteral("sucesso"), Qt::CaseInsensitive).isEmpty()) errado << QStringLiteral("the act said ") + todas;
+    if (antes != depois)
+      errado << QStringLiteral("the act changed the files; gone:\n%1\nadded:\n%2")
+                    .arg(Diferenca(antes, depois).mid(0, 5).join('\n'), Diferenca(depois, antes).mid(0, 5).join('\n'));
+    if (const QString visto = NadaEscolhido(janela); !visto.isEmpty()) errado << QStringLiteral("after the act, ") + visto;
+    if (d.confere)
+      if (const QString visto = d.confere(janela); !visto.isEmpty()) errado << visto;
+    QVERIFY2(errado.isEmpty(), qPrintable(errado.join(QStringLiteral("\n"))));
   }
 };
 

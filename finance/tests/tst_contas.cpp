@@ -289,15 +289,18 @@ class TstContas : public QObject {
   // A bill deleted at another station before the window read it (far down
   // the list) shows blank; paying it, deleting it selected whole, or typing
   // in it and leaving the row says it is gone, and it leaves the list: no
-  // blank row stays selected, the row after it is current, nothing else is
-  // paid, deleted or written.
+  // blank row stays selected, and no other bill is chosen in its place (the
+  // user was told of that one): none is current until the user picks one,
+  // and nothing else is paid, deleted or written.
   void contaExcluidaEmOutraEstacao_data() {
     QTest::addColumn<QString>("acao");
     QTest::addColumn<QString>("dito");
     QTest::newRow("pagar") << "pagar" << "A conta escolhida não está mais no arquivo";
     // The record selector's Delete names the record and says nothing was done.
     QTest::newRow("deletar a linha inteira") << "deletar" << "não está mais no arquivo: foi excluído";
-    QTest::newRow("digitar e deixar a linha") << "digitar" << "O registro foi excluído.";
+    QTest::newRow("digitar e deixar a linha") << "digitar"
+                                              << "A conta escolhida não está mais no arquivo: o registro foi excluído "
+                                                 "depois que a lista foi lida.\nO que foi digitado não foi gravado.";
   }
   void contaExcluidaEmOutraEstacao() {
     QFETCH(QString, acao);
@@ -331,8 +334,8 @@ class TstContas : public QObject {
     }
     QCOMPARE(w.DBGrid1->model()->rowCount(), 2000);  // 1999 bills and the line to type a new one in
     QCOMPARE(w.DBGrid1->CellText(1499, 2), QStringLiteral("CONTA 1501"));
-    QCOMPARE(w.DBGrid1->Row(), 1499);
-    QCOMPARE(w.PagData1->Recordset()["Comentario"].toString(), QStringLiteral("CONTA 1501"));
+    QCOMPARE(w.DBGrid1->Row(), -1);
+    QCOMPARE(w.PagData1->CurrentRow(), -1);
     QCOMPARE(linhas(l, "FinPagar"), 1999);
     QCOMPARE(linhas(l, "FinHist"), 0);
     QCOMPARE(l.mdbf().OpenRecordset(QStringLiteral("SELECT * FROM FinPagar WHERE Comentario = 'CONTA NOVA'")).RecordCount(), 0);

@@ -577,6 +577,16 @@ void DBGrid::SetDataSource(DataControl* data) {
     connect(data, &DataControl::RowRemoved, this, [this](int r) {
       if (r == lastRow_) rowReplaced_ = true;
       wholeRow_ = -1;  // the rows shown moved
+      // A row found gone as the user clicked it: the click goes on to
+      // select the cell now under the mouse, another record. Once the
+      // click is done, none is shown chosen while none is current.
+      if (data_->Dropping())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              if (data_ && data_->IsOpen() && data_->GoneRowDropped()) showNoCurrent();
+            },
+            Qt::QueuedConnection);
     });
     // an open cell editor is an edit of the current row under way
     data->AddView(this);
@@ -624,12 +634,11 @@ void DBGrid::followControlKeeping(int keep) {
   if (!data_ || !data_->IsOpen() || model_->columnCount() == 0) return;
   model_->Recount();
   const int row = data_->CurrentRow();
-  if (row < 0 && rowReplaced_ && data_->Recordset().RecordCount() == 0 && lastRow_ >= 0) {
-    // The last row left the list: no row is current, and the window hears it.
-    syncing_ = true;
-    selectionModel()->clearSelection();
-    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    syncing_ = false;
+  if (row < 0 && rowReplaced_ && lastRow_ >= 0) {
+    // The current row left the list and none took its place (the last row
+    // went, or a row found gone was dropped): no cell is current, and the
+    // window hears it.
+    showNoCurrent();
     noteCurrent(-1, lastCol_);
     return;
   }
@@ -647,6 +656,12 @@ void DBGrid::followControlKeeping(int keep) {
     scrollTo(target);
   }
   noteCurrent(row, col);
+}
+
+void DBGrid::showNoCurrent() {
+  const QScopedValueRollback syncing(syncing_, true);
+  selectionModel()->clearSelection();
+  selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 // A move to another row or column is told; so is the same place in rows
@@ -788,6 +803,9 @@ void DBGrid::SetRow(int row) {
 }
 int DBGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : windowed_ ? lastCol_ : -1; }
 void DBGrid::SetCol(int col) {
+  // After a row found gone no row is current until the user picks one: a
+  // column set by code picks none either.
+  if (Row() < 0 && data_ && data_->IsOpen() && data_->GoneRowDropped()) return;
   const int row = Row() >= 0 ? Row() : 0;
   setCurrentIndex(shownIndex(row, col));
 }

@@ -136,6 +136,8 @@ class DBGrid : public QTableView {
   int WholeRowSelected() const;
 
   // Current row and column; setting the row moves the data control.
+  // Setting the column with no current row makes the first row current,
+  // except after a row found gone (DataControl::GoneRowDropped).
   int Row() const;
   void SetRow(int row);
   int Col() const;
@@ -198,6 +200,8 @@ class DBGrid : public QTableView {
   // `col` (when not -1) rather than the one the grid would take.
   void followControlKeeping(int col);
   void noteCurrent(int row, int col);
+  // No cell current nor selected: the control has no current row.
+  void showNoCurrent();
   void rebuild();
   void applyWidths();
   // The record selector of a row pressed: the row becomes current and is

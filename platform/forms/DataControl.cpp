@@ -340,6 +340,7 @@ void DataControl::Close() {
   open_ = false;
   onNewRow_ = false;
   goneTold_ = false;
+  goneDropped_ = false;
   lostRowUntold_ = false;
   dropped_.clear();
   if (wasOpen) {
@@ -356,8 +357,9 @@ int DataControl::CurrentRow() const {
 
 void DataControl::beforeMove() { UpdateRecord(); }
 
-void DataControl::afterMove(bool sameRow) {
+void DataControl::afterMove(bool sameRow, bool goneDropped) {
   goneTold_ = false;
+  goneDropped_ = goneDropped;
   lostRowUntold_ = false;
   fillBound(sameRow);
   emit Reposition();
@@ -433,10 +435,19 @@ QString DataControl::LostRowText() const {
 
 QString DataControl::goneText(bool typed) const {
   const bool replaced = open_ && const_cast<dao::Recordset&>(rs_).ListsReplacedFile(false);
-  QString text = replaced ? QStringLiteral("O registro foi excluído: o conserto do arquivo '%1' não pôde mantê-lo.")
-                                .arg(nativePath(DatabaseName))
-                          : QStringLiteral("O registro foi excluído.");
-  if (typed) text += QStringLiteral("\nO que foi digitado nele não foi gravado.");
+  QString text;
+  if (RecordName.isEmpty()) {
+    text = replaced ? QStringLiteral("O registro foi excluído: o conserto do arquivo '%1' não pôde mantê-lo.")
+                          .arg(nativePath(DatabaseName))
+                    : QStringLiteral("O registro foi excluído.");
+    if (typed) text += QStringLiteral("\nO que foi digitado nele não foi gravado.");
+    return text;
+  }
+  // Named as the window's own messages name it.
+  text = RecordName.at(0).toUpper() + RecordName.mid(1) + QStringLiteral(" não está mais no arquivo: ");
+  text += replaced ? QStringLiteral("o conserto do arquivo '%1' não pôde mantê-lo.").arg(nativePath(DatabaseName))
+                   : QStringLiteral("o registro foi excluído depois que a lista foi lida.");
+  if (typed) text += QStringLiteral("\nO que foi digitado não foi gravado.");
   return text;
 }
 
@@ -555,16 +566,13 @@ void DataControl::DropGoneRow() {
     const QScopedValueRollback dropping(dropping_, true);
     emit RowRemoved(row);
   }
-  const int n = rs_.RecordCount();
-  try {
-    if (n > 0) {
-      MoveTo(std::min(row, n - 1));
-      return;
-    }
-  } catch (const dao::Error&) {
-    // the row after it cannot be read: none is current
+  // Before the first row: none is current, and the rows stay readable for
+  // the grid (a row deleted under the cursor would stand for none of them).
+  if (rs_.RecordCount() > 0) {
+    rs_.MoveFirst();
+    rs_.MovePrevious();
   }
-  afterMove();
+  afterMove(false, true);
 }
 
 void DataControl::storedRow(int countBefore, int row) {
@@ -723,14 +731,14 @@ void DataControl::lockBound() {
     auto readOnly = [&](auto* box) {
       if (lock && !b.locked && !box->isReadOnly()) {
         box->setReadOnly(true);
-        lockLook(b, true);
+        b.look.Lock(box, LockedTip());
         b.locked = true;
       } else if (!lock && b.locked) {
         box->setReadOnly(false);
-        lockLook(b, false);
+        b.look.Unlock(box);
         b.locked = false;
       } else if (lock && b.locked) {
-        box->setToolTip(LockedTip());  // the hint of the moment
+        b.look.Lock(box, LockedTip());  // the hint of the moment
       }
     };
     if (auto* line = qobject_cast<QLineEdit*>(b.widget)) readOnly(line);
@@ -755,27 +763,27 @@ QString DataControl::LockedTip() const {
   return tip;
 }
 
-// A box that takes no typing looks it: the window's colour in place of the
-// white of a box, the text greyed, as a disabled box (which could take no
-// focus, and would show nothing of the row it stands for); its tool tip
-// says why and what to press.
-void DataControl::lockLook(Binding& b, bool lock) {
-  QWidget* w = b.widget;
-  if (lock) {
-    b.ownPalette = w->testAttribute(Qt::WA_SetPalette);
-    b.palette = w->palette();
-    b.toolTip = w->toolTip();
-    QPalette p = w->palette();
+void LockedLook::Lock(QWidget* box, const QString& tip) {
+  if (!locked_) {
+    ownPalette_ = box->testAttribute(Qt::WA_SetPalette);
+    palette_ = box->palette();
+    toolTip_ = box->toolTip();
+    QPalette p = box->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
       p.setColor(g, QPalette::Base, p.color(QPalette::Disabled, QPalette::Window));
       p.setColor(g, QPalette::Text, p.color(QPalette::Disabled, QPalette::Text));
     }
-    w->setPalette(p);
-    w->setToolTip(LockedTip());
-  } else {
-    w->setPalette(b.ownPalette ? b.palette : QPalette());
-    w->setToolTip(b.toolTip);
+    box->setPalette(p);
+    locked_ = true;
   }
+  box->setToolTip(tip);
+}
+
+void LockedLook::Unlock(QWidget* box) {
+  if (!locked_) return;
+  box->setPalette(ownPalette_ ? palette_ : QPalette());
+  box->setToolTip(toolTip_);
+  locked_ = false;
 }
 
 }  // namespace forms

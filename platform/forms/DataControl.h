@@ -19,6 +19,26 @@ class DataControl;
 class DataRecordset;
 class DBGrid;
 
+// The look of a box that takes no typing for want of a record: greyed (the
+// window's colour in place of the white of a box, the text greyed, as a
+// disabled box, which could take no focus and would show nothing of the
+// row it stands for), its tool tip saying why and what to press. The box's
+// own look and tip come back when it is unlocked.
+class LockedLook {
+ public:
+  // Shows `box` locked with `tip`; over a box shown locked already, the tip
+  // of the moment.
+  void Lock(QWidget* box, const QString& tip);
+  void Unlock(QWidget* box);
+  bool Locked() const { return locked_; }
+
+ private:
+  bool locked_ = false;
+  bool ownPalette_ = false;
+  QPalette palette_;
+  QString toolTip_;
+};
+
 // A field of the data control's current row: rs["Nome"]. Reads see what
 // the bound grid or boxes hold for the row before it is stored.
 class DataField {
@@ -188,14 +208,20 @@ class DataControl : public QWidget {
   bool HasRowToType() const;
   // The current row was found gone from the file (another station deleted
   // it) by a store, an Edit or a Delete, which say so: it leaves the list,
-  // as after a delete here, and the row after it becomes current (the one
-  // before it at the end; none in an emptied list), so that no blank row
-  // stays selected for the user to act on again. Done by the layer itself
-  // where it finds it; a window whose own reading finds it calls it.
+  // as after a delete here, so that no blank row stays selected for the
+  // user to act on again, and no other row takes its place: the user was
+  // told of the record acted on, and an act on a record now would land on
+  // one never chosen. None is current (the bound boxes locked, as in an
+  // empty list; the grid shows no current cell) until the user picks a row
+  // or the list is read again. Done by the layer itself where it finds it;
+  // a window whose own reading finds it calls it.
   void DropGoneRow();
   // While DropGoneRow takes the row out: the row the grid moves to is the
   // control's to choose.
   bool Dropping() const { return dropping_; }
+  // No row is current because DropGoneRow took the current one out, and
+  // none was picked nor the list read again since.
+  bool GoneRowDropped() const { return goneDropped_; }
   // Drops the pending edits and shows the current row again.
   void UpdateControls();
   // Stores pending edits (a failure is shown, not thrown) and releases the
@@ -211,6 +237,11 @@ class DataControl : public QWidget {
 
   QString Caption() const;
   void SetCaption(const QString& caption);
+
+  // The record of the current row as the user knows it, for what the user
+  // is told when it is found gone from the file ("a conta escolhida", "o
+  // fornecedor escolhido"); empty, "o registro".
+  QString RecordName;
 
   // What a bound box locked for want of a row says in its tool tip, after
   // that no record is chosen: what to press to have one ("Para incluir um
@@ -260,14 +291,11 @@ class DataControl : public QWidget {
     // Made read-only here while no row is current; the box's own state
     // (its palette and tool tip too) comes back with a row.
     bool locked = false;
-    bool ownPalette = false;
-    QPalette palette;
-    QString toolTip;
+    LockedLook look;
   };
-  // Shows a box locked or gives it back its own look.
-  void lockLook(Binding& b, bool lock);
   void beforeMove();
-  void afterMove(bool sameRow = false);
+  // `goneDropped`: none is current after DropGoneRow (GoneRowDropped).
+  void afterMove(bool sameRow = false, bool goneDropped = false);
   // `sameRow`: the row shown already (read again): a box whose text is the
   // same keeps its cursor, so a key typed now lands where it was aimed.
   void fillBound(bool sameRow = false);
@@ -299,6 +327,7 @@ class DataControl : public QWidget {
   bool filling_ = false;
   bool rereading_ = false;
   bool dropping_ = false;
+  bool goneDropped_ = false;
   // The current row stands on a damaged part of the file: the boxes show
   // nothing of it and take no typing.
   bool rowUnreadable_ = false;

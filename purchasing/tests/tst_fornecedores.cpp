@@ -215,7 +215,8 @@ class TstFornecedores : public QObject {
     } else if (como == QLatin1String("outra estação")) {
       bd25().Execute(QStringLiteral("DELETE * FROM CadFornecedor WHERE Cod = ?"), {cod});
       forms::test::TypeText(f.Text10, QStringLiteral("CENTRO"));  // still shown: the keys go in
-      caixas.Answer(forms::vbOK, QStringLiteral("O registro foi excluído.\nO que foi digitado nele não foi gravado."));
+      caixas.Answer(forms::vbOK, QStringLiteral("O fornecedor escolhido não está mais no arquivo: o registro foi excluído "
+                                                "depois que a lista foi lida.\nO que foi digitado não foi gravado."));
       f.CSalvar->click();
     } else {
       // The repair's rebuilt copy, without the supplier, put in the file's place.

@@ -1,4 +1,6 @@
+#include <QAccessible>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include "platform/forms/Events.h"
@@ -424,6 +426,73 @@ class TstFuncionarios : public QObject {
     QCOMPARE(lancamentos(), 0);
   }
 
+  // With nobody current, an empty register or one whose chosen person was
+  // found deleted at another station, the panel's boxes take no typing and
+  // look it: greyed, the tip saying what to do. Each box is named by its
+  // caption for a screen reader. A person picked gives them back their
+  // look (yellow where they are yellow); they open at "Editar".
+  void painelSemNinguem_data() {
+    QTest::addColumn<bool>("excluida");
+    QTest::newRow("lista vazia") << false;
+    QTest::newRow("depois de uma pessoa excluída em outra estação") << true;
+  }
+  void painelSemNinguem() {
+    QFETCH(bool, excluida);
+    qint64 beto = 0;
+    if (excluida) {
+      pessoa(QStringLiteral("ANA"), reais("1234,56"));
+      beto = pessoa(QStringLiteral("BETO"));
+    }
+    FCadFuncionarios& f = abreCadastro();
+    const QPalette aberta = QLineEdit().palette();
+    const QColor amarela = f.Text11->palette().color(QPalette::Base);
+    if (excluida) {
+      QVERIFY(amarela != aberta.color(QPalette::Base));
+      vaiParaLinha(f, linhaDe(f, QStringLiteral("BETO")));
+      vendas().Execute(QStringLiteral("DELETE * FROM CadFuncionarios WHERE Cod = ?"), {beto});
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Este funcionário foi excluído em outra estação: nada foi feito."));
+      f.CEditar->click();
+    }
+    QCoreApplication::processEvents();
+    const QString dica = excluida ? QStringLiteral("Escolha um funcionário na lista") : QStringLiteral("pressione \"Novo\"");
+    QSet<QString> nomes;
+    for (QWidget* w : QList<QWidget*>{f.Text1, f.Text10, f.Text2, f.Text9, f.Text11, f.Text5, f.Text6, f.Text3, f.Text4,
+                                      f.Text7, f.Text8}) {
+      const bool travada = qobject_cast<QLineEdit*>(w) ? static_cast<QLineEdit*>(w)->isReadOnly()
+                                                       : static_cast<QPlainTextEdit*>(w)->isReadOnly();
+      QVERIFY2(travada, qPrintable(w->objectName()));
+      QVERIFY2(w->palette().color(QPalette::Base) == aberta.color(QPalette::Disabled, QPalette::Window),
+               qPrintable(w->objectName()));
+      QVERIFY2(w->toolTip().contains(dica), qPrintable(w->objectName() + QLatin1Char(' ') + w->toolTip()));
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+      QVERIFY(a);
+      nomes << a->text(QAccessible::Name);
+    }
+    QCOMPARE(nomes, (QSet<QString>{QStringLiteral("Endereço"), QStringLiteral("Obs. (255)"), QStringLiteral("Data de Nascimento"),
+                                   QStringLiteral("Código"), QStringLiteral("Comissão por Serv."), QStringLiteral("Telefones"),
+                                   QStringLiteral("Saldo de Comissões (R$)"), QStringLiteral("CPF"), QStringLiteral("ID"),
+                                   QStringLiteral("Data de Admissão"), QStringLiteral("Data de Demissão")}));
+    if (const QString pasta = qEnvironmentVariable("BALCORA_IMAGENS"); !pasta.isEmpty())
+      f.grab().save(QStringLiteral("%1/FCadFuncionarios-%2.png").arg(pasta, excluida ? "excluida" : "vazia"));
+    if (excluida) {
+      QCOMPARE(f.DBGrid1->Row(), -1);
+      QCOMPARE(f.Label14->text(), QStringLiteral("R$ 0,00"));  // no balance shows for nobody
+      vaiParaLinha(f, linhaDe(f, QStringLiteral("ANA")));
+      QCOMPARE(f.Label14->text(), QStringLiteral("R$ 1234,56"));
+    } else {
+      f.CAdicionar->click();
+    }
+    QVERIFY(f.Text1->palette().color(QPalette::Base) == aberta.color(QPalette::Base));
+    QCOMPARE(f.Text11->palette().color(QPalette::Base), QColor(0xff, 0xff, 0xc0));
+    QVERIFY(!f.Text1->toolTip().contains(dica));
+    if (excluida) {
+      QVERIFY(f.Text1->isReadOnly());
+      f.CEditar->click();
+    }
+    QVERIFY(!f.Text1->isReadOnly());
+  }
+
   // The voucher's refusals, in order, each writing nothing; a typed key
   // never reaches the name box.
   void valeRecusado_data() {
@@ -639,8 +708,9 @@ class TstFuncionarios : public QObject {
   // A person deleted at another station while the register shows him:
   // "Salvar" says once that he was deleted there and that what was typed
   // was not stored, whether it was typed in the panel or in the grid; he
-  // leaves the list, the panel shows the person now current, locked, and
-  // the next "Editar" and "Salvar" store into that one as ever.
+  // leaves the list and nobody takes his place: the panel shows nobody,
+  // locked, and "Editar" edits nobody, until the user picks a person, whom
+  // "Editar" and "Salvar" then store into as ever.
   void pessoaExcluidaEmOutraEstacaoAoSalvar_data() {
     QTest::addColumn<bool>("naGrade");
     QTest::newRow("digitado no painel") << false;
@@ -666,12 +736,19 @@ class TstFuncionarios : public QObject {
     }
     QCOMPARE(linhaDe(f, QStringLiteral("BETO")), -1);
     QCOMPARE(f.DBGrid1->model()->rowCount(), 1);
-    QCOMPARE(f.DBGrid1->CellText(f.DBGrid1->Row(), FCadFuncionarios::ColNome), QStringLiteral("ANA"));
-    QCOMPARE(f.Text1->text(), QString());  // ANA's address, none
+    QCOMPARE(f.DBGrid1->Row(), -1);
+    QCOMPARE(f.Text1->text(), QString());
     QVERIFY(f.Text1->isReadOnly() && f.CEditar->isEnabled());
     QCOMPARE(codigos(), QList<qint64>{ana});
     QVERIFY(campo(ana, "Endereco").isNull());
     QVERIFY(campo(ana, "Cargo").isNull());
+    {
+      ScriptedDialogs caixas;
+      caixas.Answer(forms::vbOK, QStringLiteral("Não há funcionário selecionado para editar seus dados!!!"));
+      f.CEditar->click();
+    }
+    QVERIFY(f.Text1->isReadOnly());
+    vaiParaLinha(f, linhaDe(f, QStringLiteral("ANA")));
     {
       ScriptedDialogs caixas;  // the next click asks nothing of the gone person
       f.CEditar->click();

@@ -539,9 +539,12 @@ class TstDataGrid : public QObject {
   }
 
   // Text typed on a row another station deleted is dropped when the row is
-  // left, and the user is told. A save button pressed next, with nothing
-  // typed since, says that nothing was stored, never that it saved; once
-  // said, or once something typed is stored, the next save is a save.
+  // left, and the user is told; the row leaves the list and no other takes
+  // its place: none is current, none shows chosen in the grid, the bound
+  // box takes no typing, until the user picks a row. A save button pressed
+  // next, with nothing typed since, says that nothing was stored, never
+  // that it saved; once said, or once something typed is stored, the next
+  // save is a save.
   void aSaveAfterARefusedRowSaysNothingWasStored_data() {
     QTest::addColumn<bool>("wholeRow");  // SaveRecord; else SaveEdits
     QTest::addColumn<bool>("typedSince");
@@ -570,16 +573,29 @@ class TstDataGrid : public QObject {
       dialogs.Answer(forms::vbOK, QStringLiteral("O que foi digitado nele não foi gravado."));
       f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(1, 0));
     }
-    QCOMPARE(f.Data1->CurrentRow(), 0);  // the gone row left; Feijão is current
-    QCOMPARE(f.Text1->text(), QStringLiteral("Feijão"));
+    QCOMPARE(f.DBGrid1->model()->rowCount(), 2);  // the gone row left
+    QCOMPARE(f.Data1->CurrentRow(), -1);
+    QVERIFY(!f.DBGrid1->currentIndex().isValid());
+    QVERIFY(f.DBGrid1->selectionModel()->selectedIndexes().isEmpty());
+    QCOMPARE(f.Text1->text(), QString());
+    QVERIFY(f.Text1->isReadOnly());
+    QCOMPARE(f.DBGrid1->Row(), -1);
     if (typedSince) {
+      f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(0, 0));  // the user picks Feijão
+      QCOMPARE(f.Text1->text(), QStringLiteral("Feijão"));
       QTest::keyClick(f.Text1, Qt::Key_End);
       forms::test::TypeText(f.Text1, QStringLiteral(" preto"));
       QCOMPARE(save(), QStringLiteral("stored"));
       QCOMPARE(storedName(2), QStringLiteral("Feijão preto"));
       return;
     }
-    QCOMPARE(save(), QStringLiteral("3167 Nada foi gravado.\nO registro foi excluído.\nO que foi digitado nele não foi gravado."));
+    if (wholeRow) {
+      // No row is chosen: that is what a save of the chosen row says.
+      QCOMPARE(save(), QStringLiteral("3021 Nenhum registro está selecionado: nada foi gravado."));
+      f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(0, 0));  // the user picks Feijão
+    } else {
+      QCOMPARE(save(), QStringLiteral("3167 Nada foi gravado.\nO registro foi excluído.\nO que foi digitado nele não foi gravado."));
+    }
     QCOMPARE(save(), QStringLiteral("stored"));  // said once
     QCOMPARE(storedName(1), QStringLiteral("<none>"));
     QCOMPARE(storedName(2), QStringLiteral("Feijão"));
