@@ -274,10 +274,7 @@ void FCadForn::CSalvar_Click() {
 void FCadForn::CDeletar_Click() {
   // Suppliers listed, none chosen (the one chosen was found gone): no
   // question about nobody.
-  if (Data1->IsOpen() && Data1->Recordset().RecordCount() > 0 && Data1->CurrentRow() < 0) {
-    store::AvisaNenhumEscolhido();
-    return;
-  }
+  if (store::NenhumEscolhido(*Data1)) return;
   if (MsgBox(QStringLiteral("Tem certeza que deseja deletar?"), forms::vbYesNo) != forms::vbYes) return;
   if (!Data1->IsOpen()) return;
   forms::DataRecordset& rs = Data1->Recordset();

@@ -254,16 +254,19 @@ void FCotacao::Data1_Reposition() {
   // Until the chosen row is read no quotation is current: one that cannot
   // be read leaves none, never the quotation chosen before it.
   CodCotacaoAtual = 0;
-  if (!TemLinha(Data1)) return;
+  // The quotation chosen found gone, none chosen in its place: none's
+  // lines are listed, to be acted on as its.
+  const bool nenhuma = !TemLinha(Data1) && Data1->GoneRowDropped();
+  if (!TemLinha(Data1) && !nenhuma) return;
   dao::Value situacao;
-  try {
-    forms::DataRecordset& rs = Data1->Recordset();
-    const qint32 cod = qint32(rs["Cod"].toInt());
-    situacao = rs["Situacao"].value();
-    CodCotacaoAtual = cod;
-  } catch (const dao::Error& e) {
-    store::AvisaEscolhidoIlegivel(e, CotacaoEscolhida);
-  }
+  if (!nenhuma) try {
+      forms::DataRecordset& rs = Data1->Recordset();
+      const qint32 cod = qint32(rs["Cod"].toInt());
+      situacao = rs["Situacao"].value();
+      CodCotacaoAtual = cod;
+    } catch (const dao::Error& e) {
+      store::AvisaEscolhidoIlegivel(e, CotacaoEscolhida);
+    }
   try {
     // The lines of the quotation read; none for a row that could not be.
     Lista(Data2, QStringLiteral("SELECT * FROM CotacaoProd WHERE CodCotacao = ? ORDER BY Nome"), {qint64(CodCotacaoAtual)});
@@ -283,6 +286,7 @@ void FCotacao::Data1_Reposition() {
 }
 
 bool FCotacao::TomaCotacaoEscolhida() {
+  if (store::NenhumEscolhido(*Data1)) return false;
   if (!TemLinha(Data1)) return true;
   const std::optional<dao::Value> cod = store::ChaveEscolhida(*Data1, QStringLiteral("Cod"), CotacaoEscolhida);
   if (!cod) return false;
@@ -323,6 +327,7 @@ void FCotacao::CCotadd_Click() {
 }
 
 void FCotacao::CCotDel_Click() {
+  if (store::NenhumEscolhido(*Data1)) return;  // no question about nobody
   if (MsgBox(QStringLiteral("Tem Certeza?"), forms::vbYesNo) != forms::vbYes) return;
   // No quotation, nothing to delete.
   if (!TemLinha(Data1)) return;
@@ -334,14 +339,18 @@ void FCotacao::CCotDel_Click() {
     CodCotacaoAtual = qint32(cod);
     Data3->UpdateControls();  // the offer typed for a supplier that goes
     apagada = ApagaCotacao(Data1->Database(), cod);
-    Lista(Data2, QStringLiteral("SELECT * FROM CotacaoProd WHERE CodCotacao = ?"), {cod});
-    ListaFornecedores(QString());
-    Data1->Refresh();
+    if (apagada) {
+      Lista(Data2, QStringLiteral("SELECT * FROM CotacaoProd WHERE CodCotacao = ?"), {cod});
+      ListaFornecedores(QString());
+      Data1->Refresh();
+    }
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
     return;
   }
   if (!apagada) {
+    // It leaves the list, and no other quotation is chosen in its place.
+    Data1->DropGoneRow();
     store::AvisaEscolhidoExcluido(CotacaoEscolhida);
     return;
   }
@@ -366,18 +375,19 @@ void FCotacao::CFornAdd_Click() {
 }
 
 void FCotacao::CFornDel_Click() {
-  if (!TemLinha(Data3)) return;
+  if (store::NenhumEscolhido(*Data3) || !TemLinha(Data3)) return;
   try {
-    store::ApagaEscolhido(*Data3, QStringLiteral("CotacaoForn"), QStringLiteral("Cod"), QStringLiteral("o fornecedor escolhido"));
-    Data3->Refresh();
+    // One found gone leaves the list, none chosen in its place.
+    if (store::ApagaEscolhido(*Data3, QStringLiteral("CotacaoForn"), QStringLiteral("Cod"), QStringLiteral("o fornecedor escolhido")))
+      Data3->Refresh();
   } catch (const dao::Error& e) {
     MsgBox(e.description(), forms::vbCritical);
   }
 }
 
 void FCotacao::CFornFinalizar_Click() {
-  // Only a supplier of a quotation can be approved.
-  if (!TemLinha(Data1) || !TemLinha(Data3)) return;
+  // Only a supplier of a quotation can be approved: one chosen in each list.
+  if (store::NenhumEscolhido(*Data1) || store::NenhumEscolhido(*Data3) || !TemLinha(Data1) || !TemLinha(Data3)) return;
   // The key of a list's current row; none when the row was found deleted
   // at another station.
   const auto chave = [](forms::DataControl* data) -> std::optional<qint64> {
@@ -417,11 +427,11 @@ void FCotacao::CFornFinalizar_Click() {
       Data1->Recordset().raw().Reread();
       Data3->Recordset().raw().Reread();
     } else {
-      // The lists are read again without the row that went (and without
-      // what was typed for it).
+      // The row that went leaves its list (what was typed for it with it),
+      // and no other is chosen in its place.
       Data3->UpdateControls();
-      if (feita == Finalizacao::CotacaoApagada) Data1->Refresh();
-      else Data3->Refresh();
+      if (feita == Finalizacao::CotacaoApagada) Data1->DropGoneRow();
+      else Data3->DropGoneRow();
       ofertaNaoEscolhida_ = true;
     }
   } catch (const dao::Error& e) {

@@ -159,11 +159,7 @@ void FHistCompras::DBGrid1_RowColChange() {
 void FHistCompras::CDel_Click() {
   // With no line listed there is nothing to delete; with none chosen (the
   // one chosen was found gone), the user is told to choose one.
-  if (!Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
-  if (Data1->CurrentRow() < 0) {
-    store::AvisaNenhumEscolhido();
-    return;
-  }
+  if (store::NenhumEscolhido(*Data1) || !Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
   if (MsgBox(QStringLiteral("Tem Certeza?"), forms::vbYesNo) != forms::vbYes) return;
   try {
     if (store::ApagaEscolhido(*Data1, QStringLiteral("HistCompra"), QStringLiteral("Cod"), QStringLiteral("a linha escolhida")))

@@ -391,13 +391,15 @@ void FRelVendas::CLimpar_Click() {
 }
 
 void FRelVendas::CDel_Click() {
+  if (store::NenhumEscolhido(*Data1)) return;  // no question about nobody
   if (MsgBox(QStringLiteral("Tem Certeza?"), forms::vbYesNo) != forms::vbYes) return;
   if (!Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
   // The sale line of the chosen row, by its code; one that cannot be read,
   // or is gone, deletes nothing and is said so.
   try {
-    store::ApagaEscolhido(*Data1, QStringLiteral("Vendas"), QStringLiteral("Cod"), QStringLiteral("a venda escolhida"));
-    Data1->Refresh();
+    // One found gone leaves the list, none chosen in its place.
+    if (store::ApagaEscolhido(*Data1, QStringLiteral("Vendas"), QStringLiteral("Cod"), QStringLiteral("a venda escolhida")))
+      Data1->Refresh();
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Não foi possível excluir a venda!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
   }

@@ -1483,17 +1483,19 @@ void FVendas::recalculaTotais() {
 
 // ------------------------------------------------------- payment forms --
 
-void FVendas::CarregaCombo6() {
+void FVendas::CarregaCombo6(bool relista) {
   Combo6->clear();
   Combo6->setEditText(QString());
   try {
-    Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
-    Data4->Refresh();
-    forms::DataRecordset& rs = Data4->Recordset();
-    if (rs.RecordCount() == 0) return;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-      if (!rs["Nome"].isNull()) Combo6->addItem(rs["Nome"].toString());
-    rs.MoveFirst();
+    if (relista) {
+      Data4->RecordSource = QStringLiteral("SELECT * FROM Pag ORDER BY Nome");
+      Data4->Refresh();
+    }
+    // Read apart from the list, so that the form current in it stays so.
+    dao::Recordset rs = Data4->Database().OpenRecordset(QStringLiteral("SELECT Nome FROM Pag ORDER BY Nome"));
+    if (rs.Eof()) return;
+    for (; !rs.Eof(); rs.MoveNext())
+      if (!rs.value(0).isNull()) Combo6->addItem(rs.value(0).toString());
     Combo6->setCurrentIndex(-1);
     Combo6->setEditText(QStringLiteral("DINHEIRO"));
   } catch (const dao::Error&) {
@@ -1562,20 +1564,22 @@ void FVendas::CPagSalvar_Click() {
 }
 
 void FVendas::CPagDel_Click() {
+  if (store::NenhumEscolhido(*Data4, Titulo)) return;  // no question about a blank name
   const QString nome = DBGrid3->Text();
   if (forms::MsgBox(QStringLiteral("Tem certeza que deseja deletar a forma de pagamento '") + nome + QStringLiteral("'?"),
                     forms::vbCritical + forms::vbYesNo, Titulo) != forms::vbYes)
     return;
   // The form of the chosen row, by its code: the name shown may be another
   // row's too, or be gone, and a row that cannot be read deletes none.
+  bool apagada = true;
   try {
-    store::ApagaEscolhido(*Data4, QStringLiteral("Pag"), QStringLiteral("Cod"), QStringLiteral("a forma de pagamento escolhida"),
-                          Titulo);
-    Data4->Refresh();
+    // One found gone leaves the list, none chosen in its place.
+    apagada = store::ApagaEscolhido(*Data4, QStringLiteral("Pag"), QStringLiteral("Cod"),
+                                    QStringLiteral("a forma de pagamento escolhida"), Titulo);
   } catch (const dao::Error& e) {
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);
   }
-  CarregaCombo6();
+  CarregaCombo6(apagada);
 }
 
 // -------------------------------------------------------- concluding --

@@ -190,7 +190,9 @@ class FVendas : public forms::Form {
   void MontaLista();
   void CalculaTotalItens();
   void LimpaListas();
-  void CarregaCombo6();
+  // The payment forms' box filled from the file; with `relista`, the list
+  // of forms (Data4) read again too, its first form current.
+  void CarregaCombo6(bool relista = true);
   void MostraCaixa();
   void AplicarDesc();
   void PreencheCombo3();

@@ -168,7 +168,9 @@ void FVendasPrazo::CalculaRec() {
       else if (pago == QStringLiteral("NÃO"))
         aReceber += valor;
     }
-    if (Data1->Recordset().RecordCount() > 0) Data1->MoveTo(0);
+    // Back to the first instalment; none after one found gone, until the
+    // user chooses one.
+    if (Data1->Recordset().RecordCount() > 0 && !Data1->GoneRowDropped()) Data1->MoveTo(0);
   } catch (const dao::Error& e) {
     semTotais();
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);
@@ -185,9 +187,15 @@ void FVendasPrazo::CalculaRec() {
 // register is read inside the write, so an opening or closing at another
 // station can never fall between the reading and the stamping.
 void FVendasPrazo::CReceb_Click() {
+  if (store::NenhumEscolhido(*Data1, Titulo)) return;
   try {
     if (Data1->CurrentRow() >= 0 && Data1->Recordset().RecordCount() > 0) {
-      const qint64 cod = Data1->Recordset()[QStringLiteral("Cod")].toInt();
+      // By the key read from the row: one found gone as it is read is told,
+      // and leaves the list with none chosen in its place.
+      const std::optional<dao::Value> chave =
+          store::ChaveEscolhida(*Data1, QStringLiteral("Cod"), QStringLiteral("a parcela escolhida"), Titulo);
+      if (!chave) return;
+      const qint64 cod = chave->toInt();
       dao::Database& db = Data1->Database();
       int feitas = 0;
       bool existe = true;
@@ -209,7 +217,8 @@ void FVendasPrazo::CReceb_Click() {
         throw;
       }
       if (!existe) {
-        Data1->Refresh();
+        // It leaves the list, and no other instalment is chosen in its place.
+        Data1->DropGoneRow();
         forms::MsgBox(QStringLiteral("Esta parcela foi excluída em outra estação!!!"), forms::vbCritical, Titulo);
       } else if (feitas == 0) {
         Data1->Reread();
@@ -228,11 +237,14 @@ void FVendasPrazo::CReceb_Click() {
 }
 
 void FVendasPrazo::CDel_Click() {
+  if (store::NenhumEscolhido(*Data1, Titulo)) return;
   if (Data1->CurrentRow() < 0 || Data1->Recordset().RecordCount() == 0) return;  // nothing to delete
   if (forms::MsgBox(QStringLiteral("Tem Certeza?"), forms::vbYesNo, Titulo) != forms::vbYes) return;
   try {
-    store::ApagaEscolhido(*Data1, QStringLiteral("VPrazo"), QStringLiteral("Cod"), QStringLiteral("a parcela escolhida"), Titulo);
-    Data1->Refresh();
+    // One found gone leaves the list, none chosen in its place.
+    if (store::ApagaEscolhido(*Data1, QStringLiteral("VPrazo"), QStringLiteral("Cod"), QStringLiteral("a parcela escolhida"),
+                              Titulo))
+      Data1->Refresh();
   } catch (const dao::Error& e) {
     forms::MsgBox(e.description(), forms::vbCritical, Titulo);
   }

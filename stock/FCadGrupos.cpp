@@ -195,6 +195,12 @@ void FCadGrupos::DBGrid1_RowColChange() {
   CodGrupoAtual = 0;
   if (!store::FormPronto || !Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
   const int row = Data1->CurrentRow();
+  if (row < 0 && Data1->GoneRowDropped()) {
+    // The group chosen was found gone and none is chosen in its place: no
+    // group's subgroups are listed, to be acted on as its.
+    MostraSubGrupos(false);
+    return;
+  }
   if (row < 0 || row >= Data1->Recordset().RecordCount()) return;
   try {
     const dao::Value nome = Data1->Recordset()["Nome"].value();
@@ -263,6 +269,7 @@ void FCadGrupos::CAddGrupo_Click() {
 }
 
 void FCadGrupos::CSalvarGrupo_Click() {
+  if (store::NenhumEscolhido(*Data1)) return;
   const QString texto = DBGrid1->Text();
   // What was typed is stored before the list is read again; a name that
   // could not be stored (its group deleted at another station, a store the
@@ -282,6 +289,8 @@ void FCadGrupos::CSalvarGrupo_Click() {
 }
 
 void FCadGrupos::CDelGrupo_Click() {
+  // No question about nobody.
+  if (store::NenhumEscolhido(*Data1)) return;
   if (MsgBox(QStringLiteral("Tem certeza que deseja remover este Grupo? "), forms::vbYesNo) != forms::vbYes) return;
   if (!Data1->IsOpen() || Data1->Recordset().RecordCount() == 0) return;
   // The group of the chosen row, by its code, never by a name shown in a
@@ -307,9 +316,15 @@ void FCadGrupos::CDelGrupo_Click() {
       return true;
     });
   });
+  if (feito && !achou) {
+    // It leaves the list, and no other group is chosen in its place (nor
+    // are its subgroups listed).
+    Data1->DropGoneRow();
+    store::AvisaEscolhidoExcluido(GrupoEscolhido);
+    return;
+  }
   relista(Data2, QStringLiteral("a lista de subgrupos"));
   relista(Data1, QStringLiteral("a lista de grupos"));
-  if (feito && !achou) store::AvisaEscolhidoExcluido(GrupoEscolhido);
 }
 
 void FCadGrupos::CAddSub_Click() {
@@ -341,8 +356,9 @@ void FCadGrupos::CAddSub_Click() {
     return;
   }
   if (!grupo) {
+    // It leaves the list, and no other group is chosen in its place.
+    Data1->DropGoneRow();
     store::AvisaEscolhidoExcluido(GrupoEscolhido);
-    relista(Data1, QStringLiteral("a lista de grupos"));
     return;
   }
   GrupoAtual = *grupo;
@@ -353,6 +369,7 @@ void FCadGrupos::CAddSub_Click() {
 }
 
 void FCadGrupos::CSalvaSub_Click() {
+  if (store::NenhumEscolhido(*Data2)) return;
   const QString texto = DBGrid2->Text();
   if (!escreve(QStringLiteral("salvar o subgrupo"), [this] { Data2->SaveEdits(); })) return;
   try {
@@ -369,12 +386,16 @@ void FCadGrupos::CSalvaSub_Click() {
 }
 
 void FCadGrupos::CDelSub_Click() {
+  if (store::NenhumEscolhido(*Data2)) return;
   if (MsgBox(QStringLiteral("Tem certeza que deseja remover esta disciplina? "), forms::vbYesNo) != forms::vbYes) return;
   if (!Data2->IsOpen() || Data2->Recordset().RecordCount() == 0) return;
-  escreve(QStringLiteral("remover o subgrupo"), [this] {
-    store::ApagaEscolhido(*Data2, QStringLiteral("SubGrupo"), QStringLiteral("Cod"), QStringLiteral("o subgrupo escolhido"));
+  bool apagado = false;
+  const bool escrito = escreve(QStringLiteral("remover o subgrupo"), [&] {
+    apagado =
+        store::ApagaEscolhido(*Data2, QStringLiteral("SubGrupo"), QStringLiteral("Cod"), QStringLiteral("o subgrupo escolhido"));
   });
-  relista(Data2, QStringLiteral("a lista de subgrupos"));
+  // One found gone left the list, none chosen in its place.
+  if (apagado || !escrito) relista(Data2, QStringLiteral("a lista de subgrupos"));
 }
 
 void FCadGrupos::CSair_Click() { Unload(); }

@@ -692,7 +692,7 @@ void FEstoque2::ComecaEdicao() {
 }
 
 void FEstoque2::CSalvar_Click() {
-  if (!Data2->IsOpen()) return;
+  if (!Data2->IsOpen() || store::NenhumEscolhido(*Data2)) return;
   // A cell whose text the row refused was not written: the product is not
   // saved, and the cell stays open to be mended.
   if (!DBGrid1->CommitEdit()) return;
@@ -720,8 +720,9 @@ void FEstoque2::CSalvar_Click() {
     // it, the store above wrote nothing and the product may be gone.
     if (cod >= 0 &&
         Data2->Database().OpenRecordset(QStringLiteral("SELECT Cod FROM Estoque WHERE Cod = ?"), {cod}).Eof()) {
+      // It leaves the list, and no other product is chosen in its place.
+      Data2->DropGoneRow();
       store::AvisaEscolhidoExcluido(ProdutoEscolhido);
-      Data2->Refresh();
       return;
     }
   } catch (const dao::Error& e) {
@@ -751,7 +752,7 @@ void FEstoque2::CSalvar_Click() {
 }
 
 void FEstoque2::CDel_Click() {
-  if (!Data2->IsOpen()) return;
+  if (!Data2->IsOpen() || store::NenhumEscolhido(*Data2)) return;
   forms::DataRecordset& rs = Data2->Recordset();
   const int row = Data2->CurrentRow();
   if (rs.RecordCount() == 0 || row < 0 || row >= rs.RecordCount()) return;

@@ -197,6 +197,8 @@ void FEstoque2::Combo2_LostFocus() {
 }
 
 void FEstoque2::CSalvaGrupo_Click() {
+  // No question about the group of nobody.
+  if (store::NenhumEscolhido(*Data2)) return;
   marcaParaSalvar(CSalvaGrupo, false);
   IncluindoProduto = 0;
   const bool temLinha = Data2->IsOpen() && Data2->CurrentRow() >= 0 &&

@@ -23,6 +23,12 @@ void AvisaNenhumEscolhido(const QString& titulo) {
                 forms::vbExclamation, titulo);
 }
 
+bool NenhumEscolhido(forms::DataControl& data, const QString& titulo) {
+  if (!data.IsOpen() || data.Recordset().RecordCount() == 0 || data.CurrentRow() >= 0) return false;
+  AvisaNenhumEscolhido(titulo);
+  return true;
+}
+
 QString TextoEscolhidoExcluido(const QString& oQue) {
   return maiuscula(oQue) +
          QStringLiteral(" não está mais no arquivo: o registro foi excluído depois que a lista foi lida. Nada foi feito.");

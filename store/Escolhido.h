@@ -49,6 +49,12 @@ bool ApagaEscolhido(forms::DataControl& data, const QString& tabela, const QStri
 // user is told to choose one, and nothing was done.
 void AvisaNenhumEscolhido(const QString& titulo = {});
 
+// Records are listed in the data control and none is chosen (the one
+// chosen was found gone, and no other was picked since): true, having told
+// the user to choose one, for a handler to ask and do nothing, acting on
+// no record in its place. False when a row is current, or none is listed.
+bool NenhumEscolhido(forms::DataControl& data, const QString& titulo = {});
+
 // Tells why a read of the chosen row failed (see ChaveDaLinha), for a
 // handler that reads more of the row than its key.
 void AvisaEscolhidoIlegivel(const dao::Error& e, const QString& oQue, const QString& titulo = {});

@@ -683,12 +683,13 @@ struct Depois {
   // What else must hold once the act refused: what is wrong, empty when
   // nothing is.
   std::function<QString(forms::Form*)> confere;
+  const char* grade = "DBGrid1";  // the list the record was chosen in
 };
 
-// The grid DBGrid1 shows no record chosen: no current cell, nothing
-// selected, no current row in its data control.
-QString NadaEscolhido(forms::Form* f) {
-  forms::DBGrid* g = Grade(f, "DBGrid1");
+// The grid shows no record chosen: no current cell, nothing selected, no
+// current row in its data control.
+QString NadaEscolhido(forms::Form* f, const char* grade) {
+  forms::DBGrid* g = Grade(f, grade);
   if (g->currentIndex().isValid())
     return QStringLiteral("row %1 is current: %2").arg(g->currentIndex().row()).arg(g->currentIndex().data().toString());
   if (!g->selectionModel()->selectedIndexes().isEmpty())
@@ -698,20 +699,45 @@ QString NadaEscolhido(forms::Form* f) {
 }
 
 // Up to the word: the window `abre` opened, the first row of its grid
-// DBGrid1 clicked (in `coluna`), the record at `posicao` deleted at the
-// other station (the row of `tabela` of that code), that row clicked and
-// `botao` pressed, when one is given.
+// `grade` clicked (in `coluna`), the record at `posicao` deleted at the
+// other station (the row of `tabela` of the code `codigo` gives that
+// place), that row clicked and `botao` pressed, when one is given.
 std::function<forms::Form*(const setup::LojaDeTeste&)> ExcluidaNaGrade(std::function<forms::Form*()> abre, Banco banco,
                                                                       const QString& tabela, int posicao, int coluna = 0,
-                                                                      const char* botao = nullptr) {
+                                                                      const char* botao = nullptr,
+                                                                      std::function<qint64(int)> codigo = PorNome(600),
+                                                                      const char* grade = "DBGrid1") {
   return [=](const setup::LojaDeTeste& loja) {
     forms::Form* f = abre();
-    forms::DBGrid* g = Grade(f, "DBGrid1");
+    forms::DBGrid* g = Grade(f, grade);
     EscolheNaGrade(g, 0, coluna);
-    loja.abre(banco).Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabela), {PorNome(600)(posicao)});
+    loja.abre(banco).Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabela), {codigo(posicao)});
     historia::ClicaLinha(g, posicao, coluna);
     if (botao) Clica(f, botao);
     return f;
+  };
+}
+
+// A story up to the word `dito` that the record is gone (`ate`), then
+// `age` pressed, refused with `recusa`.
+Depois Recusado(std::function<void(const setup::LojaDeTeste&)> preenche,
+                std::function<forms::Form*(const setup::LojaDeTeste&)> ate, const QString& dito, const char* age,
+                const QString& recusa, const char* grade = "DBGrid1") {
+  Depois d;
+  d.preenche = std::move(preenche);
+  d.ate = std::move(ate);
+  d.dito = dito;
+  d.age = age;
+  d.recusa = recusa;
+  d.grade = grade;
+  return d;
+}
+
+// The grid `grade` lists nothing (of the record gone).
+std::function<QString(forms::Form*)> SemLinhas(const char* grade) {
+  return [grade](forms::Form* f) -> QString {
+    const int n = Grade(f, grade)->Model()->rowCount();
+    return n == 0 ? QString() : QStringLiteral("%1 lists %2 rows").arg(QLatin1String(grade)).arg(n);
   };
 }
 
@@ -838,6 +864,89 @@ const QMap<QString, Depois>& HistoriasDepois() {
       d.age = "CDeletar";
       d.recusa = escolhaUm;
       m[QStringLiteral("lista de clientes, Deletar")] = d;
+    }
+
+    // ---- groups: the group of a row read with the first, deleted at the
+    // other station, then Remover Grupo or Adicionar SubGrupo: told; then
+    // either again. No subgroups stand for the group gone.
+    for (const auto& [botao, rotulo] : {std::pair{"CDelGrupo", "Remover Grupo"}, std::pair{"CAddSub", "Adicionar SubGrupo"}}) {
+      Depois d = Recusado(Grupos({}).preenche,
+                          ExcluidaNaGrade([] { return &forms::Show<stock::FCadGrupos>(); }, Banco::MDBAux,
+                                          QStringLiteral("Grupo"), 1, 0, botao, ComoGuardadas),
+                          QStringLiteral("O grupo escolhido não está mais no arquivo"), botao, escolhaUm);
+      d.confere = SemLinhas("DBGrid2");
+      m[QStringLiteral("grupos, %1, %1").arg(QLatin1String(rotulo))] = d;
+    }
+
+    // ---- the stock grid: a product read with the first, deleted at the
+    // other station, then Salvar: told; then Deletar, or Salvar again.
+    for (const auto& [botao, rotulo] : {std::pair{"CDel", "Deletar"}, std::pair{"CSalvar", "Salvar"}})
+      m[QStringLiteral("grade do estoque, Salvar, %1").arg(QLatin1String(rotulo))] =
+          Recusado(Produtos({}, {}, {}).preenche,
+                   ExcluidaNaGrade([] { return &forms::Show<stock::FEstoque2>(); }, Banco::MDBEstoque, QStringLiteral("Estoque"),
+                                   1, stock::FEstoque2::ColProduto, "CSalvar"),
+                   QStringLiteral("O produto escolhido não está mais no arquivo"), botao, escolhaUm);
+
+    // ---- quotations: one read with the first, deleted at the other
+    // station, then Deletar Cotação: told; then a delete, a product added.
+    // No supplier stays listed for it.
+    for (const auto& [botao, rotulo] : {std::pair{"CCotDel", "Deletar Cotação"}, std::pair{"CProdAdd", "Adicionar Produto"}}) {
+      Depois d = Recusado(Cotacoes({}).preenche,
+                          ExcluidaNaGrade([] { return &forms::Show<purchasing::FCotacao>(); }, Banco::MDBF,
+                                          QStringLiteral("Cotacao"), 1, 0, "CCotDel",
+                                          [](int posicao) { return Codigo(900 - posicao); }),
+                          QStringLiteral("A cotação escolhida não está mais no arquivo"), botao, escolhaUm);
+      d.confere = SemLinhas("DBGrid3");
+      m[QStringLiteral("cotações, Deletar Cotação, %1").arg(QString::fromUtf8(rotulo))] = d;
+    }
+    // ---- a quotation's suppliers: the second, deleted at the other
+    // station, chosen, then removed or approved: told; then the same again.
+    {
+      const auto fornecedores = [&escolhaUm](const char* botao, const QString& dito) {
+        const auto preenche = [](const setup::LojaDeTeste& loja) {
+          loja.abre(Banco::MDBF)
+              .Execute(QStringLiteral("INSERT INTO Cotacao (Cod, CodCotacao, Data, Hora, Situacao) VALUES (5, '000005', ?, "
+                                      "'10:00:00', 0)"),
+                       {store::Hoje()});
+          Insere(loja, Banco::MDBF, QStringLiteral("INSERT INTO CotacaoForn (Cod, Nome, CodCotacao, Aprovado) VALUES (?, ?, 5, 0)"),
+                 3, [](qint64 cod, int n) { return dao::Params{cod, Nome("FORNECEDOR", n)}; });
+        };
+        const auto ate = [botao](const setup::LojaDeTeste& loja) -> forms::Form* {
+          auto& f = forms::Show<purchasing::FCotacao>();
+          EscolheNaGrade(f.DBGrid1, 0);  // its suppliers listed by name
+          EscolheNaGrade(f.DBGrid3, 0);
+          loja.abre(Banco::MDBF).Execute(QStringLiteral("DELETE FROM CotacaoForn WHERE Cod = ?"), {PorNome(3)(1)});
+          historia::ClicaLinha(f.DBGrid3, 1);
+          Clica(&f, botao);
+          return &f;
+        };
+        return Recusado(preenche, ate, dito, botao, escolhaUm, "DBGrid3");
+      };
+      m[QStringLiteral("cotações, Deletar Fornecedor, Deletar Fornecedor")] =
+          fornecedores("CFornDel", QStringLiteral("O fornecedor escolhido não está mais no arquivo"));
+      m[QStringLiteral("cotações, Finalizar, Finalizar")] =
+          fornecedores("CFornFinalizar", QStringLiteral("Este fornecedor foi excluído em outra estação!!!"));
+    }
+
+    // ---- lists of lines: one read with the first, deleted at the other
+    // station, then deleted or received here: told; then the same again.
+    {
+      const auto linhas = [&escolhaUm](const QString& cenario, const char* botao, const QString& dito,
+                                       const char* grade = "DBGrid1") {
+        const Cenario& c = Cenarios()[cenario];
+        return Recusado(c.preenche, ExcluidaNaGrade(c.abre, c.banco, c.tabela, 1, 0, botao, c.codigo, grade), dito, botao,
+                        escolhaUm, grade);
+      };
+      m[QStringLiteral("vendas a prazo, Deletar Linha, Deletar Linha")] =
+          linhas(QStringLiteral("vendas a prazo, Deletar Linha"), "CDel", QStringLiteral("A parcela escolhida não está mais no arquivo"));
+      m[QStringLiteral("vendas a prazo, Receber, Receber")] =
+          linhas(QStringLiteral("vendas a prazo, Deletar Linha"), "CReceb",
+                 QStringLiteral("A parcela escolhida não está mais no arquivo"));
+      m[QStringLiteral("relatório de vendas, Excluir, Excluir")] =
+          linhas(QStringLiteral("relatório de vendas, Excluir"), "CDel", QStringLiteral("A venda escolhida não está mais no arquivo"));
+      m[QStringLiteral("balcão, Deletar forma de pagamento, Deletar")] =
+          linhas(QStringLiteral("balcão, Deletar forma de pagamento"), "CPagDel",
+                 QStringLiteral("A forma de pagamento escolhida não está mais no arquivo"), "DBGrid3");
     }
     return m;
   }();
@@ -974,7 +1083,7 @@ class TstEscolhido : public QObject {
     QStringList errado;
     if (respostas.caixas.filter(d.dito).isEmpty())
       errado << QStringLiteral("not told \"%1\", but:\n%2").arg(d.dito, respostas.caixas.join(QStringLiteral("\n---\n")));
-    if (const QString visto = NadaEscolhido(janela); !visto.isEmpty()) errado << QStringLiteral("once told, ") + visto;
+    if (const QString visto = NadaEscolhido(janela, d.grade); !visto.isEmpty()) errado << QStringLiteral("once told, ") + visto;
 
     const QStringList antes = Retrato(loja);
     const qsizetype caixasAntes = respostas.caixas.size();
@@ -990,7 +1099,7 @@ class TstEscolhido : public QObject {
     if (antes != depois)
       errado << QStringLiteral("the act changed the files; gone:\n%1\nadded:\n%2")
                     .arg(Diferenca(antes, depois).mid(0, 5).join('\n'), Diferenca(depois, antes).mid(0, 5).join('\n'));
-    if (const QString visto = NadaEscolhido(janela); !visto.isEmpty()) errado << QStringLiteral("after the act, ") + visto;
+    if (const QString visto = NadaEscolhido(janela, d.grade); !visto.isEmpty()) errado << QStringLiteral("after the act, ") + visto;
     if (d.confere)
       if (const QString visto = d.confere(janela); !visto.isEmpty()) errado << visto;
     QVERIFY2(errado.isEmpty(), qPrintable(errado.join(QStringLiteral("\n"))));
