@@ -459,6 +459,7 @@ void FListaClientes::DBGrid1_KeyDown(int& KeyCode, int) {
 }
 
 void FListaClientes::CDeletar_Click() {
+  if (store::NenhumEscolhido(*CliData1, Titulo())) return;  // no question about nobody
   if (MsgBox(QStringLiteral("Se você deletar este paciente estará também excluindo todos os registros associados a "
                             "ele... Deseja continuar?"),
              forms::vbYesNo, Titulo()) != forms::vbYes)

@@ -877,6 +877,25 @@ const QMap<QString, Depois>& HistoriasDepois() {
       d.confere = SemLinhas("DBGrid2");
       m[QStringLiteral("grupos, %1, %1").arg(QLatin1String(rotulo))] = d;
     }
+    // ---- a group's subgroups: the second, deleted at the other station,
+    // chosen, then removed: told; then Remover SubGrupo again.
+    m[QStringLiteral("grupos, Remover SubGrupo, Remover SubGrupo")] = Recusado(
+        [](const setup::LojaDeTeste& loja) {
+          loja.abre(Banco::MDBAux).Execute(QStringLiteral("INSERT INTO Grupo (Cod, Nome) VALUES (5, 'FERRAGENS')"));
+          Insere(loja, Banco::MDBAux,
+                 QStringLiteral("INSERT INTO SubGrupo (Cod, Nome, Grupo, CodGrupo) VALUES (?, ?, 'FERRAGENS', 5)"), 3,
+                 [](qint64 cod, int n) { return dao::Params{cod, Nome("SUBGRUPO", n)}; });
+        },
+        [](const setup::LojaDeTeste& loja) -> forms::Form* {
+          auto& f = forms::Show<stock::FCadGrupos>();
+          EscolheNaGrade(f.DBGrid1, 0);  // its subgroups listed by name
+          EscolheNaGrade(f.DBGrid2, 0);
+          loja.abre(Banco::MDBAux).Execute(QStringLiteral("DELETE FROM SubGrupo WHERE Cod = ?"), {PorNome(3)(1)});
+          historia::ClicaLinha(f.DBGrid2, 1);
+          Clica(&f, "CDelSub");
+          return &f;
+        },
+        QStringLiteral("O subgrupo escolhido não está mais no arquivo"), "CDelSub", escolhaUm, "DBGrid2");
 
     // ---- the stock grid: a product read with the first, deleted at the
     // other station, then Salvar: told; then Deletar, or Salvar again.
@@ -1094,7 +1113,8 @@ class TstEscolhido : public QObject {
     const QStringList depois = Retrato(loja);
     const QStringList ditas = respostas.caixas.mid(caixasAntes);
     const QString todas = ditas.join(QStringLiteral("\n---\n"));
-    if (ditas.filter(d.recusa).isEmpty()) errado << QStringLiteral("the act did not say \"%1\", but:\n%2").arg(d.recusa, todas);
+    if (ditas.filter(d.recusa).isEmpty() || ditas.size() > 1)
+      errado << QStringLiteral("the act did not say only \"%1\", but:\n%2").arg(d.recusa, todas);
     if (!ditas.filter(QStringLiteral("sucesso"), Qt::CaseInsensitive).isEmpty()) errado << QStringLiteral("the act said ") + todas;
     if (antes != depois)
       errado << QStringLiteral("the act changed the files; gone:\n%1\nadded:\n%2")
