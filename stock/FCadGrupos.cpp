@@ -269,13 +269,14 @@ void FCadGrupos::CAddGrupo_Click() {
 }
 
 void FCadGrupos::CSalvarGrupo_Click() {
-  if (store::NenhumEscolhido(*Data1)) return;
   const QString texto = DBGrid1->Text();
   // What was typed is stored before the list is read again; a name that
   // could not be stored (its group deleted at another station, a store the
   // file refused) is told once, never called saved, and what is still
   // typed stays to be saved again.
   if (!escreve(QStringLiteral("salvar o grupo"), [this] { Data1->SaveEdits(); })) return;
+  // Nothing dropped to tell, and no group chosen: no save of nobody.
+  if (store::NenhumEscolhido(*Data1)) return;
   try {
     Data1->Refresh();
     if (Data1->Recordset().RecordCount() > 0) Data1->Recordset().FindFirst(QStringLiteral("Nome = ?"), {texto});
@@ -369,9 +370,9 @@ void FCadGrupos::CAddSub_Click() {
 }
 
 void FCadGrupos::CSalvaSub_Click() {
-  if (store::NenhumEscolhido(*Data2)) return;
   const QString texto = DBGrid2->Text();
   if (!escreve(QStringLiteral("salvar o subgrupo"), [this] { Data2->SaveEdits(); })) return;
+  if (store::NenhumEscolhido(*Data2)) return;  // as for a group
   try {
     Data2->Refresh();
     if (Data2->Recordset().RecordCount() > 0)

@@ -692,7 +692,7 @@ void FEstoque2::ComecaEdicao() {
 }
 
 void FEstoque2::CSalvar_Click() {
-  if (!Data2->IsOpen() || store::NenhumEscolhido(*Data2)) return;
+  if (!Data2->IsOpen()) return;
   // A cell whose text the row refused was not written: the product is not
   // saved, and the cell stays open to be mended.
   if (!DBGrid1->CommitEdit()) return;
@@ -725,6 +725,9 @@ void FEstoque2::CSalvar_Click() {
       store::AvisaEscolhidoExcluido(ProdutoEscolhido);
       return;
     }
+    // What was typed and dropped is told by the store above; with that
+    // told, no save of nobody is called one.
+    if (store::NenhumEscolhido(*Data2)) return;
   } catch (const dao::Error& e) {
     MsgBox(QStringLiteral("Não foi possível salvar o produto!!!") + store::QuebraLinha + e.description(), forms::vbCritical);
     return;

@@ -1122,6 +1122,11 @@ class TstEscolhido : public QObject {
     if (const QString visto = NadaEscolhido(janela, d.grade); !visto.isEmpty()) errado << QStringLiteral("after the act, ") + visto;
     if (d.confere)
       if (const QString visto = d.confere(janela); !visto.isEmpty()) errado << visto;
+    // How the window looks then, with nothing chosen, when BALCORA_IMAGENS
+    // names a folder.
+    if (const QString pasta = qEnvironmentVariable("BALCORA_IMAGENS"); !pasta.isEmpty())
+      janela->grab().save(QStringLiteral("%1/escolhido-%2.png")
+                              .arg(pasta, QString(historia).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("-"))));
     QVERIFY2(errado.isEmpty(), qPrintable(errado.join(QStringLiteral("\n"))));
   }
 };
