@@ -404,7 +404,10 @@ class TstCotacao : public QObject {
       salva();
       QCOMPARE(valores(), intocados);
     }
-    // Typed for the supplier now current, it is stored.
+    // No supplier took the refused one's place: none is chosen until the
+    // user picks one. Typed for the one picked, it is stored.
+    QVERIFY(!c.DBGrid3->currentIndex().isValid());
+    escolhe(c.DBGrid3, linhaDe(c.DBGrid3, QStringLiteral("BETA D'OURO")));
     forms::SetFocus(c.Text1);
     c.Text1->selectAll();
     forms::test::TypeText(c.Text1, QStringLiteral("30"));
