@@ -536,9 +536,12 @@ Perdas PerdasDaPasta(const QString& pasta, std::optional<Historico> historico,
   return *historico == Historico::Nova ? Perdas{} : perdas;
 }
 
+QString TextoNaoCopiado(const QString& caminho, const QString& porque) {
+  return QStringLiteral("O banco de dados %1 não foi copiado: %2.").arg(QDir::toNativeSeparators(caminho), porque);
+}
+
 ParaCopiar ArquivosParaCopiar(const QString& pasta, bool daLoja) {
   ParaCopiar r;
-  const QString oQue = QStringLiteral("O banco de dados %1 não foi copiado: %2.");
   QList<Banco> semTabelas;  // looked at once here, for the judgement of the lost ones too
   for (const QString& nome : QDir(pasta).entryList({QStringLiteral("*.mdb")}, QDir::AllEntries | QDir::System | QDir::Hidden,
                                                    QDir::Name | QDir::IgnoreCase)) {
@@ -559,14 +562,13 @@ ParaCopiar ArquivosParaCopiar(const QString& pasta, bool daLoja) {
   const Perdas perdas = PerdasDaPasta(pasta, std::nullopt, semTabelas, daLoja);
   for (const QString& arquivo : perdas.faltam) {
     const QFileInfo link(arquivo);
-    r.perdidos << oQue.arg(QDir::toNativeSeparators(arquivo),
-                           link.isSymLink()
-                               ? QStringLiteral("ele é só um link para %1, que não existe mais")
-                                     .arg(QDir::toNativeSeparators(link.symLinkTarget()))
-                               : QStringLiteral("ele não está na pasta"));
+    r.perdidos << TextoNaoCopiado(arquivo, link.isSymLink()
+                                               ? QStringLiteral("ele é só um link para %1, que não existe mais")
+                                                     .arg(QDir::toNativeSeparators(link.symLinkTarget()))
+                                               : QStringLiteral("ele não está na pasta"));
   }
   for (const QString& arquivo : perdas.vazios)
-    r.perdidos << oQue.arg(QDir::toNativeSeparators(arquivo), QStringLiteral("ele está vazio, sem nenhuma tabela da loja"));
+    r.perdidos << TextoNaoCopiado(arquivo, QStringLiteral("ele está vazio, sem nenhuma tabela da loja"));
   return r;
 }
 

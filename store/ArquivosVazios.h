@@ -176,6 +176,8 @@ struct ParaCopiar {
   bool inteira() const { return ilegiveis.isEmpty() && perdidos.isEmpty(); }
 };
 ParaCopiar ArquivosParaCopiar(const QString& pasta, bool daLoja = false);
+// "O banco de dados <caminho> não foi copiado: <porque>."
+QString TextoNaoCopiado(const QString& caminho, const QString& porque);
 
 // The shop's file of a name (case ignored), if it is one.
 std::optional<Banco> BancoDoNome(const QString& nome);

@@ -171,7 +171,7 @@ ResultadoCopia BackupDiarioEm(const QString& pastaCopias, const QString& pastaPr
     ordens.append({caminho, QDir(pastaHoje).filePath(QFileInfo(caminho).fileName())});
   resultado.copiou = true;
   for (const auto& [caminho, porque] : julgados.ilegiveis)
-    resultado.falhas << QStringLiteral("O banco de dados %1 não foi copiado: %2.").arg(QDir::toNativeSeparators(caminho), porque);
+    resultado.falhas << TextoNaoCopiado(caminho, porque);
   for (const QString& perdido : julgados.perdidos)
     resultado.falhas << perdido + QStringLiteral(" As cópias dos dias anteriores, que ainda o guardam, ficam na pasta "
                                                  "%1 e são mantidas até que ele seja recolocado.")
