@@ -36,6 +36,10 @@ const QString kLimpezaAdiada = QStringLiteral(".limpeza_adiada");
 
 // A mark file holding the day; empty when written, else why not.
 QString Marca(const QString& caminho, QDate dia) {
+  // Something else under the mark's name (a FIFO would hold the start
+  // until something read it): left alone, the mark not written.
+  if (const QFileInfo lugar(caminho); (lugar.exists() || lugar.isSymLink()) && !lugar.isFile())
+    return QStringLiteral("%1 não é um arquivo").arg(QDir::toNativeSeparators(caminho));
   QFile marca(caminho);
   if (!marca.open(QIODevice::WriteOnly) || marca.write(dia.toString(Qt::ISODate).toLatin1()) < 0 || !marca.flush()) {
     const QString erro = marca.errorString();
@@ -47,6 +51,7 @@ QString Marca(const QString& caminho, QDate dia) {
 
 // The day a mark file holds; invalid when none.
 QDate DiaDaMarca(const QString& caminho) {
+  if (!QFileInfo(caminho).isFile()) return {};
   QFile marca(caminho);
   if (!marca.open(QIODevice::ReadOnly)) return {};
   return QDate::fromString(QString::fromLatin1(marca.read(32).trimmed()), Qt::ISODate);

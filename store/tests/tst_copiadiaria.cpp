@@ -432,6 +432,34 @@ class TstCopiaDiaria : public QObject {
     QVERIFY(!BackupDiarioEm(copias, programa, hoje).copiou);
   }
 
+  // Something else under the name of the copies' own marks (a FIFO, a link
+  // to a device): the day with a lost file and the whole day after it end.
+  void aMarkThatIsNotAFileHoldsNothingUp_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "link";
+  }
+  void aMarkThatIsNotAFileHoldsNothingUp() {
+    QFETCH(QString, tipo);
+    IniciaLoja();
+    QVERIFY(QDir().mkpath(copias));
+    const QString marca = QDir(copias).filePath(".limpeza_adiada");
+    QVERIFY(tipo == "fifo" ? shell::test::MakeFifo(marca) : QFile::link("/dev/zero", marca));
+    shell::test::FifoRescue socorro(marca);
+    const QString perdido = QDir(programa).filePath("MDBF.mdb");
+    const QString guardado = raiz.filePath("MDBF.guardado");
+    QFile::remove(guardado);
+    QVERIFY(QFile::rename(perdido, guardado));
+    ResultadoCopia r = BackupDiarioEm(copias, programa, hoje);
+    QVERIFY(r.copiou);
+    QCOMPARE(r.falhas.size(), 1);
+    QVERIFY(QFile::rename(guardado, perdido));
+    r = BackupDiarioEm(copias, programa, hoje.addDays(1));
+    QVERIFY(r.copiou);
+    QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join('\n')));
+    QVERIFY2(!socorro.rescued(), "the daily copy blocked on the FIFO");
+  }
+
   // A loss longer than the days copies are kept for: while it lasts every
   // copy stays; once the file is back and a day is whole, every copy that
   // passed through those days goes, those older than 80 days too.
